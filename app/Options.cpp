@@ -1,0 +1,107 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+struct OptionDef {
+  const char* name;
+  const char* arg;  // nullptr: a flag
+  const char* help;
+  std::function<bool(Options&, const std::string&)> apply;  // false: bad value
+};
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+  if (s.empty()) return false;
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+  const auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && w >= 64 && h >= 64 && w <= 8192 &&
+         h <= 8192;
+}
+
+const std::vector<OptionDef>& Table() {
+  static const std::vector<OptionDef> table = {
+      {"--headless", nullptr, "run without a window or sound device, with a fixed step of 1/60 s",
+       [](Options& o, const std::string&) { o.app.headless = true; return true; }},
+      {"--size", "WxH", "screen size in pixels (default 540x960)",
+       [](Options& o, const std::string& v) { return ParseSize(v, o.app.width, o.app.height); }},
+      {"--seconds", "S", "run S seconds of game time, then exit",
+       [](Options& o, const std::string& v) {
+         double s = 0;
+         if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) return false;
+         o.app.seconds = s;
+         return true;
+       }},
+      {"--frames", "N", "run N frames, then exit",
+       [](Options& o, const std::string& v) { return ParseNumber(v, o.app.frames) && o.app.frames >= 0; }},
+      {"--data-dir", "DIR", "folder of the save file (default $XDG_DATA_HOME/quorvane)",
+       [](Options& o, const std::string& v) { o.app.dataDir = v; return !v.empty(); }},
+      {"--cache-dir", "DIR", "temporary cache folder (default $XDG_CACHE_HOME/quorvane)",
+       [](Options& o, const std::string& v) { o.app.cacheDir = v; return !v.empty(); }},
+      {"--resources", "DIR", "folder of the game's resources (default: found next to the program)",
+       [](Options& o, const std::string& v) { o.app.resourcesDir = v; return !v.empty(); }},
+      {"--log", "FILE", "also write the log to FILE",
+       [](Options& o, const std::string& v) { o.logFile = v; return !v.empty(); }},
+      {"--seed", "N", "seed of the random source (default 1)",
+       [](Options& o, const std::string& v) { return ParseNumber(v, o.app.seed); }},
+      {"--help", nullptr, "show this help", [](Options& o, const std::string&) { o.help = true; return true; }},
+      {"--version", nullptr, "show the version", [](Options& o, const std::string&) { o.version = true; return true; }},
+  };
+  return table;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i], value;
+    if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    }
+    const OptionDef* def = nullptr;
+    for (auto& d : Table())
+      if (name == d.name) def = &d;
+    if (!def) {
+      r.error = "unknown option: " + args[i];
+      return r;
+    }
+    if (def->arg && value.empty() && args[i].find('=') == std::string::npos) {
+      if (i + 1 >= args.size()) {
+        r.error = std::string("option ") + def->name + " needs a value " + def->arg;
+        return r;
+      }
+      value = args[++i];
+    }
+    if (!def->apply(o, value)) {
+      r.error = std::string("bad value for ") + def->name + ": '" + value + "' (expected " + (def->arg ? def->arg : "") + ")";
+      return r;
+    }
+  }
+  r.options = std::move(o);
+  return r;
+}
+
+std::string HelpText() {
+  std::ostringstream s;
+  s << "Usage: quorvane [options]\n\nQuor Vane (ΚΟΡΒΑΝΗ), a Greek word puzzle game.\n\nOptions:\n";
+  for (auto& d : Table()) {
+    std::string left = std::string("  ") + d.name + (d.arg ? std::string(" ") + d.arg : "");
+    if (left.size() < 24) left.resize(24, ' ');
+    else left += "  ";
+    s << left << d.help << '\n';
+  }
+  return s.str();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Command-line options of the quorvane executable: one table, also the source of --help.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+
+struct Options {
+  eng::AppConfig app;
+  std::string logFile;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  std::optional<Options> options;  // empty: bad command line (error says why)
+  std::string error;
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string HelpText();

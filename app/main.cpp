@@ -1,0 +1,36 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "content/MainScene.h"
+#include "engine/Log.h"
+
+#ifndef QV_VERSION
+#define QV_VERSION "dev"
+#endif
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ParseResult parsed = ParseOptions(args);
+  if (!parsed.options) {
+    std::fprintf(stderr, "quorvane: %s\nTry 'quorvane --help'.\n", parsed.error.c_str());
+    return 2;
+  }
+  Options& opt = *parsed.options;
+  if (opt.help) {
+    std::fputs(HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (opt.version) {
+    std::printf("quorvane %s\n", QV_VERSION);
+    return 0;
+  }
+  if (!opt.logFile.empty() && !eng::log::SetFile(opt.logFile)) {
+    std::fprintf(stderr, "quorvane: cannot open log file %s\n", opt.logFile.c_str());
+    return 2;
+  }
+
+  eng::Application app(opt.app);
+  return app.Run([](eng::Scene& scene) { BuildMainScene(scene); });
+}

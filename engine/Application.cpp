@@ -1,0 +1,166 @@
+#include "engine/Application.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include "engine/Log.h"
+
+namespace eng {
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+Application::HooksFactory& Factory() {
+  static Application::HooksFactory f;
+  return f;
+}
+
+// SDL's y grows downwards; the game's screen space grows upwards.
+Vec2 ToScreen(const Scene& scene, float x, float y) {
+  return {x, static_cast<float>(scene.GetCamera().GetScreen().height) - y};
+}
+
+}  // namespace
+
+void Application::SetHooksFactory(HooksFactory f) { Factory() = std::move(f); }
+
+Application::Application(AppConfig config) : config_(std::move(config)) {}
+Application::~Application() {
+  scene_.reset();
+  SDL_Quit();
+}
+
+int Application::Run(const std::function<void(Scene&)>& setup) {
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  if (config_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "Cannot start the video system: %s\n", SDL_GetError());
+    if (!config_.headless)
+      std::fprintf(stderr, "No display is available. Run the game headless instead: ./play --headless --seconds 5\n");
+    return 1;
+  }
+
+  SDL_Window* window = nullptr;
+  if (!config_.headless) {
+    window = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                              config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+      std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
+      std::fprintf(stderr, "No display is available. Run the game headless instead: ./play --headless --seconds 5\n");
+      return 1;
+    }
+  }
+
+  SceneConfig sc;
+  sc.seed = config_.seed;
+  sc.headless = config_.headless;
+  sc.screen.width = config_.width;
+  sc.screen.height = config_.height;
+  const float notchPx = config_.notch * static_cast<float>(config_.height);
+  sc.screen.safeArea = {0, 0, static_cast<float>(config_.width), static_cast<float>(config_.height) - notchPx};
+  if (!config_.resourcesDir.empty()) sc.resources = config_.resourcesDir;
+  scene_ = std::make_unique<Scene>(sc);
+  if (!config_.dataDir.empty()) scene_->GetPaths().SetPersistentDataPath(config_.dataDir);
+  if (!config_.cacheDir.empty()) scene_->GetPaths().SetTemporaryCachePath(config_.cacheDir);
+  scene_->GetPaths().Ensure();
+
+  std::unique_ptr<FrameHooks> hooks;
+  if (Factory()) hooks = Factory()(*this, window);
+  if (hooks) hooks->Attach(*scene_);
+
+  setup(*scene_);
+
+  const float fixedStep = 1.0f / 60.0f;
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  const Uint64 start = SDL_GetPerformanceCounter();
+  Uint64 last = start;
+  long frames = 0;
+  while (!quit_ && !gStop) {
+    if (config_.frames >= 0 && frames >= config_.frames) break;
+    if (config_.seconds >= 0 && scene_->GetTime().unscaledTime >= config_.seconds - 1e-9) break;
+
+    Input& input = scene_->GetInput();
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_MOUSEMOTION: input.MovePointer(ToScreen(*scene_, ev.motion.x, ev.motion.y)); break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (ev.button.button == SDL_BUTTON_LEFT) input.PressPointer(ToScreen(*scene_, ev.button.x, ev.button.y));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (ev.button.button == SDL_BUTTON_LEFT) input.ReleasePointer(ToScreen(*scene_, ev.button.x, ev.button.y));
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          if (ev.tfinger.fingerId != 0 && SDL_GetNumTouchFingers(ev.tfinger.touchId) > 1) break;  // primary only
+          const auto& scr = scene_->GetCamera().GetScreen();
+          const Vec2 p{ev.tfinger.x * scr.width, (1 - ev.tfinger.y) * scr.height};
+          if (ev.type == SDL_FINGERDOWN) input.PressPointer(p);
+          else if (ev.type == SDL_FINGERUP) input.ReleasePointer(p);
+          else input.MovePointer(p);
+          break;
+        }
+        case SDL_WINDOWEVENT:
+          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            Screen s = scene_->GetCamera().GetScreen();
+            const float notchFrac = s.height > 0 ? 1 - s.safeArea.height / static_cast<float>(s.height) : 0;
+            s.width = ev.window.data1;
+            s.height = ev.window.data2;
+            s.safeArea = {0, 0, static_cast<float>(s.width), s.height * (1 - notchFrac)};
+            scene_->GetCamera().SetScreen(s);
+          }
+          break;
+        case SDL_KEYDOWN: {
+          KeyEvent k;
+          switch (ev.key.keysym.sym) {
+            case SDLK_ESCAPE: k.key = Key::Escape; break;
+            case SDLK_RETURN: k.key = Key::Enter; break;
+            case SDLK_BACKSPACE: k.key = Key::Backspace; break;
+            case SDLK_SPACE: k.key = Key::Space; break;
+            case SDLK_LEFT: k.key = Key::Left; break;
+            case SDLK_RIGHT: k.key = Key::Right; break;
+            case SDLK_UP: k.key = Key::Up; break;
+            case SDLK_DOWN: k.key = Key::Down; break;
+            case SDLK_TAB: k.key = Key::Tab; break;
+            case SDLK_F12: k.key = Key::F12; break;
+            default: k.key = Key::Unknown; break;
+          }
+          input.PushKey(k);
+          break;
+        }
+        case SDL_TEXTINPUT: input.PushText(ev.text.text); break;
+        default: break;
+      }
+    }
+
+    if (config_.headless) {
+      scene_->Step(fixedStep);
+    } else {
+      const Uint64 now = SDL_GetPerformanceCounter();
+      float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
+      last = now;
+      if (dt > 0.1f) dt = 0.1f;  // a stalled frame must not jump animations
+      scene_->Step(dt, static_cast<double>(now - start) / static_cast<double>(freq));
+    }
+    if (hooks) hooks->Draw(*scene_);
+    else if (!config_.headless) SDL_Delay(16);
+    scene_->EndFrame();
+    ++frames;
+  }
+
+  scene_.reset();
+  hooks.reset();
+  if (window) SDL_DestroyWindow(window);
+  return 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,59 @@
+#pragma once
+// The one main loop: a window with real frame times, or headless with a fixed step.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Scene.h"
+
+namespace eng {
+
+struct AppConfig {
+  bool headless = false;
+  int width = 540, height = 960;
+  double seconds = -1;  // run this long (game time, unscaled), then exit; <0: until closed
+  long frames = -1;     // run this many frames, then exit; <0: no limit
+  std::uint64_t seed = 1;
+  std::filesystem::path dataDir, cacheDir, resourcesDir;  // empty: the defaults
+  float notch = 0;                                        // fraction of the height hidden by a simulated notch
+  std::string title = "Quor Vane";
+};
+
+// Drawing is plugged in by the renderer; the loop calls it between LateUpdate and the end of the frame.
+class FrameHooks {
+ public:
+  virtual ~FrameHooks() = default;
+  // Called once the scene exists, before the first frame.
+  virtual void Attach(Scene&) {}
+  // Called each frame after the update phases.
+  virtual void Draw(Scene&) {}
+};
+
+class Application {
+ public:
+  explicit Application(AppConfig config);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Opens the window (or the headless target), builds the scene with setup, and runs until done.
+  // Returns the process exit status.
+  int Run(const std::function<void(Scene&)>& setup);
+  void RequestQuit() { quit_ = true; }
+  Scene* GetScene() { return scene_.get(); }
+  const AppConfig& Config() const { return config_; }
+
+  // Renderer implementations register a factory; the application makes one per run.
+  using HooksFactory = std::function<std::unique_ptr<FrameHooks>(Application&, void* sdlWindow)>;
+  static void SetHooksFactory(HooksFactory f);
+
+ private:
+  AppConfig config_;
+  std::unique_ptr<Scene> scene_;
+  bool quit_ = false;
+};
+
+}  // namespace eng

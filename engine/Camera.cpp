@@ -1,0 +1,21 @@
+#include "engine/Camera.h"
+
+namespace eng {
+
+Rect Camera::ViewRect() const {
+  const float h = 2 * orthographicSize_;
+  const float w = h * Aspect();
+  return {position_.x - w / 2, position_.y - h / 2, w, h};
+}
+
+Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
+  const float ppu = PixelsPerUnit();
+  return {(world.x - position_.x) * ppu + screen_.width / 2.0f, (world.y - position_.y) * ppu + screen_.height / 2.0f};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
+  const float ppu = PixelsPerUnit();
+  return {(screen.x - screen_.width / 2.0f) / ppu + position_.x, (screen.y - screen_.height / 2.0f) / ppu + position_.y, 0};
+}
+
+}  // namespace eng

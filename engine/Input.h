@@ -1,0 +1,47 @@
+#pragma once
+// One primary pointer (mouse or first finger) and the keyboard.
+// Screen positions are in pixels with the origin at the bottom-left, y up (as the camera expects).
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace eng {
+
+enum class Key { Unknown, Escape, Enter, Backspace, Space, Left, Right, Up, Down, Tab, F12, Character };
+
+struct KeyEvent {
+  Key key = Key::Unknown;
+  bool down = true;
+  char32_t character = 0;  // for Key::Character
+};
+
+class Input {
+ public:
+  Vec2 PointerPosition() const { return position_; }
+  // Pressed during this frame.
+  bool GetPointerDown() const { return pressed_; }
+  // Released during this frame.
+  bool GetPointerUp() const { return released_; }
+  // Held at the end of this frame.
+  bool GetPointer() const { return held_; }
+  const std::vector<KeyEvent>& KeyEvents() const { return keys_; }
+  bool KeyPressed(Key k) const;
+  const std::string& TextInput() const { return text_; }
+
+  // Feeding (the application, or tests). BeginFrame clears what only lasts one frame.
+  void BeginFrame();
+  void MovePointer(Vec2 screenPos) { position_ = screenPos; }
+  void PressPointer(Vec2 screenPos);
+  void ReleasePointer(Vec2 screenPos);
+  void PushKey(KeyEvent e) { keys_.push_back(e); }
+  void PushText(const std::string& utf8) { text_ += utf8; }
+
+ private:
+  Vec2 position_{};
+  bool pressed_ = false, released_ = false, held_ = false;
+  std::vector<KeyEvent> keys_;
+  std::string text_;
+};
+
+}  // namespace eng

@@ -1,0 +1,170 @@
+#pragma once
+// The scene: owns every object, drives the frame and holds the per-run engine services.
+//
+// One frame (Frame = Step + EndFrame):
+//   async loads delivered -> Start of new components -> Update -> routines -> services' Update
+//   (tweens) -> LateUpdate -> [drawing, by the application] -> end-of-frame routines -> deferred
+//   destroys flushed (repeated while destroy hooks destroy more).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
+
+namespace eng {
+
+// Per-scene engine facility (tween runner, renderer, audio...). Created on first use by Scene::Service<T>().
+class SceneService {
+ public:
+  virtual ~SceneService() = default;
+  // Lower runs first within a phase.
+  virtual int Order() const { return 0; }
+  virtual void FrameStart() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void EndOfFrame() {}
+};
+
+struct SceneConfig {
+  std::uint64_t seed = 1;
+  Screen screen{};
+  std::filesystem::path resources = Resources::DefaultRoot();
+  bool headless = true;
+};
+
+class Scene {
+ public:
+  explicit Scene(SceneConfig config = {});
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // Objects.
+  Object& CreateObject(std::string name, Transform* parent = nullptr);
+  // Builds a registered template under parent (or at the root). Null, with a log line, when the name is unknown.
+  Object* Instantiate(std::string_view templateName, Vec3 position = {}, Vec3 euler = {}, Transform* parent = nullptr,
+                      bool worldPosition = true);
+  // Deferred to the end of the frame; from now on the object and its children get no calls.
+  void Destroy(Object* object);
+  void Destroy(Component* component);
+  const std::vector<std::unique_ptr<Object>>& Roots() const { return roots_; }
+  Object* Find(std::string_view path) const;  // "/"-separated from the roots
+  std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
+  Object* FindObjectWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindComponent() const {
+    for (auto& r : roots_)
+      if (auto* t = r->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindComponents() const {
+    std::vector<T*> out;
+    for (auto& r : roots_) {
+      auto v = r->GetComponentsInChildren<T>();
+      out.insert(out.end(), v.begin(), v.end());
+    }
+    return out;
+  }
+
+  // Clock and frame.
+  const Time& GetTime() const { return time_; }
+  void SetTimeScale(float s) { time_.timeScale = s; }
+  // realtime: the wall-clock seconds since start (window mode); headless passes nothing and it follows the steps.
+  void Step(float unscaledDelta, double realtime = -1);
+  void EndFrame();
+  void Frame(float unscaledDelta = 1.0f / 60.0f) {
+    Step(unscaledDelta);
+    EndFrame();
+  }
+  // Runs n frames of 1/60 s (headless tests).
+  void RunFrames(int n, float unscaledDelta = 1.0f / 60.0f) {
+    for (int i = 0; i < n; ++i) Frame(unscaledDelta);
+  }
+  void RunSeconds(double seconds, float unscaledDelta = 1.0f / 60.0f);
+
+  // Routines and timers. Bound to an owner component: stopped when its object is deactivated or destroyed.
+  RoutineId StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutines(const Component& owner);
+  bool IsRunning(RoutineId id) const;
+  // Calls fn once after the delay (scaled, or real seconds) unless the owner has died.
+  RoutineId After(Component& owner, double seconds, std::function<void()> fn, bool realtime = false);
+
+  // Engine facilities.
+  Input& GetInput() { return input_; }
+  Camera& GetCamera() { return camera_; }
+  const Camera& GetCamera() const { return camera_; }
+  Random& GetRandom() { return random_; }
+  Resources& GetResources() { return resources_; }
+  Paths& GetPaths() { return paths_; }
+  bool Headless() const { return headless_; }
+
+  template <class T>
+  T& Service() {
+    auto key = std::type_index(typeid(T));
+    auto it = services_.find(key);
+    if (it == services_.end()) {
+      auto svc = std::make_unique<T>(*this);
+      T& ref = *svc;
+      serviceOrder_.push_back(svc.get());
+      services_.emplace(key, std::move(svc));
+      SortServices();
+      return ref;
+    }
+    return static_cast<T&>(*it->second);
+  }
+  template <class T>
+  T* FindService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+ private:
+  friend class Object;
+  friend class Component;
+  friend class Transform;
+  struct RoutineEntry;
+
+  void Adopt(std::unique_ptr<Object> obj, Object* parent);
+  std::unique_ptr<Object> Detach(Object& obj);
+  void MarkDestroying(Object& obj);
+  void Flush();
+  void DestroyNow(Object& obj);
+  void RunAwake(Object& obj);
+  void CollectLive(Object& obj, std::vector<Component*>& out);
+  void StepRoutines(bool endOfFrame);
+  bool Resume(RoutineEntry& e);
+  void OnObjectDeactivated(Object& obj);
+  void SortServices();
+
+  Time time_;
+  Input input_;
+  Camera camera_;
+  Random random_;
+  Resources resources_;
+  Paths paths_;
+  bool headless_ = true;
+  std::vector<std::unique_ptr<Object>> roots_;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Object>> pendingDestroy_;
+  std::vector<Ref<Component>> pendingComponentDestroy_;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  RoutineId nextRoutine_ = 1;
+  std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
+  std::vector<SceneService*> serviceOrder_;
+  int buildDepth_ = 0;
+  std::vector<Ref<Object>> built_;
+};
+
+}  // namespace eng
