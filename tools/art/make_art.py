@@ -1,0 +1,687 @@
+#!/usr/bin/env python3
+"""Writes the game's SVG sprites into resources/Art and their list into resources/Art/README.md.
+
+Colours come from content/Palette.h, so the sprites and the object templates agree.
+Every SVG is kept to what SDL2_image's small rasteriser draws: solid fills, strokes,
+userSpaceOnUse gradients defined before use, rects, circles, ellipses and paths.
+
+Run from anywhere: python3 tools/art/make_art.py
+"""
+
+import math
+import os
+import re
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+ART = os.path.join(ROOT, "resources", "Art")
+PALETTE_H = os.path.join(ROOT, "content", "Palette.h")
+
+
+def load_palette():
+    pat = re.compile(r"inline constexpr Rgba (\w+)\{0x([0-9A-F]{2}), 0x([0-9A-F]{2}), 0x([0-9A-F]{2}), 0x([0-9A-F]{2})\};")
+    pal = {}
+    with open(PALETTE_H, encoding="utf-8") as f:
+        for line in f:
+            m = pat.search(line)
+            if m:
+                pal[m.group(1)] = tuple(int(m.group(i), 16) for i in range(2, 6))
+    if not pal:
+        sys.exit("no colours found in " + PALETTE_H)
+    return pal
+
+
+PAL = load_palette()
+
+
+def hexc(name):
+    r, g, b, _ = PAL[name]
+    return "#%02X%02X%02X" % (r, g, b)
+
+
+def alpha(name):
+    return PAL[name][3] / 255.0
+
+
+def fmt(v):
+    if isinstance(v, float):
+        s = "%.2f" % v
+        s = s.rstrip("0").rstrip(".")
+        return "0" if s in ("-0", "") else s
+    return str(v)
+
+
+def paint(fill=None, stroke=None, width=None, op=None, extra=""):
+    """Fill/stroke attributes; a colour is a palette name, 'url(#id)' or 'none'."""
+    out = []
+    if fill is None:
+        out.append('fill="none"')
+    elif fill.startswith("url(") or fill.startswith("#") or fill == "none":
+        out.append('fill="%s"' % fill)
+    else:
+        out.append('fill="%s"' % hexc(fill))
+        if alpha(fill) < 1.0:
+            out.append('fill-opacity="%s"' % fmt(alpha(fill)))
+    if stroke is not None:
+        if stroke.startswith("url(") or stroke.startswith("#"):
+            out.append('stroke="%s"' % stroke)
+        else:
+            out.append('stroke="%s"' % hexc(stroke))
+            if alpha(stroke) < 1.0:
+                out.append('stroke-opacity="%s"' % fmt(alpha(stroke)))
+        out.append('stroke-width="%s"' % fmt(width or 1))
+        out.append('stroke-linecap="round" stroke-linejoin="round"')
+    if op is not None:
+        out.append('opacity="%s"' % fmt(op))
+    if extra:
+        out.append(extra)
+    return " ".join(out)
+
+
+def rect(x, y, w, h, r=0, **kw):
+    rr = ' rx="%s" ry="%s"' % (fmt(r), fmt(r)) if r else ""
+    return '<rect x="%s" y="%s" width="%s" height="%s"%s %s/>' % (fmt(x), fmt(y), fmt(w), fmt(h), rr, paint(**kw))
+
+
+def circle(cx, cy, r, **kw):
+    return '<circle cx="%s" cy="%s" r="%s" %s/>' % (fmt(cx), fmt(cy), fmt(r), paint(**kw))
+
+
+def ellipse(cx, cy, rx, ry, **kw):
+    return '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" %s/>' % (fmt(cx), fmt(cy), fmt(rx), fmt(ry), paint(**kw))
+
+
+def path(d, **kw):
+    return '<path d="%s" %s/>' % (d, paint(**kw))
+
+
+def poly(points, **kw):
+    d = "M" + " L".join("%s %s" % (fmt(float(x)), fmt(float(y))) for x, y in points) + " Z"
+    return path(d, **kw)
+
+
+def group(body, transform=None, op=None):
+    attrs = []
+    if transform:
+        attrs.append('transform="%s"' % transform)
+    if op is not None:
+        attrs.append('opacity="%s"' % fmt(op))
+    return "<g %s>%s</g>" % (" ".join(attrs), "".join(body) if isinstance(body, list) else body)
+
+
+def stops_xml(stops):
+    out = []
+    for off, col in stops:
+        if isinstance(col, tuple):
+            col, a = col
+        else:
+            a = alpha(col)
+        s = '<stop offset="%s%%" stop-color="%s"' % (fmt(off), hexc(col))
+        if a < 1.0:
+            s += ' stop-opacity="%s"' % fmt(a)
+        out.append(s + "/>")
+    return "".join(out)
+
+
+def lin(gid, x1, y1, x2, y2, stops):
+    return ('<linearGradient id="%s" gradientUnits="userSpaceOnUse" x1="%s" y1="%s" x2="%s" y2="%s">%s</linearGradient>'
+            % (gid, fmt(x1), fmt(y1), fmt(x2), fmt(y2), stops_xml(stops)))
+
+
+def rad(gid, cx, cy, r, stops):
+    return ('<radialGradient id="%s" gradientUnits="userSpaceOnUse" cx="%s" cy="%s" r="%s">%s</radialGradient>'
+            % (gid, fmt(cx), fmt(cy), fmt(r), stops_xml(stops)))
+
+
+def star_points(cx, cy, r_out, r_in, n=5, rot=-90):
+    pts = []
+    for i in range(n * 2):
+        r = r_out if i % 2 == 0 else r_in
+        a = math.radians(rot + i * 180.0 / n)
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def rounded_poly_path(pts, radius):
+    """Closed path through pts with each corner rounded by a quadratic curve."""
+    n = len(pts)
+    d = []
+    for i in range(n):
+        p0, p1, p2 = pts[i - 1], pts[i], pts[(i + 1) % n]
+        def toward(a, b, dist):
+            dx, dy = b[0] - a[0], b[1] - a[1]
+            ln = math.hypot(dx, dy) or 1
+            t = min(dist, ln / 2) / ln
+            return (a[0] + dx * t, a[1] + dy * t)
+        a = toward(p1, p0, radius)
+        b = toward(p1, p2, radius)
+        d.append(("M" if i == 0 else "L") + "%s %s" % (fmt(a[0]), fmt(a[1])))
+        d.append("Q%s %s %s %s" % (fmt(p1[0]), fmt(p1[1]), fmt(b[0]), fmt(b[1])))
+    return " ".join(d) + " Z"
+
+
+# --- registry -------------------------------------------------------------------------
+
+SPRITES = []  # (section, relpath, w, h, slice, pivot, note)
+
+
+def sprite(section, rel, w, h, body, defs=(), slice_=None, pivot=(0.5, 0.5), note=""):
+    defs_xml = "<defs>%s</defs>" % "".join(defs) if defs else ""
+    svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">%s%s</svg>\n'
+           % (w, h, w, h, defs_xml, "".join(body)))
+    full = os.path.join(ART, rel)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        f.write(svg)
+    SPRITES.append((section, rel, w, h, slice_, pivot, note))
+
+
+# --- backdrop -------------------------------------------------------------------------
+
+def backdrop():
+    sec = "Backdrop"
+    sprite(sec, "Backdrop/sky.svg", 1080, 1920,
+           [rect(0, 0, 1080, 1920, fill="url(#g)")],
+           [lin("g", 0, 0, 0, 1920, [(0, "SkyTop"), (45, "SkyMiddle"), (80, "SkyBottom"), (100, "SkyHorizon")])],
+           note="full-view sky gradient; stretch to the camera view")
+
+    def cloud(rel, w, h, puffs, note):
+        shade = [circle(x, y + 10, r, fill="CloudShade") for x, y, r in puffs]
+        base_y = max(y + r for x, y, r in puffs)
+        lo = min(x - r for x, y, r in puffs) + 20
+        hi = max(x + r for x, y, r in puffs) - 20
+        shade.append(rect(lo, base_y - 60, hi - lo, 70, 35, fill="CloudShade"))
+        top = [circle(x, y, r, fill="Cloud") for x, y, r in puffs]
+        top.append(rect(lo, base_y - 70, hi - lo, 70, 35, fill="Cloud"))
+        sprite(sec, rel, w, h, shade + top, note=note)
+
+    cloud("Backdrop/cloud_1.svg", 420, 200, [(90, 130, 60), (180, 95, 80), (285, 110, 70), (345, 140, 50)],
+          "child Cloud1")
+    cloud("Backdrop/cloud_2.svg", 320, 160, [(80, 105, 48), (160, 75, 62), (240, 100, 50)], "child Cloud2")
+    cloud("Backdrop/cloud_3.svg", 540, 220,
+          [(85, 150, 55), (165, 110, 75), (270, 85, 85), (375, 115, 70), (455, 150, 52)], "child Cloud3")
+
+    # Mountains: a far and a near range with snow caps; drawn wide so the drop-in scale of 0.5 still fills.
+    far = [(0, 600), (0, 380), (180, 200), (320, 330), (520, 120), (700, 300), (860, 170), (1060, 340),
+           (1260, 150), (1440, 300), (1600, 240), (1600, 600)]
+    near = [(0, 600), (0, 460), (220, 300), (420, 440), (640, 260), (860, 430), (1080, 290), (1300, 450),
+            (1480, 330), (1600, 400), (1600, 600)]
+
+    def caps(peaks):
+        out = []
+        for x, y in peaks:
+            out.append(path("M%s %s L%s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Z" % (
+                fmt(x), fmt(y), fmt(x + 55), fmt(y + 62), fmt(x + 32), fmt(y + 52), fmt(x + 18), fmt(y + 70),
+                fmt(x), fmt(y + 52), fmt(x - 20), fmt(y + 68), fmt(x - 34), fmt(y + 50), fmt(x - 55), fmt(y + 62)),
+                fill="MountainSnow"))
+        return out
+
+    sprite(sec, "Backdrop/mountains.svg", 1600, 600,
+           [path(rounded_poly_path(far, 40), fill="url(#f)")] + caps([(520, 120), (1260, 150)]) +
+           [path(rounded_poly_path(near, 50), fill="url(#n)")] + caps([(640, 260), (1080, 290)]) +
+           [rect(0, 540, 1600, 60, fill="Meadow")],
+           [lin("f", 0, 120, 0, 600, [(0, "MountainFar"), (100, ("SkyBottom", 1.0))]),
+            lin("n", 0, 260, 0, 600, [(0, "MountainNear"), (100, "MountainFar")])],
+           pivot=(0.5, 1.0), note="child Mountains; bottom edge is the horizon")
+
+    def trees(rel, mirror):
+        body = []
+        hill = "M0 600 L0 470 Q160 380 330 430 Q440 460 500 520 L500 600 Z"
+        body.append(path(hill, fill="Meadow"))
+        specs = [(110, 430, 1.15, "round"), (250, 460, 0.85, "pine"), (360, 500, 0.7, "round"),
+                 (55, 520, 0.8, "pine")]
+        for x, base, s, kind in specs:
+            tw, th = 22 * s, 70 * s
+            body.append(rect(x - tw / 2, base - th, tw, th + 10, 6 * s, fill="TreeTrunk"))
+            if kind == "round":
+                body.append(circle(x, base - th - 70 * s, 85 * s, fill="TreeDark"))
+                body.append(circle(x - 14 * s, base - th - 84 * s, 68 * s, fill="TreeLight"))
+                body.append(circle(x - 36 * s, base - th - 110 * s, 16 * s, fill="Cloud", op=0.35))
+            else:
+                for i, (ww, yy) in enumerate([(150, 0), (120, 70), (86, 130)]):
+                    yb = base - th + 10 - yy * s
+                    body.append(poly([(x - ww / 2 * s, yb), (x + ww / 2 * s, yb), (x, yb - 110 * s)],
+                                     fill="TreeDark" if i == 0 else "TreeLight"))
+        if mirror:
+            body = [group(body, transform="translate(500 0) scale(-1 1)")]
+        sprite(sec, rel, 500, 600, body, pivot=(0.5, 1.0),
+               note="child %s" % ("TreesRight" if mirror else "TreesLeft"))
+
+    trees("Backdrop/trees_left.svg", False)
+    trees("Backdrop/trees_right.svg", True)
+
+    # Rays: 18 wedges fading out from the centre; used behind the logo and the level-cleared owl.
+    n, cx, r = 18, 600, 600
+    d = []
+    for i in range(n):
+        a0 = math.radians(i * 360.0 / n)
+        a1 = math.radians(i * 360.0 / n + 360.0 / n / 2)
+        d.append("M%d %d L%s %s L%s %s Z" % (cx, cx, fmt(cx + r * math.cos(a0)), fmt(cx + r * math.sin(a0)),
+                                              fmt(cx + r * math.cos(a1)), fmt(cx + r * math.sin(a1))))
+    sprite(sec, "Backdrop/rays.svg", 1200, 1200, [path(" ".join(d), fill="url(#g)")],
+           [rad("g", 600, 600, 600, [(0, ("Ray", 0.75)), (55, ("Ray", 0.3)), (100, ("Ray", 0.0))])],
+           note="stripes (home screen, level cleared, extra words); rotates about its centre")
+
+    sprite(sec, "Backdrop/glow_star.svg", 128, 128,
+           [circle(64, 64, 62, fill="url(#g)"),
+            path(rounded_poly_path(star_points(64, 64, 40, 12, 4, -90), 4), fill="GlowCore"),
+            path(rounded_poly_path(star_points(64, 64, 22, 9, 4, -45), 3), fill="GlowCore", op=0.8)],
+           [rad("g", 64, 64, 62, [(0, ("GlowCore", 1.0)), (35, ("GlowEdge", 0.55)), (100, ("GlowEdge", 0.0))])],
+           note="StarGlow1/StarGlow2 that run round the bonus button and the daily-bonus frame")
+
+
+# --- crossword cells --------------------------------------------------------------------
+
+def grid():
+    sec = "Grid"
+    sprite(sec, "Grid/cell_empty.svg", 128, 128,
+           [rect(6, 6, 116, 116, 24, fill="CellEmpty", stroke="CellEmptyEdge", width=5),
+            rect(16, 16, 96, 96, 16, fill="CellEmptyInner")],
+           note="letterContainer: always shown, marks where a letter goes")
+    sprite(sec, "Grid/cell_base.svg", 128, 128,
+           [rect(5, 9, 118, 116, 24, fill="CellBase"), rect(5, 4, 118, 114, 24, fill="CellOutline")],
+           note="solid filled tile for static uses (picker, previews); same footprint as the cell")
+    sprite(sec, "Grid/cell_fill.svg", 128, 128,
+           [rect(9, 9, 110, 110, 20, fill="url(#g)"),
+            rect(22, 16, 60, 14, 7, fill="Panel", op=0.8)],
+           [lin("g", 0, 9, 0, 119, [(0, "CellFill"), (62, "CellFill"), (100, "CellFillShade")])],
+           note="letterContainerFill: shown with the letter")
+    sprite(sec, "Grid/cell_outline.svg", 128, 128,
+           [rect(8.5, 8.5, 111, 111, 22, stroke="CellOutline", width=7)],
+           note="letterContainerOutline: shown with the letter, drawn over the fill")
+    sprite(sec, "Grid/sparkle.svg", 64, 64,
+           [path(rounded_poly_path(star_points(32, 32, 31, 8, 4, -90), 3), fill="Sparkle"),
+            circle(32, 32, 8, fill="Panel")],
+           note="particle of the letter-found burst")
+    sprite(sec, "Grid/dot.svg", 32, 32,
+           [circle(16, 16, 16, fill="url(#g)")],
+           [rad("g", 16, 16, 16, [(0, ("Panel", 1.0)), (45, ("Sparkle", 0.9)), (100, ("Sparkle", 0.0))])],
+           note="soft round particle")
+
+
+# --- wheel ----------------------------------------------------------------------------
+
+def wheel():
+    sec = "Wheel"
+    sprite(sec, "Wheel/disc.svg", 800, 800,
+           [circle(400, 400, 396, fill="WheelDisc"),
+            circle(400, 400, 372, fill="url(#g)"),
+            circle(400, 400, 384, stroke="WheelRim", width=8, op=0.9)],
+           [rad("g", 400, 400, 372, [(0, "WheelDiscInner"), (80, "WheelDiscInner"), (100, ("WheelDisc", 0.9))])],
+           note="the board sprite behind the letters (SelectionBoard); its bounds place the power-ups")
+    sprite(sec, "Wheel/letter.svg", 160, 160,
+           [circle(80, 86, 72, fill="WheelTileEdge"),
+            circle(80, 79, 72, fill="url(#g)"),
+            ellipse(58, 44, 26, 14, fill="Panel", op=0.9)],
+           [lin("g", 0, 7, 0, 151, [(0, "WheelTile"), (60, "WheelTile"), (100, "WheelTileShade")])],
+           note="round letter tile (BoardLetter's boardLetter); letter colour WheelLetter")
+    sprite(sec, "Wheel/selection.svg", 184, 184,
+           [circle(92, 92, 84, fill="Selection", op=0.28),
+            circle(92, 92, 84, stroke="Selection", width=14)],
+           note="boardLetterSelectionEffect: works in front of or behind the tile")
+    sprite(sec, "Wheel/line.svg", 64, 40,
+           [rect(0, 4, 64, 32, 16, fill="SelectionLine"),
+            rect(10, 11, 44, 7, 3.5, fill="SelectionLight")],
+           slice_=(18, 0, 18, 0), pivot=(0.0, 0.5),
+           note="connector line; stretch the width, rotate about the pivot")
+
+    def label(rel, face, edge, note):
+        body = [rect(0, 8, 200, 88, 44, fill=edge),
+                rect(0, 0, 200, 88, 44, fill=face)]
+        if face == "LabelSelection":
+            body = [rect(0, 8, 200, 88, 44, fill="WheelTileEdge"),
+                    rect(2.5, 2.5, 195, 83, 41.5, fill=face, stroke=edge, width=5)]
+        body.append(rect(30, 10, 140, 16, 8, fill="Panel", op=0.35))
+        sprite(sec, rel, 200, 96, body, slice_=(48, 44, 48, 48), note=note)
+
+    label("Wheel/label_selection.svg", "LabelSelection", "LabelSelectionEdge",
+          "_selectionSprite (neutral); text LabelSelectionText")
+    label("Wheel/label_correct.svg", "LabelCorrect", "GreenRim", "_correctSprite; text LabelText")
+    label("Wheel/label_wrong.svg", "LabelWrong", "RedRim", "_wrongSprite; text LabelText")
+    label("Wheel/label_extra.svg", "LabelExtra", "BlueRim", "_extraSprite; text LabelText")
+
+
+# --- buttons --------------------------------------------------------------------------
+
+def pill(rel, face, rim, light, note, w=360, h=136):
+    body = [rect(0, 12, w, h - 12, 56, fill=rim),
+            rect(0, 0, w, h - 12, 56, fill="url(#g)"),
+            rect(30, 12, w - 60, 30, 15, fill="Panel", op=0.35)]
+    sprite("Buttons", rel, w, h, body,
+           [lin("g", 0, 0, 0, h - 12, [(0, light), (45, face), (100, face)])],
+           slice_=(64, 60, 64, 64), note=note)
+
+
+def round_face(cx=80, cy=80, r=72, face="RoundFace", rim="RoundRim", gid="rf"):
+    """A round button body: a rim below and a face with a soft top light."""
+    return ([circle(cx, cy + 7, r, fill=rim),
+             circle(cx, cy, r, fill="url(#%s)" % gid),
+             ellipse(cx - r * 0.28, cy - r * 0.55, r * 0.36, r * 0.17, fill="Panel", op=0.7)],
+            [lin(gid, 0, cy - r, 0, cy + r, [(0, "Panel"), (55, face), (100, face)])])
+
+
+def buttons():
+    sec = "Buttons"
+    body, defs = round_face()
+    sprite(sec, "Buttons/round.svg", 160, 160, body, defs, note="round button base (power-ups, settings)")
+    pill("Buttons/pill_green.svg", "GreenFace", "GreenRim", "GreenLight", "start, collect, yes; text TextLight")
+    pill("Buttons/pill_red.svg", "RedFace", "RedRim", "RedLight", "no, cancel; text TextLight")
+    pill("Buttons/pill_blue.svg", "BlueFace", "BlueRim", "BlueLight", "secondary actions; text TextLight")
+    pill("Buttons/pill_orange.svg", "OrangeFace", "OrangeRim", "OrangeLight", "bonus, next level; text TextLight")
+    sprite(sec, "Buttons/close.svg", 110, 110,
+           [circle(55, 60, 48, fill="RedRim"), circle(55, 54, 48, fill="url(#g)"),
+            circle(55, 54, 48, stroke="Panel", width=5),
+            path("M37 36 L73 72 M73 36 L37 72", stroke="Panel", width=13)],
+           [lin("g", 0, 6, 0, 102, [(0, "RedLight"), (45, "RedFace"), (100, "RedFace")])],
+           note="CloseButton of every popup")
+    sprite(sec, "Buttons/price_tag.svg", 150, 60,
+           [rect(0, 6, 150, 54, 27, fill="CoinEdge"), rect(0, 0, 150, 54, 27, fill="CoinGold"),
+            rect(16, 7, 118, 10, 5, fill="CoinLight")],
+           slice_=(30, 27, 30, 33), note="PriceTag of a power-up; text TextDark")
+    sprite(sec, "Buttons/badge_plus.svg", 64, 64,
+           [circle(32, 35, 28, fill="GreenRim"), circle(32, 31, 28, fill="GreenFace"),
+            path("M32 18 V44 M19 31 H45", stroke="Panel", width=9)],
+           note="small '+' badge (add coins)")
+
+
+# --- icons ----------------------------------------------------------------------------
+
+def coin_face(cx, cy, r, sx=1.0, gid="cg"):
+    """A coin seen face-on (sx = horizontal squash for the flip-book)."""
+    t = "translate(%s %s) scale(%s 1)" % (fmt(cx), fmt(cy), fmt(sx))
+    inner = [circle(0, 0, r, fill="CoinEdge"),
+             circle(0, -2, r - 5, fill="url(#%s)" % gid),
+             circle(0, -2, r * 0.68, stroke="CoinShade", width=max(3, r * 0.08)),
+             path(rounded_poly_path(star_points(0, -2, r * 0.42, r * 0.2, 5, -90), 2), fill="CoinShade"),
+             ellipse(-r * 0.38, -r * 0.5, r * 0.22, r * 0.12, fill="CoinLight", extra='transform="rotate(-35)"')]
+    defs = [lin(gid, 0, -r, 0, r, [(0, "CoinLight"), (40, "CoinGold"), (100, "CoinShade")])]
+    return [group(inner, transform=t)], defs
+
+
+def sack_shape(ox, oy, s, gid="sg", coins=True):
+    """A coin sack whose bottom centre is at (ox, oy), s = scale (1 = 128 px icon)."""
+    t = "translate(%s %s) scale(%s)" % (fmt(ox), fmt(oy), fmt(s))
+    body = []
+    if coins:
+        body += [circle(-22, -92, 16, fill="CoinEdge"), circle(-22, -94, 13, fill="CoinGold"),
+                 circle(12, -98, 16, fill="CoinEdge"), circle(12, -100, 13, fill="CoinGold")]
+    body += [path("M-34 -82 Q-56 -104 -38 -112 Q-18 -104 0 -110 Q18 -104 38 -112 Q56 -104 34 -82 Z",
+                  fill="SackShade"),
+             path("M-30 -80 C-78 -50 -62 0 -40 0 L40 0 C62 0 78 -50 30 -80 Z", fill="url(#%s)" % gid),
+             rect(-34, -88, 68, 16, 8, fill="SackTie"),
+             circle(0, -38, 17, fill="CoinEdge"), circle(0, -39, 14, fill="CoinGold"),
+             path("M-5 -46 H6 M-4 -39 H5 M-5 -32 H6", stroke="CoinShade", width=3),
+             ellipse(-30, -52, 8, 16, fill="Panel", op=0.25)]
+    defs = [lin(gid, 0, -80, 0, 0, [(0, "Sack"), (100, "SackShade")])]
+    return [group(body, transform=t)], defs
+
+
+def icons():
+    sec = "Icons"
+    # Gear
+    teeth, ro, ri = 8, 58, 45
+    pts = []
+    for i in range(teeth):
+        a = i * 2 * math.pi / teeth
+        for da, r in [(-0.24, ri), (-0.15, ro), (0.15, ro), (0.24, ri)]:
+            pts.append((64 + r * math.cos(a + da), 64 + r * math.sin(a + da)))
+    gear = rounded_poly_path(pts, 4)
+    hole = "M64 46 A18 18 0 1 0 64 82 A18 18 0 1 0 64 46 Z"
+    sprite(sec, "Icons/gear.svg", 128, 128,
+           [path(gear + " " + hole, fill="Icon", extra='fill-rule="evenodd"'),
+            circle(64, 64, 30, stroke="PanelHeaderLight", width=5)],
+           note="settings")
+
+    # Open book with a star: the extra-words button
+    sprite(sec, "Icons/book.svg", 128, 128,
+           [path("M8 30 Q36 22 64 34 Q92 22 120 30 L120 112 Q92 104 64 116 Q36 104 8 112 Z", fill="PanelHeaderRim"),
+            path("M14 24 Q40 14 62 28 L62 106 Q40 94 14 102 Z", fill="Panel"),
+            path("M114 24 Q88 14 66 28 L66 106 Q88 94 114 102 Z", fill="PanelInner"),
+            path("M24 42 Q40 36 52 44 M24 58 Q40 52 52 60 M24 74 Q40 68 52 76", stroke="PanelEdge", width=5),
+            path(rounded_poly_path(star_points(90, 62, 22, 10, 5, -90), 3), fill="CoinGold")],
+           note="extra-words book (level screen top centre)")
+
+    body, defs = coin_face(64, 64, 56)
+    sprite(sec, "Icons/coin.svg", 128, 128, body, defs, note="coin (holders, price tags, store)")
+
+    body, defs = sack_shape(64, 124, 1.0)
+    sprite(sec, "Icons/coin_sack.svg", 128, 128, body, defs, pivot=(0.5, 0.97), note="coin sack, small")
+
+    # Hint bulb
+    sprite(sec, "Icons/hint.svg", 128, 128,
+           [path("M64 12 A38 38 0 0 1 88 80 Q82 86 82 94 L46 94 Q46 86 40 80 A38 38 0 0 1 64 12 Z",
+                 fill="url(#g)"),
+            path("M52 92 L52 62 Q64 52 76 62 L76 92", stroke="OrangeRim", width=4),
+            rect(44, 94, 40, 12, 5, fill="RoundRim"), rect(46, 106, 36, 10, 5, fill="WheelTileEdge"),
+            rect(54, 116, 20, 7, 3.5, fill="RoundRim"),
+            ellipse(50, 34, 9, 14, fill="Panel", op=0.8, extra='transform="rotate(30 50 34)"'),
+            path("M14 44 L4 40 M16 22 L8 14 M114 44 L124 40 M112 22 L120 14", stroke="CoinGold", width=6)],
+           [lin("g", 0, 12, 0, 94, [(0, "CoinLight"), (55, "CoinGold"), (100, "OrangeFace")])],
+           note="hint power-up")
+
+    # Mega: a lightning bolt in a burst
+    sprite(sec, "Icons/mega.svg", 128, 128,
+           [path(rounded_poly_path(star_points(64, 64, 60, 44, 12, -90), 4), fill="RedFace"),
+            circle(64, 64, 42, fill="RedRim"),
+            path(rounded_poly_path([(74, 10), (34, 70), (60, 70), (50, 118), (94, 52), (68, 52)], 4),
+                 fill="CoinGold", stroke="OrangeRim", width=5)],
+           note="mega power-up")
+
+    # Shuffle: two crossing arrows
+    sprite(sec, "Icons/shuffle.svg", 128, 128,
+           [path("M14 38 L38 38 Q58 38 64 64 Q70 90 90 90 L98 90", stroke="Icon", width=13),
+            path("M14 90 L38 90 Q50 90 56 80 M72 48 Q78 38 90 38 L98 38", stroke="Icon", width=13),
+            poly([(96, 20), (122, 38), (96, 56)], fill="Icon"),
+            poly([(96, 72), (122, 90), (96, 108)], fill="Icon")],
+           note="shuffle power-up")
+
+    # Ask a friend: share symbol in a speech bubble
+    sprite(sec, "Icons/share.svg", 128, 128,
+           [path("M20 14 H108 Q120 14 120 26 V86 Q120 98 108 98 H56 L30 118 L34 98 H20 Q8 98 8 86 V26 Q8 14 20 14 Z",
+                 fill="GreenFace"),
+            path("M42 56 L84 34 M42 56 L84 78", stroke="Panel", width=7),
+            circle(42, 56, 13, fill="Panel"), circle(84, 34, 12, fill="Panel"), circle(84, 78, 12, fill="Panel")],
+           note="ask-a-friend power-up")
+
+    sprite(sec, "Icons/play.svg", 128, 128,
+           [path(rounded_poly_path([(36, 20), (110, 64), (36, 108)], 14), fill="GreenRim", op=0.35,
+                 extra='transform="translate(0 5)"'),
+            path(rounded_poly_path([(36, 20), (110, 64), (36, 108)], 14), fill="IconLight")],
+           note="play (on the green start button)")
+
+    # Treasure chest
+    sprite(sec, "Icons/chest.svg", 128, 128,
+           [path("M12 56 Q12 22 64 20 Q116 22 116 56 Z", fill="SackShade"),
+            path("M18 54 Q20 30 64 28 Q108 30 110 54 Z", fill="Sack"),
+            circle(40, 50, 10, fill="CoinGold"), circle(64, 44, 11, fill="CoinGold"),
+            circle(88, 50, 10, fill="CoinGold"),
+            rect(10, 54, 108, 62, 10, fill="url(#g)"),
+            rect(10, 54, 108, 12, 6, fill="CoinShade"),
+            rect(24, 54, 12, 62, 0, fill="CoinGold"), rect(92, 54, 12, 62, 0, fill="CoinGold"),
+            rect(52, 62, 24, 30, 6, fill="CoinGold", stroke="CoinEdge", width=3),
+            circle(64, 74, 4, fill="CoinEdge")],
+           [lin("g", 0, 54, 0, 116, [(0, "Sack"), (100, "SackShade")])],
+           note="bonus chest (daily bonus)")
+
+    sprite(sec, "Icons/gift.svg", 128, 128,
+           [rect(14, 52, 100, 66, 10, fill="RedFace"), rect(8, 38, 112, 24, 8, fill="RedLight"),
+            rect(56, 38, 16, 80, 0, fill="CoinGold"),
+            path("M64 38 C40 10 18 26 36 38 Z M64 38 C88 10 110 26 92 38 Z", fill="CoinGold",
+                 stroke="CoinShade", width=4),
+            rect(14, 62, 100, 8, 0, fill="RedRim", op=0.5)],
+           note="gift (bonus button)")
+
+    sprite(sec, "Icons/music.svg", 128, 128,
+           [path("M46 92 V26 L106 14 V80", stroke="Icon", width=12),
+            path("M46 36 L106 24", stroke="Icon", width=16),
+            ellipse(34, 94, 20, 15, fill="Icon", extra='transform="rotate(-20 34 94)"'),
+            ellipse(94, 82, 20, 15, fill="Icon", extra='transform="rotate(-20 94 82)"')],
+           note="music toggle")
+
+    sprite(sec, "Icons/speaker.svg", 128, 128,
+           [path(rounded_poly_path([(14, 46), (38, 46), (70, 18), (70, 110), (38, 82), (14, 82)], 6), fill="Icon"),
+            path("M84 48 Q94 64 84 80 M98 34 Q118 64 98 94", stroke="Icon", width=9)],
+           note="sound toggle")
+
+    sprite(sec, "Icons/bell.svg", 128, 128,
+           [circle(64, 14, 9, fill="CoinShade"),
+            path("M64 18 C34 18 30 44 30 66 Q30 86 16 96 L112 96 Q98 86 98 66 C98 44 94 18 64 18 Z",
+                 fill="url(#g)"),
+            rect(12, 92, 104, 12, 6, fill="CoinShade"),
+            circle(64, 112, 11, fill="CoinShade"),
+            ellipse(48, 44, 7, 15, fill="Panel", op=0.7, extra='transform="rotate(20 48 44)"')],
+           [lin("g", 0, 18, 0, 96, [(0, "CoinLight"), (60, "CoinGold"), (100, "CoinShade")])],
+           note="notifications toggle")
+
+    sprite(sec, "Icons/lock.svg", 128, 128,
+           [path("M38 62 V42 A26 26 0 0 1 90 42 V62", stroke="RoundRim", width=14),
+            rect(22, 58, 84, 62, 14, fill="Icon"),
+            rect(22, 58, 84, 14, 7, fill="PanelHeaderLight", op=0.5),
+            circle(64, 84, 9, fill="CoinGold"), rect(60, 86, 8, 18, 4, fill="CoinGold")],
+           note="locked power-up / level")
+
+    sprite(sec, "Icons/off.svg", 128, 128,
+           [path("M22 22 L106 106", stroke="Panel", width=22), path("M22 22 L106 106", stroke="RedFace", width=12)],
+           note="lay over music/speaker/bell when switched off")
+
+
+# --- top bar --------------------------------------------------------------------------
+
+def topbar():
+    sec = "TopBar"
+    sprite(sec, "TopBar/bar.svg", 160, 180,
+           [path("M0 0 H160 V132 Q160 172 120 172 H40 Q0 172 0 132 Z", fill="TopBarEdge"),
+            path("M0 0 H160 V126 Q160 164 122 164 H38 Q0 164 0 126 Z", fill="TopBar")],
+           slice_=(48, 8, 48, 64), pivot=(0.5, 0.0), note="top bar band; stretch to the view width")
+
+    def holder(rel, note, badge):
+        w, h = 340, 110
+        body = [rect(30, 18, w - 36, 76, 38, fill="Holder", stroke="HolderEdge", width=4)]
+        c, d = coin_face(56, 56, 50) if badge == "coin" else ([], [])
+        if badge == "coin":
+            body += c
+            body += [circle(w - 38, 56, 26, fill="GreenRim"), circle(w - 38, 53, 26, fill="GreenFace"),
+                     path("M%d 41 V65 M%d 53 H%d" % (w - 38, w - 50, w - 26), stroke="Panel", width=8)]
+        else:
+            body += [path(rounded_poly_path(star_points(56, 58, 52, 26, 5, -90), 8), fill="OrangeRim"),
+                     path(rounded_poly_path(star_points(56, 54, 50, 25, 5, -90), 8), fill="CoinGold"),
+                     path(rounded_poly_path(star_points(56, 54, 26, 13, 5, -90), 4), fill="CoinLight")]
+        sprite(sec, rel, w, h, body, d, note=note)
+
+    holder("TopBar/coin_holder.svg", "coinsHolder: coin balance, opens the store; text TextLight, x 110-290",
+           "coin")
+    holder("TopBar/level_holder.svg", "levelsHolder: level label, opens settings; text TextLight, x 110-320",
+           "star")
+
+
+# --- popups ---------------------------------------------------------------------------
+
+def popups():
+    sec = "Popups"
+    sprite(sec, "Popups/shadow.svg", 32, 32, [rect(0, 0, 32, 32, fill="Shadow")], slice_=(8, 8, 8, 8),
+           note="dimming backdrop; the popup manager drives its alpha")
+    W, H = 900, 1200
+    sprite(sec, "Popups/panel.svg", W, H,
+           [rect(0, 14, W, H - 14, 64, fill="Shadow", op=0.25),
+            rect(0, 0, W, H - 14, 64, fill="Panel", stroke="PanelEdge", width=6),
+            path("M3 64 Q3 3 64 3 H%d Q%d 3 %d 64 V180 H3 Z" % (W - 64, W - 3, W - 3), fill="PanelHeaderRim"),
+            path("M3 64 Q3 3 64 3 H%d Q%d 3 %d 64 V170 H3 Z" % (W - 64, W - 3, W - 3), fill="url(#h)"),
+            rect(40, 18, W - 80, 22, 11, fill="Panel", op=0.25),
+            rect(30, 200, W - 60, H - 14 - 230, 36, fill="PanelInner")],
+           [lin("h", 0, 0, 0, 170, [(0, "PanelHeaderLight"), (100, "PanelHeader")])],
+           slice_=(72, 236, 72, 92), note="popup window; title band 0-170 (TitleContainer, text TextLight)")
+    sprite(sec, "Popups/panel_plain.svg", 400, 300,
+           [rect(0, 10, 400, 290, 48, fill="Shadow", op=0.2),
+            rect(0, 0, 400, 290, 48, fill="Panel", stroke="PanelEdge", width=6)],
+           slice_=(56, 56, 56, 64), note="plain panel: home progress, settings rows")
+    sprite(sec, "Popups/tooltip_bubble.svg", 400, 200,
+           [rect(0, 8, 400, 192, 44, fill="Shadow", op=0.2),
+            rect(3, 3, 394, 186, 42, fill="Tooltip", stroke="TooltipEdge", width=6)],
+           slice_=(52, 52, 52, 60), note="tooltip bubble; text TextDark")
+    sprite(sec, "Popups/tooltip_arrow.svg", 64, 48,
+           [path("M0 0 L32 44 L64 0 Z", fill="Tooltip"),
+            path("M3 0 L32 40 L61 0", stroke="TooltipEdge", width=6)],
+           pivot=(0.5, 0.5), note="tooltip arrow pointing down (flipped for top buttons)")
+    sprite(sec, "Popups/strip.svg", 200, 120,
+           [rect(0, 0, 200, 120, 30, fill="Strip")], slice_=(40, 40, 40, 40),
+           note="LevelNotification background; text TextLight")
+    sprite(sec, "Popups/progress_track.svg", 200, 64,
+           [rect(0, 0, 200, 64, 32, fill="ProgressTrack"), rect(6, 6, 188, 14, 7, fill="PanelEdge")],
+           slice_=(36, 32, 36, 32), note="extra-words progress bar track")
+    sprite(sec, "Popups/progress_fill.svg", 200, 52,
+           [rect(0, 0, 200, 52, 26, fill="GreenRim"), rect(0, 0, 200, 44, 22, fill="ProgressFill"),
+            rect(16, 8, 168, 10, 5, fill="GreenLight")],
+           slice_=(30, 26, 30, 26), note="progress bar fill (Fill), drawn 6 px inside the track")
+    sprite(sec, "Popups/gold_border.svg", 200, 200,
+           [rect(6, 6, 188, 188, 40, stroke="CoinShade", width=12),
+            rect(6, 6, 188, 188, 40, stroke="CoinGold", width=7),
+            rect(4, 4, 192, 192, 42, stroke="CoinLight", width=2)],
+           slice_=(52, 52, 52, 52), note="GoldBorder frame of the daily bonus (centre is empty)")
+    sprite(sec, "Popups/banner.svg", 800, 140,
+           [rect(0, 10, 800, 130, 50, fill="OrangeRim"), rect(0, 0, 800, 128, 50, fill="OrangeFace"),
+            rect(40, 14, 720, 24, 12, fill="OrangeLight", op=0.7)],
+           slice_=(60, 50, 60, 60), note="screenshot banner 'Back' (ask a friend); text TextLight")
+    sprite(sec, "Popups/toggle_on.svg", 140, 76,
+           [rect(0, 0, 140, 76, 38, fill="GreenFace"), circle(102, 38, 30, fill="Panel")],
+           note="settings switch, on")
+    sprite(sec, "Popups/toggle_off.svg", 140, 76,
+           [rect(0, 0, 140, 76, 38, fill="RoundRim"), circle(38, 38, 30, fill="Panel")],
+           note="settings switch, off")
+
+
+def main():
+    backdrop()
+    grid()
+    wheel()
+    buttons()
+    icons()
+    topbar()
+    popups()
+    for extra in EXTRA_SECTIONS:
+        extra()
+    write_readme()
+
+
+EXTRA_SECTIONS = []
+
+
+README_HEAD = """# Art
+
+The game's sprites, all SVG, drawn in one bright style. Colours are the named colours of
+`content/Palette.h`; `tools/art/make_art.py` writes every file here (and this list) from them,
+so change a colour or a shape there and run `python3 tools/art/make_art.py`.
+
+- Size: each SVG's own size is its intended pixel size at the 1080×1920 reference, i.e. at
+  100 px per world unit and reference scale 1. Load it at that size times the reference scale.
+- Nine-slice borders are left, top, right, bottom, in px of the SVG's own size.
+- Pivot: fractions of the sprite's width and height measured from its top-left corner, y downwards
+  ((0.5, 0.5) is the centre, (0, 0.5) the middle of the left edge).
+- Drawn only with what SDL2_image's rasteriser supports (no filter, mask, clipPath, use, text);
+  gradients are userSpaceOnUse and defined before use. `tests/content/ArtTest.cpp` checks every file
+  listed below.
+- Text colours named in the list are `palette::` names; text itself is drawn by the text renderer.
+"""
+
+README_TAIL = ""
+
+
+def write_readme():
+    lines = [README_HEAD.rstrip("\n")]
+    section = None
+    for sec, rel, w, h, sl, pv, note in SPRITES:
+        if sec != section:
+            section = sec
+            lines += ["", "## " + sec, "",
+                      "| file | size (px) | nine-slice L,T,R,B | pivot | use |",
+                      "|---|---|---|---|---|"]
+        sl_txt = "%d, %d, %d, %d" % sl if sl else "-"
+        pv_txt = "%s, %s" % (fmt(float(pv[0])), fmt(float(pv[1])))
+        lines.append("| `%s` | %d×%d | %s | %s | %s |" % (rel, w, h, sl_txt, pv_txt, note))
+    if README_TAIL:
+        lines += ["", README_TAIL.rstrip("\n")]
+    with open(os.path.join(ART, "README.md"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
