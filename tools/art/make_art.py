@@ -160,6 +160,9 @@ def rounded_poly_path(pts, radius):
     return " ".join(d) + " Z"
 
 
+EXTRA_SECTIONS = []
+
+
 # --- registry -------------------------------------------------------------------------
 
 SPRITES = []  # (section, relpath, w, h, slice, pivot, note)
@@ -540,6 +543,32 @@ def icons():
             circle(64, 84, 9, fill="CoinGold"), rect(60, 86, 8, 18, 4, fill="CoinGold")],
            note="locked power-up / level")
 
+    sprite(sec, "Icons/video.svg", 128, 128,
+           [rect(8, 26, 112, 80, 18, fill="BlueFace"), rect(8, 26, 112, 16, 8, fill="BlueLight", op=0.6),
+            path(rounded_poly_path([(50, 46), (86, 66), (50, 86)], 6), fill="IconLight")],
+           note="watch an advert for free coins (store)")
+    sprite(sec, "Icons/star.svg", 128, 128,
+           [path(rounded_poly_path(star_points(64, 70, 60, 27, 5, -90), 8), fill="OrangeRim"),
+            path(rounded_poly_path(star_points(64, 64, 58, 26, 5, -90), 8), fill="CoinGold"),
+            path(rounded_poly_path(star_points(64, 64, 28, 13, 5, -90), 4), fill="CoinLight")],
+           note="decorative star (game over Stars, rewards)")
+    sprite(sec, "Icons/trophy.svg", 128, 128,
+           [path("M34 22 Q14 22 14 42 Q14 66 42 70 M94 22 Q114 22 114 42 Q114 66 86 70", stroke="CoinShade",
+                 width=9),
+            path("M30 14 H98 V44 Q98 84 64 88 Q30 84 30 44 Z", fill="url(#g)"),
+            rect(54, 86, 20, 16, 0, fill="CoinShade"),
+            rect(34, 100, 60, 18, 6, fill="PanelHeader"), rect(40, 104, 48, 5, 2.5, fill="PanelHeaderLight"),
+            path(rounded_poly_path(star_points(64, 46, 16, 7, 5, -90), 2), fill="CoinLight"),
+            ellipse(44, 34, 5, 12, fill="Panel", op=0.6)],
+           [lin("g", 0, 14, 0, 88, [(0, "CoinLight"), (45, "CoinGold"), (100, "CoinShade")])],
+           note="every level done (game over)")
+    sprite(sec, "Icons/globe.svg", 128, 128,
+           [circle(64, 64, 54, fill="BlueFace"),
+            path("M40 30 Q58 40 50 56 Q36 64 44 82 Q30 80 20 62 Q22 40 40 30 Z", fill="GreenFace"),
+            path("M78 20 Q100 26 110 48 Q96 54 88 46 Q76 40 78 20 Z", fill="GreenFace"),
+            path("M76 70 Q96 66 104 84 Q92 106 74 110 Q66 94 76 70 Z", fill="GreenFace"),
+            circle(64, 64, 54, stroke="BlueRim", width=6)],
+           note="language")
     sprite(sec, "Icons/off.svg", 128, 128,
            [path("M22 22 L106 106", stroke="Panel", width=22), path("M22 22 L106 106", stroke="RedFace", width=12)],
            note="lay over music/speaker/bell when switched off")
@@ -629,6 +658,217 @@ def popups():
            note="settings switch, off")
 
 
+# --- level cleared, coins ------------------------------------------------------------
+
+def level_cleared():
+    sec = "LevelCleared"
+    sprite(sec, "LevelCleared/letter_block.svg", 150, 170,
+           [rect(6, 16, 138, 150, 30, fill="BlockSide"),
+            rect(6, 4, 138, 146, 30, fill="url(#g)"),
+            rect(24, 14, 70, 16, 8, fill="Panel", op=0.55),
+            rect(6, 4, 138, 146, 30, stroke="CoinEdge", width=3, op=0.35)],
+           [lin("g", 0, 4, 0, 150, [(0, "CoinLight"), (40, "BlockFace"), (100, "BlockFace")])],
+           note="title block (LetterBlockScript); letter TextDark, about 110 px")
+    body, defs = sack_shape(150, 290, 2.2, coins=False)
+    pile = []
+    for x, y in [(92, 58), (150, 44), (206, 60), (120, 30), (180, 28)]:
+        pile += [circle(x, y + 4, 30, fill="CoinEdge"), circle(x, y, 30, fill="CoinGold"),
+                 circle(x, y, 19, stroke="CoinShade", width=4), ellipse(x - 10, y - 12, 8, 4, fill="CoinLight")]
+    sprite(sec, "LevelCleared/sack.svg", 300, 300, pile + body, defs, pivot=(0.5, 0.97),
+           note="AwardContainer/Sack and the daily-bonus CoinSack (Label TextLight with TextOutline)")
+    sprite(sec, "LevelCleared/ribbon.svg", 1000, 240,
+           [path("M0 80 H170 V230 H0 L60 155 Z", fill="RibbonShade"),
+            path("M1000 80 H830 V230 H1000 L940 155 Z", fill="RibbonShade"),
+            path("M110 190 L170 230 L170 190 Z", fill="Shadow", op=0.45),
+            path("M890 190 L830 230 L830 190 Z", fill="Shadow", op=0.45),
+            path("M110 40 Q500 -4 890 40 L890 196 Q500 152 110 196 Z", fill="url(#g)"),
+            path("M150 60 Q500 24 850 60", stroke="Panel", width=8, op=0.35)],
+           [lin("g", 0, 20, 0, 196, [(0, "RedLight"), (35, "Ribbon"), (100, "RibbonShade")])],
+           note="banner behind titles (level cleared, game over); text TextLight")
+
+
+def coins():
+    sec = "Coins"
+    r, t = 54, 12
+    for k in range(6):
+        th = math.radians(k * 30)
+        c, sn = math.cos(th), math.sin(th)
+        if abs(c) < 0.1:
+            body = [rect(52, 6, 16, 108, 8, fill="CoinEdge"), rect(57, 12, 6, 96, 3, fill="CoinShade")]
+            defs = []
+        else:
+            sign = 1 if c > 0 else -1
+            d = t * sn / 2
+            fx, bx = 60 - d * sign, 60 + d * sign
+            body = [ellipse(bx, 60, r * abs(c), r, fill="CoinEdge"),
+                    rect(min(fx, bx), 6, abs(bx - fx) + 0.01, 108, 0, fill="CoinEdge")]
+            face, defs = coin_face(fx, 60, r, abs(c))
+            body += face
+        sprite(sec, "Coins/coin_%d.svg" % k, 120, 120, body, defs,
+               note="flip-book frame %d of 6 (%d°), RotatingCoin frameArray" % (k, k * 30))
+
+
+# --- logo -----------------------------------------------------------------------------
+
+LOGO_LETTERS = [
+    # (glyph, width, centre-line path in a box of width × 150, colour)
+    ("Κ", 88, "M0 0 V150 M82 0 L8 78 M32 58 L88 150", "CoinGold"),
+    ("Ο", 112, "M56 0 A56 75 0 1 1 56 150 A56 75 0 1 1 56 0 Z", "GreenFace"),
+    ("Ρ", 82, "M0 150 V0 H40 A40 40 0 0 1 40 80 H0", "BlueLight"),
+    ("Β", 86, "M0 75 V0 H40 A36 37.5 0 0 1 40 75 H0 V150 H44 A40 37.5 0 0 0 44 75", "RedLight"),
+    ("Α", 112, "M0 150 L56 0 L112 150 M24 100 H88", "OrangeFace"),
+    ("Ν", 100, "M0 150 V0 L100 150 V0", "CoinGold"),
+    ("Η", 96, "M0 0 V150 M96 0 V150 M0 75 H96", "GreenFace"),
+]
+
+
+def logo():
+    sec = "Logo"
+    W, H = 1100, 460
+    gap = 48
+    total = sum(w for _, w, _, _ in LOGO_LETTERS) + gap * (len(LOGO_LETTERS) - 1)
+    x = (W - total) / 2
+    placed = []
+    for i, (g, w, d, col) in enumerate(LOGO_LETTERS):
+        dy = -8 if i % 2 == 0 else 8
+        rot = -4 if i % 2 == 0 else 4
+        t = "translate(%s %s) rotate(%d %s 75)" % (fmt(float(x)), fmt(float(155 + dy)), rot, fmt(w / 2.0))
+        placed.append((t, d, col))
+        x += w + gap
+    body = [
+        # badge: a soft shadow, a white rim and a violet face with a light band
+        rect(30, 92, 1040, 320, 150, fill="Shadow", op=0.25),
+        rect(30, 70, 1040, 320, 150, fill="Panel"),
+        rect(46, 86, 1008, 288, 134, fill="url(#b)"),
+        rect(110, 100, 880, 40, 20, fill="Panel", op=0.18),
+    ]
+    for px, py, s in [(70, 60, 34), (1040, 70, 26), (1010, 400, 30), (96, 396, 22)]:
+        body.append(path(rounded_poly_path(star_points(px, py, s, s * 0.42, 5, -90), 3), fill="CoinGold",
+                         stroke="Panel", width=5))
+    for layer, width in [("TextOutline", 64), ("Panel", 48)]:
+        body += [group([path(d, stroke=layer, width=width)], transform=t) for t, d, _ in placed]
+    body += [group([path(d, stroke=col, width=30)], transform=t) for t, d, col in placed]
+    body += [group([path(d, stroke="Panel", width=8, op=0.45, extra='transform="translate(-5 -6)"')],
+                   transform=t) for t, d, _ in placed]
+    sprite(sec, "Logo/logo_el_GR.svg", W, H, body,
+           [lin("b", 0, 86, 0, 374, [(0, "PanelHeaderLight"), (60, "PanelHeader"), (100, "PanelHeaderRim")])],
+           note="logo_el_GR: the letters ΚΟΡΒΑΝΗ as stroked paths on a badge")
+
+
+# --- tutorial hand --------------------------------------------------------------------
+
+def hand():
+    shapes = [("rect", (64, 8, 44, 150, 22)),            # index finger
+              ("rect", (48, 104, 128, 118, 40)),         # palm
+              ("rect", (104, 92, 38, 66, 19)),           # middle finger, folded
+              ("rect", (138, 100, 36, 60, 18)),          # ring finger, folded
+              ("thumb", None)]
+    def draw(fill, stroke=None, width=None):
+        out = []
+        for kind, a in shapes:
+            if kind == "rect":
+                x, y, w, h, r = a
+                out.append(rect(x, y, w, h, r, fill=fill, stroke=stroke, width=width))
+            else:
+                out.append(rect(18, 128, 46, 84, 23, fill=fill, stroke=stroke, width=width,
+                                extra='transform="rotate(-32 41 170)"'))
+        return out
+    body = draw("TextOutline", "TextOutline", 12) + draw("Panel")
+    body += [path("M108 126 V146 M142 132 V150", stroke="WheelTileEdge", width=5),
+             rect(72, 16, 28, 22, 11, fill="WheelTileShade", op=0.8),
+             rect(64, 214, 118, 44, 12, fill="BlueFace", stroke="TextOutline", width=6),
+             rect(74, 222, 98, 10, 5, fill="BlueLight")]
+    sprite("Tutorial", "Tutorial/hand.svg", 200, 264, body, pivot=(0.43, 0.03),
+           note="tutorial hand; the pivot is the fingertip")
+
+
+# --- mascot ---------------------------------------------------------------------------
+
+# Parts share one 600×720 canvas (the owl standing, feet at y 700); each file is a window on it.
+MASCOT_ROOT = (300, 700)
+
+
+def mascot():
+    sec = "Mascot"
+    parts = []
+
+    def part(name, box, body, defs, pivot_canvas, order, note):
+        x, y, w, h = box
+        pv = ((pivot_canvas[0] - x) / w, (pivot_canvas[1] - y) / h)
+        sprite(sec, "Mascot/%s.svg" % name, w, h, [group(body, transform="translate(%d %d)" % (-x, -y))], defs,
+               pivot=(round(pv[0], 3), round(pv[1], 3)),
+               note="%s; draw order %d; pivot at canvas (%d, %d)" % (note, order, pivot_canvas[0], pivot_canvas[1]))
+        parts.append((name, box, pivot_canvas, order))
+
+    # legs: orange feet with three toes
+    def foot(cx, flip):
+        s = -1 if flip else 1
+        return [rect(cx - 12, 618, 24, 54, 12, fill="OrangeRim"),
+                ellipse(cx - 26 * s, 684, 18, 14, fill="OwlBeak"),
+                ellipse(cx, 690, 18, 15, fill="OwlBeak"),
+                ellipse(cx + 26 * s, 684, 18, 14, fill="OwlBeak")]
+    part("leg_left", (196, 610, 100, 100), foot(246, False), [], (246, 624), 1, "left leg (viewer's left)")
+    part("leg_right", (304, 610, 100, 100), foot(354, True), [], (354, 624), 1, "right leg")
+
+    scallops = " ".join("M%d %d Q%d %d %d %d" % (x - 20, y, x, y + 18, x + 20, y)
+                        for y, xs in [(440, (260, 300, 340)), (490, (240, 280, 320, 360)), (540, (260, 300, 340))]
+                        for x in xs)
+    part("body", (120, 300, 360, 360),
+         [ellipse(300, 476, 172, 178, fill="url(#bd)"),
+          ellipse(300, 500, 112, 128, fill="OwlBelly"),
+          path(scallops, stroke="CellFillShade", width=6)],
+         [lin("bd", 0, 298, 0, 654, [(0, "OwlBody"), (100, "OwlBodyShade")])],
+         (300, 652), 2, "body; root bone, pivot at its base")
+
+    wing_l = "M178 392 C110 404 84 488 100 586 C138 566 176 520 196 452 Z"
+    part("arm_left", (84, 380, 124, 216),
+         [path(wing_l, fill="OwlBodyShade"), path("M168 420 C128 440 112 500 112 556", stroke="OwlBody", width=8)],
+         [], (180, 400), 3, "left wing (viewer's left); rotate about the shoulder")
+    wing_r = "M422 392 C490 404 516 488 500 586 C462 566 424 520 404 452 Z"
+    part("arm_right", (392, 380, 124, 216),
+         [path(wing_r, fill="OwlBodyShade"), path("M432 420 C472 440 488 500 488 556", stroke="OwlBody", width=8)],
+         [], (420, 400), 3, "right wing")
+
+    part("head", (96, 36, 408, 390),
+         [path("M132 170 Q104 110 120 46 Q156 88 222 112 Z", fill="OwlBodyShade"),
+          path("M468 170 Q496 110 480 46 Q444 88 378 112 Z", fill="OwlBodyShade"),
+          ellipse(300, 250, 196, 168, fill="url(#hd)"),
+          circle(232, 248, 88, fill="OwlFace"), circle(368, 248, 88, fill="OwlFace"),
+          ellipse(300, 300, 60, 44, fill="OwlFace"),
+          ellipse(196, 326, 28, 16, fill="OwlCheek", op=0.8), ellipse(404, 326, 28, 16, fill="OwlCheek", op=0.8),
+          ellipse(246, 128, 58, 20, fill="Panel", op=0.25, extra='transform="rotate(-12 246 128)"')],
+         [lin("hd", 0, 82, 0, 418, [(0, "OwlBody"), (100, "OwlBodyShade")])],
+         (300, 400), 4, "head; pivot at the neck")
+
+    part("eyes_open", (176, 188, 248, 120),
+         [circle(232, 248, 44, fill="OwlEye"), circle(368, 248, 44, fill="OwlEye"),
+          circle(248, 230, 14, fill="Panel"), circle(384, 230, 14, fill="Panel"),
+          circle(220, 266, 6, fill="Panel"), circle(356, 266, 6, fill="Panel")],
+         [], (300, 248), 5, "eyes open")
+    part("eyes_happy", (176, 188, 248, 120),
+         [path("M196 262 Q232 214 268 262", stroke="OwlEye", width=16),
+          path("M332 262 Q368 214 404 262", stroke="OwlEye", width=16)],
+         [], (300, 248), 5, "eyes closed, happy; swap with eyes_open for blinks and cheers")
+    part("mouth", (256, 276, 88, 84),
+         [path("M266 290 Q300 278 334 290 Q326 344 300 350 Q274 344 266 290 Z", fill="OrangeRim"),
+          path("M282 318 Q300 306 318 318 Q312 342 300 344 Q288 342 282 318 Z", fill="OwlCheek"),
+          path("M262 286 Q300 268 338 286 Q320 318 300 322 Q280 318 262 286 Z", fill="OwlBeak"),
+          ellipse(288, 286, 10, 5, fill="Panel", op=0.6)],
+         [], (300, 290), 6, "open, smiling beak")
+    part("mouth_closed", (256, 276, 88, 84),
+         [path("M264 288 Q300 272 336 288 Q320 336 300 344 Q280 336 264 288 Z", fill="OwlBeak"),
+          path("M276 312 Q300 322 324 312", stroke="OrangeRim", width=5),
+          ellipse(288, 288, 10, 5, fill="Panel", op=0.6)],
+         [], (300, 290), 6, "closed beak")
+    MASCOT_PARTS.extend(parts)
+
+
+MASCOT_PARTS = []
+
+
+EXTRA_SECTIONS.extend([level_cleared, coins, logo, hand, mascot])
+
+
 def main():
     backdrop()
     grid()
@@ -641,8 +881,6 @@ def main():
         extra()
     write_readme()
 
-
-EXTRA_SECTIONS = []
 
 
 README_HEAD = """# Art
@@ -662,7 +900,27 @@ so change a colour or a shape there and run `python3 tools/art/make_art.py`.
 - Text colours named in the list are `palette::` names; text itself is drawn by the text renderer.
 """
 
-README_TAIL = ""
+README_TAIL = """## Mascot rig
+
+The owl's parts are windows on one 600×720 canvas (the owl standing, feet at y 700, root at
+(300, 700)). Placing each part with its top-left corner at its canvas box gives the setup pose;
+the pivot columns above are the same points in the part's own fractions.
+
+| part | canvas box x, y, w, h | pivot on the canvas | parent bone | draw order |
+|---|---|---|---|---|
+""" + "{MASCOT}" + """
+
+Animations the screens ask for by name: "LevelClearedIntro" (once), "LevelClearedIdle" (loop),
+"BonusScreenWait", "BonusScreenReady", "ExtraWordsWait", "ExtraWordsReady" (loops). Suggested
+feel: intro hops in and flaps both wings with eyes_happy; idle bobs the head ±4° and blinks
+(eyes_open to eyes_happy for 0.12 s); "Wait" loops are slow bobs with mouth_closed, "Ready" loops
+flap and swap in mouth. Show one of eyes_open / eyes_happy and one of mouth / mouth_closed
+at a time.
+"""
+
+MASCOT_PARENTS = {"body": "root", "leg_left": "root", "leg_right": "root", "arm_left": "body",
+                  "arm_right": "body", "head": "body", "eyes_open": "head", "eyes_happy": "head",
+                  "mouth": "head", "mouth_closed": "head"}
 
 
 def write_readme():
@@ -677,8 +935,10 @@ def write_readme():
         sl_txt = "%d, %d, %d, %d" % sl if sl else "-"
         pv_txt = "%s, %s" % (fmt(float(pv[0])), fmt(float(pv[1])))
         lines.append("| `%s` | %d×%d | %s | %s | %s |" % (rel, w, h, sl_txt, pv_txt, note))
-    if README_TAIL:
-        lines += ["", README_TAIL.rstrip("\n")]
+    rows = ["| %s | %d, %d, %d, %d | (%d, %d) | %s | %d |" % (n, b[0], b[1], b[2], b[3], pv[0], pv[1],
+                                                           MASCOT_PARENTS[n], o)
+            for n, b, pv, o in MASCOT_PARTS]
+    lines += ["", README_TAIL.replace("{MASCOT}", "\n".join(rows)).rstrip("\n")]
     with open(os.path.join(ART, "README.md"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 
