@@ -830,8 +830,8 @@ def mascot():
          [], (420, 400), 3, "right wing")
 
     part("head", (96, 36, 408, 390),
-         [path("M132 170 Q104 110 120 46 Q156 88 222 112 Z", fill="OwlBodyShade"),
-          path("M468 170 Q496 110 480 46 Q444 88 378 112 Z", fill="OwlBodyShade"),
+         [path("M132 170 Q102 112 114 56 Q118 42 132 50 Q166 88 222 112 Z", fill="OwlBodyShade"),
+          path("M468 170 Q498 112 486 56 Q482 42 468 50 Q434 88 378 112 Z", fill="OwlBodyShade"),
           ellipse(300, 250, 196, 168, fill="url(#hd)"),
           circle(232, 248, 88, fill="OwlFace"), circle(368, 248, 88, fill="OwlFace"),
           ellipse(300, 300, 60, 44, fill="OwlFace"),
