@@ -1,0 +1,117 @@
+#include "level/Base64.h"
+
+#include <array>
+#include <cstring>
+
+namespace base64 {
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::uint8_t kBad = 0xFF, kSpace = 0xFE, kPad = 0xFD;
+
+constexpr std::array<std::uint8_t, 256> MakeTable() {
+  std::array<std::uint8_t, 256> t{};
+  for (auto& v : t) v = kBad;
+  for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
+  for (char c : {' ', '\t', '\n', '\r', '\f', '\v'}) t[static_cast<unsigned char>(c)] = kSpace;
+  t['='] = kPad;
+  return t;
+}
+constexpr auto kTable = MakeTable();
+
+bool Fail(std::string* error, std::string why) {
+  if (error) *error = std::move(why);
+  return false;
+}
+
+}  // namespace
+
+std::string Encode(const std::uint8_t* data, std::size_t size) {
+  std::string out;
+  out.resize((size + 2) / 3 * 4);
+  char* o = out.data();
+  std::size_t i = 0;
+  for (; i + 3 <= size; i += 3) {
+    const std::uint32_t v = (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
+    *o++ = kAlphabet[v >> 18];
+    *o++ = kAlphabet[(v >> 12) & 63];
+    *o++ = kAlphabet[(v >> 6) & 63];
+    *o++ = kAlphabet[v & 63];
+  }
+  if (const std::size_t rest = size - i; rest > 0) {
+    std::uint32_t v = std::uint32_t{data[i]} << 16;
+    if (rest == 2) v |= std::uint32_t{data[i + 1]} << 8;
+    *o++ = kAlphabet[v >> 18];
+    *o++ = kAlphabet[(v >> 12) & 63];
+    *o++ = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+    *o++ = '=';
+  }
+  return out;
+}
+
+static bool DecodeInto(std::string_view text, std::string& out, std::string* error) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  const std::size_t start = out.size();
+  out.resize(start + n / 4 * 3 + 3);
+  auto* o = reinterpret_cast<std::uint8_t*>(out.data() + start);
+  std::size_t i = 0;
+
+  // Fast path: whole groups of four alphabet characters, no whitespace or padding among them.
+  while (i + 4 <= n) {
+    const std::uint32_t a = kTable[p[i]], b = kTable[p[i + 1]], c = kTable[p[i + 2]], d = kTable[p[i + 3]];
+    if ((a | b | c | d) & 0xC0) break;
+    const std::uint32_t v = (a << 18) | (b << 12) | (c << 6) | d;
+    o[0] = static_cast<std::uint8_t>(v >> 16);
+    o[1] = static_cast<std::uint8_t>(v >> 8);
+    o[2] = static_cast<std::uint8_t>(v);
+    o += 3;
+    i += 4;
+  }
+
+  // Slow path for the rest: whitespace, line breaks, padding at the end.
+  std::uint32_t quad[4];
+  int have = 0, pads = 0;
+  for (; i < n; ++i) {
+    const std::uint8_t v = kTable[p[i]];
+    if (v == kSpace) continue;
+    if (v == kBad)
+      return Fail(error, "not valid Base64: character " + std::to_string(static_cast<int>(p[i])) + " at offset " +
+                             std::to_string(i));
+    if (v == kPad) {
+      if (have < 2) return Fail(error, "not valid Base64: misplaced padding at offset " + std::to_string(i));
+      ++pads;
+      quad[have++] = 0;
+    } else {
+      if (pads) return Fail(error, "not valid Base64: data after padding at offset " + std::to_string(i));
+      quad[have++] = v;
+    }
+    if (have == 4) {
+      const std::uint32_t w = (quad[0] << 18) | (quad[1] << 12) | (quad[2] << 6) | quad[3];
+      *o++ = static_cast<std::uint8_t>(w >> 16);
+      if (pads < 2) *o++ = static_cast<std::uint8_t>(w >> 8);
+      if (pads < 1) *o++ = static_cast<std::uint8_t>(w);
+      have = 0;
+      if (pads) {
+        // Only whitespace may follow the padding.
+        for (++i; i < n; ++i)
+          if (kTable[p[i]] != kSpace)
+            return Fail(error, "not valid Base64: data after padding at offset " + std::to_string(i));
+        break;
+      }
+    }
+  }
+  if (have != 0) return Fail(error, "not valid Base64: length is not a multiple of 4");
+  out.resize(static_cast<std::size_t>(reinterpret_cast<char*>(o) - out.data()));
+  return true;
+}
+
+
+bool Decode(std::string_view text, std::string& out, std::string* error) {
+  const std::size_t before = out.size();
+  if (DecodeInto(text, out, error)) return true;
+  out.resize(before);
+  return false;
+}
+
+}  // namespace base64

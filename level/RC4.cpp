@@ -1,0 +1,114 @@
+#include "level/RC4.h"
+
+#include <stdexcept>
+
+#include "engine/Log.h"
+#include "level/Base64.h"
+#include "level/Utf8.h"
+#include "services/DeploymentSettings.h"
+
+namespace {
+struct KeyState {
+  std::optional<std::string> key;
+  bool settled = false;  // set, or looked up in the settings once
+};
+KeyState& State() {
+  static KeyState state;
+  return state;
+}
+
+bool UsableKey(std::string_view key) { return !key.empty() && key.size() <= 256; }
+
+constexpr const char* kKeySetting = "level_cipher_key";
+}  // namespace
+
+void RC4::SetKey(std::string key) {
+  State().key = std::move(key);
+  State().settled = true;
+}
+
+const std::optional<std::string>& RC4::Key() {
+  // Whoever needs the key first makes it come from the settings, so tests and tools need no set-up step.
+  if (!State().settled) LoadKeyFromSettings();
+  return State().key;
+}
+
+bool RC4::LoadKeyFromSettings() {
+  State().settled = true;
+  auto key = DeploymentSettings::Shared().String(kKeySetting);
+  if (!key || !UsableKey(*key)) {
+    eng::log::Error(std::string("Deployment setting ") + kKeySetting +
+                    " is missing or not 1 to 256 bytes: level files cannot be read");
+    State().key.reset();
+    return false;
+  }
+  State().key = std::move(*key);
+  return true;
+}
+
+void RC4::Apply(std::string_view key, std::uint8_t* data, std::size_t size) {
+  if (!UsableKey(key)) throw std::invalid_argument("RC4 key must be 1 to 256 bytes");
+  std::uint8_t s[256];
+  for (int i = 0; i < 256; ++i) s[i] = static_cast<std::uint8_t>(i);
+  std::uint8_t j = 0;
+  const std::size_t klen = key.size();
+  for (std::size_t i = 0, k = 0; i < 256; ++i) {
+    const std::uint8_t si = s[i];
+    j = static_cast<std::uint8_t>(j + si + static_cast<std::uint8_t>(key[k]));
+    s[i] = s[j];
+    s[j] = si;
+    if (++k == klen) k = 0;
+  }
+  std::uint8_t x = 0, y = 0;
+  for (std::size_t n = 0; n < size; ++n) {
+    x = static_cast<std::uint8_t>(x + 1);
+    const std::uint8_t sx = s[x];
+    y = static_cast<std::uint8_t>(y + sx);
+    const std::uint8_t sy = s[y];
+    s[x] = sy;
+    s[y] = sx;
+    data[n] ^= s[static_cast<std::uint8_t>(sx + sy)];
+  }
+}
+
+std::vector<std::uint8_t> RC4::Encrypt(const std::vector<std::uint8_t>& key, const std::vector<std::uint8_t>& data) {
+  std::vector<std::uint8_t> out = data;
+  Apply(std::string_view(reinterpret_cast<const char*>(key.data()), key.size()), out.data(), out.size());
+  return out;
+}
+
+std::vector<std::uint8_t> RC4::Decrypt(const std::vector<std::uint8_t>& key, const std::vector<std::uint8_t>& data) {
+  return Encrypt(key, data);
+}
+
+bool RC4::TryDecrypt(std::string_view data, std::string& text, std::string& error) {
+  const auto& key = Key();
+  if (!key) {
+    error = "no cipher key";
+    return false;
+  }
+  text.clear();
+  if (!base64::Decode(data, text, &error)) return false;
+  Apply(*key, reinterpret_cast<std::uint8_t*>(text.data()), text.size());
+  if (!utf8::IsValid(text)) {
+    error = "does not decipher to UTF-8 text (wrong key or damaged data)";
+    text.clear();
+    return false;
+  }
+  return true;
+}
+
+std::string RC4::Decrypt(std::string_view data) {
+  std::string text, error;
+  if (!TryDecrypt(data, text, error)) throw std::runtime_error(error);
+  return text;
+}
+
+std::string RC4::Encrypt(std::string_view data) {
+  const auto& key = Key();
+  if (!key) throw std::runtime_error("no cipher key");
+  if (!utf8::IsValid(data)) throw std::runtime_error("text is not valid UTF-8");
+  std::string bytes(data);
+  Apply(*key, reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+  return base64::Encode(bytes);
+}

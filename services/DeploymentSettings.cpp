@@ -1,0 +1,123 @@
+#include "services/DeploymentSettings.h"
+
+#include <simdjson.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace {
+struct SharedState {
+  DeploymentSettings settings;
+  bool loaded = false;
+};
+SharedState& Shared_() {
+  static SharedState s;
+  return s;
+}
+}  // namespace
+
+bool DeploymentSettings::LoadText(std::string_view json, const std::string& source) {
+  values_.clear();
+  lists_.clear();
+  decltype(values_) values;
+  decltype(lists_) lists;
+  auto fail = [&](const std::string& why) {
+    eng::log::Error("Deployment settings " + source + " are damaged: " + why);
+    return false;
+  };
+  simdjson::padded_string padded(json);
+  simdjson::ondemand::parser parser;
+  simdjson::ondemand::document doc;
+  if (auto err = parser.iterate(padded).get(doc)) return fail(simdjson::error_message(err));
+  simdjson::ondemand::object obj;
+  if (auto err = doc.get_object().get(obj)) return fail(std::string("not a JSON object: ") + simdjson::error_message(err));
+  for (auto field : obj) {
+    std::string_view key;
+    if (auto err = field.unescaped_key().get(key)) return fail(simdjson::error_message(err));
+    std::string name(key);
+    simdjson::ondemand::value v;
+    if (auto err = field.value().get(v)) return fail(simdjson::error_message(err));
+    simdjson::ondemand::json_type type;
+    if (auto err = v.type().get(type)) return fail(simdjson::error_message(err));
+    switch (type) {
+      case simdjson::ondemand::json_type::string: {
+        std::string_view s;
+        if (auto err = v.get_string().get(s)) return fail(name + ": " + simdjson::error_message(err));
+        values[name] = std::string(s);
+        break;
+      }
+      case simdjson::ondemand::json_type::number:
+      case simdjson::ondemand::json_type::boolean: {
+        std::string_view raw = v.raw_json_token();
+        while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\n' || raw.back() == '\r' || raw.back() == '\t'))
+          raw.remove_suffix(1);
+        values[name] = std::string(raw);
+        break;
+      }
+      case simdjson::ondemand::json_type::array: {
+        std::vector<std::string> items;
+        simdjson::ondemand::array arr;
+        if (auto err = v.get_array().get(arr)) return fail(name + ": " + simdjson::error_message(err));
+        for (auto item : arr) {
+          std::string_view s;
+          if (item.get_string().get(s) != simdjson::SUCCESS) return fail(name + ": entries must be texts");
+          items.emplace_back(s);
+        }
+        lists[name] = std::move(items);
+        break;
+      }
+      case simdjson::ondemand::json_type::null:
+        break;  // the same as absent
+      default:
+        return fail(name + ": nested objects are not supported");
+    }
+  }
+  // On-demand parsing reads only what is asked for: make sure nothing follows the object.
+  if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS) return fail("text after the settings object");
+  values_ = std::move(values);
+  lists_ = std::move(lists);
+  return true;
+}
+
+bool DeploymentSettings::LoadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    values_.clear();
+    lists_.clear();
+    eng::log::Error("Deployment settings " + file.string() + " cannot be read: no such file");
+    return false;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return LoadText(ss.str(), file.string());
+}
+
+std::optional<std::string> DeploymentSettings::String(std::string_view key) const {
+  if (auto it = values_.find(key); it != values_.end()) return it->second;
+  return std::nullopt;
+}
+
+std::vector<std::string> DeploymentSettings::Strings(std::string_view key) const {
+  if (auto it = lists_.find(key); it != lists_.end()) return it->second;
+  if (auto it = values_.find(key); it != values_.end()) return {it->second};
+  return {};
+}
+
+bool DeploymentSettings::Has(std::string_view key) const {
+  return values_.find(key) != values_.end() || lists_.find(key) != lists_.end();
+}
+
+DeploymentSettings& DeploymentSettings::Shared() {
+  auto& s = Shared_();
+  if (!s.loaded) LoadShared(eng::Resources::DefaultRoot());
+  return s.settings;
+}
+
+bool DeploymentSettings::LoadShared(const std::filesystem::path& resourcesRoot) {
+  auto& s = Shared_();
+  s.loaded = true;
+  return s.settings.LoadFile(resourcesRoot / FILE_NAME);
+}

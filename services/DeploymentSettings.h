@@ -1,0 +1,36 @@
+#pragma once
+// Settings that belong to a deployment rather than to the code (cipher key of the level files,
+// advert unit ids, push application id, privacy-policy address): one JSON object in
+// resources/settings.json, read at start-up. Values are texts, or arrays of texts.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DeploymentSettings {
+ public:
+  static constexpr const char* FILE_NAME = "settings.json";
+
+  // Replaces the settings with those of the JSON object text. On a parse error the settings are
+  // left empty and false is returned, with a log line naming source and reason.
+  bool LoadText(std::string_view json, const std::string& source);
+  // Reads the file; a missing or unreadable file is logged and leaves the settings empty.
+  bool LoadFile(const std::filesystem::path& file);
+
+  // A text value; numbers and booleans are given as their JSON text. Empty when absent.
+  std::optional<std::string> String(std::string_view key) const;
+  // An array of texts (a single text counts as a one-element array). Empty when absent.
+  std::vector<std::string> Strings(std::string_view key) const;
+  bool Has(std::string_view key) const;
+
+  // The settings of this run. Start-up loads them from the resources folder in use (LoadShared);
+  // without that, the first use reads settings.json of the default resources folder.
+  static DeploymentSettings& Shared();
+  static bool LoadShared(const std::filesystem::path& resourcesRoot);
+
+ private:
+  std::map<std::string, std::string, std::less<>> values_;
+  std::map<std::string, std::vector<std::string>, std::less<>> lists_;
+};
