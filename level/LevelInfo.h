@@ -1,0 +1,47 @@
+#pragma once
+// One level: the crossword grid, the placed words, every accepted word, the wheel letters (those of
+// the longest placed word) and the extra words. Built once when its file is read; afterwards only
+// the reveal state inside its word locations changes.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "level/WordLocation.h"
+
+class LevelInfo {
+ public:
+  // [row][column]; an empty entry is a place without a cell.
+  using GridCells = std::vector<std::vector<std::optional<std::string>>>;
+
+  // Longest word: the first of the longest placed words wins. Extra words: the entries of
+  // allWords that are no placed word, in order, repeats kept.
+  LevelInfo(std::vector<std::string> allWords, GridCells grid, std::vector<WordLocation> wordsLocation);
+
+  // Reads one level object's JSON text ("all_words", "grid", "words"; other keys are ignored) and
+  // checks it (Problem). Empty, with the reason in error, when it is malformed or unsound.
+  // Level files use the parsed form in level/LevelJson.h.
+  static std::optional<LevelInfo> FromJsonText(std::string_view json, std::string& error);
+
+  const std::vector<std::string>& AllWords() const { return allWords; }
+  const GridCells& Grid() const { return grid; }
+  std::vector<WordLocation>& WordsLocation() { return wordsLocation; }
+  const std::vector<WordLocation>& WordsLocation() const { return wordsLocation; }
+  const std::vector<std::string>& AllLetters() const { return allLetters; }
+  const std::vector<std::string>& ExtraWords() const { return extraWords; }
+
+  int Rows() const { return static_cast<int>(grid.size()); }
+  int Columns() const { return grid.empty() ? 0 : static_cast<int>(grid.front().size()); }
+
+  // Why the level cannot be played, or empty when it is sound: a ragged grid, a direction other
+  // than "x"/"y", an empty word, a letter outside the grid or off a letter cell, crossing words that
+  // disagree, a word placed twice, or a wheel of fewer than 3 or more than 7 letters.
+  std::string Problem() const;
+
+ private:
+  std::vector<std::string> allWords;
+  GridCells grid;
+  std::vector<WordLocation> wordsLocation;
+  std::vector<std::string> allLetters;
+  std::vector<std::string> extraWords;
+};

@@ -1,0 +1,82 @@
+#include "level/WordLocation.h"
+
+#include <stdexcept>
+
+#include "level/Utf8.h"
+
+WordLocation::WordLocation(std::string direction_, std::string word_, int x_, int y_)
+    : direction(std::move(direction_)), word(std::move(word_)), x(x_), y(y_), letters(utf8::Letters(word)) {
+  hinted.resize(letters.size());
+}
+
+HintPos WordLocation::Cell(std::size_t i) const {
+  const int step = static_cast<int>(i);
+  const int row = y + (direction == "y" ? step : 0);
+  const int column = x + (direction == "x" ? step : 0);
+  return HintPos(row, column, letters[i]);
+}
+
+std::vector<HintPos> WordLocation::ToPoints() const {
+  std::vector<HintPos> out;
+  out.reserve(letters.size());
+  for (std::size_t i = 0; i < letters.size(); ++i) out.push_back(Cell(i));
+  return out;
+}
+
+std::optional<HintPos> WordLocation::HintNext() {
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    if (!Revealed(i)) {
+      hinted[i] = letters[i];
+      return Cell(i);
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<HintPos> WordLocation::TempHintNext() const {
+  std::vector<HintPos> out;
+  for (std::size_t i = 0; i < letters.size(); ++i)
+    if (!Revealed(i)) out.push_back(Cell(i));
+  return out;
+}
+
+std::vector<HintPos> WordLocation::HintLetter(const std::string& letter) {
+  std::vector<HintPos> out;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    if (letters[i] == letter && !Revealed(i)) {
+      hinted[i] = letters[i];
+      out.push_back(Cell(i));
+    }
+  }
+  return out;
+}
+
+void WordLocation::AddHint(const HintPos& point) {
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    if (Revealed(i) || letters[i] != point.C()) continue;
+    const HintPos cell = Cell(i);
+    if (cell.X() == point.X() && cell.Y() == point.Y()) {
+      hinted[i] = letters[i];
+      return;
+    }
+  }
+}
+
+bool WordLocation::IsCompletedWithHints() const {
+  std::string joined;
+  joined.reserve(word.size());
+  for (const auto& h : hinted)
+    if (h) joined += *h;
+  return joined == word;
+}
+
+void WordLocation::UpdateMap(std::vector<std::optional<std::string>> map) {
+  if (map.size() != letters.size())
+    throw std::invalid_argument("UpdateMap of " + word + ": " + std::to_string(map.size()) + " entries for " +
+                                std::to_string(letters.size()) + " letters");
+  hinted = std::move(map);
+}
+
+std::string WordLocation::ToString() const {
+  return "direction: " + direction + " ,word: " + word + ", x: " + std::to_string(x) + ", y: " + std::to_string(y);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A word placed in the grid, with the reveal state of its letters. X/Y are column/row of the first
+// letter, as in the level file; the cells it hands out are HintPos (row, column).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "level/HintPos.h"
+
+class WordLocation {
+ public:
+  // Nothing revealed yet. The save file rebuilds word locations through this too.
+  WordLocation(std::string direction, std::string word, int x, int y);
+
+  const std::string& Direction() const { return direction; }
+  const std::string& Word() const { return word; }
+  int X() const { return x; }
+  int Y() const { return y; }
+  // The word's letters, one character each.
+  const std::vector<std::string>& Letters() const { return letters; }
+
+  // Cells of every letter, in letter order.
+  std::vector<HintPos> ToPoints() const;
+  // Reveals the first hidden letter and returns its cell; empty when all are revealed.
+  std::optional<HintPos> HintNext();
+  // Cells of the hidden letters, in order; changes nothing.
+  std::vector<HintPos> TempHintNext() const;
+  // Reveals every hidden letter equal to letter; returns their cells in order.
+  std::vector<HintPos> HintLetter(const std::string& letter);
+  // Reveals the first hidden letter at the point's cell with the point's letter, if any.
+  void AddHint(const HintPos& point);
+  bool IsCompletedWithHints() const;
+  // Replaces the reveal state; one entry per letter (throws std::invalid_argument otherwise).
+  void UpdateMap(std::vector<std::optional<std::string>> map);
+  // The reveal state, entry i set to letter i when revealed.
+  const std::vector<std::optional<std::string>>& Hinted() const { return hinted; }
+
+  std::string ToString() const;
+
+  // Same placement (direction, word, start); the reveal state is not compared.
+  bool SamePlace(const WordLocation& o) const {
+    return direction == o.direction && word == o.word && x == o.x && y == o.y;
+  }
+
+ private:
+  bool Revealed(std::size_t i) const { return hinted[i] && *hinted[i] == letters[i]; }
+  HintPos Cell(std::size_t i) const;
+
+  std::string direction;
+  std::string word;
+  int x;
+  int y;
+  std::vector<std::optional<std::string>> hinted;
+  std::vector<std::string> letters;
+};
