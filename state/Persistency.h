@@ -1,0 +1,121 @@
+#pragma once
+// The player's saved state: one record, rewritten to dump_v19.dat on every change.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "state/GameData.h"
+
+class Persistency {
+ public:
+  using GameData = ::GameData;
+  using CoinsUpdated = eng::Event<std::int32_t>;
+  using LevelUpdated = eng::Event<std::int32_t>;
+  using OnHintPowerUpUsedDelegate = eng::Event<>;
+  using OnMegaPowerUpUsedDelegate = eng::Event<>;
+  using Clock = std::function<SaveClock::time_point()>;
+
+  static constexpr const char* DUMP_FILE = "dump_v19.dat";
+  // 2924 means every level is done; a saved level outside 0..2924 is pulled back into it.
+  static constexpr std::int32_t MAX_LEVEL = 2924;
+
+  // The one store, created (and the save loaded or made) on first use.
+  static Persistency* Instance();
+  // The persistent-data folder the store uses; set before the first Instance() (BuildMainScene does).
+  static void SetDataPath(std::filesystem::path folder);
+  static std::filesystem::path DataPath();
+  // The clock behind the bonus timer (tests set a fixed one). Empty: the system clock.
+  static void SetClock(Clock clock);
+  static SaveClock::time_point Now();
+  // Tests only: drops the instance so the next Instance() loads afresh.
+  static void ResetForTests();
+
+  // Fails with "Use Persistency.Instance" when an instance already exists.
+  Persistency();
+  ~Persistency();
+  Persistency(const Persistency&) = delete;
+  Persistency& operator=(const Persistency&) = delete;
+
+  CoinsUpdated OnCoinsUpdated;
+  LevelUpdated OnLevelUpdated;
+  OnHintPowerUpUsedDelegate OnHintPowerUpUsed;
+  OnMegaPowerUpUsedDelegate OnMegaPowerUpUsed;
+
+  std::int32_t CurrentLevel() const { return _gameData->_currentLevel; }
+  // Moving forward clears the per-level data and raises OnLevelUpdated first; any write saves.
+  void SetCurrentLevel(std::int32_t level);
+
+  std::int32_t Coins() const { return _gameData->_coins; }
+  std::int32_t AddCoins(std::int32_t coins);
+  // No lower bound: callers ask HasCoins first.
+  std::int32_t ChargeCoins(std::int32_t coins);
+  bool HasCoins(std::int32_t cost) const { return static_cast<std::int64_t>(_gameData->_coins) - cost >= 0; }
+
+  // Seconds until the daily bonus, truncated toward zero; zero or less: it can be collected.
+  std::int32_t SecondsToBonusCollection() const;
+  bool CollectBonus();
+  void CollectExtraWordsBonus();
+
+  void AddWordForCurrentLevel(const std::string& word);
+  void AddExtraWordForCurrentLevel(const std::string& word);
+  // The live lists, not copies.
+  std::vector<std::string>& GetLevelWords() { return _gameData->_levelWords; }
+  std::vector<std::string>& GetExtraWords() { return _gameData->_extraWords; }
+
+  // The live object (empty when none); a word location read from the file has no letter revealed.
+  std::optional<WordLocation>& PendingWordLocation() { return _gameData->_pendingWordLocation; }
+  const std::optional<WordLocation>& PendingWordLocation() const { return _gameData->_pendingWordLocation; }
+  void SetPendingWordLocation(std::optional<WordLocation> location);
+  std::vector<WordLocation>& HintedLocations() { return _gameData->_hintedLocations; }
+  void SetHintedLocations(std::vector<WordLocation> locations);
+  const std::optional<TextGrid>& BoardDump() const { return _gameData->_boardDump; }
+  void SetBoardDump(std::optional<TextGrid> board);
+  std::vector<std::string>& LevelLettersFoundWithMega() { return _gameData->levelLettersFoundWithMega; }
+  void SetLevelLettersFoundWithMega(std::vector<std::string> letters);
+
+  bool SoundsEnabled() const { return _gameData->soundsEnabled; }
+  void SetSoundsEnabled(bool on);
+  bool MusicEnabled() const { return _gameData->musicEnabled; }
+  void SetMusicEnabled(bool on);
+  bool NotificationsEnabled() const { return _gameData->notificationsEnabled; }
+  void SetNotificationsEnabled(bool on);
+  bool AdsRelativeEnabled() const { return _gameData->adsRelativeEnabled; }
+  void SetAdsRelativeEnabled(bool on);
+  bool EUPolicyPopupShown() const { return _gameData->euPolicyPopupShown; }
+  void SetEUPolicyPopupShown(bool shown);
+  const std::optional<std::string>& PushNotificationsToken() const { return _gameData->pushNotificationsToken; }
+  void SetPushNotificationsToken(std::optional<std::string> token);
+  const std::optional<std::string>& Locale() const { return _gameData->_locale; }
+  void SetLocale(std::optional<std::string> locale);
+
+  // Each write saves, then raises its event, whatever the value.
+  bool HintPowerupUsed() const { return _gameData->hintPowerupUsed; }
+  void SetHintPowerupUsed(bool used);
+  bool MegaPowerupUsed() const { return _gameData->megaPowerupUsed; }
+  void SetMegaPowerupUsed(bool used);
+
+  // The save file's full path.
+  const std::filesystem::path& File() const { return _path; }
+  // The record as held in memory (tests and --print-save use it read-only).
+  const GameData& Data() const { return *_gameData; }
+  // Whether the last write reached the disk.
+  bool LastFlushOk() const { return _lastFlushOk; }
+
+ private:
+  void Load();
+  void MoveAside();
+  void Flush();
+
+  static Persistency* _instance;
+  static std::unique_ptr<Persistency> owned_;
+
+  std::unique_ptr<GameData> _gameData;
+  std::filesystem::path _path;
+  bool _lastFlushOk = false;
+};

@@ -1,0 +1,674 @@
+#include "state/Persistency.h"
+
+#include <bson/bson.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "state/Configuration.h"
+#include "state/SaveFile.h"
+#include "support/TempSave.h"
+
+namespace fs = std::filesystem;
+using testsupport::TempSave;
+
+namespace {
+
+// A tiny BSON writer of our own, standing in for another program that writes the save file.
+class Doc {
+ public:
+  Doc& Str(const std::string& k, const std::string& v) {
+    Head(0x02, k);
+    Int32Raw(static_cast<std::int32_t>(v.size() + 1));
+    body_ += v;
+    body_ += '\0';
+    return *this;
+  }
+  Doc& Int(const std::string& k, std::int32_t v) {
+    Head(0x10, k);
+    Int32Raw(v);
+    return *this;
+  }
+  Doc& Bool(const std::string& k, bool v) {
+    Head(0x08, k);
+    body_ += static_cast<char>(v ? 1 : 0);
+    return *this;
+  }
+  Doc& Null(const std::string& k) {
+    Head(0x0A, k);
+    return *this;
+  }
+  Doc& Date(const std::string& k, std::int64_t ms) {
+    Head(0x09, k);
+    for (int i = 0; i < 8; ++i) body_ += static_cast<char>((static_cast<std::uint64_t>(ms) >> (8 * i)) & 0xff);
+    return *this;
+  }
+  Doc& Double(const std::string& k, double v) {
+    Head(0x01, k);
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    for (int i = 0; i < 8; ++i) body_ += static_cast<char>((bits >> (8 * i)) & 0xff);
+    return *this;
+  }
+  Doc& Sub(const std::string& k, const Doc& d) {
+    Head(0x03, k);
+    body_ += d.Bytes();
+    return *this;
+  }
+  Doc& Array(const std::string& k, const Doc& d) {
+    Head(0x04, k);
+    body_ += d.Bytes();
+    return *this;
+  }
+  std::string Bytes() const {
+    std::string out;
+    std::uint32_t len = static_cast<std::uint32_t>(body_.size() + 5);
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((len >> (8 * i)) & 0xff);
+    return out + body_ + '\0';
+  }
+
+ private:
+  void Head(char type, const std::string& k) {
+    body_ += type;
+    body_ += k;
+    body_ += '\0';
+  }
+  void Int32Raw(std::int32_t v) {
+    for (int i = 0; i < 4; ++i) body_ += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff);
+  }
+  std::string body_;
+};
+
+Doc Strings(const std::vector<std::string>& v) {
+  Doc d;
+  for (size_t i = 0; i < v.size(); ++i) d.Str(std::to_string(i), v[i]);
+  return d;
+}
+
+Doc Location(const std::string& dir, const std::string& word, int x, int y) {
+  Doc d;
+  d.Str("Direction", dir).Str("Word", word).Int("X", x).Int("Y", y);
+  return d;
+}
+
+// Keys and element types of a document, in file order.
+std::vector<std::pair<std::string, int>> Layout(const std::string& bytes) {
+  std::vector<std::pair<std::string, int>> out;
+  bson_t doc;
+  if (!bson_init_static(&doc, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) return out;
+  bson_iter_t it;
+  bson_iter_init(&it, &doc);
+  while (bson_iter_next(&it)) out.emplace_back(bson_iter_key(&it), static_cast<int>(bson_iter_type(&it)));
+  return out;
+}
+
+std::int64_t DateMillis(const std::string& bytes, const char* key) {
+  bson_t doc;
+  bson_iter_t it;
+  if (!bson_init_static(&doc, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) ||
+      !bson_iter_init_find(&it, &doc, key) || !BSON_ITER_HOLDS_DATE_TIME(&it))
+    return INT64_MIN;
+  return bson_iter_date_time(&it);
+}
+
+// A local wall-clock time today's zone rules turn into an instant.
+SaveClock::time_point LocalTime(int year, int month, int day, int hour, int minute, int second = 0) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  t.tm_isdst = -1;
+  return SaveClock::from_time_t(std::mktime(&t));
+}
+
+class PersistencyTest : public ::testing::Test {
+ protected:
+  TempSave save;
+  eng::LogCapture log;
+};
+
+TEST_F(PersistencyTest, FirstStartWritesAFreshRecord) {
+  ASSERT_FALSE(fs::exists(save.File()));
+  Persistency* p = Persistency::Instance();
+  EXPECT_EQ(p, Persistency::Instance());
+
+  // The recovery path is the normal one on a first start, in this order.
+  auto& lines = log.Lines();
+  auto at = [&](const std::string& s) { return std::find(lines.begin(), lines.end(), s) - lines.begin(); };
+  ASSERT_TRUE(log.Contains("Created Persistency"));
+  ASSERT_TRUE(log.Contains("Dump data not found"));
+  ASSERT_TRUE(log.Contains("Initializing GameData"));
+  EXPECT_LT(at("Created Persistency"), at("Dump data not found"));
+  EXPECT_LT(at("Dump data not found"), at("Initializing GameData"));
+
+  EXPECT_EQ(p->Coins(), 500);
+  EXPECT_EQ(p->CurrentLevel(), 0);
+  EXPECT_TRUE(p->SoundsEnabled());
+  EXPECT_TRUE(p->MusicEnabled());
+  EXPECT_TRUE(p->NotificationsEnabled());
+  EXPECT_TRUE(p->AdsRelativeEnabled());
+  EXPECT_FALSE(p->HintPowerupUsed());
+  EXPECT_FALSE(p->MegaPowerupUsed());
+  EXPECT_FALSE(p->EUPolicyPopupShown());
+  EXPECT_EQ(p->Locale(), std::optional<std::string>("el_GR"));
+  EXPECT_FALSE(p->PushNotificationsToken().has_value());
+  EXPECT_FALSE(p->BoardDump().has_value());
+  EXPECT_FALSE(p->PendingWordLocation().has_value());
+  EXPECT_LE(p->SecondsToBonusCollection(), 0);
+
+  ASSERT_TRUE(fs::exists(save.File()));
+  std::string err;
+  EXPECT_TRUE(savefile::CheckDocument(save.ReadSave(), err)) << err;
+  EXPECT_TRUE(p->LastFlushOk());
+  // A missing file is not a damaged one: nothing to move aside.
+  for (auto& e : fs::directory_iterator(save.Dir())) EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos);
+}
+
+TEST_F(PersistencyTest, FileHoldsTheKeysInOrderWithTheirTypes) {
+  Persistency::Instance();
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"_inited", 0x08},          {"_locale", 0x02},
+      {"_currentLevel", 0x10},    {"_coins", 0x10},
+      {"_nextBonusCollection", 0x09}, {"_levelWords", 0x04},
+      {"_extraWords", 0x04},      {"_boardDump", 0x0A},
+      {"_pendingWordLocation", 0x0A}, {"_hintedLocations", 0x04},
+      {"soundsEnabled", 0x08},    {"musicEnabled", 0x08},
+      {"notificationsEnabled", 0x08}, {"adsRelativeEnabled", 0x08},
+      {"pushNotificationsToken", 0x0A}, {"euPolicyPopupShown", 0x08},
+      {"megaPowerupUsed", 0x08},  {"hintPowerupUsed", 0x08},
+      {"levelLettersFoundWithMega", 0x04},
+  };
+  EXPECT_EQ(Layout(save.ReadSave()), expected);
+
+  Persistency::Instance()->SetBoardDump(TextGrid{{std::string("Α"), std::nullopt}, {std::nullopt, std::string("Β")}});
+  Persistency::Instance()->SetPendingWordLocation(WordLocation("x", "ΑΒ", 0, 1));
+  Persistency::Instance()->SetLocale(std::nullopt);
+  auto layout = Layout(save.ReadSave());
+  EXPECT_EQ(layout[1], std::make_pair(std::string("_locale"), 0x0A));
+  EXPECT_EQ(layout[7], std::make_pair(std::string("_boardDump"), 0x04));
+  EXPECT_EQ(layout[8], std::make_pair(std::string("_pendingWordLocation"), 0x03));
+}
+
+TEST_F(PersistencyTest, EverythingSurvivesARestart) {
+  Persistency::SetClock([] { return LocalTime(2026, 5, 1, 10, 0); });
+  {
+    Persistency* p = Persistency::Instance();
+    p->SetCurrentLevel(41);
+    p->AddCoins(77);
+    p->CollectBonus();
+    p->AddWordForCurrentLevel("ΓΑΤΑ");
+    p->AddWordForCurrentLevel("ΤΑΞΗ");
+    p->AddExtraWordForCurrentLevel("ΑΤΑ");
+    p->SetBoardDump(TextGrid{{std::string("Γ"), std::nullopt, std::string("Τ")}, {std::nullopt, std::nullopt, std::string("Α")}});
+    p->SetPendingWordLocation(WordLocation("y", "ΤΑΞΗ", 2, 0));
+    p->SetHintedLocations({WordLocation("x", "ΓΑΤΑ", 0, 0), WordLocation("y", "ΑΤΑ", 3, 1)});
+    p->SetLevelLettersFoundWithMega({"Α", "Τ"});
+    p->SetSoundsEnabled(false);
+    p->SetMusicEnabled(false);
+    p->SetNotificationsEnabled(false);
+    p->SetAdsRelativeEnabled(false);
+    p->SetEUPolicyPopupShown(true);
+    p->SetPushNotificationsToken(std::string("token-1"));
+    p->SetLocale(std::string("en_US"));
+    p->SetHintPowerupUsed(true);
+    p->SetMegaPowerupUsed(true);
+  }
+  TempSave::Restart();
+  log.Clear();
+  Persistency* p = Persistency::Instance();
+  EXPECT_FALSE(log.Contains("Dump data not found"));
+  EXPECT_EQ(p->CurrentLevel(), 41);
+  EXPECT_EQ(p->Coins(), 677);
+  EXPECT_EQ(p->SecondsToBonusCollection(), 6 * 3600);
+  EXPECT_EQ(p->GetLevelWords(), (std::vector<std::string>{"ΓΑΤΑ", "ΤΑΞΗ"}));
+  EXPECT_EQ(p->GetExtraWords(), (std::vector<std::string>{"ΑΤΑ"}));
+  ASSERT_TRUE(p->BoardDump().has_value());
+  EXPECT_EQ(*p->BoardDump(), (TextGrid{{std::string("Γ"), std::nullopt, std::string("Τ")}, {std::nullopt, std::nullopt, std::string("Α")}}));
+  ASSERT_TRUE(p->PendingWordLocation().has_value());
+  EXPECT_EQ(p->PendingWordLocation()->Direction(), "y");
+  EXPECT_EQ(p->PendingWordLocation()->Word(), "ΤΑΞΗ");
+  EXPECT_EQ(p->PendingWordLocation()->X(), 2);
+  EXPECT_EQ(p->PendingWordLocation()->Y(), 0);
+  ASSERT_EQ(p->HintedLocations().size(), 2u);
+  EXPECT_EQ(p->HintedLocations()[1].Word(), "ΑΤΑ");
+  EXPECT_EQ(p->HintedLocations()[1].Direction(), "y");
+  EXPECT_EQ(p->HintedLocations()[1].X(), 3);
+  EXPECT_EQ(p->HintedLocations()[1].Y(), 1);
+  EXPECT_EQ(p->LevelLettersFoundWithMega(), (std::vector<std::string>{"Α", "Τ"}));
+  EXPECT_FALSE(p->SoundsEnabled());
+  EXPECT_FALSE(p->MusicEnabled());
+  EXPECT_FALSE(p->NotificationsEnabled());
+  EXPECT_FALSE(p->AdsRelativeEnabled());
+  EXPECT_TRUE(p->EUPolicyPopupShown());
+  EXPECT_EQ(p->PushNotificationsToken(), std::optional<std::string>("token-1"));
+  EXPECT_EQ(p->Locale(), std::optional<std::string>("en_US"));
+  EXPECT_TRUE(p->HintPowerupUsed());
+  EXPECT_TRUE(p->MegaPowerupUsed());
+}
+
+// Anything that is not one readable record is moved aside, byte for byte, and replaced by a fresh one.
+TEST_F(PersistencyTest, UnreadableSaveIsMovedAsideAndReplaced) {
+  // A real save with some progress, to cut and damage.
+  Persistency::Instance()->SetCurrentLevel(12);
+  const std::string good = save.ReadSave();
+  TempSave::Restart();
+
+  std::string badUtf8 = Doc().Int("_coins", 3).Str("_locale", "el\xff").Bytes();
+  std::string trailing = good + "x";
+  std::string badLength = good;
+  badLength[0] = static_cast<char>(badLength[0] + 4);
+  std::string damagedInside = good;
+  damagedInside[4] = 0x50;  // an element type BSON does not define
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"empty", ""},
+      {"four bytes", good.substr(0, 4)},
+      {"cut in half", good.substr(0, good.size() / 2)},
+      {"last byte missing", good.substr(0, good.size() - 1)},
+      {"trailing bytes", trailing},
+      {"length field wrong", badLength},
+      {"unknown element type", damagedInside},
+      {"text", "this is not a save file at all, just some words"},
+      {"coins as a string", Doc().Str("_coins", "500").Bytes()},
+      {"level as a double", Doc().Double("_currentLevel", 3.0).Bytes()},
+      {"words not an array", Doc().Str("_levelWords", "ΑΒΓ").Bytes()},
+      {"word not a string", Doc().Array("_extraWords", Doc().Int("0", 1)).Bytes()},
+      {"location without X", Doc().Sub("_pendingWordLocation", Doc().Str("Direction", "x").Str("Word", "ΑΒ").Int("Y", 0)).Bytes()},
+      {"date as an int", Doc().Int("_nextBonusCollection", 0).Bytes()},
+      {"string not UTF-8", badUtf8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto& e : fs::directory_iterator(save.Dir())) fs::remove(e.path());
+    save.WriteSave(c.bytes);
+    log.Clear();
+    Persistency* p = Persistency::Instance();
+    EXPECT_TRUE(log.Contains("Dump data not found"));
+    EXPECT_EQ(p->CurrentLevel(), 0);
+    EXPECT_EQ(p->Coins(), 500);
+    std::string err;
+    EXPECT_TRUE(savefile::CheckDocument(save.ReadSave(), err)) << err;
+
+    std::vector<fs::path> aside;
+    for (auto& e : fs::directory_iterator(save.Dir()))
+      if (e.path().filename().string().rfind("dump_v19.dat.corrupt-", 0) == 0) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    std::ifstream in(aside[0], std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, c.bytes);
+    TempSave::Restart();
+  }
+}
+
+TEST_F(PersistencyTest, AnotherWritersDocumentLoadsTheSameRecord) {
+  // Keys shuffled, several missing, and some this game never wrote.
+  const std::int64_t bonusMs = 1767261600000;  // 2026-01-01T10:00:00Z
+  Doc doc;
+  doc.Bool("hintPowerupUsed", true)
+      .Str("playerName", "Ελένη")
+      .Array("levelLettersFoundWithMega", Strings({"Λ"}))
+      .Int("_coins", 1234)
+      .Sub("_pendingWordLocation", Doc().Int("Y", 4).Str("Word", "ΛΕΞΗ").Str("Comment", "extra").Int("X", 1).Str("Direction", "y"))
+      .Date("_nextBonusCollection", bonusMs)
+      .Double("version", 19.5)
+      .Array("_boardDump", Doc().Array("0", Doc().Str("0", "Λ").Null("1")).Array("1", Doc().Null("0").Str("1", "Ε")))
+      .Array("_levelWords", Strings({"ΛΕΞΗ", "ΕΛΑ"}))
+      .Int("_currentLevel", 250)
+      .Null("_locale")
+      .Sub("futureSettings", Doc().Bool("vibrate", true));
+  save.WriteSave(doc.Bytes());
+
+  Persistency::SetClock([&] { return SaveClock::time_point(std::chrono::milliseconds(bonusMs - 90'500)); });
+  Persistency* p = Persistency::Instance();
+  EXPECT_FALSE(log.Contains("Dump data not found"));
+  EXPECT_EQ(p->CurrentLevel(), 250);
+  EXPECT_EQ(p->Coins(), 1234);
+  EXPECT_EQ(p->SecondsToBonusCollection(), 90);  // truncated toward zero
+  EXPECT_TRUE(p->HintPowerupUsed());
+  EXPECT_FALSE(p->MegaPowerupUsed());  // missing keys keep the new record's values
+  EXPECT_TRUE(p->SoundsEnabled());
+  EXPECT_FALSE(p->Locale().has_value());
+  EXPECT_EQ(p->GetLevelWords(), (std::vector<std::string>{"ΛΕΞΗ", "ΕΛΑ"}));
+  EXPECT_TRUE(p->GetExtraWords().empty());
+  EXPECT_EQ(p->LevelLettersFoundWithMega(), (std::vector<std::string>{"Λ"}));
+  ASSERT_TRUE(p->PendingWordLocation().has_value());
+  EXPECT_EQ(p->PendingWordLocation()->Word(), "ΛΕΞΗ");
+  EXPECT_EQ(p->PendingWordLocation()->X(), 1);
+  EXPECT_EQ(p->PendingWordLocation()->Y(), 4);
+  ASSERT_TRUE(p->BoardDump().has_value());
+  EXPECT_EQ(*p->BoardDump(), (TextGrid{{std::string("Λ"), std::nullopt}, {std::nullopt, std::string("Ε")}}));
+
+  // Our next write is in our own layout and keeps the instant.
+  p->AddCoins(1);
+  EXPECT_EQ(DateMillis(save.ReadSave(), "_nextBonusCollection"), bonusMs);
+  EXPECT_EQ(Layout(save.ReadSave()).size(), 19u);
+}
+
+TEST_F(PersistencyTest, UnusableValuesAreRepairedOnLoad) {
+  struct Case {
+    const char* name;
+    Doc doc;
+    std::int32_t level;
+    bool board;
+    bool pending;
+    size_t hinted;
+  };
+  const Doc ragged = Doc().Array("0", Doc().Str("0", "Α").Str("1", "Β")).Array("1", Doc().Str("0", "Γ"));
+  const Doc square = Doc().Array("0", Doc().Str("0", "Α").Str("1", "Β")).Array("1", Doc().Null("0").Str("1", "Γ"));
+  const std::vector<Case> cases = {
+      {"negative level", Doc().Int("_currentLevel", -3), 0, false, false, 0},
+      {"level past the last", Doc().Int("_currentLevel", 5000), 2924, false, false, 0},
+      {"every level done", Doc().Int("_currentLevel", 2924), 2924, false, false, 0},
+      {"ragged board", Doc().Array("_boardDump", ragged), 0, false, false, 0},
+      {"empty board", Doc().Array("_boardDump", Doc()), 0, false, false, 0},
+      {"rectangular board", Doc().Array("_boardDump", square), 0, true, false, 0},
+      {"bad direction", Doc().Sub("_pendingWordLocation", Location("z", "ΑΒ", 0, 0)), 0, false, false, 0},
+      {"negative start", Doc().Sub("_pendingWordLocation", Location("x", "ΑΒ", -1, 0)), 0, false, false, 0},
+      {"good location", Doc().Sub("_pendingWordLocation", Location("x", "ΑΒ", 1, 0)), 0, false, true, 0},
+      {"one bad hinted", Doc().Array("_hintedLocations", Doc().Sub("0", Location("x", "ΑΒ", 0, 0)).Sub("1", Location("x", "", 0, 0))), 0, false, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    save.WriteSave(c.doc.Bytes());
+    Persistency* p = Persistency::Instance();
+    EXPECT_FALSE(log.Contains("Dump data not found"));
+    EXPECT_EQ(p->CurrentLevel(), c.level);
+    EXPECT_EQ(p->BoardDump().has_value(), c.board);
+    EXPECT_EQ(p->PendingWordLocation().has_value(), c.pending);
+    EXPECT_EQ(p->HintedLocations().size(), c.hinted);
+    TempSave::Restart();
+    log.Clear();
+  }
+}
+
+TEST_F(PersistencyTest, CoinsAtExactlyTheCost) {
+  Persistency* p = Persistency::Instance();
+  std::vector<int> seen;
+  eng::ScopedConnection c = p->OnCoinsUpdated.Add([&](int coins) { seen.push_back(coins); });
+  EXPECT_EQ(p->ChargeCoins(380), 120);
+  EXPECT_TRUE(p->HasCoins(120));
+  EXPECT_FALSE(p->HasCoins(121));
+  EXPECT_EQ(p->ChargeCoins(120), 0);
+  EXPECT_EQ(seen, (std::vector<int>{120, 0}));
+  EXPECT_FALSE(p->HasCoins(1));
+  EXPECT_TRUE(p->HasCoins(0));
+  // Nothing stops a charge below zero; callers ask first.
+  EXPECT_EQ(p->ChargeCoins(5), -5);
+  EXPECT_EQ(p->AddCoins(105), 100);
+  TempSave::Restart();
+  EXPECT_EQ(Persistency::Instance()->Coins(), 100);
+}
+
+TEST_F(PersistencyTest, CoinsSaturateInsteadOfWrapping) {
+  save.WriteSave(Doc().Int("_coins", INT32_MAX - 10).Bytes());
+  Persistency* p = Persistency::Instance();
+  EXPECT_EQ(p->AddCoins(100), INT32_MAX);
+  EXPECT_TRUE(p->HasCoins(INT32_MAX));
+  EXPECT_EQ(p->ChargeCoins(INT32_MAX), 0);
+  EXPECT_FALSE(p->HasCoins(INT32_MAX));
+}
+
+TEST_F(PersistencyTest, MovingForwardClearsTheLevelsData) {
+  Persistency* p = Persistency::Instance();
+  p->SetCurrentLevel(5);
+  auto fill = [&] {
+    p->AddWordForCurrentLevel("ΑΒ");
+    p->SetHintedLocations({WordLocation("x", "ΑΒ", 0, 0)});
+    p->SetPendingWordLocation(WordLocation("x", "ΑΒ", 0, 0));
+    p->SetBoardDump(TextGrid{{std::string("Α"), std::string("Β")}});
+    p->SetLevelLettersFoundWithMega({"Α"});
+    p->AddExtraWordForCurrentLevel("ΒΑ");
+    p->SetHintPowerupUsed(true);
+  };
+  fill();
+  const int coins = p->Coins();
+
+  std::vector<std::pair<int, int>> events;  // (new level, level read inside the handler)
+  eng::ScopedConnection c = p->OnLevelUpdated.Add([&](int level) { events.emplace_back(level, p->CurrentLevel()); });
+
+  struct Step {
+    int write;
+    bool clears;
+  };
+  // Forward clears and raises; equal or backward keeps everything and is silent.
+  for (Step s : {Step{6, true}, Step{6, false}, Step{2, false}, Step{2924, true}, Step{19, false}}) {
+    SCOPED_TRACE(s.write);
+    fill();
+    const int before = p->CurrentLevel();
+    events.clear();
+    p->SetCurrentLevel(s.write);
+    EXPECT_EQ(p->CurrentLevel(), s.write);
+    EXPECT_EQ(p->GetLevelWords().empty(), s.clears);
+    EXPECT_EQ(p->HintedLocations().empty(), s.clears);
+    EXPECT_EQ(!p->PendingWordLocation().has_value(), s.clears);
+    EXPECT_EQ(!p->BoardDump().has_value(), s.clears);
+    EXPECT_EQ(p->LevelLettersFoundWithMega().empty(), s.clears);
+    if (s.clears) EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{s.write, before}}));
+    else EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(p->GetExtraWords().empty());
+    EXPECT_EQ(p->Coins(), coins);
+    EXPECT_TRUE(p->HintPowerupUsed());
+    TempSave::Restart();
+    p = Persistency::Instance();
+    c = p->OnLevelUpdated.Add([&](int level) { events.emplace_back(level, p->CurrentLevel()); });
+    EXPECT_EQ(p->CurrentLevel(), s.write);
+  }
+}
+
+TEST_F(PersistencyTest, AddingAKnownWordWritesNothing) {
+  Persistency* p = Persistency::Instance();
+  p->AddWordForCurrentLevel("ΛΕΞΗ");
+  fs::remove(save.File());
+  p->AddWordForCurrentLevel("ΛΕΞΗ");
+  EXPECT_FALSE(fs::exists(save.File()));
+  // Case matters: a different text is a new word.
+  p->AddWordForCurrentLevel("λεξη");
+  EXPECT_TRUE(fs::exists(save.File()));
+  EXPECT_EQ(p->GetLevelWords().size(), 2u);
+  // Extra words are not tested for duplicates here.
+  p->AddExtraWordForCurrentLevel("ΕΛΑ");
+  p->AddExtraWordForCurrentLevel("ΕΛΑ");
+  EXPECT_EQ(p->GetExtraWords().size(), 2u);
+}
+
+TEST_F(PersistencyTest, BonusTimerRunsSixHours) {
+  SaveClock::time_point now = LocalTime(2026, 6, 10, 10, 0);
+  Persistency::SetClock([&] { return now; });
+  Persistency* p = Persistency::Instance();
+  EXPECT_LE(p->SecondsToBonusCollection(), 0);
+  EXPECT_TRUE(p->CollectBonus());
+  EXPECT_EQ(p->Coins(), 600);
+  EXPECT_EQ(p->SecondsToBonusCollection(), 6 * 3600);
+
+  // The stored instant is milliseconds since 1970 UTC.
+  const auto expectMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            (LocalTime(2026, 6, 10, 16, 0)).time_since_epoch())
+                            .count();
+  EXPECT_EQ(DateMillis(save.ReadSave(), "_nextBonusCollection"), expectMs);
+
+  struct Probe {
+    int hour, minute, second;
+    bool collects;
+    int secondsLeft;
+  };
+  for (Probe pr : {Probe{12, 0, 0, false, 4 * 3600}, Probe{15, 59, 59, false, 1}, Probe{16, 0, 0, true, 0}}) {
+    SCOPED_TRACE(pr.hour * 100 + pr.minute);
+    now = LocalTime(2026, 6, 10, pr.hour, pr.minute, pr.second);
+    const int coins = p->Coins();
+    EXPECT_EQ(p->SecondsToBonusCollection(), pr.secondsLeft);
+    EXPECT_EQ(p->CollectBonus(), pr.collects);
+    EXPECT_EQ(p->Coins(), coins + (pr.collects ? 100 : 0));
+  }
+  EXPECT_EQ(p->SecondsToBonusCollection(), 6 * 3600);
+  // Part of a second is dropped, not rounded.
+  now += std::chrono::milliseconds(1500);
+  EXPECT_EQ(p->SecondsToBonusCollection(), 6 * 3600 - 2);
+}
+
+TEST_F(PersistencyTest, ExtraWordsBonusEmptiesTheList) {
+  Persistency* p = Persistency::Instance();
+  for (const char* w : {"ΑΒ", "ΒΑ", "ΑΑ"}) p->AddExtraWordForCurrentLevel(w);
+  std::vector<int> seen;
+  eng::ScopedConnection c = p->OnCoinsUpdated.Add([&](int coins) { seen.push_back(coins); });
+  p->CollectExtraWordsBonus();
+  EXPECT_TRUE(p->GetExtraWords().empty());
+  EXPECT_EQ(seen, std::vector<int>{600});
+  TempSave::Restart();
+  EXPECT_TRUE(Persistency::Instance()->GetExtraWords().empty());
+}
+
+TEST_F(PersistencyTest, PowerUpFlagsSaveThenRaiseOnEveryWrite) {
+  Persistency* p = Persistency::Instance();
+  int hints = 0, megas = 0;
+  bool savedBeforeEvent = false;
+  eng::ScopedConnection h = p->OnHintPowerUpUsed.Add([&] {
+    ++hints;
+    GameData d;
+    std::string err;
+    savedBeforeEvent = savefile::Decode(save.ReadSave(), d, err) && d.hintPowerupUsed;
+  });
+  eng::ScopedConnection m = p->OnMegaPowerUpUsed.Add([&] { ++megas; });
+  p->SetHintPowerupUsed(true);
+  EXPECT_TRUE(savedBeforeEvent);
+  p->SetHintPowerupUsed(true);
+  p->SetMegaPowerupUsed(false);
+  EXPECT_EQ(hints, 2);
+  EXPECT_EQ(megas, 1);
+}
+
+TEST_F(PersistencyTest, LiveListsChangedInPlaceAreSavedByTheNextWrite) {
+  Persistency* p = Persistency::Instance();
+  p->SetHintedLocations({WordLocation("x", "ΑΒ", 0, 0), WordLocation("y", "ΒΑ", 1, 0)});
+  EXPECT_EQ(&p->HintedLocations(), &p->HintedLocations());  // the live list, not a copy
+  p->LevelLettersFoundWithMega().push_back("Α");
+  p->HintedLocations().erase(p->HintedLocations().begin());
+  p->SetHintedLocations(p->HintedLocations());
+  TempSave::Restart();
+  p = Persistency::Instance();
+  ASSERT_EQ(p->HintedLocations().size(), 1u);
+  EXPECT_EQ(p->HintedLocations()[0].Word(), "ΒΑ");
+  EXPECT_EQ(p->LevelLettersFoundWithMega(), std::vector<std::string>{"Α"});
+}
+
+TEST_F(PersistencyTest, FailedFlushIsLoggedAndRetried) {
+  const fs::path gone = save.Dir() / "not-yet";
+  Persistency::SetDataPath(gone);
+  Persistency* p = Persistency::Instance();
+  EXPECT_FALSE(p->LastFlushOk());
+  EXPECT_TRUE(log.ContainsSubstring("Cannot save " + (gone / "dump_v19.dat").string() + ": "));
+  EXPECT_EQ(p->AddCoins(10), 510);  // memory stays valid
+  EXPECT_EQ(p->Coins(), 510);
+
+  fs::create_directories(gone);
+  p->AddCoins(1);
+  EXPECT_TRUE(p->LastFlushOk());
+  TempSave::Restart();
+  Persistency::SetDataPath(gone);
+  EXPECT_EQ(Persistency::Instance()->Coins(), 511);
+  for (auto& e : fs::directory_iterator(gone)) EXPECT_EQ(e.path().filename(), "dump_v19.dat");  // no temporary left
+}
+
+TEST_F(PersistencyTest, SecondInstanceIsAnError) {
+  Persistency::Instance();
+  try {
+    Persistency second;
+    FAIL() << "a second store was built";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "Use Persistency.Instance");
+  }
+  EXPECT_NE(Persistency::Instance(), nullptr);
+}
+
+TEST(ConfigurationTest, ValuesAndSingleton) {
+  TempSave save;
+  eng::LogCapture log;
+  Configuration* c = Configuration::Instance();
+  EXPECT_EQ(Configuration::Instance(), c);
+  EXPECT_EQ(log.Count("Created Conficuration"), 1);
+  EXPECT_EQ(c->InitialCoins(), 500);
+  EXPECT_EQ(c->LevelClearedBonus(), 15);
+  EXPECT_EQ(c->TimeBonusCoins(), 100);
+  EXPECT_EQ(c->BonusIntervalMins(), 360);
+  EXPECT_EQ(c->XtraWordsBonus(), 100);
+  EXPECT_EQ(c->XtraWordsForBonus(), 10);
+  EXPECT_EQ(c->HintCost(), 120);
+  EXPECT_EQ(c->MegaHintCost(), 240);
+  try {
+    Configuration second;
+    FAIL() << "a second configuration was built";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "Use Configuration.Instance");
+  }
+  EXPECT_EQ(log.Count("Created Conficuration"), 1);
+}
+
+// A child process flushes in a loop and is killed at whatever point it has reached;
+// the save on disk must read back every time.
+TEST_F(PersistencyTest, KilledDuringFlushesLeavesAReadableSave) {
+  Persistency::Instance()->SetCurrentLevel(3);  // the file exists before the first kill
+  TempSave::Restart();
+  eng::Random rng(7);
+  int lastSeen = -1;
+  for (int round = 0; round < 300; ++round) {
+    int pipeFd[2];
+    ASSERT_EQ(pipe(pipeFd), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(pipeFd[0]);
+      Persistency* p = Persistency::Instance();
+      for (int i = 0;; ++i) {
+        p->AddWordForCurrentLevel("ΛΕΞΗ" + std::to_string(i));
+        p->SetBoardDump(TextGrid(3 + i % 5, std::vector<std::optional<std::string>>(4, std::string("Α"))));
+        char b = 1;
+        if (write(pipeFd[1], &b, 1) != 1) _exit(0);
+      }
+    }
+    close(pipeFd[1]);
+    // Let it get some flushes under way, then kill it without warning mid-stride.
+    const int flushes = rng.Range(1, 4);
+    char b;
+    for (int i = 0; i < flushes; ++i)
+      if (read(pipeFd[0], &b, 1) != 1) break;
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(pipeFd[0]);
+
+    std::string bytes = save.ReadSave();
+    std::string err;
+    GameData d;
+    ASSERT_TRUE(savefile::Decode(bytes, d, err)) << "round " << round << ": " << err;
+    ASSERT_EQ(d._currentLevel, 3);
+    lastSeen = static_cast<int>(d._levelWords.size());
+    if (round % 50 == 49) {
+      // Start over now and then so the record stays small.
+      Persistency::Instance()->SetCurrentLevel(3);
+      Persistency::Instance()->SetCurrentLevel(4);
+      Persistency::Instance()->SetCurrentLevel(3);
+      TempSave::Restart();
+    }
+  }
+  EXPECT_GE(lastSeen, 0);
+}
+
+}  // namespace

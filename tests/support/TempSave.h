@@ -1,0 +1,70 @@
+#pragma once
+// A fresh persistent-data folder per test, with the saved-state singletons reset around it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/Log.h"
+#include "state/Configuration.h"
+#include "state/Persistency.h"
+
+namespace testsupport {
+
+inline std::filesystem::path TestTmpRoot() {
+  const char* env = std::getenv("QV_TEST_TMP");
+  return env && *env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "qv_tests";
+}
+
+// Creates <tmp>/<suite>.<test>.<pid>, points Persistency at it and drops both singletons;
+// undoes all of it on destruction.
+class TempSave {
+ public:
+  TempSave() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "adhoc";
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dir_ = TestTmpRoot() / (name + "." + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    eng::log::SetConsole(false);
+    Persistency::ResetForTests();
+    Configuration::ResetForTests();
+    Persistency::SetDataPath(dir_);
+    Persistency::SetClock({});
+  }
+  ~TempSave() {
+    Persistency::ResetForTests();
+    Configuration::ResetForTests();
+    Persistency::SetClock({});
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  TempSave(const TempSave&) = delete;
+  TempSave& operator=(const TempSave&) = delete;
+
+  const std::filesystem::path& Dir() const { return dir_; }
+  std::filesystem::path File() const { return dir_ / Persistency::DUMP_FILE; }
+  // Drops the store so the next Instance() loads the file again, as a restart would.
+  static void Restart() { Persistency::ResetForTests(); }
+
+  std::string ReadSave() const {
+    std::ifstream in(File(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void WriteSave(const std::string& bytes) const {
+    std::ofstream out(File(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+}  // namespace testsupport
