@@ -54,6 +54,8 @@ const std::vector<OptionDef>& Table() {
        [](Options& o, const std::string& v) { o.logFile = v; return !v.empty(); }},
       {"--seed", "N", "seed of the random source (default 1)",
        [](Options& o, const std::string& v) { return ParseNumber(v, o.app.seed); }},
+      {"--print-save", nullptr, "print the save file (in --data-dir) as JSON and exit",
+       [](Options& o, const std::string&) { o.printSave = true; return true; }},
       {"--help", nullptr, "show this help", [](Options& o, const std::string&) { o.help = true; return true; }},
       {"--version", nullptr, "show the version", [](Options& o, const std::string&) { o.version = true; return true; }},
   };

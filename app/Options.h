@@ -11,6 +11,7 @@ struct Options {
   std::string logFile;
   bool help = false;
   bool version = false;
+  bool printSave = false;
 };
 
 struct ParseResult {

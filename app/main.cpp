@@ -5,6 +5,9 @@
 #include "app/Options.h"
 #include "content/MainScene.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
+#include "state/Persistency.h"
+#include "state/SaveFile.h"
 
 #ifndef QV_VERSION
 #define QV_VERSION "dev"
@@ -24,6 +27,19 @@ int main(int argc, char** argv) {
   }
   if (opt.version) {
     std::printf("quorvane %s\n", QV_VERSION);
+    return 0;
+  }
+  if (opt.printSave) {
+    // Read-only: a damaged save is reported, never moved or replaced from here.
+    auto dir = opt.app.dataDir.empty() ? eng::Paths().PersistentDataPath() : opt.app.dataDir;
+    auto file = dir / Persistency::DUMP_FILE;
+    std::string bytes, error, json;
+    bool missing = false;
+    if (!savefile::ReadFile(file, bytes, error, missing) || !savefile::ToJson(bytes, json, error)) {
+      std::fprintf(stderr, "quorvane: cannot read %s: %s\n", file.c_str(), error.c_str());
+      return 1;
+    }
+    std::fputs(json.c_str(), stdout);
     return 0;
   }
   if (!opt.logFile.empty() && !eng::log::SetFile(opt.logFile)) {

@@ -1,0 +1,80 @@
+// quorvane --print-save: the save as JSON, keys in file order, dates in ISO 8601; read-only.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "state/Persistency.h"
+#include "support/TempSave.h"
+
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+};
+
+RunResult PrintSave(const std::filesystem::path& dir) {
+  RunResult r;
+  std::string cmd = std::string(QV_QUORVANE_EXE) + " --print-save --data-dir '" + dir.string() + "' 2>&1";
+  FILE* f = popen(cmd.c_str(), "r");
+  if (!f) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.out.append(buf, n);
+  int st = pclose(f);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+TEST(PrintSaveTest, PrintsTheSaveAsJsonInFileOrder) {
+  testsupport::TempSave save;
+  Persistency::SetClock([] { return SaveClock::time_point(std::chrono::milliseconds(1767261600000)); });
+  Persistency* p = Persistency::Instance();
+  p->CollectBonus();  // next bonus 2026-01-01T16:00:00Z
+  p->AddWordForCurrentLevel("ΛΕΞΗ \"α\"");
+  p->SetBoardDump(TextGrid{{std::string("Λ"), std::nullopt}});
+  p->SetPendingWordLocation(WordLocation("x", "ΛΕ", 0, 0));
+
+  RunResult r = PrintSave(save.Dir());
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> keys = {
+      "_inited", "_locale", "_currentLevel", "_coins", "_nextBonusCollection", "_levelWords", "_extraWords",
+      "_boardDump", "_pendingWordLocation", "_hintedLocations", "soundsEnabled", "musicEnabled",
+      "notificationsEnabled", "adsRelativeEnabled", "pushNotificationsToken", "euPolicyPopupShown",
+      "megaPowerupUsed", "hintPowerupUsed", "levelLettersFoundWithMega"};
+  size_t last = 0;
+  for (const auto& k : keys) {
+    size_t at = r.out.find("\"" + k + "\": ");
+    ASSERT_NE(at, std::string::npos) << k << "\n" << r.out;
+    EXPECT_GT(at, last) << k;
+    last = at;
+  }
+  EXPECT_NE(r.out.find("\"_nextBonusCollection\": \"2026-01-01T16:00:00.000Z\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"_coins\": 600"), std::string::npos);
+  EXPECT_NE(r.out.find("\"_levelWords\": [\"ΛΕΞΗ \\\"α\\\"\"]"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[\"Λ\", null]"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"pushNotificationsToken\": null"), std::string::npos);
+  EXPECT_NE(r.out.find("\"Direction\": \"x\""), std::string::npos);
+  EXPECT_EQ(r.out.front(), '{');
+}
+
+TEST(PrintSaveTest, DamagedOrMissingSaveIsAnErrorAndLeftAlone) {
+  testsupport::TempSave save;
+  RunResult missing = PrintSave(save.Dir());
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(save.File()));
+
+  save.WriteSave(std::string("\x05\x00\x00", 3));
+  RunResult damaged = PrintSave(save.Dir());
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_NE(damaged.out.find("cannot read"), std::string::npos) << damaged.out;
+  EXPECT_EQ(save.ReadSave(), std::string("\x05\x00\x00", 3));
+  int entries = 0;
+  for (auto& e : std::filesystem::directory_iterator(save.Dir())) entries += e.is_regular_file();
+  EXPECT_EQ(entries, 1);
+}
+
+}  // namespace
