@@ -215,8 +215,12 @@ TEST_F(PersistencyTest, EverythingSurvivesARestart) {
     p->AddWordForCurrentLevel("ΤΑΞΗ");
     p->AddExtraWordForCurrentLevel("ΑΤΑ");
     p->SetBoardDump(TextGrid{{std::string("Γ"), std::nullopt, std::string("Τ")}, {std::nullopt, std::nullopt, std::string("Α")}});
-    p->SetPendingWordLocation(WordLocation("y", "ΤΑΞΗ", 2, 0));
-    p->SetHintedLocations({WordLocation("x", "ΓΑΤΑ", 0, 0), WordLocation("y", "ΑΤΑ", 3, 1)});
+    WordLocation pending("y", "ΤΑΞΗ", 2, 0);
+    pending.HintNext();
+    WordLocation hinted("y", "ΑΤΑ", 3, 1);
+    hinted.HintLetter("Α");
+    p->SetPendingWordLocation(pending);
+    p->SetHintedLocations({WordLocation("x", "ΓΑΤΑ", 0, 0), hinted});
     p->SetLevelLettersFoundWithMega({"Α", "Τ"});
     p->SetSoundsEnabled(false);
     p->SetMusicEnabled(false);
@@ -244,7 +248,12 @@ TEST_F(PersistencyTest, EverythingSurvivesARestart) {
   EXPECT_EQ(p->PendingWordLocation()->Word(), "ΤΑΞΗ");
   EXPECT_EQ(p->PendingWordLocation()->X(), 2);
   EXPECT_EQ(p->PendingWordLocation()->Y(), 0);
+  // Only the placement comes back: no letter counts as revealed.
+  EXPECT_FALSE(p->PendingWordLocation()->IsCompletedWithHints());
+  EXPECT_EQ(p->PendingWordLocation()->TempHintNext().size(), 4u);
   ASSERT_EQ(p->HintedLocations().size(), 2u);
+  for (const auto& loc : p->HintedLocations())
+    for (const auto& h : loc.Hinted()) EXPECT_FALSE(h.has_value());
   EXPECT_EQ(p->HintedLocations()[1].Word(), "ΑΤΑ");
   EXPECT_EQ(p->HintedLocations()[1].Direction(), "y");
   EXPECT_EQ(p->HintedLocations()[1].X(), 3);
