@@ -50,6 +50,15 @@ const std::vector<OptionDef>& Table() {
        [](Options& o, const std::string& v) { o.app.cacheDir = v; return !v.empty(); }},
       {"--resources", "DIR", "folder of the game's resources (default: found next to the program)",
        [](Options& o, const std::string& v) { o.app.resourcesDir = v; return !v.empty(); }},
+      {"--screenshot", "SECONDS:FILE", "save the frame drawn at that game time as a PNG (repeatable)",
+       [](Options& o, const std::string& v) {
+         const auto colon = v.find(':');
+         if (colon == std::string::npos || colon + 1 >= v.size()) return false;
+         double s = 0;
+         if (!ParseNumber(v.substr(0, colon), s) || !std::isfinite(s) || s < 0) return false;
+         o.app.screenshots.emplace_back(s, v.substr(colon + 1));
+         return true;
+       }},
       {"--log", "FILE", "also write the log to FILE",
        [](Options& o, const std::string& v) { o.logFile = v; return !v.empty(); }},
       {"--seed", "N", "seed of the random source (default 1)",

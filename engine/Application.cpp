@@ -5,7 +5,9 @@
 #include <csignal>
 #include <cstdio>
 
+#include "engine/Graphics.h"
 #include "engine/Log.h"
+#include "engine/Screenshot.h"
 
 namespace eng {
 namespace {
@@ -30,6 +32,7 @@ void Application::SetHooksFactory(HooksFactory f) { Factory() = std::move(f); }
 Application::Application(AppConfig config) : config_(std::move(config)) {}
 Application::~Application() {
   scene_.reset();
+  graphics_.reset();
   SDL_Quit();
 }
 
@@ -70,6 +73,13 @@ int Application::Run(const std::function<void(Scene&)>& setup) {
   if (!config_.dataDir.empty()) scene_->GetPaths().SetPersistentDataPath(config_.dataDir);
   if (!config_.cacheDir.empty()) scene_->GetPaths().SetTemporaryCachePath(config_.cacheDir);
   scene_->GetPaths().Ensure();
+
+  // Headless: the software renderer into an off-screen surface; a window: accelerated with vsync.
+  graphics_ = config_.headless ? Graphics::CreateSoftware(config_.width, config_.height)
+                               : Graphics::CreateForWindow(window, true);
+  if (graphics_) graphics_->Attach(*scene_);
+  else log::Error("Nothing will be drawn: no renderer could be made");
+  std::vector<bool> shotTaken(config_.screenshots.size(), false);
 
   std::unique_ptr<FrameHooks> hooks;
   if (Factory()) hooks = Factory()(*this, window);
@@ -151,13 +161,26 @@ int Application::Run(const std::function<void(Scene&)>& setup) {
       if (dt > 0.1f) dt = 0.1f;  // a stalled frame must not jump animations
       scene_->Step(dt, static_cast<double>(now - start) / static_cast<double>(freq));
     }
+    if (graphics_) graphics_->Draw(*scene_);
     if (hooks) hooks->Draw(*scene_);
-    else if (!config_.headless) SDL_Delay(16);
+    if (!graphics_ && !config_.headless) SDL_Delay(16);
+    for (size_t i = 0; i < config_.screenshots.size(); ++i) {
+      const auto& [at, file] = config_.screenshots[i];
+      if (shotTaken[i] || scene_->GetTime().unscaledTime < at - 1e-9) continue;
+      shotTaken[i] = true;
+      if (Screenshot::Save(*scene_, file)) log::Info("Screenshot saved: " + file.string());
+    }
     scene_->EndFrame();
+    if (graphics_) graphics_->Present();
     ++frames;
   }
+  for (size_t i = 0; i < config_.screenshots.size(); ++i)
+    if (!shotTaken[i])
+      log::Warning("Screenshot " + config_.screenshots[i].second.string() + " not taken: the run ended first");
 
+  if (graphics_) graphics_->Detach(*scene_);
   scene_.reset();
+  graphics_.reset();
   hooks.reset();
   if (window) SDL_DestroyWindow(window);
   return 0;

@@ -5,9 +5,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Scene.h"
+
+namespace eng {
+class Graphics;
+}
 
 namespace eng {
 
@@ -20,6 +25,8 @@ struct AppConfig {
   std::filesystem::path dataDir, cacheDir, resourcesDir;  // empty: the defaults
   float notch = 0;                                        // fraction of the height hidden by a simulated notch
   std::string title = "Quor Vane";
+  // Frames to save as PNG: the first frame whose game time (unscaled) reaches the seconds.
+  std::vector<std::pair<double, std::filesystem::path>> screenshots;
 };
 
 // Drawing is plugged in by the renderer; the loop calls it between LateUpdate and the end of the frame.
@@ -44,6 +51,8 @@ class Application {
   int Run(const std::function<void(Scene&)>& setup);
   void RequestQuit() { quit_ = true; }
   Scene* GetScene() { return scene_.get(); }
+  // The renderer drawing the scene (null before Run or when none could be made).
+  Graphics* GetGraphics() { return graphics_.get(); }
   const AppConfig& Config() const { return config_; }
 
   // Renderer implementations register a factory; the application makes one per run.
@@ -52,6 +61,7 @@ class Application {
 
  private:
   AppConfig config_;
+  std::unique_ptr<Graphics> graphics_;
   std::unique_ptr<Scene> scene_;
   bool quit_ = false;
 };

@@ -1,0 +1,486 @@
+#include "engine/Graphics.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextInternal.h"
+#include "engine/TextRenderer.h"
+#include "engine/UI.h"
+
+namespace eng {
+
+Color PixelImage::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+  return Color::FromBytes(rgb[i], rgb[i + 1], rgb[i + 2]);
+}
+
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+struct Tex {
+  SDL_Texture* tex = nullptr;
+  int w = 0, h = 0;
+  int lastUsed = 0;
+};
+
+// A quad's corners: local rect mapped through an affine into SDL pixels (y down).
+struct Quad {
+  SDL_FPoint p[4];  // bottom-left, bottom-right, top-right, top-left in local terms
+};
+
+}  // namespace
+
+struct Graphics::Impl {
+  SDL_Renderer* renderer = nullptr;
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;  // software target
+  SDL_Texture* target = nullptr;   // accelerated target
+  bool software = false;
+  int width = 0, height = 0;
+  int frame = 0;
+  Stats stats;
+  std::map<std::pair<std::string, int>, Tex> sprites;  // (file, raster level) -> texture
+  std::unordered_map<std::string, Tex> texts;          // (text, bold, px) -> white text texture
+  Tex white, dot;
+  Scene* attached = nullptr;
+  bool loggedTextFailure = false;
+
+  ~Impl() {
+    for (auto& [k, t] : sprites) if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& [k, t] : texts) if (t.tex) SDL_DestroyTexture(t.tex);
+    if (white.tex) SDL_DestroyTexture(white.tex);
+    if (dot.tex) SDL_DestroyTexture(dot.tex);
+    if (target) SDL_DestroyTexture(target);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+
+  bool Resize(int w, int h) {
+    if (w == width && h == height && (surface || target)) return true;
+    width = w;
+    height = h;
+    if (software) {
+      for (auto& [k, t] : sprites) if (t.tex) SDL_DestroyTexture(t.tex);
+      for (auto& [k, t] : texts) if (t.tex) SDL_DestroyTexture(t.tex);
+      sprites.clear();
+      texts.clear();
+      if (white.tex) SDL_DestroyTexture(white.tex);
+      if (dot.tex) SDL_DestroyTexture(dot.tex);
+      white = dot = {};
+      if (renderer) SDL_DestroyRenderer(renderer);
+      if (surface) SDL_FreeSurface(surface);
+      surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+      if (!renderer) {
+        log::Error(std::string("The off-screen renderer cannot be made: ") + SDL_GetError());
+        return false;
+      }
+    } else {
+      if (target) SDL_DestroyTexture(target);
+      target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      if (!target) {
+        log::Error(std::string("The frame target cannot be made: ") + SDL_GetError());
+        return false;
+      }
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return true;
+  }
+
+  Tex MakeFromSurface(SDL_Surface* s) {
+    Tex t;
+    if (!s) return t;
+    t.tex = SDL_CreateTextureFromSurface(renderer, s);
+    t.w = s->w;
+    t.h = s->h;
+    SDL_FreeSurface(s);
+    if (t.tex) {
+      SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+      ++stats.textureUploads;
+    }
+    return t;
+  }
+
+  Tex& White() {
+    if (!white.tex) {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (s) SDL_FillRect(s, nullptr, 0xFFFFFFFF);
+      white = MakeFromSurface(s);
+      if (white.tex) SDL_SetTextureScaleMode(white.tex, SDL_ScaleModeNearest);
+    }
+    return white;
+  }
+
+  Tex& Dot() {
+    if (!dot.tex) {
+      const int n = 32;
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (s) {
+        auto* px = static_cast<Uint32*>(s->pixels);
+        for (int y = 0; y < n; ++y)
+          for (int x = 0; x < n; ++x) {
+            const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = Clamp01((1 - d) * 2.5f);
+            px[y * (s->pitch / 4) + x] = (static_cast<Uint32>(Byte(a)) << 24) | 0xFFFFFF;
+          }
+      }
+      dot = MakeFromSurface(s);
+    }
+    return dot;
+  }
+
+  // The sprite's texture at a raster level: authored size times 2^level (level 0..2), so sprites drawn
+  // larger than authored are rasterised again at a higher resolution.
+  Tex* SpriteTexture(const Sprite& sp, float drawnScale) {
+    if (sp.File().empty()) return &White();
+    int level = 0;
+    while (level < 2 && drawnScale > static_cast<float>(1 << level) * 1.05f) ++level;
+    const float k = static_cast<float>(1 << level);
+    const int w = std::max(1, static_cast<int>(std::lround(sp.PixelSize().x * k)));
+    const int h = std::max(1, static_cast<int>(std::lround(sp.PixelSize().y * k)));
+    if (w > 4096 || h > 4096) {
+      if (level > 0) return SpriteTexture(sp, 1);
+    }
+    auto key = std::make_pair(sp.File(), level);
+    auto it = sprites.find(key);
+    if (it != sprites.end()) {
+      it->second.lastUsed = frame;
+      return it->second.tex ? &it->second : nullptr;
+    }
+    SDL_Surface* s = nullptr;
+    SDL_RWops* rw = SDL_RWFromFile(sp.File().c_str(), "rb");
+    if (rw) {
+      const std::string& f = sp.File();
+      if (f.size() > 4 && f.compare(f.size() - 4, 4, ".svg") == 0) s = IMG_LoadSizedSVG_RW(rw, w, h);
+      else s = IMG_Load_RW(rw, 0);
+      SDL_RWclose(rw);
+    }
+    if (!s) log::Error("Sprite " + sp.Path() + " cannot be drawn: " + IMG_GetError());
+    Tex t = MakeFromSurface(s);
+    t.lastUsed = frame;
+    if (t.tex && sp.Border().Any()) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeNearest);  // no bleeding at seams
+    auto& slot = sprites[key] = t;
+    return slot.tex ? &slot : nullptr;
+  }
+
+  // White text of one run at a pixel size; cached until unused for a while.
+  Tex* TextTexture(const std::string& text, bool bold, int px) {
+    std::string key = text;
+    key += bold ? "\x01" : "\x02";
+    key += std::to_string(px);
+    auto it = texts.find(key);
+    if (it != texts.end()) {
+      it->second.lastUsed = frame;
+      return it->second.tex ? &it->second : nullptr;
+    }
+    TTF_Font* f = textinternal::Font(bold, px);
+    SDL_Surface* s = f ? TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+    if (!s && !loggedTextFailure) {
+      log::Error(std::string("Text cannot be drawn: ") + TTF_GetError());
+      loggedTextFailure = true;
+    }
+    Tex t = MakeFromSurface(s);
+    t.lastUsed = frame;
+    auto& slot = texts[key] = t;
+    return slot.tex ? &slot : nullptr;
+  }
+
+  void Evict() {
+    for (auto it = texts.begin(); it != texts.end();) {
+      if (frame - it->second.lastUsed > 600) {
+        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        it = texts.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // Draws the part uv (texture pixels) of a texture over the local rect r mapped by m (local -> SDL pixels).
+  void DrawPart(const Tex& t, const Affine& m, Rect r, SDL_FRect uv, Color c) {
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+    ++stats.drawCalls;
+    const SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
+      const Vec2 p0 = m.Apply({r.xMin(), r.yMax()});  // top-left in local terms
+      const Vec2 p1 = m.Apply({r.xMax(), r.yMin()});
+      SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+      int flip = SDL_FLIP_NONE;
+      if (p1.x < p0.x) flip |= SDL_FLIP_HORIZONTAL;
+      if (p1.y < p0.y) flip |= SDL_FLIP_VERTICAL;
+      SDL_SetTextureColorMod(t.tex, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(t.tex, col.a);
+      const SDL_Rect src{static_cast<int>(std::lround(uv.x)), static_cast<int>(std::lround(uv.y)),
+                         std::max(1, static_cast<int>(std::lround(uv.w))), std::max(1, static_cast<int>(std::lround(uv.h)))};
+      if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer, t.tex, &src, &dst);
+      else SDL_RenderCopyExF(renderer, t.tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      return;
+    }
+    const float iw = 1.0f / static_cast<float>(t.w), ih = 1.0f / static_cast<float>(t.h);
+    const Vec2 c0 = m.Apply({r.xMin(), r.yMin()}), c1 = m.Apply({r.xMax(), r.yMin()}),
+               c2 = m.Apply({r.xMax(), r.yMax()}), c3 = m.Apply({r.xMin(), r.yMax()});
+    const float u0 = uv.x * iw, u1 = (uv.x + uv.w) * iw, v0 = uv.y * ih, v1 = (uv.y + uv.h) * ih;
+    SDL_Vertex v[4] = {{{c0.x, c0.y}, col, {u0, v1}}, {{c1.x, c1.y}, col, {u1, v1}},
+                       {{c2.x, c2.y}, col, {u1, v0}}, {{c3.x, c3.y}, col, {u0, v0}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(t.tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t.tex, 255);
+    SDL_RenderGeometry(renderer, t.tex, v, 4, idx, 6);
+  }
+
+  // Nine-slice: border sizes in local units (lb..) and in texture pixels (tb..).
+  void DrawSliced(const Tex& t, const Affine& m, Rect r, const SpriteBorder& localB, const SpriteBorder& texB, Color c) {
+    float l = localB.left, rr = localB.right, b = localB.bottom, top = localB.top;
+    if (l + rr > r.width && l + rr > 0) {
+      const float k = r.width / (l + rr);
+      l *= k;
+      rr *= k;
+    }
+    if (b + top > r.height && b + top > 0) {
+      const float k = r.height / (b + top);
+      b *= k;
+      top *= k;
+    }
+    const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rr, r.xMax()};
+    const float ys[4] = {r.yMax(), r.yMax() - top, r.yMin() + b, r.yMin()};  // top to bottom
+    const float tw = static_cast<float>(t.w), th = static_cast<float>(t.h);
+    const float us[4] = {0, texB.left, tw - texB.right, tw};
+    const float vs[4] = {0, texB.top, th - texB.bottom, th};
+    for (int iy = 0; iy < 3; ++iy)
+      for (int ix = 0; ix < 3; ++ix) {
+        const Rect part{xs[ix], ys[iy + 1], xs[ix + 1] - xs[ix], ys[iy] - ys[iy + 1]};
+        const SDL_FRect uv{us[ix], vs[iy], us[ix + 1] - us[ix], vs[iy + 1] - vs[iy]};
+        if (uv.w <= 0 || uv.h <= 0) continue;
+        DrawPart(t, m, part, uv, c);
+      }
+  }
+
+  // Draws a sprite over a local rect: simple, sliced (border in local units per sprite pixel) or cropped
+  // to the fill fraction.
+  void DrawSprite(const Sprite* sp, const Affine& m, Rect r, bool sliced, float localPerSpritePixel, Color c,
+                  Rect fill01 = {0, 0, 1, 1}) {
+    const Vec2 drawn = {std::hypot(m.a, m.b) * r.width, std::hypot(m.c, m.d) * r.height};
+    float scale = 1;
+    if (sp && sp->PixelSize().x > 0 && sp->PixelSize().y > 0)
+      scale = std::max(drawn.x / sp->PixelSize().x, drawn.y / sp->PixelSize().y);
+    if (sliced) scale = std::min(scale, 1.0f);  // borders are drawn at the authored size
+    Tex* t = sp ? SpriteTexture(*sp, scale) : &White();
+    if (!t || !t->tex) return;
+    if (sliced && sp && sp->Border().Any()) {
+      const float kx = static_cast<float>(t->w) / sp->PixelSize().x, ky = static_cast<float>(t->h) / sp->PixelSize().y;
+      const SpriteBorder& b = sp->Border();
+      const SpriteBorder local{b.left * localPerSpritePixel, b.top * localPerSpritePixel, b.right * localPerSpritePixel,
+                               b.bottom * localPerSpritePixel};
+      const SpriteBorder tex{b.left * kx, b.top * ky, b.right * kx, b.bottom * ky};
+      DrawSliced(*t, m, r, local, tex, c);
+      return;
+    }
+    const float tw = static_cast<float>(t->w), th = static_cast<float>(t->h);
+    const Rect part{r.x + r.width * fill01.x, r.y + r.height * fill01.y, r.width * fill01.width, r.height * fill01.height};
+    const SDL_FRect uv{tw * fill01.x, th * (1 - fill01.y - fill01.height), tw * fill01.width, th * fill01.height};
+    DrawPart(*t, m, part, uv, c);
+  }
+
+  // Text runs of a block; unitToLocal maps text units to the local space of m.
+  void DrawText(const TextBlock& block, const Affine& m, float unitToLocal, Color base) {
+    const float pxPerUnit = std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * unitToLocal;
+    if (!(pxPerUnit > 0)) return;
+    for (const auto& run : block.Runs(base)) {
+      if (run.text.empty() || run.color.a <= 0) continue;
+      const float wantPx = run.size * pxPerUnit;
+      if (wantPx < 1) continue;
+      // Sizes in steps of about 6 %, so a scale tween reuses a handful of rasterisations.
+      const float step = std::round(std::log2(wantPx) * 12) / 12;
+      const int px = std::clamp(static_cast<int>(std::lround(std::exp2(step))), 1, 512);
+      Tex* t = TextTexture(run.text, run.bold, px);
+      if (!t) continue;
+      TTF_Font* f = textinternal::Font(run.bold, px);
+      const float ascentPx = f ? static_cast<float>(TTF_FontAscent(f)) : static_cast<float>(px) * 0.8f;
+      const float k = run.size / static_cast<float>(px);  // text units per raster pixel
+      const Rect r{run.origin.x * unitToLocal, (run.origin.y + ascentPx * k - static_cast<float>(t->h) * k) * unitToLocal,
+                   static_cast<float>(t->w) * k * unitToLocal, static_cast<float>(t->h) * k * unitToLocal};
+      DrawPart(*t, m, r, SDL_FRect{0, 0, static_cast<float>(t->w), static_cast<float>(t->h)}, run.color);
+    }
+  }
+};
+
+std::unique_ptr<Graphics> Graphics::CreateSoftware(int width, int height) {
+  auto impl = std::make_unique<Impl>();
+  impl->software = true;
+  if (!impl->Resize(width, height)) return nullptr;
+  return std::unique_ptr<Graphics>(new Graphics(std::move(impl)));
+}
+
+std::unique_ptr<Graphics> Graphics::CreateForWindow(void* sdlWindow, bool vsync) {
+  auto impl = std::make_unique<Impl>();
+  impl->window = static_cast<SDL_Window*>(sdlWindow);
+  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+  if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+  impl->renderer = SDL_CreateRenderer(impl->window, -1, flags);
+  if (!impl->renderer) {
+    log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!impl->renderer) {
+    log::Error(std::string("No renderer for the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(impl->window, &w, &h);
+  if (!impl->Resize(w, h)) return nullptr;
+  return std::unique_ptr<Graphics>(new Graphics(std::move(impl)));
+}
+
+Graphics::Graphics(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Graphics::~Graphics() {
+  if (impl_->attached) Detach(*impl_->attached);
+}
+
+void Graphics::Attach(Scene& scene) {
+  scene.Service<Display>().Set(this);
+  impl_->attached = &scene;
+}
+
+void Graphics::Detach(Scene& scene) {
+  if (auto* d = scene.FindService<Display>(); d && d->Get() == this) d->Set(nullptr);
+  if (impl_->attached == &scene) impl_->attached = nullptr;
+}
+
+void Graphics::Draw(Scene& scene) {
+  Impl& g = *impl_;
+  const Camera& cam = scene.GetCamera();
+  const Screen& scr = cam.GetScreen();
+  if (scr.width <= 0 || scr.height <= 0 || !g.Resize(scr.width, scr.height)) return;
+  ++g.frame;
+  g.stats.drawCalls = 0;
+  if (g.target) SDL_SetRenderTarget(g.renderer, g.target);
+
+  const Color bg = cam.BackgroundColor();
+  SDL_SetRenderDrawColor(g.renderer, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+  SDL_RenderClear(g.renderer);
+
+  // World: screen pixels with y down.
+  const float ppu = cam.PixelsPerUnit();
+  const Vec3 cp = cam.Position();
+  const float H = static_cast<float>(scr.height);
+  const Affine worldToSdl{ppu, 0, 0, -ppu, scr.width / 2.0f - cp.x * ppu, H - (scr.height / 2.0f - cp.y * ppu)};
+
+  for (Renderer* r : WorldDrawOrder(scene)) {
+    const Affine m = worldToSdl * r->GetTransform().LocalToWorld();
+    if (auto* s = dynamic_cast<SpriteRenderer*>(r)) {
+      const SpriteRef& sp = s->GetSprite();
+      if (!sp) continue;
+      Affine mm = m;
+      if (s->FlipX() || s->FlipY()) mm = m * Affine::TRS({0, 0}, 0, {s->FlipX() ? -1.0f : 1.0f, s->FlipY() ? -1.0f : 1.0f});
+      g.DrawSprite(sp.get(), mm, s->LocalRect(), s->DrawMode() == SpriteDrawMode::Sliced, 1.0f / sp->PixelsPerUnit(),
+                   s->GetColor());
+    } else if (auto* t = dynamic_cast<TextRenderer*>(r)) {
+      g.DrawText(t->Block(), m, TextRenderer::kWorldPerTextUnit, t->GetColor());
+    } else if (auto* p = dynamic_cast<ParticleSystem*>(r)) {
+      const SpriteRef& sp = p->Settings().sprite;
+      for (const auto& part : p->Particles()) {
+        const float size = p->SizeAt(part);
+        if (size <= 0) continue;
+        const Affine pm = worldToSdl * Affine::TRS(part.position, part.rotation, {size, size});
+        const Rect unit{-0.5f, -0.5f, 1, 1};
+        if (sp) g.DrawSprite(sp.get(), pm, unit, false, 1, p->ColorAt(part));
+        else g.DrawPart(g.Dot(), pm, unit, SDL_FRect{0, 0, 32, 32}, p->ColorAt(part));
+      }
+    }
+  }
+
+  // Canvases over the world.
+  UI::ApplyLayout(scene);
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : scene.FindComponents<Canvas>())
+    if (c->IsActiveAndEnabled()) canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+  const Affine screenToSdl{1, 0, 0, -1, 0, H};
+  for (Canvas* canvas : canvases) {
+    struct Walker {
+      Impl& g;
+      const Affine& toSdl;
+      void Visit(const Object& o, const Affine& parent, bool root) {
+        if (!o.ActiveSelf() || o.IsDestroying()) return;
+        const Affine m = root ? parent : parent * o.GetTransform().LocalMatrix();
+        const RectTransform* rt = o.GetComponent<RectTransform>();
+        for (auto& c : o.Components()) {
+          auto* gr = dynamic_cast<Graphic*>(c.get());
+          if (!gr || !gr->IsActiveAndEnabled() || !rt) continue;
+          const Color col = gr->GetColor() * gr->Tint();
+          const Affine mm = toSdl * m;
+          if (auto* img = dynamic_cast<Image*>(gr)) {
+            const Rect r = rt->GetRect();
+            const Sprite* sp = img->GetSprite().get();
+            Rect fill{0, 0, 1, 1};
+            if (img->GetType() == Image::Type::Filled) {
+              const float f = img->FillAmount();
+              const bool fromEnd = img->GetFillOrigin() == Image::FillOrigin::RightOrTop;
+              if (img->GetFillMethod() == Image::FillMethod::Horizontal) fill = {fromEnd ? 1 - f : 0, 0, f, 1};
+              else fill = {0, fromEnd ? 1 - f : 0, 1, f};
+            }
+            Rect dr = r;
+            if (img->PreserveAspect() && sp && sp->PixelSize().y > 0 && r.height > 0) {
+              const float ar = sp->PixelSize().x / sp->PixelSize().y;
+              if (r.width / r.height > ar) { const float w = r.height * ar; dr = {r.x + (r.width - w) / 2, r.y, w, r.height}; }
+              else { const float h = r.width / ar; dr = {r.x, r.y + (r.height - h) / 2, r.width, h}; }
+            }
+            g.DrawSprite(sp, mm, dr, img->GetType() == Image::Type::Sliced, 1, col, fill);
+          } else if (auto* tx = dynamic_cast<Text*>(gr)) {
+            g.DrawText(tx->Block(), mm, 1, col);
+          }
+        }
+        for (auto& ch : o.Children()) Visit(*ch, m, false);
+      }
+    };
+    Walker w{g, screenToSdl};
+    w.Visit(canvas->GetObject(), canvas->CanvasToScreen(), true);
+  }
+  if (g.frame % 120 == 0) g.Evict();
+}
+
+void Graphics::Present() {
+  Impl& g = *impl_;
+  if (!g.window || !g.target) return;
+  SDL_SetRenderTarget(g.renderer, nullptr);
+  SDL_RenderCopy(g.renderer, g.target, nullptr, nullptr);
+  SDL_RenderPresent(g.renderer);
+}
+
+bool Graphics::ReadPixels(PixelImage& out) {
+  Impl& g = *impl_;
+  if (!g.renderer) return false;
+  if (g.target) SDL_SetRenderTarget(g.renderer, g.target);
+  out.width = g.width;
+  out.height = g.height;
+  out.rgb.assign(static_cast<size_t>(g.width) * static_cast<size_t>(g.height) * 3, 0);
+  if (SDL_RenderReadPixels(g.renderer, nullptr, SDL_PIXELFORMAT_RGB24, out.rgb.data(), g.width * 3) != 0) {
+    log::Error(std::string("The frame cannot be read: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+std::string Graphics::RendererName() const {
+  SDL_RendererInfo info{};
+  if (impl_->renderer && SDL_GetRendererInfo(impl_->renderer, &info) == 0 && info.name) return info.name;
+  return "none";
+}
+bool Graphics::Software() const { return RendererName() == "software"; }
+int Graphics::Width() const { return impl_->width; }
+int Graphics::Height() const { return impl_->height; }
+const Graphics::Stats& Graphics::GetStats() const { return impl_->stats; }
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#pragma once
+// Draws a scene with SDL2's renderer into a target of the screen's size: the world (sorted renderers),
+// then every canvas. Headless uses the software renderer into an off-screen surface (exact, the same on
+// every machine); a window uses the accelerated renderer with vsync, drawing into a target texture that is
+// copied to the window, so a frame can be read back at any point after it is drawn.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Scene.h"
+
+namespace eng {
+
+// 24-bit RGB pixels, rows from the top.
+struct PixelImage {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  Color At(int x, int y) const;  // x from the left, y from the top
+};
+
+class Graphics {
+ public:
+  // Software renderer into an off-screen surface (no window needed).
+  static std::unique_ptr<Graphics> CreateSoftware(int width, int height);
+  // Accelerated renderer of an SDL window (SDL_Window*), vsync on request. Null when it cannot be made.
+  static std::unique_ptr<Graphics> CreateForWindow(void* sdlWindow, bool vsync);
+  ~Graphics();
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  // Registers itself with the scene (so screenshots can find it).
+  void Attach(Scene& scene);
+  void Detach(Scene& scene);
+  // Draws the scene's current state into the target (resized to the camera's screen when needed).
+  void Draw(Scene& scene);
+  // Shows the drawn target in the window (nothing off-screen).
+  void Present();
+  // Reads the drawn target.
+  bool ReadPixels(PixelImage& out);
+
+  std::string RendererName() const;
+  bool Software() const;
+  int Width() const;
+  int Height() const;
+
+  // Counters for tests and benchmarks.
+  struct Stats {
+    long textureUploads = 0;  // sprites rasterised and text runs rendered, since the start
+    long drawCalls = 0;       // in the last frame
+  };
+  const Stats& GetStats() const;
+
+  struct Impl;
+
+ private:
+  explicit Graphics(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// The scene's link to the graphics drawing it.
+class Display : public SceneService {
+ public:
+  explicit Display(Scene&) {}
+  Graphics* Get() const { return graphics_; }
+  void Set(Graphics* g) { graphics_ = g; }
+
+ private:
+  Graphics* graphics_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,152 @@
+#include "engine/Sprite.h"
+
+#include <SDL_image.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace eng {
+
+Sprite::Sprite(std::string path, std::string file, Vec2 pixelSize, SpriteMeta meta)
+    : path_(std::move(path)), file_(std::move(file)), pixelSize_(pixelSize), meta_(meta) {}
+
+Rect Sprite::LocalRect() const {
+  const Vec2 s = Size();
+  return {-meta_.pivot.x * s.x, -meta_.pivot.y * s.y, s.x, s.y};
+}
+
+namespace {
+
+// The value of attribute name inside the first <svg ...> tag; empty when absent.
+std::string SvgAttribute(const std::string& tag, std::string_view name) {
+  size_t pos = 0;
+  while ((pos = tag.find(name, pos)) != std::string::npos) {
+    const bool boundary = pos == 0 || tag[pos - 1] == ' ' || tag[pos - 1] == '\n' || tag[pos - 1] == '\t' ||
+                          tag[pos - 1] == '\r';
+    size_t eq = pos + name.size();
+    while (eq < tag.size() && tag[eq] == ' ') ++eq;
+    if (boundary && eq < tag.size() && tag[eq] == '=') {
+      size_t q = eq + 1;
+      while (q < tag.size() && tag[q] == ' ') ++q;
+      if (q < tag.size() && (tag[q] == '"' || tag[q] == '\'')) {
+        const size_t end = tag.find(tag[q], q + 1);
+        if (end != std::string::npos) return tag.substr(q + 1, end - q - 1);
+      }
+      return {};
+    }
+    pos += name.size();
+  }
+  return {};
+}
+
+std::vector<float> Numbers(const std::string& s) {
+  std::vector<float> out;
+  std::string cleaned = s;
+  for (char& c : cleaned)
+    if (c == ',') c = ' ';
+  std::istringstream in(cleaned);
+  float v;
+  while (in >> v) out.push_back(v);
+  return out;
+}
+
+// Size and optional pivot/border of an SVG, read from its root element.
+bool ReadSvgHeader(const std::string& text, Vec2& size, SpriteMeta& meta, bool& hasPivot, bool& hasBorder,
+                   std::string& error) {
+  const size_t start = text.find("<svg");
+  if (start == std::string::npos) {
+    error = "no <svg> element";
+    return false;
+  }
+  const size_t end = text.find('>', start);
+  if (end == std::string::npos) {
+    error = "unterminated <svg> element";
+    return false;
+  }
+  const std::string tag = text.substr(start, end - start);
+  auto w = Numbers(SvgAttribute(tag, "width"));
+  auto h = Numbers(SvgAttribute(tag, "height"));
+  if (w.empty() || h.empty()) {
+    auto vb = Numbers(SvgAttribute(tag, "viewBox"));
+    if (vb.size() == 4) {
+      w = {vb[2]};
+      h = {vb[3]};
+    }
+  }
+  if (w.empty() || h.empty() || !(w[0] > 0) || !(h[0] > 0) || w[0] > 16384 || h[0] > 16384) {
+    error = "no usable width and height";
+    return false;
+  }
+  size = {w[0], h[0]};
+  if (auto p = Numbers(SvgAttribute(tag, "data-pivot")); p.size() == 2) {
+    meta.pivot = {p[0], 1 - p[1]};
+    hasPivot = true;
+  }
+  if (auto b = Numbers(SvgAttribute(tag, "data-border")); b.size() == 4) {
+    meta.border = {b[0], b[1], b[2], b[3]};
+    hasBorder = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+Sprites::Sprites(Scene& scene) : scene_(scene) {}
+
+SpriteRef Sprites::Get(std::string_view path) {
+  std::string key(path);
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  LoadResult r = scene_.GetResources().Load(path);
+  if (!r.ok) {
+    log::Error("Sprite " + key + " cannot be loaded: " + r.error);
+    return nullptr;
+  }
+  SpriteMeta meta;
+  auto def = defined_.find(key);
+  if (def != defined_.end()) meta = def->second;
+  Vec2 size;
+  const std::string ext = r.file.extension().string();
+  if (ext == ".svg") {
+    bool hasPivot = false, hasBorder = false;
+    SpriteMeta fromFile = meta;
+    std::string error;
+    if (!ReadSvgHeader(r.data, size, fromFile, hasPivot, hasBorder, error)) {
+      log::Error("Sprite " + key + " is damaged: " + error);
+      return nullptr;
+    }
+    if (def == defined_.end()) meta = fromFile;
+  } else {
+    SDL_RWops* rw = SDL_RWFromConstMem(r.data.data(), static_cast<int>(r.data.size()));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) {
+      log::Error("Sprite " + key + " is damaged: " + std::string(IMG_GetError()));
+      return nullptr;
+    }
+    size = {static_cast<float>(s->w), static_cast<float>(s->h)};
+    SDL_FreeSurface(s);
+  }
+  auto sprite = std::make_shared<const Sprite>(key, r.file.string(), size, meta);
+  cache_[key] = sprite;
+  return sprite;
+}
+
+void Sprites::Define(std::string_view path, SpriteMeta meta) {
+  std::string key(path);
+  defined_[key] = meta;
+  if (auto it = cache_.find(key); it != cache_.end())
+    it->second = std::make_shared<const Sprite>(key, it->second->File(), it->second->PixelSize(), meta);
+}
+
+SpriteRef Sprites::White() {
+  static const SpriteRef white = [] {
+    SpriteMeta m;
+    m.border = {2, 2, 2, 2};
+    return std::make_shared<const Sprite>("White", "", Vec2{8, 8}, m);
+  }();
+  return white;
+}
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+#pragma once
+// Sprites: images loaded by resource path ("Art/Grid/cell_empty"), authored at 100 pixels per world unit.
+// A Sprite only describes the picture (size, pivot, nine-slice border); the renderer owns the textures,
+// rasterising SVGs at the size they are drawn so they stay sharp on any screen.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/Math.h"
+#include "engine/Scene.h"
+
+namespace eng {
+
+// Nine-slice border in pixels of the sprite's authored size.
+struct SpriteBorder {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  bool Any() const { return left > 0 || top > 0 || right > 0 || bottom > 0; }
+  constexpr bool operator==(const SpriteBorder&) const = default;
+};
+
+// Overrides for a sprite's pivot and border (an SVG may also carry them: data-pivot="x y", data-border="l t r b",
+// pivot measured from the top-left corner with y downwards, as the art list writes them).
+struct SpriteMeta {
+  Vec2 pivot{0.5f, 0.5f};  // fraction of the size from the bottom-left corner, y up
+  SpriteBorder border{};
+  float pixelsPerUnit = 100;
+};
+
+class Sprite {
+ public:
+  // file: the image on disk (svg or png); empty for the built-in white square.
+  Sprite(std::string path, std::string file, Vec2 pixelSize, SpriteMeta meta);
+
+  const std::string& Path() const { return path_; }
+  const std::string& File() const { return file_; }
+  // Authored size in pixels (the SVG's width and height).
+  Vec2 PixelSize() const { return pixelSize_; }
+  Vec2 Pivot() const { return meta_.pivot; }
+  const SpriteBorder& Border() const { return meta_.border; }
+  float PixelsPerUnit() const { return meta_.pixelsPerUnit; }
+  // Size in world units at scale 1.
+  Vec2 Size() const { return pixelSize_ / meta_.pixelsPerUnit; }
+  // The sprite's rectangle in its own units, relative to the pivot.
+  Rect LocalRect() const;
+
+ private:
+  std::string path_, file_;
+  Vec2 pixelSize_;
+  SpriteMeta meta_;
+};
+
+using SpriteRef = std::shared_ptr<const Sprite>;
+
+// The scene's cache of sprites by path: scene.Service<eng::Sprites>().Get("Art/Wheel/letter").
+class Sprites : public SceneService {
+ public:
+  explicit Sprites(Scene& scene);
+  // Null, with a log line naming the path and the reason, when the file is missing or damaged.
+  SpriteRef Get(std::string_view path);
+  // Sets the pivot and border of a path; applies to later Get calls of a path not loaded yet,
+  // and replaces an already cached sprite.
+  void Define(std::string_view path, SpriteMeta meta);
+  // A white 8x8 pixel square (border 2 px on each side), for tinted panels and dimming shadows.
+  static SpriteRef White();
+
+ private:
+  Scene& scene_;
+  std::unordered_map<std::string, SpriteRef> cache_;
+  std::unordered_map<std::string, SpriteMeta> defined_;
+};
+
+}  // namespace eng
