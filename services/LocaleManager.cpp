@@ -1,0 +1,90 @@
+#include "services/LocaleManager.h"
+
+#include <simdjson.h>
+
+#include <charconv>
+#include <stdexcept>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+LocaleValue::LocaleValue(double d) {
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+  text_ = ec == std::errc() ? std::string(buf, end) : std::to_string(d);
+}
+
+LocaleManager::LocaleManager(std::string locale, eng::Resources& resources) {
+  locales_.emplace(std::string(el_GR), "Ελληνικά");
+  locales_.emplace(std::string(en_US), "English");
+  if (!locales_.contains(locale)) throw std::logic_error("Locale " + locale + " not found!");
+  locale_ = std::move(locale);
+  resources.LoadAsync(
+      "Locales/" + locale_,
+      [this](const eng::LoadResult& r) { OnLoaded(r.ok, r.data, r.error); }, Token());
+}
+
+void LocaleManager::OnLoaded(bool ok, const std::string& data, const std::string& error) {
+  const std::string file = "Locales/" + locale_;
+  std::string why = error;
+  std::unordered_map<std::string, std::string> parsed;
+  if (ok && !Parse(data, parsed, why)) ok = false;
+  if (ok) localeData_ = std::move(parsed);
+  else eng::log::Error("Locale file " + file + " could not be loaded: " + why);
+  loaded_ = true;
+  if (OnFilesLoaded.HasSubscribers()) OnFilesLoaded.Invoke();
+}
+
+bool LocaleManager::Parse(std::string_view json, std::unordered_map<std::string, std::string>& out,
+                          std::string& error) {
+  if (json.starts_with("\xEF\xBB\xBF")) json.remove_prefix(3);
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  if (auto e = parser.parse(simdjson::padded_string(json)).get(root)) {
+    error = simdjson::error_message(e);
+    return false;
+  }
+  simdjson::dom::object obj;
+  if (root.get(obj)) {
+    error = "not a JSON object";
+    return false;
+  }
+  std::unordered_map<std::string, std::string> result;
+  for (auto [key, value] : obj) {
+    std::string entry;
+    switch (value.type()) {
+      case simdjson::dom::element_type::STRING: entry = std::string_view(value); break;
+      case simdjson::dom::element_type::INT64: entry = std::to_string(int64_t(value)); break;
+      case simdjson::dom::element_type::UINT64: entry = std::to_string(uint64_t(value)); break;
+      case simdjson::dom::element_type::DOUBLE: entry = LocaleValue(double(value)).Text(); break;
+      case simdjson::dom::element_type::BOOL: entry = bool(value) ? "true" : "false"; break;
+      default:
+        error = "the value of \"" + std::string(key) + "\" is not a text";
+        return false;
+    }
+    result[std::string(key)] = std::move(entry);
+  }
+  out = std::move(result);
+  return true;
+}
+
+std::string LocaleManager::GetString(std::string_view id) const {
+  auto it = localeData_.find(std::string(id));
+  return it == localeData_.end() ? std::string(id) : it->second;
+}
+
+std::string LocaleManager::GetString(std::string_view id, const std::vector<LocaleValue>& parameters) const {
+  auto it = localeData_.find(std::string(id));
+  if (it == localeData_.end()) return std::string(id);
+  std::string result = it->second;
+  // In index order, each over the text the previous one produced: "$1" also matches the start of "$10".
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    const std::string placeholder = "$" + std::to_string(i);
+    const std::string& value = parameters[i].Text();
+    for (size_t pos = result.find(placeholder); pos != std::string::npos;
+         pos = result.find(placeholder, pos + value.size())) {
+      result.replace(pos, placeholder.size(), value);
+    }
+  }
+  return result;
+}

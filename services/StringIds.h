@@ -1,0 +1,104 @@
+#pragma once
+// Every string id the game asks LocaleManager for. Both locale files must define each of them
+// (a test checks it, and also scans the code for GetString("...") literals not listed here).
+// Ids built at run time, such as a power-up name followed by "_Desc", are listed here in full.
+#include <string_view>
+
+namespace StringIds {
+
+// Message popup.
+inline constexpr std::string_view NotificationTitle = "popup_Notification_title";
+inline constexpr std::string_view NotificationYes = "popup_Notification_yesButton";
+inline constexpr std::string_view NotificationNo = "popup_Notification_noButton";
+
+// Hint and mega power-ups.
+inline constexpr std::string_view HintAlert = "hintAlert";          // $0 = cost
+inline constexpr std::string_view HintAlertFree = "hintAlertFree";
+inline constexpr std::string_view MegaHintLabel = "megaHintLabel";  // $0 = cost
+inline constexpr std::string_view MegaHintLabelFree = "megaHintLabelFree";
+inline constexpr std::string_view MegaHintLabelButton = "megaHintLabelButton";
+
+// Power-up bar: the button labels are the power-up names, the tool tips name + "_Desc".
+inline constexpr std::string_view AskFriend = "askfriend";
+inline constexpr std::string_view Hint = "hint";
+inline constexpr std::string_view Mega = "mega";
+inline constexpr std::string_view Shuffle = "shuffle";
+inline constexpr std::string_view Free = "free";
+inline constexpr std::string_view AskFriendDesc = "askfriend_Desc";
+inline constexpr std::string_view HintDesc = "hint_Desc";
+inline constexpr std::string_view MegaDesc = "mega_Desc";
+inline constexpr std::string_view ShuffleDesc = "shuffle_Desc";
+
+// Level screen.
+inline constexpr std::string_view ExtraWords = "extrawords";
+inline constexpr std::string_view CurrentLevel = "currentLevel";                // $0 = level number
+inline constexpr std::string_view MinWordNotification0 = "minWordNotification0";  // $0 = "3, 4", $1 = last
+inline constexpr std::string_view MinWordNotification1 = "minWordNotification1";  // $0 = the only length
+
+// Home screen.
+inline constexpr std::string_view StartLabel = "startLabel";
+inline constexpr std::string_view BonusCoins = "bonusCoins";
+inline constexpr std::string_view Progress = "progress";  // $0 = coloured level number, $1 = 2924
+inline constexpr std::string_view NoMoreLevels = "no_more_levels";
+
+// Daily bonus popup.
+inline constexpr std::string_view DailyBonusTitle = "popup_DailyBonus_title";
+inline constexpr std::string_view DailyBonusCollect = "popup_DailyBonus_collectBonus";
+inline constexpr std::string_view DailyBonusCollectButton = "popup_DailyBonus_collectBonusButton";
+inline constexpr std::string_view DailyBonusCollectButtonDisabled = "popup_DailyBonus_collectBonusButtonDisabled";
+inline constexpr std::string_view DailyBonusWait = "popup_DailyBonus_waitToCollect";  // $0 = "hh:mm:ss"
+
+// Extra words popup.
+inline constexpr std::string_view ExtraWordsTitle = "popup_ExtraWords_title";
+inline constexpr std::string_view ExtraWordsCollect = "popup_ExtraWords_collect";
+inline constexpr std::string_view ExtraWordsMissing = "popup_ExtraWords_missingWords";              // $0 < 2
+inline constexpr std::string_view ExtraWordsMissingPlural = "popup_ExtraWords_missingWordsPlural";  // $0 >= 2
+inline constexpr std::string_view ExtraWordsFound = "popup_ExtraWords_missingWordsFound";
+
+// Level cleared and game over.
+inline constexpr std::string_view LevelClearedLevel = "popup_LevelCleared_level";
+inline constexpr std::string_view LevelClearedBanner = "popup_LevelCleared_levelCleared";
+inline constexpr std::string_view LevelClearedNext = "popup_LevelCleared_nextLevel";
+inline constexpr std::string_view GameOverCongrats = "gameOverCongrats";
+inline constexpr std::string_view GameOverMain = "gameOverMain";
+
+// Rewarded adverts and the bonus push message.
+inline constexpr std::string_view CoinsFreeReward = "coinsFreeReward";  // $0 = coins granted
+inline constexpr std::string_view NoAds = "noAds";
+inline constexpr std::string_view PushTitle = "notification_title";
+inline constexpr std::string_view PushBody = "notification_body";
+
+// Fixed texts of the popup templates (settings, store, language, consent).
+inline constexpr std::string_view SettingsTitle = "popup_Settings_title";
+inline constexpr std::string_view SettingsSounds = "popup_Settings_sounds";
+inline constexpr std::string_view SettingsMusic = "popup_Settings_music";
+inline constexpr std::string_view SettingsNotifications = "popup_Settings_notifications";
+inline constexpr std::string_view SettingsRelativeAds = "popup_Settings_relativeAds";
+inline constexpr std::string_view SettingsPolicy = "popup_Settings_policy";
+inline constexpr std::string_view SettingsGdpr = "popup_Settings_gdpr";
+inline constexpr std::string_view SettingsHome = "popup_Settings_home";
+inline constexpr std::string_view StoreTitle = "popup_Store_title";
+inline constexpr std::string_view StoreFreeCoins = "popup_Store_freeCoins";
+inline constexpr std::string_view FreeCoinsTitle = "popup_FreeCoins_title";
+inline constexpr std::string_view LanguageTitle = "popup_LanguageSelection_title";
+inline constexpr std::string_view GdprTitle = "popup_GDPR_title";
+inline constexpr std::string_view GdprBody = "popup_GDPR_body";
+inline constexpr std::string_view GdprAgree = "popup_GDPR_agree";
+inline constexpr std::string_view GdprDeny = "popup_GDPR_deny";
+
+inline constexpr std::string_view All[] = {
+    NotificationTitle, NotificationYes, NotificationNo,
+    HintAlert, HintAlertFree, MegaHintLabel, MegaHintLabelFree, MegaHintLabelButton,
+    AskFriend, Hint, Mega, Shuffle, Free, AskFriendDesc, HintDesc, MegaDesc, ShuffleDesc,
+    ExtraWords, CurrentLevel, MinWordNotification0, MinWordNotification1,
+    StartLabel, BonusCoins, Progress, NoMoreLevels,
+    DailyBonusTitle, DailyBonusCollect, DailyBonusCollectButton, DailyBonusCollectButtonDisabled, DailyBonusWait,
+    ExtraWordsTitle, ExtraWordsCollect, ExtraWordsMissing, ExtraWordsMissingPlural, ExtraWordsFound,
+    LevelClearedLevel, LevelClearedBanner, LevelClearedNext, GameOverCongrats, GameOverMain,
+    CoinsFreeReward, NoAds, PushTitle, PushBody,
+    SettingsTitle, SettingsSounds, SettingsMusic, SettingsNotifications, SettingsRelativeAds, SettingsPolicy,
+    SettingsGdpr, SettingsHome, StoreTitle, StoreFreeCoins, FreeCoinsTitle, LanguageTitle,
+    GdprTitle, GdprBody, GdprAgree, GdprDeny,
+};
+
+}  // namespace StringIds
