@@ -1,0 +1,69 @@
+// The shipped level files, checked by the validator: every fault is listed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Cipher.h"
+#include "LevelCheck.h"
+#include "Rules.h"
+#include "Settings.h"
+
+using namespace levelgen;
+
+namespace {
+
+class ShippedLevels : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        std::ifstream in(std::filesystem::path(QV_LEVELGEN_LISTS) / "lexicon.txt", std::ios::binary);
+        ASSERT_TRUE(in && lex.Read(in, error)) << error;
+        const std::filesystem::path lists = QV_LEVELGEN_LISTS;
+        ASSERT_TRUE(ReadWordListFile((lists / "blocklist.txt").string(), blocked, error)) << error;
+        ASSERT_TRUE(ReadWordListFile((lists / "notwords.txt").string(), notWords, error)) << error;
+        ASSERT_TRUE(ReadWordListFile((lists / "nogrid.txt").string(), noGrid, error)) << error;
+    }
+    static Lexicon lex;
+    static WordList blocked, notWords, noGrid;
+};
+Lexicon ShippedLevels::lex;
+WordList ShippedLevels::blocked, ShippedLevels::notWords, ShippedLevels::noGrid;
+
+TEST_F(ShippedLevels, EveryLevelKeepsEveryRule) {
+    std::string error;
+    auto key = ReadCipherKey((std::filesystem::path(QV_LEVELGEN_RESOURCES) / "settings.json").string(), error);
+    ASSERT_TRUE(key) << error;
+    LevelChecker checker({&lex, &blocked, &notWords, &noGrid});
+    std::vector<std::optional<Level>> levels;
+    auto faults = CheckShippedFolder((std::filesystem::path(QV_LEVELGEN_RESOURCES) / "Data").string(),
+                                     [&](const std::string& t) { return DecipherLevelText(*key, t); }, checker, &levels);
+    std::string all;
+    for (const auto& f : faults) all += FormatFault(f) + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
+    int held = 0;
+    for (const auto& l : levels) held += l.has_value();
+    EXPECT_EQ(held, kLevelCount);
+}
+
+TEST_F(ShippedLevels, EveryFileDecipheresWithTheSettingsKey) {
+    std::string error;
+    auto key = ReadCipherKey((std::filesystem::path(QV_LEVELGEN_RESOURCES) / "settings.json").string(), error);
+    ASSERT_TRUE(key) << error;
+    for (int f = 1; f <= kFileCount; ++f) {
+        std::ifstream in(std::filesystem::path(QV_LEVELGEN_RESOURCES) / "Data" / std::to_string(f), std::ios::binary);
+        ASSERT_TRUE(in) << "Data/" << f << " missing";
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto plain = DecipherLevelText(*key, text);
+        ASSERT_TRUE(plain) << "Data/" << f << " does not decipher";
+        ASSERT_FALSE(plain->empty());
+        EXPECT_EQ(plain->front(), '[') << "Data/" << f;
+        // With another key the text is noise, not a level array.
+        std::string other = *key;
+        other[0] = other[0] == 'a' ? 'b' : 'a';
+        auto wrong = DecipherLevelText(other, text);
+        EXPECT_TRUE(!wrong || wrong->empty() || wrong->front() != '[' || *wrong != *plain) << "Data/" << f;
+    }
+}
+
+}  // namespace

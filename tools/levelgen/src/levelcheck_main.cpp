@@ -1,0 +1,69 @@
+// qv_levelcheck: checks the shipped level files and reports every fault
+// with its level number. Exit status 0 only when there is none.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "Cipher.h"
+#include "LevelCheck.h"
+#include "Settings.h"
+
+using namespace levelgen;
+
+int main(int argc, char** argv) {
+    std::map<std::string, std::string> opt;
+    bool plain = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--plain") {
+            plain = true;
+        } else if (a.rfind("--", 0) == 0 && i + 1 < argc) {
+            opt[a] = argv[++i];
+        } else {
+            std::cerr << "usage: qv_levelcheck --resources DIR --lists DIR [--plain]\n";
+            return 2;
+        }
+    }
+    if (!opt.count("--resources") || !opt.count("--lists")) {
+        std::cerr << "usage: qv_levelcheck --resources DIR --lists DIR [--plain]\n";
+        return 2;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::filesystem::path res = opt["--resources"], lists = opt["--lists"];
+    std::string error;
+    Lexicon lex;
+    WordList blocked, notWords, noGrid;
+    {
+        std::ifstream in(lists / "lexicon.txt", std::ios::binary);
+        if (!in || !lex.Read(in, error)) {
+            std::cerr << "qv_levelcheck: " << (lists / "lexicon.txt").string() << ": " << (in ? error : "cannot open") << "\n";
+            return 1;
+        }
+    }
+    if (!ReadWordListFile((lists / "blocklist.txt").string(), blocked, error) ||
+        !ReadWordListFile((lists / "notwords.txt").string(), notWords, error) ||
+        !ReadWordListFile((lists / "nogrid.txt").string(), noGrid, error)) {
+        std::cerr << "qv_levelcheck: " << error << "\n";
+        return 1;
+    }
+    Decipher decipher = [](const std::string& t) { return std::optional<std::string>(t); };
+    if (!plain) {
+        auto key = ReadCipherKey((res / "settings.json").string(), error);
+        if (!key) {
+            std::cerr << "qv_levelcheck: " << error << "\n";
+            return 1;
+        }
+        decipher = [k = *key](const std::string& t) { return DecipherLevelText(k, t); };
+    }
+    LevelChecker checker({&lex, &blocked, &notWords, &noGrid});
+    auto faults = CheckShippedFolder((res / "Data").string(), decipher, checker);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    for (const auto& f : faults) std::cout << FormatFault(f) << "\n";
+    std::printf("qv_levelcheck: %zu faults in %s (%lld ms)\n", faults.size(), (res / "Data").string().c_str(),
+                static_cast<long long>(ms));
+    return faults.empty() ? 0 : 1;
+}
