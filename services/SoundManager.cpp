@@ -1,0 +1,136 @@
+#include "services/SoundManager.h"
+
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "state/Persistency.h"
+
+const std::map<SoundManager::SoundEvents, std::string> SoundManager::AudioClip = {
+    {SoundEvents::AbstractClick, "Audio/AbstractClick"},
+    {SoundEvents::AbstractWoosh, "Audio/AbstractWoosh"},
+    {SoundEvents::AmbientMusic, "Audio/AmbientMusic"},
+    {SoundEvents::LetterDisplay, "Audio/LetterDisplay"},
+    {SoundEvents::LetterBoardSnap1, "Audio/LetterBoardSnap1"},
+    {SoundEvents::WrongWord, "Audio/WrongWord"},
+    {SoundEvents::ExtraWord, "Audio/ExtraWord"},
+    {SoundEvents::CorrectWord, "Audio/CorrectWord"},
+    {SoundEvents::IncrementValue, "Audio/IncrementValue"},
+    {SoundEvents::ValueReached, "Audio/ValueReached"},
+    {SoundEvents::LevelCleared, "Audio/LevelCleared"},
+    {SoundEvents::CoinsRain, "Audio/CoinsRain"},
+};
+
+std::unique_ptr<std::map<std::string, std::shared_ptr<const eng::AudioClip>>> SoundManager::cachedAudioClipsReferences;
+
+void SoundManager::ClearClipCache() { cachedAudioClipsReferences.reset(); }
+
+void SoundManager::Start() {
+  _audioSourcesList.clear();
+  eng::Object& container = GetScene().CreateObject("AudioSources", &GetTransform());
+  audioSourcesContainer = eng::Ref<eng::Object>(&container);
+  for (int i = 0; i < AUDIOSOURCES_MAX_NUM; ++i) AddAudioSource();
+  Persistency* saved = Persistency::Instance();
+  soundsEnabled = saved->SoundsEnabled();
+  musicEnabled = saved->MusicEnabled();
+  _started = true;
+}
+
+eng::AudioSource& SoundManager::AddAudioSource() {
+  eng::Object* container = audioSourcesContainer.Get();
+  if (!container) {
+    // Someone destroyed the container: start a new one rather than lose the sound.
+    container = &GetScene().CreateObject("AudioSources", &GetTransform());
+    audioSourcesContainer = eng::Ref<eng::Object>(container);
+  }
+  auto& source = container->AddComponent<eng::AudioSource>();
+  source.SetPlayOnAwake(false);
+  _audioSourcesList.emplace_back(&source);
+  return source;
+}
+
+std::vector<eng::AudioSource*> SoundManager::AudioSourcesList() const {
+  std::vector<eng::AudioSource*> out;
+  for (auto& ref : _audioSourcesList)
+    if (auto* s = ref.Get()) out.push_back(s);
+  return out;
+}
+
+eng::AudioSource* SoundManager::FindAvailableAudioSource() const {
+  eng::AudioSource* found = nullptr;
+  for (auto& ref : _audioSourcesList) {
+    eng::AudioSource* s = ref.Get();
+    if (s && (!s->Clip() || !s->IsPlaying())) found = s;
+  }
+  return found;
+}
+
+void SoundManager::PlaySound(SoundEvents soundEvent, bool _loop, float _delay, float _volume, float _pitch) {
+  if (!_started) return;
+  if (soundEvent == SoundEvents::AmbientMusic ? !musicEnabled : !soundsEnabled) return;
+  eng::AudioSource* source = FindAvailableAudioSource();
+  if (!source) source = &AddAudioSource();
+
+  switch (soundEvent) {
+    case SoundEvents::AbstractClick: _volume = BUTTON_MAX_VOLUME; break;
+    case SoundEvents::AbstractWoosh: _delay = 0.15f; break;
+    case SoundEvents::AmbientMusic:
+      musicAudioSourceID = source->InstanceId();
+      _volume = MUSIC_MAX_VOLUME;
+      break;
+    case SoundEvents::LetterBoardSnap1: _pitch = static_cast<float>(letterSelectionIndex) + 0.5f; break;
+    case SoundEvents::ExtraWord:
+    case SoundEvents::CorrectWord: _delay = 0.25f; break;
+    case SoundEvents::CoinsRain: _volume = 0.75f; break;
+    default: break;
+  }
+
+  source->SetClip(GetAudioClip(soundEvent));
+  source->SetVolume(_volume);
+  source->SetPitch(_pitch);  // the audio layer clamps it to what the mixer takes
+  source->SetLoop(_loop);
+  source->PlayDelayed(_delay);
+}
+
+void SoundManager::PlayLetterSelectionSound(int letterIndex) {
+  letterSelectionIndex = letterIndex;
+  PlaySound(SoundEvents::LetterBoardSnap1, false, 0, 1, 1);
+}
+
+void SoundManager::LowerMusicVolume(bool lower) {
+  if (musicAudioSourceID == -1) return;
+  for (auto* s : AudioSourcesList())
+    if (s->InstanceId() == musicAudioSourceID)
+      s->FadeVolume(lower ? MUSIC_MIN_VOLUME : MUSIC_MAX_VOLUME, MUSIC_FADE_SECONDS);
+}
+
+void SoundManager::StopAudioClip(SoundEvents) {
+  for (auto* s : AudioSourcesList())
+    if (s->InstanceId() == musicAudioSourceID) s->Stop();
+}
+
+void SoundManager::SetMusicEnabled(bool on) {
+  musicEnabled = on;
+  if (on) PlaySound(SoundEvents::AmbientMusic, true, 0, 1, 1);
+  else StopAudioClip(SoundEvents::AmbientMusic);
+}
+
+std::shared_ptr<const eng::AudioClip> SoundManager::GetAudioClip(SoundEvents soundEvent) const {
+  std::string path;
+  if (auto it = AudioClip.find(soundEvent); it != AudioClip.end()) {
+    path = it->second;
+  } else {
+    eng::log::Error("Error trying to get the audio clip from Resources folder: no clip for sound event " +
+                    std::to_string(static_cast<int>(soundEvent)));
+  }
+  return getCachedLoadedAudioClip(path);
+}
+
+std::shared_ptr<const eng::AudioClip> SoundManager::getCachedLoadedAudioClip(const std::string& path) const {
+  if (!cachedAudioClipsReferences)
+    cachedAudioClipsReferences = std::make_unique<std::map<std::string, std::shared_ptr<const eng::AudioClip>>>();
+  if (auto it = cachedAudioClipsReferences->find(path); it != cachedAudioClipsReferences->end()) return it->second;
+  // Kept even when nothing loaded, so a missing clip is looked for only once.
+  auto clip = eng::AudioClip::Load(GetScene().GetResources(), path);
+  cachedAudioClipsReferences->emplace(path, clip);
+  return clip;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Every sound of the game: one looping music track and short effects, played through a pool of
+// audio sources that grows when all are busy and never shrinks. Clips load on first use and stay
+// cached for the run. Sits on the main object beside Manager.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+
+class SoundManager : public eng::Component {
+ public:
+  enum class SoundEvents : int {
+    AbstractClick = 0,
+    AbstractWoosh = 1,
+    AmbientMusic = 2,
+    LetterDisplay = 3,
+    LetterBoardSnap1 = 4,
+    WrongWord = 5,
+    ExtraWord = 6,
+    CorrectWord = 7,
+    IncrementValue = 8,
+    ValueReached = 9,
+    LevelCleared = 10,
+    CoinsRain = 11,
+  };
+
+  static constexpr float MUSIC_MIN_VOLUME = 0.15f;
+  static constexpr float MUSIC_MAX_VOLUME = 0.7f;
+  static constexpr float BUTTON_MAX_VOLUME = 0.8f;
+  static constexpr int AUDIOSOURCES_MAX_NUM = 10;
+  static constexpr double MUSIC_FADE_SECONDS = 2.0;
+
+  // Sound event -> resource path.
+  static const std::map<SoundEvents, std::string> AudioClip;
+
+  // Some sounds replace the caller's volume, delay or pitch with their own. Does nothing before the
+  // first frame, or when the sound's switch is off.
+  void PlaySound(SoundEvents soundEvent, bool _loop = false, float _delay = 0, float _volume = 1, float _pitch = 1);
+  // The snap for the letterIndex-th letter of a drag (1 for the first), pitched letterIndex + 0.5.
+  void PlayLetterSelectionSound(int letterIndex);
+  // Fades the music to MUSIC_MIN_VOLUME (lower) or MUSIC_MAX_VOLUME over 2 s; nothing before music started.
+  void LowerMusicVolume(bool lower);
+  // Stops the source that last started the music, whatever the argument.
+  void StopAudioClip(SoundEvents soundEvent);
+
+  bool SoundsEnabled() const { return soundsEnabled; }
+  // Only stores the switch; effects already playing go on.
+  void SetSoundsEnabled(bool on) { soundsEnabled = on; }
+  bool MusicEnabled() const { return musicEnabled; }
+  // Starts the music from the beginning, or stops it.
+  void SetMusicEnabled(bool on);
+
+  // The pool in creation order.
+  std::vector<eng::AudioSource*> AudioSourcesList() const;
+  int MusicAudioSourceID() const { return musicAudioSourceID; }
+  int LetterSelectionIndex() const { return letterSelectionIndex; }
+
+  // The clip cache lives for the process; tests that switch resource folders empty it first.
+  static void ClearClipCache();
+
+ private:
+  void Start() override;
+
+  eng::AudioSource& AddAudioSource();
+  eng::AudioSource* FindAvailableAudioSource() const;
+  std::shared_ptr<const eng::AudioClip> GetAudioClip(SoundEvents soundEvent) const;
+  std::shared_ptr<const eng::AudioClip> getCachedLoadedAudioClip(const std::string& path) const;
+
+  static std::unique_ptr<std::map<std::string, std::shared_ptr<const eng::AudioClip>>> cachedAudioClipsReferences;
+
+  eng::Ref<eng::Object> audioSourcesContainer;
+  std::vector<eng::Ref<eng::AudioSource>> _audioSourcesList;
+  int musicAudioSourceID = -1;
+  int letterSelectionIndex = 0;
+  bool soundsEnabled = false;
+  bool musicEnabled = false;
+  bool _started = false;
+};

@@ -1,0 +1,299 @@
+#include "services/SoundManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "state/Persistency.h"
+#include "support/TempSave.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using SE = SoundManager::SoundEvents;
+
+class SoundManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SoundManager::ClearClipCache(); }
+  void TearDown() override { SoundManager::ClearClipCache(); }
+
+  // The main object with its sound manager, after its first frame.
+  SoundManager& Make(bool sounds = true, bool music = true, eng::SceneConfig config = {}) {
+    Persistency::Instance()->SetSoundsEnabled(sounds);
+    Persistency::Instance()->SetMusicEnabled(music);
+    scene = std::make_unique<eng::Scene>(config);
+    auto& sm = scene->CreateObject("Main").AddComponent<SoundManager>();
+    scene->Frame();
+    return sm;
+  }
+  eng::Audio& Output() { return scene->Service<eng::Audio>(); }
+  const eng::PlayRecord& Last() { return Output().Played().back(); }
+  eng::AudioSource* Source(SoundManager& sm, int id) {
+    for (auto* s : sm.AudioSourcesList())
+      if (s->InstanceId() == id) return s;
+    return nullptr;
+  }
+  int Index(SoundManager& sm, int id) {
+    auto list = sm.AudioSourcesList();
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i]->InstanceId() == id) return static_cast<int>(i);
+    return -1;
+  }
+
+  testsupport::TempSave save;
+  std::unique_ptr<eng::Scene> scene;
+};
+
+TEST_F(SoundManagerTest, StartMakesTenQuietSourcesAndReadsTheSwitches) {
+  const std::pair<bool, bool> switches[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+  for (auto [sounds, music] : switches) {
+    SCOPED_TRACE(std::string("sounds ") + (sounds ? "on" : "off") + ", music " + (music ? "on" : "off"));
+    SoundManager& sm = Make(sounds, music);
+    EXPECT_EQ(sm.SoundsEnabled(), sounds);
+    EXPECT_EQ(sm.MusicEnabled(), music);
+    eng::Object* container = scene->Find("Main/AudioSources");
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->GetComponentsInChildren<eng::AudioSource>().size(), 10u);
+    EXPECT_EQ(sm.AudioSourcesList().size(), 10u);
+    for (auto* s : sm.AudioSourcesList()) {
+      EXPECT_FALSE(s->PlayOnAwake());
+      EXPECT_FALSE(s->IsPlaying());
+    }
+    EXPECT_EQ(sm.MusicAudioSourceID(), -1);
+  }
+}
+
+TEST_F(SoundManagerTest, EachSwitchGovernsItsOwnSounds) {
+  SoundManager& sm = Make(/*sounds*/ false, /*music*/ true);
+  sm.PlaySound(SE::AbstractClick);
+  EXPECT_TRUE(Output().Played().empty()) << "sounds off: the click plays nothing";
+  sm.PlaySound(SE::AmbientMusic, true);
+  ASSERT_EQ(Output().Played().size(), 1u) << "music on: the music plays";
+  EXPECT_EQ(Last().clip, "Audio/AmbientMusic");
+  EXPECT_TRUE(Last().loop);
+
+  SoundManager& quiet = Make(true, false);
+  quiet.PlaySound(SE::AmbientMusic, true);
+  EXPECT_TRUE(Output().Played().empty());
+  EXPECT_EQ(quiet.MusicAudioSourceID(), -1);
+  quiet.PlaySound(SE::WrongWord);
+  EXPECT_EQ(Output().Played().size(), 1u);
+}
+
+TEST_F(SoundManagerTest, PerSoundOverridesReplaceTheCallersValues) {
+  struct Case {
+    SE event;
+    float delay, volume, pitch;     // what the caller passes
+    float wantDelay, wantVolume, wantPitch;
+  };
+  const Case cases[] = {
+      {SE::AbstractClick, 0, 1, 1, 0, 0.8f, 1},
+      {SE::AbstractClick, 0, 0.3f, 1, 0, 0.8f, 1},
+      {SE::AbstractWoosh, 0, 1, 1, 0.15f, 1, 1},
+      {SE::AmbientMusic, 0, 1, 1, 0, 0.7f, 1},
+      {SE::ExtraWord, 0, 1, 1, 0.25f, 1, 1},
+      {SE::CorrectWord, 0.5f, 1, 1, 0.25f, 1, 1},
+      {SE::CoinsRain, 0, 1, 1, 0, 0.75f, 1},
+      {SE::LetterDisplay, 0.25f, 1, 1, 0.25f, 1, 1},  // the shuffle's delay is its own
+      {SE::WrongWord, 0.1f, 0.5f, 1.2f, 0.1f, 0.5f, 1.2f},
+      {SE::IncrementValue, 0, 1, 1, 0, 1, 1},
+      {SE::ValueReached, 0, 1, 1, 0, 1, 1},
+      {SE::LevelCleared, 0, 1, 1, 0, 1, 1},
+  };
+  SoundManager& sm = Make();
+  for (const Case& c : cases) {
+    const std::string path = SoundManager::AudioClip.at(c.event);
+    SCOPED_TRACE(path);
+    sm.PlaySound(c.event, false, c.delay, c.volume, c.pitch);
+    EXPECT_EQ(Last().clip, path);
+    EXPECT_NEAR(Last().delay, c.wantDelay, 1e-6);
+    EXPECT_FLOAT_EQ(Last().volume, c.wantVolume);
+    EXPECT_FLOAT_EQ(Last().pitch, c.wantPitch);
+  }
+}
+
+TEST_F(SoundManagerTest, TheWooshStartsAFewFramesLate) {
+  SoundManager& sm = Make();
+  sm.PlaySound(SE::AbstractWoosh, false, 0, 1, 1);
+  eng::AudioSource* src = Source(sm, Last().source);
+  ASSERT_NE(src, nullptr);
+  EXPECT_TRUE(src->IsPlaying());
+  scene->RunFrames(8);
+  EXPECT_FALSE(src->IsSounding());
+  scene->RunFrames(1);
+  EXPECT_TRUE(src->IsSounding()) << "0.15 s = 9 frames";
+}
+
+TEST_F(SoundManagerTest, TheLatestFreeSourceIsTakenAndTheEleventhIsAdded) {
+  SoundManager& sm = Make();
+  std::vector<int> used;
+  for (int i = 0; i < 10; ++i) {
+    sm.PlaySound(SE::LevelCleared);
+    used.push_back(Index(sm, Last().source));
+  }
+  const std::vector<int> expected = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+  EXPECT_EQ(used, expected) << "each time the last free one in the pool";
+  sm.PlaySound(SE::LevelCleared);
+  ASSERT_EQ(sm.AudioSourcesList().size(), 11u) << "all ten busy: an eleventh source";
+  EXPECT_EQ(Index(sm, Last().source), 10);
+  EXPECT_EQ(scene->Find("Main/AudioSources")->GetComponentsInChildren<eng::AudioSource>().size(), 11u);
+
+  scene->RunSeconds(3);  // every fanfare has ended
+  for (auto* s : sm.AudioSourcesList()) EXPECT_FALSE(s->IsPlaying());
+  EXPECT_EQ(sm.AudioSourcesList().size(), 11u) << "the pool never shrinks";
+  sm.PlaySound(SE::AbstractClick);
+  EXPECT_EQ(Index(sm, Last().source), 10);
+}
+
+TEST_F(SoundManagerTest, AMissingClipIsLookedForOnceAndPlaysNothing) {
+  const fs::path empty = save.Dir() / "no_resources";
+  fs::create_directories(empty);
+  eng::LogCapture cap;
+  SoundManager& sm = Make(true, true, {.resources = empty});
+  sm.PlaySound(SE::AbstractClick);
+  eng::AudioSource* first = Source(sm, Last().source);
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(first->IsPlaying());
+  EXPECT_EQ(Last().clip, "");
+  sm.PlaySound(SE::AbstractClick);
+  sm.PlaySound(SE::AbstractClick);
+  EXPECT_EQ(cap.Count("Audio clip \"Audio/AbstractClick\" not loaded: no such resource"), 1);
+  EXPECT_EQ(Last().source, first->InstanceId()) << "a source with nothing to play stays free";
+  EXPECT_EQ(sm.AudioSourcesList().size(), 10u);
+}
+
+TEST_F(SoundManagerTest, AnUnknownSoundIsLoggedAndSilent) {
+  SoundManager& sm = Make();
+  eng::LogCapture cap;
+  sm.PlaySound(static_cast<SE>(12));
+  EXPECT_TRUE(cap.ContainsSubstring("Error trying to get the audio clip from Resources folder: "));
+  EXPECT_EQ(Last().clip, "");
+}
+
+TEST_F(SoundManagerTest, LetterSnapsRiseInPitch) {
+  SoundManager& sm = Make();
+  std::vector<float> pitches;
+  for (int letter = 1; letter <= 4; ++letter) {
+    sm.PlayLetterSelectionSound(letter);
+    EXPECT_EQ(sm.LetterSelectionIndex(), letter);
+    EXPECT_EQ(Last().clip, "Audio/LetterBoardSnap1");
+    pitches.push_back(Last().pitch);
+  }
+  EXPECT_EQ(pitches, (std::vector<float>{1.5f, 2.5f, 3.5f, 4.5f}));
+  sm.PlayLetterSelectionSound(400);
+  EXPECT_FLOAT_EQ(Last().pitch, eng::AudioSource::kMaxPitch) << "the audio layer clamps what its mixer cannot take";
+}
+
+TEST_F(SoundManagerTest, MusicFadesDownAndUpOverTwoSeconds) {
+  SoundManager& sm = Make();
+  sm.LowerMusicVolume(true);
+  for (auto* s : sm.AudioSourcesList()) EXPECT_FALSE(s->IsFading()) << "no music yet: nothing to lower";
+
+  sm.PlaySound(SE::AmbientMusic, true);
+  eng::AudioSource* music = Source(sm, sm.MusicAudioSourceID());
+  ASSERT_NE(music, nullptr);
+  EXPECT_FLOAT_EQ(music->Volume(), 0.7f);
+  sm.LowerMusicVolume(true);
+  scene->RunFrames(60);
+  EXPECT_NEAR(music->Volume(), 0.425f, 1e-4);
+  scene->RunFrames(60);
+  EXPECT_FLOAT_EQ(music->Volume(), SoundManager::MUSIC_MIN_VOLUME);
+  sm.LowerMusicVolume(false);
+  scene->RunFrames(119);
+  EXPECT_LT(music->Volume(), 0.7f);
+  scene->RunFrames(1);
+  EXPECT_FLOAT_EQ(music->Volume(), SoundManager::MUSIC_MAX_VOLUME);
+  EXPECT_TRUE(music->IsPlaying());
+}
+
+TEST_F(SoundManagerTest, MusicSwitchStopsAndRestartsTheMusic) {
+  SoundManager& sm = Make();
+  sm.PlaySound(SE::AmbientMusic, true);
+  eng::AudioSource* music = Source(sm, sm.MusicAudioSourceID());
+  sm.LowerMusicVolume(true);
+  scene->RunSeconds(2.5);
+  sm.SetMusicEnabled(false);
+  EXPECT_FALSE(sm.MusicEnabled());
+  EXPECT_FALSE(music->IsPlaying()) << "switching music off stops it at once";
+  const size_t before = Output().Played().size();
+  sm.SetMusicEnabled(true);
+  ASSERT_EQ(Output().Played().size(), before + 1);
+  EXPECT_EQ(Last().clip, "Audio/AmbientMusic");
+  EXPECT_TRUE(Last().loop);
+  EXPECT_FLOAT_EQ(Last().volume, 0.7f) << "a new start is at full music volume, whatever screen shows";
+  EXPECT_EQ(sm.MusicAudioSourceID(), Last().source);
+
+  sm.SetSoundsEnabled(false);
+  EXPECT_TRUE(Source(sm, sm.MusicAudioSourceID())->IsPlaying()) << "the sounds switch leaves the music alone";
+}
+
+TEST_F(SoundManagerTest, AStoppedMusicSourceMayBeReusedAndStillCountsAsTheMusic) {
+  SoundManager& sm = Make();
+  sm.PlaySound(SE::AmbientMusic, true);
+  const int musicId = sm.MusicAudioSourceID();
+  sm.StopAudioClip(SE::AmbientMusic);
+  sm.PlaySound(SE::ValueReached);
+  ASSERT_EQ(Last().source, musicId) << "the stopped music source is the latest free one";
+  eng::AudioSource* effect = Source(sm, musicId);
+  EXPECT_TRUE(effect->IsPlaying());
+  sm.StopAudioClip(SE::WrongWord);  // the argument does not matter
+  EXPECT_FALSE(effect->IsPlaying());
+}
+
+TEST_F(SoundManagerTest, NothingPlaysBeforeTheFirstFrame) {
+  Persistency::Instance();
+  scene = std::make_unique<eng::Scene>();
+  auto& sm = scene->CreateObject("Main").AddComponent<SoundManager>();
+  sm.PlaySound(SE::AbstractClick);
+  sm.LowerMusicVolume(true);
+  sm.StopAudioClip(SE::AmbientMusic);
+  EXPECT_TRUE(sm.AudioSourcesList().empty());
+  scene->Frame();
+  EXPECT_EQ(sm.AudioSourcesList().size(), 10u);
+}
+
+// The game's own clips: all there, short, soft at both ends and never clipped.
+TEST(GameSounds, EveryClipLoadsAndIsShortAndClean) {
+  eng::log::SetConsole(false);
+  eng::Resources res;
+  for (const auto& [event, path] : SoundManager::AudioClip) {
+    SCOPED_TRACE(path);
+    auto clip = eng::AudioClip::Load(res, path);
+    ASSERT_TRUE(clip);
+    const bool music = event == SE::AmbientMusic;
+    if (music) {
+      EXPECT_GE(clip->Length(), 8.0);
+      EXPECT_LE(clip->Length(), 40.0);
+    } else {
+      EXPECT_LE(clip->Length(), 2.0);
+    }
+    if (event == SE::IncrementValue) {
+      EXPECT_LE(clip->Length(), 0.05) << "it plays on every frame of a count";
+    }
+    const auto& s = clip->Samples();
+    ASSERT_FALSE(s.empty());
+    int peak = 0;
+    for (auto v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_LT(peak, 32000) << "no clipping";
+    EXPECT_GT(peak, 3000) << "not silent";
+    if (!music) {
+      EXPECT_LT(std::abs(s.front()), 400) << "starts softly";
+      EXPECT_LT(std::abs(s.back()), 400) << "ends softly";
+    } else {
+      // A loop has no seam: its last sample runs on into its first like any two neighbours.
+      int step = 0;
+      for (size_t i = 1; i < s.size(); ++i) step = std::max(step, std::abs(s[i] - s[i - 1]));
+      EXPECT_LE(std::abs(s.back() - s.front()), step);
+    }
+  }
+}
+
+}  // namespace
