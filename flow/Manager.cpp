@@ -1,0 +1,142 @@
+#include "flow/Manager.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+Manager* Manager::_instance = nullptr;
+
+Manager::Manager() {
+  if (_instance) throw std::logic_error("Manager singleton error");
+  _instance = this;
+}
+
+Manager::~Manager() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void Manager::OnDestroy() {
+  _loadingOperations.DisconnectAll();
+  if (_instance == this) _instance = nullptr;
+}
+
+// ---- start-up ----
+
+void Manager::Start() {
+  FetchSiblings();
+  CreateBackground();
+  CreateLevelLoader();
+  CreateLocale();
+  InitializePlatformServices();
+  SubscribeAdverts();
+}
+
+void Manager::FetchSiblings() {
+  // Popup, particle and sound managers live beside this component on the main object.
+  // Each is fetched here once its class exists.
+}
+
+void Manager::CreateBackground() {
+  // The backdrop's opening animation is the first loading step; it is tracked here once the
+  // backdrop component exists.
+}
+
+void Manager::CreateLevelLoader() {
+  // The level loader's creation reads the saved current level and starts loading two level files;
+  // its OnFilesLoaded is the second loading step.
+}
+
+void Manager::CreateLocale() {
+  // The locale manager for "el_GR"; its OnFilesLoaded is the third loading step.
+}
+
+void Manager::InitializePlatformServices() {
+  // Notifications, advertising and sharing, in that order.
+}
+
+void Manager::SubscribeAdverts() {
+  // The advertising manager's OnAdFinished and AdNotLoaded.
+}
+
+void Manager::OnLoadingDone() { DisplayState(STATE_HOME); }
+
+// ---- screen states ----
+
+void Manager::DisplayState(const std::string& state) {
+  eng::Scene& scene = GetScene();
+  if (state == STATE_HOME) {
+    if (eng::Object* level = _level.Get()) {
+      scene.Destroy(level);
+      _level.Reset();
+    }
+    if (!_intro) _intro = scene.Instantiate(introPrefab, {0, 0, 0}, {0, 0, 0});
+    if (eng::Object* intro = _intro.Get()) intro->SetActive(true);
+  } else if (state == STATE_GAME) {
+    if (eng::Object* intro = _intro.Get()) intro->SetActive(false);
+    if (eng::Object* level = _level.Get()) scene.Destroy(level);
+    _level = scene.Instantiate(levelPrefab, {0, 0, 0}, {0, 0, 0});
+  }
+  LowerMusicVolume(state != STATE_HOME);
+  currentState = state;
+}
+
+void Manager::LowerMusicVolume(bool) {
+  // Through the sibling sound manager once it exists.
+}
+
+// ---- layout ----
+
+const eng::Camera& Manager::MainCamera() {
+  static const eng::Camera reference;
+  return _instance ? _instance->GetScene().GetCamera() : reference;
+}
+
+float Manager::GetCameraHeight(const eng::Camera& camera) { return 2 * camera.OrthographicSize(); }
+
+eng::Vec2 Manager::GetCameraSize(const eng::Camera& camera) {
+  const float h = GetCameraHeight(camera);
+  return {camera.Aspect() * h, h};
+}
+
+Manager::ReferenceScale Manager::GetReferenceScale(const eng::Camera& camera) {
+  const eng::Vec2 size = GetCameraSize(camera);
+  return {size.x / ReferenceResolution.x, size.y / ReferenceResolution.y};
+}
+
+Manager::CameraPortraitType Manager::GetCameraOrientation(const eng::Camera& camera) {
+  const eng::Vec2 size = GetCameraSize(camera);
+  const float r = size.x / size.y;
+  return std::fabs(0.75f - r) <= std::fabs(0.56f - r) ? CameraPortraitType::Square : CameraPortraitType::Wide;
+}
+
+float Manager::GetCameraHeight() { return GetCameraHeight(MainCamera()); }
+eng::Vec2 Manager::GetCameraSize() { return GetCameraSize(MainCamera()); }
+float Manager::GetScaleX(float value) { return GetCameraSize().x / value; }
+float Manager::GetScaleY(float value) { return GetCameraSize().y / value; }
+Manager::ReferenceScale Manager::GetReferenceScale() { return {GetScaleX(ReferenceResolution.x), GetScaleY(ReferenceResolution.y)}; }
+Manager::CameraPortraitType Manager::GetCameraOrientation() { return GetCameraOrientation(MainCamera()); }
+
+eng::Transform* Manager::SearchTransform(eng::Transform* transform, std::string_view path) {
+  eng::Transform* node = transform;
+  size_t start = 0;
+  while (node) {
+    const size_t slash = path.find('/', start);
+    const std::string_view segment = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    eng::Transform* found = nullptr;
+    for (int i = 0; i < node->ChildCount() && !found; ++i) {
+      eng::Transform& child = node->GetChild(i);
+      if (child.GetObject().Name() == segment) found = &child;
+    }
+    if (!found) {
+      eng::log::Info("<color=green><b>Transform path " + std::string(segment) + " not found</b></color>");
+      return nullptr;
+    }
+    node = found;
+    if (slash == std::string_view::npos) return node;
+    start = slash + 1;
+  }
+  return nullptr;
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The game manager: lives on the main scene object for the whole run, creates the long-lived
+// services, waits for the three loading steps and switches between the "home" and "game" states.
+// Its static layout functions turn the live camera into scale factors against 1080 x 1920.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "flow/LoadingCounter.h"
+
+namespace eng {
+class Camera;
+}
+class PopUpManager;
+class ParticleManager;
+class SoundManager;
+class LocaleManager;
+class LevelLoader;
+class Background;
+
+class Manager : public eng::Component {
+ public:
+  enum class CameraPortraitType { Wide = 0, Square = 1 };
+
+  // World units of the camera per pixel of the reference resolution; ScaleX/ScaleY are the local
+  // scale that makes a sprite authored at 100 pixels per unit fill the same share of the screen.
+  class ReferenceScale {
+   public:
+    ReferenceScale(float scaleX, float scaleY) : scX(scaleX), scY(scaleY) {}
+    float ScaleX() const { return scX * 100; }
+    float ScaleY() const { return scY * 100; }
+
+   private:
+    float scX;
+    float scY;
+  };
+
+  static constexpr const char* STATE_HOME = "home";
+  static constexpr const char* STATE_GAME = "game";
+  static constexpr eng::Vec2 ReferenceResolution{1080, 1920};
+
+  // Fails with "Manager singleton error" when a Manager already exists.
+  Manager();
+  ~Manager() override;
+
+  // Template names of the level screen, the backdrop and the home screen.
+  std::string levelPrefab = "Level";
+  std::string backgroundPrefab = "Background";
+  std::string introPrefab = "Intro";
+  // Test mode of the advertising layer.
+  bool testing = true;
+  // The last state given to DisplayState; empty before the first call.
+  std::optional<std::string> currentState;
+
+  static Manager* GetInstance() { return _instance; }
+  static bool Testing() { return _instance && _instance->testing; }
+
+  ::PopUpManager* PopUpManager() const { return _popupManager; }
+  ::ParticleManager* ParticleManager() const { return _particleManager; }
+  ::SoundManager* SoundManager() const { return _soundManager; }
+  LocaleManager* Locale() const { return _locale.get(); }
+  LevelLoader* GetLevelLoader() const { return _levelLoader.get(); }
+
+  void DisplayState(const std::string& state);
+
+  // Loading steps still outstanding (3 at start).
+  int LoadingOperations() const { return _loadingOperations.Remaining(); }
+  // The home screen and the current level screen, once created.
+  eng::Object* IntroObject() const { return _intro.Get(); }
+  eng::Object* LevelObject() const { return _level.Get(); }
+  eng::Object* BackgroundObject() const { return _background.Get(); }
+
+  // Layout, recomputed from the live camera on every call. The camera is the manager's scene's;
+  // with no manager, the reference camera (1080 x 1920, orthographic size 9.6).
+  static float GetCameraHeight();
+  static eng::Vec2 GetCameraSize();
+  static float GetScaleX(float value);
+  static float GetScaleY(float value);
+  static ReferenceScale GetReferenceScale();
+  static CameraPortraitType GetCameraOrientation();
+  // The same against a given camera.
+  static float GetCameraHeight(const eng::Camera& camera);
+  static eng::Vec2 GetCameraSize(const eng::Camera& camera);
+  static ReferenceScale GetReferenceScale(const eng::Camera& camera);
+  static CameraPortraitType GetCameraOrientation(const eng::Camera& camera);
+
+  // Follows a "/"-separated path of child names; logs the first missing segment and returns null.
+  static eng::Transform* SearchTransform(eng::Transform* transform, std::string_view path);
+
+ private:
+  void Start() override;
+  void OnDestroy() override;
+
+  // First-frame steps, in order; each service has its one place here.
+  void FetchSiblings();
+  void CreateBackground();
+  void CreateLevelLoader();
+  void CreateLocale();
+  void InitializePlatformServices();
+  void SubscribeAdverts();
+  void LowerMusicVolume(bool lower);
+  void OnLoadingDone();
+
+  static const eng::Camera& MainCamera();
+
+  static Manager* _instance;
+
+  ::PopUpManager* _popupManager = nullptr;
+  ::ParticleManager* _particleManager = nullptr;
+  ::SoundManager* _soundManager = nullptr;
+  std::shared_ptr<LevelLoader> _levelLoader;
+  std::shared_ptr<LocaleManager> _locale;
+  eng::Ref<eng::Object> _level;
+  eng::Ref<eng::Object> _intro;
+  eng::Ref<eng::Object> _background;
+  eng::Ref<Background> _bgScript;
+  // Backdrop animation, level files, locale file.
+  LoadingCounter _loadingOperations{3, [this] { OnLoadingDone(); }};
+};
