@@ -32,6 +32,12 @@ namespace eng {
 class Object;
 class Transform;
 class Component;
+class Renderer;
+class SpriteRenderer;
+class Graphic;
+class Image;
+class RectTransform;
+class AudioSource;
 class TweenRunner;
 class Tween;
 class Sequence;
@@ -267,6 +273,23 @@ Tween FadeTo(Component& target, std::function<Color()> getter, std::function<voi
              float duration);
 Tween FloatTo(Component& target, std::function<float()> getter, std::function<void(float)> setter, float end,
               float duration);
+
+// Renderers (sprites, world texts) and canvas graphics (images, texts): colour, or alpha alone.
+Tween ColorTo(Renderer& r, Color end, float duration);
+Tween FadeTo(Renderer& r, float alpha, float duration);
+Tween ColorTo(Graphic& g, Color end, float duration);
+Tween FadeTo(Graphic& g, float alpha, float duration);
+// A sprite's drawn size in world units (sliced sprites).
+Tween SizeTo(SpriteRenderer& s, Vec2 end, float duration);
+// A filled image's fill amount 0..1.
+Tween FillAmountTo(Image& image, float end, float duration);
+// A canvas element's anchored position and size delta.
+Tween AnchorPosTo(RectTransform& rt, Vec2 end, float duration, bool snapping = false);
+Tween AnchorPosXTo(RectTransform& rt, float end, float duration, bool snapping = false);
+Tween AnchorPosYTo(RectTransform& rt, float end, float duration, bool snapping = false);
+Tween SizeDeltaTo(RectTransform& rt, Vec2 end, float duration);
+// Volume fade of an audio source (0..1), in the time the tween is set to.
+Tween VolumeTo(AudioSource& source, float end, float duration);
 
 }  // namespace tween
 }  // namespace eng

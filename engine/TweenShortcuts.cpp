@@ -2,7 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Audio.h"
 #include "engine/Object.h"
+#include "engine/Renderer.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/UI.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/TweenDetail.h"
@@ -298,6 +302,64 @@ Tween FadeTo(Component& target, std::function<Color()> getter, std::function<voi
 Tween FloatTo(Component& target, std::function<float()> getter, std::function<void(float)> setter, float end,
               float duration) {
   return To<float>(target, std::move(getter), std::move(setter), end, duration);
+}
+
+Tween ColorTo(Renderer& r, Color end, float duration) {
+  Renderer* p = &r;
+  return To<Color>(r, [p] { return p->GetColor(); }, [p](Color c) { p->SetColor(c); }, end, duration);
+}
+Tween FadeTo(Renderer& r, float alpha, float duration) {
+  Renderer* p = &r;
+  return To<float>(
+      r, [p] { return p->GetColor().a; }, [p](float a) { p->SetColor(p->GetColor().WithAlpha(a)); }, alpha,
+      duration);
+}
+Tween ColorTo(Graphic& g, Color end, float duration) {
+  Graphic* p = &g;
+  return To<Color>(g, [p] { return p->GetColor(); }, [p](Color c) { p->SetColor(c); }, end, duration);
+}
+Tween FadeTo(Graphic& g, float alpha, float duration) {
+  Graphic* p = &g;
+  return To<float>(
+      g, [p] { return p->GetColor().a; }, [p](float a) { p->SetColor(p->GetColor().WithAlpha(a)); }, alpha,
+      duration);
+}
+Tween SizeTo(SpriteRenderer& s, Vec2 end, float duration) {
+  SpriteRenderer* p = &s;
+  return To<Vec2>(s, [p] { return p->Size(); }, [p](Vec2 v) { p->SetSize(v); }, end, duration);
+}
+Tween FillAmountTo(Image& image, float end, float duration) {
+  Image* p = &image;
+  return To<float>(image, [p] { return p->FillAmount(); }, [p](float f) { p->SetFillAmount(f); }, end, duration);
+}
+Tween AnchorPosTo(RectTransform& rt, Vec2 end, float duration, bool snapping) {
+  RectTransform* p = &rt;
+  return To<Vec2>(rt, [p] { return p->AnchoredPosition(); }, [p](Vec2 v) { p->SetAnchoredPosition(v); }, end,
+                  duration)
+      .SetSnapping(snapping);
+}
+Tween AnchorPosXTo(RectTransform& rt, float end, float duration, bool snapping) {
+  RectTransform* p = &rt;
+  return To<float>(
+             rt, [p] { return p->AnchoredPosition().x; },
+             [p](float v) { p->SetAnchoredPosition({v, p->AnchoredPosition().y}); }, end, duration)
+      .SetSnapping(snapping);
+}
+Tween AnchorPosYTo(RectTransform& rt, float end, float duration, bool snapping) {
+  RectTransform* p = &rt;
+  return To<float>(
+             rt, [p] { return p->AnchoredPosition().y; },
+             [p](float v) { p->SetAnchoredPosition({p->AnchoredPosition().x, v}); }, end, duration)
+      .SetSnapping(snapping);
+}
+Tween SizeDeltaTo(RectTransform& rt, Vec2 end, float duration) {
+  RectTransform* p = &rt;
+  return To<Vec2>(rt, [p] { return p->SizeDelta(); }, [p](Vec2 v) { p->SetSizeDelta(v); }, end, duration);
+}
+Tween VolumeTo(AudioSource& source, float end, float duration) {
+  AudioSource* p = &source;
+  return To<float>(
+      source, [p] { return p->Volume(); }, [p](float v) { p->SetVolume(v); }, end, duration);
 }
 
 }  // namespace eng::tween

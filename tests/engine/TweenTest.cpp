@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/UI.h"
 
 namespace {
 
@@ -593,6 +596,35 @@ TEST_F(TweenTest, KilledSequenceCompletesItsChildren) {
   s.Kill(true);
   EXPECT_EQ(tr.LocalPosition().x, 5);
   EXPECT_EQ(calls, (std::vector<std::string>{"cb", "done"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TweenTest, RendererImageAndAudioShortcuts) {
+  auto& o = Obj();
+  auto& sprite = o.AddComponent<eng::SpriteRenderer>();
+  auto& image = scene.CreateObject("Img").AddComponent<eng::Image>();
+  auto& source = scene.CreateObject("Src").AddComponent<eng::AudioSource>();
+  image.SetFillAmount(0);
+  source.SetVolume(1);
+  tween::FadeTo(sprite, 0, 0.5f);
+  tween::ColorTo(image, eng::Color::Black(), 0.5f);
+  tween::FillAmountTo(image, 0.7f, 0.5f);
+  tween::SizeTo(sprite, {2, 3}, 0.5f);
+  tween::VolumeTo(source, 0.25f, 0.5f);
+  scene.RunFrames(30);
+  EXPECT_EQ(sprite.GetColor(), eng::Color(1, 1, 1, 0));
+  EXPECT_EQ(image.GetColor(), eng::Color::Black());
+  EXPECT_FLOAT_EQ(image.FillAmount(), 0.7f);
+  EXPECT_EQ(sprite.Size(), eng::Vec2(2, 3));
+  EXPECT_FLOAT_EQ(source.Volume(), 0.25f);
+  // Killing by component reaches only that component's tweens.
+  tween::FadeTo(sprite, 1, 1);
+  tween::LocalMoveX(o.GetTransform(), 1, 1);
+  EXPECT_EQ(tween::Kill(sprite), 1);
+  EXPECT_TRUE(tween::IsTweening(o.GetTransform()));
 }
 
 }  // namespace
