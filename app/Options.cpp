@@ -50,6 +50,8 @@ const std::vector<OptionDef>& Table() {
        [](Options& o, const std::string& v) { o.app.cacheDir = v; return !v.empty(); }},
       {"--resources", "DIR", "folder of the game's resources (default: found next to the program)",
        [](Options& o, const std::string& v) { o.app.resourcesDir = v; return !v.empty(); }},
+      {"--notch", nullptr, "simulate a phone notch: the top 4.5% of the screen is outside the safe area",
+       [](Options& o, const std::string&) { o.app.notch = 0.045f; return true; }},
       {"--screenshot", "SECONDS:FILE", "save the frame drawn at that game time as a PNG (repeatable)",
        [](Options& o, const std::string& v) {
          const auto colon = v.find(':');

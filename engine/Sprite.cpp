@@ -92,6 +92,32 @@ bool ReadSvgHeader(const std::string& text, Vec2& size, SpriteMeta& meta, bool& 
   return true;
 }
 
+// Rows of an art list: | `Dir/name.svg` | WxH | l, t, r, b or - | px, py | ...
+void ReadArtList(const std::string& text, const std::string& folder, std::unordered_map<std::string, SpriteMeta>& out) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("| `", 0) != 0) continue;
+    std::vector<std::string> cells;
+    size_t pos = 1;
+    while (pos < line.size()) {
+      const size_t bar = line.find('|', pos);
+      if (bar == std::string::npos) break;
+      std::string cell = line.substr(pos, bar - pos);
+      const size_t a = cell.find_first_not_of(' '), b = cell.find_last_not_of(' ');
+      cells.push_back(a == std::string::npos ? std::string() : cell.substr(a, b - a + 1));
+      pos = bar + 1;
+    }
+    if (cells.size() < 4 || cells[0].size() < 3) continue;
+    std::string name = cells[0].substr(1, cells[0].size() - 2);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+    SpriteMeta m;
+    if (auto b = Numbers(cells[2]); b.size() == 4) m.border = {b[0], b[1], b[2], b[3]};
+    if (auto p = Numbers(cells[3]); p.size() == 2) m.pivot = {p[0], 1 - p[1]};
+    out[folder + name] = m;
+  }
+}
+
 }  // namespace
 
 Sprites::Sprites(Scene& scene) : scene_(scene) {}
@@ -104,7 +130,16 @@ SpriteRef Sprites::Get(std::string_view path) {
     log::Error("Sprite " + key + " cannot be loaded: " + r.error);
     return nullptr;
   }
+  // The art list of the sprite's top folder ("Art/README.md" for "Art/...").
+  const std::string folder = key.substr(0, key.find('/') + 1);
+  if (!folder.empty() && !listsRead_[folder]) {
+    listsRead_[folder] = true;
+    if (auto list = scene_.GetResources().Load(folder + "README.md"); list.ok) ReadArtList(list.data, folder, listed_);
+  }
+  std::string bare = key;
+  if (const size_t dot = bare.rfind('.'); dot != std::string::npos && dot > bare.rfind('/')) bare.resize(dot);
   SpriteMeta meta;
+  if (auto it = listed_.find(bare); it != listed_.end()) meta = it->second;
   auto def = defined_.find(key);
   if (def != defined_.end()) meta = def->second;
   Vec2 size;
@@ -117,7 +152,10 @@ SpriteRef Sprites::Get(std::string_view path) {
       log::Error("Sprite " + key + " is damaged: " + error);
       return nullptr;
     }
-    if (def == defined_.end()) meta = fromFile;
+    if (def == defined_.end()) {
+      if (hasPivot) meta.pivot = fromFile.pivot;
+      if (hasBorder) meta.border = fromFile.border;
+    }
   } else {
     SDL_RWops* rw = SDL_RWFromConstMem(r.data.data(), static_cast<int>(r.data.size()));
     SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;

@@ -19,8 +19,10 @@ struct SpriteBorder {
   constexpr bool operator==(const SpriteBorder&) const = default;
 };
 
-// Overrides for a sprite's pivot and border (an SVG may also carry them: data-pivot="x y", data-border="l t r b",
-// pivot measured from the top-left corner with y downwards, as the art list writes them).
+// A sprite's pivot and border. Found, in this order of precedence: Sprites::Define; the SVG's root attributes
+// data-pivot="x y" and data-border="l t r b"; the row of the art list (resources/Art/README.md tables:
+// | `Wheel/line.svg` | 64×40 | 18, 0, 18, 0 | 0, 0.5 | ...), whose pivots are measured from the top-left
+// corner with y downwards; otherwise the centre and no border.
 struct SpriteMeta {
   Vec2 pivot{0.5f, 0.5f};  // fraction of the size from the bottom-left corner, y up
   SpriteBorder border{};
@@ -68,6 +70,8 @@ class Sprites : public SceneService {
   Scene& scene_;
   std::unordered_map<std::string, SpriteRef> cache_;
   std::unordered_map<std::string, SpriteMeta> defined_;
+  std::unordered_map<std::string, SpriteMeta> listed_;  // from the art lists, by path without extension
+  std::unordered_map<std::string, bool> listsRead_;     // folders whose README has been read
 };
 
 }  // namespace eng

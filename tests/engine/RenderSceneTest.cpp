@@ -92,3 +92,95 @@ TEST(RenderScene, ColoursAtChosenPixels) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// The game's own art, a Greek world text, a sliced label, a canvas panel with a button and a burst.
+TEST(RenderScene, ArtAndTextScene) {
+  log::SetConsole(false);
+  Scene scene(Config(540, 960));
+  auto g = Graphics::CreateSoftware(540, 960);
+  ASSERT_TRUE(g);
+  g->Attach(scene);
+  auto& sprites = scene.Service<Sprites>();
+
+  Object& sky = scene.CreateObject("Sky");
+  sky.AddComponent<SpriteRenderer>(sprites.Get("Art/Backdrop/sky"));
+  sky.GetComponent<SpriteRenderer>()->SetSortingOrder(-10);
+  Object& disc = scene.CreateObject("Disc");
+  disc.GetTransform().SetLocalPosition({0, -5, 0});
+  disc.AddComponent<SpriteRenderer>(sprites.Get("Art/Wheel/disc"));
+  for (int i = 0; i < 5; ++i) {
+    Object& tile = scene.CreateObject("Tile", &disc.GetTransform());
+    const float a = i * 72 * kDeg2Rad;
+    tile.GetTransform().SetLocalPosition({std::sin(a) * 2.6f, std::cos(a) * 2.6f, 0});
+    auto& sr = tile.AddComponent<SpriteRenderer>(sprites.Get("Art/Wheel/letter"));
+    sr.SetSortingOrder(2);
+    Object& label = scene.CreateObject("Label", &tile.GetTransform());
+    auto& tr = label.AddComponent<TextRenderer>(std::string(1, "ABCDE"[i]) == "A" ? "Α" : (i == 1 ? "Ω" : (i == 2 ? "Ξ" : (i == 3 ? "Λ" : "Σ"))), 9);
+    tr.SetColor(Color::Hex(0x4A2E83));
+    tr.SetSortingOrder(3);
+  }
+  Object& word = scene.CreateObject("Word");
+  word.GetTransform().SetLocalPosition({0, 0, 0});
+  auto& lab = word.AddComponent<SpriteRenderer>(sprites.Get("Art/Wheel/label_correct"));
+  lab.SetDrawMode(SpriteDrawMode::Sliced);
+  lab.SetSize({5, 0.96f});
+  lab.SetSortingOrder(4);
+  auto& wt = scene.CreateObject("Label", &word.GetTransform()).AddComponent<TextRenderer>("ΚΟΡΒΑΝΗ <color=yellow>λέξη</color>", 6);
+  wt.SetSortingOrder(5);
+  Object& burst = scene.CreateObject("Burst");
+  burst.GetTransform().SetLocalPosition({-2, 3, 0});
+  ParticleSettings ps;
+  ps.sprite = sprites.Get("Art/Grid/sparkle");
+  ps.gravity = {0, -2};
+  ps.startSize = 0.5f;
+  burst.AddComponent<ParticleSystem>(ps).SetSortingOrder(6);
+
+  Object& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  Object& panel = scene.CreateObject("Panel", &canvas.GetTransform());
+  auto& prt = panel.AddComponent<RectTransform>();
+  prt.SetAnchors({0.5f, 1}, {0.5f, 1});
+  prt.SetPivot({0.5f, 1});
+  prt.SetSizeDelta({900, 420});
+  prt.SetAnchoredPosition({0, -120});
+  auto& pim = panel.AddComponent<Image>();
+  pim.SetSprite(sprites.Get("Art/Popups/panel"));
+  pim.SetType(Image::Type::Sliced);
+  Object& title = scene.CreateObject("Title", &panel.GetTransform());
+  auto& trt = title.AddComponent<RectTransform>();
+  trt.SetAnchors({0, 1}, {1, 1});
+  trt.SetPivot({0.5f, 1});
+  trt.SetSizeDelta({-80, 200});
+  trt.SetAnchoredPosition({0, -30});
+  auto& tt = title.AddComponent<Text>();
+  tt.SetText("Καλώς ήρθατε! Βρείτε όλες τις <b>λέξεις</b> και <link=\"p\"><color=#3D9BF5>μάθετε</color></link>");
+  tt.SetFontSize(56);
+  tt.SetColor(Color::Hex(0x4A2E83));
+  Object& button = scene.CreateObject("Button", &panel.GetTransform());
+  auto& brt = button.AddComponent<RectTransform>();
+  brt.SetAnchors({0.5f, 0}, {0.5f, 0});
+  brt.SetSizeDelta({360, 136});
+  brt.SetAnchoredPosition({0, 100});
+  auto& bim = button.AddComponent<Image>();
+  bim.SetSprite(sprites.Get("Art/Buttons/pill_green"));
+  bim.SetType(Image::Type::Sliced);
+  button.AddComponent<UIButton>();
+  auto& cap = scene.CreateObject("Text", &button.GetTransform()).AddComponent<Text>();
+  cap.GetRectTransform()->SetAnchors({0, 0}, {1, 1});
+  cap.GetRectTransform()->SetSizeDelta({0, 0});
+  cap.SetText("ΠΑΙΞΕ");
+  cap.SetFontSize(60);
+
+  scene.RunFrames(12);
+  g->Draw(scene);
+  if (const char* dir = std::getenv("QV_TEST_TMP")) {
+    std::filesystem::create_directories(dir);
+    Screenshot::Save(scene, std::filesystem::path(dir) / "art_scene.png");
+  }
+}
+
+}  // namespace
+}  // namespace eng
