@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "engine/Graphics.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "engine/TextRenderer.h"
+
+namespace eng {
+namespace {
+
+class TextLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override { log::SetConsole(false); }
+};
+
+TEST_F(TextLayoutTest, BoundsGrowWithTextAndWrapInANarrowerWidth) {
+  TextBlock t;
+  t.SetFontSize(40);
+  t.SetWordWrapping(true);
+  float last = 0;
+  for (const char* s : {"Α", "ΑΒ", "ΑΒΓ", "ΑΒΓ ΔΕ"}) {
+    t.SetText(s);
+    EXPECT_GT(t.Bounds().width, last) << s;
+    last = t.Bounds().width;
+  }
+  t.SetText("Βρείτε όλες τις λέξεις του επιπέδου");
+  const Rect wide = t.Bounds();
+  EXPECT_EQ(t.LineCount(), 1);
+  t.SetRectSize({wide.width / 2, 0});
+  const Rect narrow = t.Bounds();
+  EXPECT_LE(narrow.width, wide.width / 2 + 1e-3f);
+  EXPECT_GT(narrow.height, wide.height * 1.5f);
+  EXPECT_GE(t.LineCount(), 2);
+  // Without wrapping the width is ignored.
+  t.SetWordWrapping(false);
+  EXPECT_EQ(t.LineCount(), 1);
+  EXPECT_FLOAT_EQ(t.Bounds().width, wide.width);
+  // A line break always breaks; a bigger <size> makes a taller line.
+  t.SetText("α\nβ");
+  EXPECT_EQ(t.LineCount(), 2);
+  t.SetText("α");
+  const float h1 = t.Bounds().height;
+  t.SetText("<size=80>α</size>");
+  EXPECT_NEAR(t.Bounds().height, h1 * 2, h1 * 0.05f);
+}
+
+TEST_F(TextLayoutTest, AlignmentPlacesTheTextAboutTheOrigin) {
+  TextBlock t;
+  t.SetFontSize(20);
+  t.SetText("ΛΕΞΗ");
+  t.SetAlignment(TextAlign::Center);
+  Rect b = t.Bounds();
+  EXPECT_NEAR(b.center().x, 0, 1e-3);
+  EXPECT_NEAR(b.center().y, 0, 1e-3);
+  t.SetAlignment(TextAlign::TopLeft);
+  b = t.Bounds();
+  EXPECT_NEAR(b.xMin(), 0, 1e-3);
+  EXPECT_NEAR(b.yMax(), 0, 1e-3);
+  // In a box, alignment is against the box's edges (the box centred on the origin).
+  t.SetRectSize({200, 100});
+  t.SetAlignment(TextAlign::BottomRight);
+  b = t.Bounds();
+  EXPECT_NEAR(b.xMax(), 100, 1e-3);
+  EXPECT_NEAR(b.yMin(), -50, 1e-3);
+}
+
+TEST_F(TextLayoutTest, WorldTextBoundsAreLocalAndScaleFree) {
+  Scene scene;
+  Object& o = scene.CreateObject("Label");
+  auto& tr = o.AddComponent<TextRenderer>("ΟΚ", 10);
+  const Bounds local = tr.TextBounds();
+  o.GetTransform().SetLocalScale({2, 2, 1});
+  o.GetTransform().SetLocalPosition({3, 0, 0});
+  EXPECT_FLOAT_EQ(tr.TextBounds().extents.x, local.extents.x);
+  EXPECT_NEAR(tr.GetBounds().extents.x, local.extents.x * 2, 1e-4);
+  EXPECT_NEAR(tr.GetBounds().center.x, 3, 1e-4);
+  // Font size 10 is about one world unit per line.
+  EXPECT_GT(local.size().y, 0.8f);
+  EXPECT_LT(local.size().y, 1.5f);
+}
+
+TEST_F(TextLayoutTest, LinksAreFoundUnderAPointAndCanBeRecoloured) {
+  Scene scene;
+  Object& o = scene.CreateObject("Policy");
+  o.GetTransform().SetLocalPosition({1, 1, 0});
+  auto& tr = o.AddComponent<TextRenderer>("Διαβάστε <link=\"https://example.org/p\">εδώ</link> τώρα", 10);
+  const auto& links = tr.Links();
+  ASSERT_EQ(links.size(), 1u);
+  const int first = links[0].firstCharacter;
+  const CharacterInfo& c = tr.Block().Character(first + 1);
+  const Vec2 inLink = Vec2{1, 1} + c.rect.center() * TextRenderer::kWorldPerTextUnit;
+  EXPECT_EQ(tr.FindIntersectingLink(inLink), 0);
+  const CharacterInfo& before = tr.Block().Character(0);
+  EXPECT_EQ(tr.FindIntersectingLink(Vec2{1, 1} + before.rect.center() * TextRenderer::kWorldPerTextUnit), -1);
+  EXPECT_EQ(tr.FindIntersectingLink({50, 50}), -1);
+
+  // Highlight: the link's characters draw in their own colour run, and clearing restores one run.
+  tr.SetColor(Color::White());
+  const size_t plainRuns = tr.Block().Runs(tr.GetColor()).size();
+  const Color hover = Color::Hex(0xFF8A3D);
+  for (int i = first; i < first + links[0].length; ++i) tr.SetCharacterColor(i, hover);
+  EXPECT_EQ(tr.CharacterColor(first), hover);
+  EXPECT_EQ(tr.CharacterColor(0), Color::White());
+  bool found = false;
+  for (const auto& run : tr.Block().Runs(tr.GetColor()))
+    if (run.text == "εδώ") {
+      found = true;
+      EXPECT_EQ(run.color, hover);
+    }
+  EXPECT_TRUE(found);
+  tr.ClearCharacterColors();
+  EXPECT_EQ(tr.Block().Runs(tr.GetColor()).size(), plainRuns);
+}
+
+TEST_F(TextLayoutTest, UnchangedTextIsNotRasterisedAgain) {
+  Scene scene;
+  auto g = Graphics::CreateSoftware(270, 480);
+  ASSERT_TRUE(g);
+  g->Attach(scene);
+  auto& tr = scene.CreateObject("T").AddComponent<TextRenderer>("Καλημέρα <color=red>κόσμε</color>", 10);
+  scene.Frame();
+  g->Draw(scene);
+  const long after1 = g->GetStats().textureUploads;
+  EXPECT_GE(after1, 2);
+  for (int i = 0; i < 5; ++i) {
+    scene.Frame();
+    g->Draw(scene);
+  }
+  EXPECT_EQ(g->GetStats().textureUploads, after1);
+  tr.SetText("Καλησπέρα");
+  g->Draw(scene);
+  EXPECT_EQ(g->GetStats().textureUploads, after1 + 1);
+}
+
+}  // namespace
+}  // namespace eng
