@@ -2,6 +2,7 @@
 
 #include "engine/Scene.h"
 #include "flow/Manager.h"
+#include "services/SoundManager.h"
 #include "state/Persistency.h"
 
 void BuildMainScene(eng::Scene& scene) {
@@ -10,4 +11,5 @@ void BuildMainScene(eng::Scene& scene) {
   eng::Object& main = scene.CreateObject("Main");
   // The popup, particle and sound managers join the game manager on this object.
   main.AddComponent<Manager>();
+  main.AddComponent<SoundManager>();
 }

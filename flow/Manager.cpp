@@ -6,6 +6,8 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "services/LocaleManager.h"
+#include "services/SoundManager.h"
 
 Manager* Manager::_instance = nullptr;
 
@@ -37,6 +39,7 @@ void Manager::Start() {
 void Manager::FetchSiblings() {
   // Popup, particle and sound managers live beside this component on the main object.
   // Each is fetched here once its class exists.
+  _soundManager = GetComponent<::SoundManager>();
 }
 
 void Manager::CreateBackground() {
@@ -51,6 +54,8 @@ void Manager::CreateLevelLoader() {
 
 void Manager::CreateLocale() {
   // The locale manager for "el_GR"; its OnFilesLoaded is the third loading step.
+  _locale = std::make_shared<LocaleManager>(std::string(LocaleManager::el_GR), GetScene().GetResources());
+  _loadingOperations.Track(_locale->OnFilesLoaded);
 }
 
 void Manager::InitializePlatformServices() {
@@ -83,8 +88,8 @@ void Manager::DisplayState(const std::string& state) {
   currentState = state;
 }
 
-void Manager::LowerMusicVolume(bool) {
-  // Through the sibling sound manager once it exists.
+void Manager::LowerMusicVolume(bool lower) {
+  if (_soundManager) _soundManager->LowerMusicVolume(lower);
 }
 
 // ---- layout ----
