@@ -85,10 +85,6 @@ std::vector<Target> Curve() {
 
 namespace {
 
-struct Candidate {
-    const LexEntry* entry;
-};
-
 struct Wheel {
     std::string key;                     // sorted letters
     std::vector<const LexEntry*> full;   // grid-eligible words using every letter
@@ -109,17 +105,17 @@ bool Eligible(const LexEntry* e, Allowed a) {
 }
 
 struct State {
-    std::unordered_map<std::string, int> uses;
-    int Uses(const std::string& w) const {
-        auto it = uses.find(w);
-        return it == uses.end() ? 0 : it->second;
-    }
-    bool Free(const LexEntry* e) const { return Uses(e->word) < MaxGridUses(e->word.size()); }
+    // Grid uses per lexicon entry (indexed by position, no hashing in the hot loop).
+    const LexEntry* base = nullptr;
+    std::vector<int> uses;
+    int Uses(const LexEntry* e) const { return uses[static_cast<std::size_t>(e - base)]; }
+    void Use(const LexEntry* e) { ++uses[static_cast<std::size_t>(e - base)]; }
+    bool Free(const LexEntry* e) const { return Uses(e) < MaxGridUses(e->word.size()); }
     // Rank within a wheel: commonness first, a little for length, less for
     // words already used often (spreads the short words around).
     double Rank(const LexEntry* e) const {
         const double cap = MaxGridUses(e->word.size());
-        return e->score + 0.8 * (static_cast<double>(e->word.size()) - 3) - 30.0 * Uses(e->word) / cap;
+        return e->score + 0.8 * (static_cast<double>(e->word.size()) - 3) - 30.0 * Uses(e) / cap;
     }
 };
 
@@ -227,6 +223,8 @@ std::vector<Level> GenerateLevels(const Lexicon& lex, std::uint64_t seed, Genera
     }
 
     State st;
+    st.base = lex.Entries().data();
+    st.uses.assign(lex.Entries().size(), 0);
     std::vector<Level> levels;
     levels.reserve(kLevelCount);
     // Levels 0 and 1: ΠΟΥ / ΥΠΟ (where / under) and ΝΑΙ / ΙΝΑ (yes / fibre).
@@ -235,7 +233,7 @@ std::vector<Level> GenerateLevels(const Lexicon& lex, std::uint64_t seed, Genera
     levels.push_back(Tutorial(lex, "ΠΟΥ", "ΥΠΟ", 0, 1));
     levels.push_back(Tutorial(lex, "ΝΑΙ", "ΙΝΑ", 0, 1));
     for (const Level& l : levels)
-        for (const auto& w : l.words) ++st.uses[w.word];
+        for (const auto& w : l.words) st.Use(lex.Find(w.word));
     // Tutorial wheels are 3 letters; no generated wheel has 3, so no clash.
 
     for (int n = kTutorialLevels; n < kLevelCount; ++n) {
@@ -285,7 +283,7 @@ std::vector<Level> GenerateLevels(const Lexicon& lex, std::uint64_t seed, Genera
             }
         }
         if (!made) throw std::runtime_error("no wheel left for level " + std::to_string(n));
-        for (const auto& w : made->words) ++st.uses[w.word];
+        for (const auto& w : made->words) st.Use(lex.Find(w.word));
         levels.push_back(std::move(*made));
     }
     return levels;
