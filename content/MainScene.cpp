@@ -9,7 +9,7 @@ void BuildMainScene(eng::Scene& scene) {
   // The saved state is created on first use, by whoever reads it first; it must know its folder by then.
   Persistency::SetDataPath(scene.GetPaths().PersistentDataPath());
   eng::Object& main = scene.CreateObject("Main");
-  // The popup, particle and sound managers join the game manager on this object.
+  // The popup and particle managers join these two on this object.
   main.AddComponent<Manager>();
   main.AddComponent<SoundManager>();
 }

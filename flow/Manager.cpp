@@ -6,6 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "screens/Background.h"
 #include "services/LocaleManager.h"
 #include "services/SoundManager.h"
 
@@ -38,13 +39,21 @@ void Manager::Start() {
 
 void Manager::FetchSiblings() {
   // Popup, particle and sound managers live beside this component on the main object.
-  // Each is fetched here once its class exists.
+  // The popup and particle managers are fetched here once their classes exist.
   _soundManager = GetComponent<::SoundManager>();
 }
 
 void Manager::CreateBackground() {
-  // The backdrop's opening animation is the first loading step; it is tracked here once the
-  // backdrop component exists.
+  _background = GetScene().Instantiate(backgroundPrefab, {0, 0, 0}, {0, 0, 0});
+  if (eng::Object* bg = _background.Get()) _bgScript = bg->GetComponent<Background>();
+  Background* script = _bgScript.Get();
+  if (!script) {
+    // Without its opening the game waits on the loading backdrop; say why.
+    eng::log::Error("Manager: the backdrop template " + backgroundPrefab + " has no Background component");
+    return;
+  }
+  _loadingOperations.Track(script->onBackgroundSequenceCompleteEvent);
+  script->Initialize(GetReferenceScale().ScaleY());
 }
 
 void Manager::CreateLevelLoader() {

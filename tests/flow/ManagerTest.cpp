@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Templates.h"
 #include "flow/LoadingCounter.h"
+#include "services/LocaleManager.h"
 #include "support/TempSave.h"
 
 namespace {
@@ -154,6 +155,32 @@ TEST_F(ManagerTest, DisplayStateSwitchesScreens) {
   EXPECT_EQ(manager->IntroObject(), intro);
   EXPECT_TRUE(intro->ActiveSelf());
   EXPECT_EQ(Count("ManagerTestIntro"), 1);
+}
+
+TEST_F(ManagerTest, StartUpCountsItsLoadingSteps) {
+  SetScreen(540, 960, 9.6f);
+  EXPECT_EQ(manager->LoadingOperations(), 3);
+  scene.Frame();
+  // The first frame built the backdrop at the origin, scaled for this camera, and asked for the texts.
+  eng::Object* bg = manager->BackgroundObject();
+  ASSERT_NE(bg, nullptr);
+  EXPECT_EQ(bg->GetTransform().LocalPosition(), (eng::Vec3{0, 0, 0}));
+  EXPECT_FLOAT_EQ(bg->GetTransform().LocalScale().x, Manager::GetReferenceScale().ScaleY());
+  ASSERT_NE(manager->Locale(), nullptr);
+  EXPECT_EQ(manager->Locale()->Locale(), "el_GR");
+
+  scene.Frame();
+  EXPECT_TRUE(manager->Locale()->Loaded());
+  EXPECT_EQ(manager->LoadingOperations(), 2);
+  scene.RunSeconds(1.5);
+  EXPECT_EQ(manager->LoadingOperations(), 2);
+  scene.RunSeconds(0.05);  // the trees land 1.55 s in
+  EXPECT_EQ(manager->LoadingOperations(), 1);
+  // The level files are the last step: until they report, the game stays on the backdrop.
+  scene.RunSeconds(5);
+  EXPECT_EQ(manager->LoadingOperations(), 1);
+  EXPECT_FALSE(manager->currentState.has_value());
+  EXPECT_EQ(manager->IntroObject(), nullptr);
 }
 
 TEST(LoadingCounterTest, HomeAfterTheLastStepInAnyOrder) {

@@ -1,0 +1,92 @@
+#include "screens/Background.h"
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "flow/Manager.h"
+
+#include <algorithm>
+
+eng::Ref<eng::Object> Background::FindPart(const char* name) {
+  eng::Transform* t = GetTransform().Find(name);
+  // A missing part only loses its motion; the opening still keeps its timing and reports its end.
+  if (!t) eng::log::Warning(std::string("Background: child ") + name + " not found");
+  return t ? &t->GetObject() : nullptr;
+}
+
+void Background::Awake() {
+  mountainsTrans = FindPart("Mountains");
+  treesLeftTrans = FindPart("TreesLeft");
+  treesRightTrans = FindPart("TreesRight");
+  cloud1Trans = FindPart("Cloud1");
+  cloud2Trans = FindPart("Cloud2");
+  cloud3Trans = FindPart("Cloud3");
+}
+
+void Background::StretchSky() {
+  // The sky is authored for the reference view; a wider camera gets it stretched sideways.
+  eng::Transform* sky = GetTransform().Find("Sky");
+  if (!sky || _oneScaleForAll <= 0) return;
+  const eng::Vec2 view = Manager::GetCameraSize(GetScene().GetCamera());
+  const float authored = Manager::ReferenceResolution.x / 100;
+  const float sx = std::max(1.0f, view.x / (authored * _oneScaleForAll));
+  const float sy = std::max(1.0f, view.y / (Manager::ReferenceResolution.y / 100 * _oneScaleForAll));
+  sky->SetLocalScale({sx, sy, 1});
+}
+
+void Background::Initialize(float _scale) {
+  namespace tw = eng::tween;
+  _oneScaleForAll = _scale;
+  GetTransform().SetLocalScale({_scale, _scale, 0});
+  StretchSky();
+
+  eng::Sequence mountains = tw::NewSequence(*this);
+  if (auto* m = Mountains()) {
+    mountains.Insert(0, tw::Scale(*m, 0.5f, mountainsAnimDuration))
+        .Insert(0, tw::LocalMove(*m, {0, 0, 0}, mountainsAnimDuration));
+  } else {
+    mountains.AppendInterval(mountainsAnimDuration);
+  }
+  mountains.SetEase(eng::Ease::OutQuad);
+
+  eng::Sequence trees = tw::NewSequence(*this);
+  if (auto* t = TreesLeft())
+    trees.Insert(0, tw::LocalMoveX(*t, treesLeftFinalX, treesAnimDuration)
+                        .SetEase(eng::Ease::OutElastic, 0.25f, treesAnimDuration));
+  if (auto* t = TreesRight())
+    trees.Insert(0, tw::LocalMoveX(*t, treesRightFinalX, treesAnimDuration)
+                        .SetEase(eng::Ease::OutElastic, 0.25f, treesAnimDuration));
+  if (!TreesLeft() && !TreesRight()) trees.AppendInterval(treesAnimDuration);
+  trees.OnComplete([this] { onBackgroundSequenceCompleteEvent.Invoke(); });
+
+  eng::Sequence clouds = tw::NewSequence(*this);
+  const float finalY[3] = {cloud1FinalY, cloud2FinalY, cloud3FinalY};
+  for (int i = 0; i < 3; ++i) {
+    const float at = 0.1f * static_cast<float>(i);
+    if (auto* c = Cloud(i + 1))
+      clouds.Insert(at, tw::LocalMoveY(*c, finalY[i], cloudsIntroAnimDuration).SetEase(eng::Ease::OutElastic, 1, 1));
+    else
+      clouds.InsertCallback(at + cloudsIntroAnimDuration, [] {});
+  }
+
+  _intro = tw::NewSequence(*this);
+  _intro.Insert(0, mountains)
+      .Insert(0.95f * mountainsAnimDuration, trees)
+      .Insert(0.6f * mountainsAnimDuration, clouds)
+      .OnComplete([this] { StartCloudsIdle(); });
+}
+
+eng::Tween Background::DriftCloud(eng::Transform* cloud, float limitX, float delay) {
+  if (!cloud) return {};
+  // One leg's length is drawn once per cloud and kept for every leg after it.
+  const float leg = GetScene().GetRandom().Range(cloudsIdleDuration, cloudsIdleDuration + cloudsIdleDurationVar);
+  return eng::tween::LocalMoveX(*cloud, limitX, leg)
+      .SetEase(eng::Ease::Linear)
+      .SetLoops(-1, eng::LoopType::Yoyo)
+      .SetDelay(delay);
+}
+
+void Background::StartCloudsIdle() {
+  _drift[0] = DriftCloud(Cloud(1), cloud1XLimit, 0);
+  _drift[1] = DriftCloud(Cloud(2), -cloud2XLimit, 0.2f);
+  _drift[2] = DriftCloud(Cloud(3), -cloud3XLimit, 0.1f);
+}

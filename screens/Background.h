@@ -1,0 +1,56 @@
+#pragma once
+// The backdrop behind every screen: mountains, two groups of trees and three clouds. Its opening
+// is one of the start-up loading steps; afterwards the clouds drift back and forth for good.
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/Tween.h"
+
+class Background : public eng::Component {
+ public:
+  // Raised when the trees have landed (1.55 s after Initialize with the defaults).
+  eng::Event<> onBackgroundSequenceCompleteEvent;
+
+  float mountainsAnimDuration = 1;
+  float treesLeftFinalX = -4.93f;
+  float treesRightFinalX = 6.17f;
+  float treesAnimDuration = 0.6f;
+  float cloud1FinalY = 6.84f;
+  float cloud2FinalY = 4.76f;
+  float cloud3FinalY = 8.8f;
+  float cloudsIntroAnimDuration = 1;
+  float cloud1XLimit = 7;
+  float cloud2XLimit = 5.6f;
+  float cloud3XLimit = 12;
+  float cloudsIdleDuration = 100;
+  float cloudsIdleDurationVar = 10;
+
+  // Scales the whole backdrop and plays the opening; called once by the game manager.
+  void Initialize(float _scale);
+
+  eng::Transform* Mountains() const { return Part(mountainsTrans); }
+  eng::Transform* TreesLeft() const { return Part(treesLeftTrans); }
+  eng::Transform* TreesRight() const { return Part(treesRightTrans); }
+  eng::Transform* Cloud(int i) const { return Part(i == 1 ? cloud1Trans : i == 2 ? cloud2Trans : cloud3Trans); }
+  // The opening sequence and, once it has ended, the three drift tweens.
+  const eng::Sequence& Intro() const { return _intro; }
+  const eng::Tween& Drift(int i) const { return _drift[i - 1]; }
+
+ private:
+  void Awake() override;
+  void StartCloudsIdle();
+  void StretchSky();
+  eng::Tween DriftCloud(eng::Transform* cloud, float limitX, float delay);
+  eng::Ref<eng::Object> FindPart(const char* name);
+  static eng::Transform* Part(const eng::Ref<eng::Object>& o) { return o ? &o->GetTransform() : nullptr; }
+
+  eng::Ref<eng::Object> mountainsTrans;
+  eng::Ref<eng::Object> treesLeftTrans;
+  eng::Ref<eng::Object> treesRightTrans;
+  eng::Ref<eng::Object> cloud1Trans;
+  eng::Ref<eng::Object> cloud2Trans;
+  eng::Ref<eng::Object> cloud3Trans;
+  float _oneScaleForAll = 1;
+  eng::Sequence _intro;
+  eng::Tween _drift[3];
+};
