@@ -3,12 +3,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <utility>
 
 #include "level/LevelJson.h"
 #include "level/Utf8.h"
 
-namespace od = simdjson::ondemand;
+namespace dom = simdjson::dom;
 
 LevelInfo::LevelInfo(std::vector<std::string> allWords_, GridCells grid_, std::vector<WordLocation> wordsLocation_)
     : allWords(std::move(allWords_)), grid(std::move(grid_)), wordsLocation(std::move(wordsLocation_)) {
@@ -16,6 +17,7 @@ LevelInfo::LevelInfo(std::vector<std::string> allWords_, GridCells grid_, std::v
   for (const auto& w : wordsLocation)
     if (!longest || w.Letters().size() > longest->Letters().size()) longest = &w;
   if (longest) allLetters = longest->Letters();
+  extraWords.reserve(allWords.size());
   for (const auto& word : allWords) {
     const bool placed = std::any_of(wordsLocation.begin(), wordsLocation.end(),
                                     [&](const WordLocation& w) { return w.Word() == word; });
@@ -34,26 +36,32 @@ std::string LevelInfo::Problem() const {
     return "the wheel has " + std::to_string(allLetters.size()) + " letters (3 to 7 are possible)";
 
   // Letter shown in each cell by the words so far, to find crossings that disagree.
-  std::vector<const std::string*> shown(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), nullptr);
+  const std::size_t cellCount = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+  const std::string* small[256] = {};
+  std::vector<const std::string*> large;
+  const std::string** shown = small;
+  if (cellCount > std::size(small)) {
+    large.assign(cellCount, nullptr);
+    shown = large.data();
+  }
+  auto at = [](int row, int column) {
+    return " at row " + std::to_string(row) + ", column " + std::to_string(column);
+  };
   for (std::size_t k = 0; k < wordsLocation.size(); ++k) {
     const WordLocation& w = wordsLocation[k];
-    const std::string name = "word " + std::to_string(k) + " (" + w.Word() + ")";
-    if (w.Direction() != "x" && w.Direction() != "y") return name + " has the direction \"" + w.Direction() + "\"";
-    if (w.Letters().empty()) return name + " is empty";
+    auto name = [&] { return "word " + std::to_string(k) + " (" + w.Word() + ")"; };
+    if (w.Direction() != "x" && w.Direction() != "y") return name() + " has the direction \"" + w.Direction() + "\"";
+    if (w.Letters().empty()) return name() + " is empty";
     for (std::size_t j = 0; j < k; ++j)
-      if (wordsLocation[j].Word() == w.Word()) return name + " is placed twice";
-    const auto cells = w.ToPoints();
-    for (const auto& cell : cells) {
-      if (cell.X() < 0 || cell.X() >= rows || cell.Y() < 0 || cell.Y() >= columns)
-        return name + " leaves the grid at row " + std::to_string(cell.X()) + ", column " + std::to_string(cell.Y());
-      if (!grid[cell.X()][cell.Y()])
-        return name + " crosses the empty place at row " + std::to_string(cell.X()) + ", column " +
-               std::to_string(cell.Y());
-      const std::string*& s = shown[static_cast<std::size_t>(cell.X()) * columns + cell.Y()];
-      if (s && *s != cell.C())
-        return name + " disagrees with a crossing word at row " + std::to_string(cell.X()) + ", column " +
-               std::to_string(cell.Y());
-      s = &w.Letters()[static_cast<std::size_t>(&cell - cells.data())];
+      if (wordsLocation[j].Word() == w.Word()) return name() + " is placed twice";
+    const int dr = w.Direction() == "y" ? 1 : 0, dc = 1 - dr;
+    for (std::size_t i = 0; i < w.Letters().size(); ++i) {
+      const int row = w.Y() + dr * static_cast<int>(i), column = w.X() + dc * static_cast<int>(i);
+      if (row < 0 || row >= rows || column < 0 || column >= columns) return name() + " leaves the grid" + at(row, column);
+      if (!grid[row][column]) return name() + " crosses the empty place" + at(row, column);
+      const std::string*& s = shown[static_cast<std::size_t>(row) * columns + column];
+      if (s && *s != w.Letters()[i]) return name() + " disagrees with a crossing word" + at(row, column);
+      s = &w.Letters()[i];
     }
   }
   return {};
@@ -67,27 +75,28 @@ bool Fail(std::string& error, std::string why) {
   return false;
 }
 
-bool ReadText(od::value& v, std::string& out, std::string& error, const char* what) {
-  std::string_view s;
-  if (v.get_string().get(s) != simdjson::SUCCESS) return Fail(error, std::string(what) + " is not a text");
-  out.assign(s);
+bool ReadText(dom::element v, std::string_view& out, std::string& error, const char* what) {
+  if (v.get_string().get(out) != simdjson::SUCCESS) return Fail(error, std::string(what) + " is not a text");
   return true;
 }
 
-// A start coordinate: a JSON number or a text of decimal digits, as a 32-bit integer.
-bool ReadCoordinate(od::value& v, int& out, std::string& error, const char* what) {
-  od::json_type type;
-  if (v.type().get(type) != simdjson::SUCCESS) return Fail(error, std::string(what) + " is unreadable");
-  std::string_view text;
-  if (type == od::json_type::number) {
-    text = v.raw_json_token();
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r' || text.back() == '\t'))
-      text.remove_suffix(1);
-  } else if (type == od::json_type::string) {
-    if (v.get_string().get(text) != simdjson::SUCCESS) return Fail(error, std::string(what) + " is unreadable");
-  } else {
-    return Fail(error, std::string(what) + " is neither a number nor a text of digits");
+// A start coordinate: a JSON number or a text of decimal digits, read as a 32-bit integer.
+bool ReadCoordinate(dom::element v, int& out, std::string& error, const char* what) {
+  const auto type = v.type();
+  if (type == dom::element_type::INT64 || type == dom::element_type::UINT64) {
+    std::int64_t n = 0;
+    if (v.get_int64().get(n) == simdjson::SUCCESS && n >= INT32_MIN && n <= INT32_MAX) {
+      out = static_cast<int>(n);
+      return true;
+    }
+    return Fail(error, std::string(what) + " " + simdjson::minify(v) + " is not a 32-bit integer");
   }
+  if (type != dom::element_type::STRING) {
+    return Fail(error, std::string(what) + " " + (type == dom::element_type::DOUBLE ? simdjson::minify(v) + " " : "") +
+                           "is neither a whole number nor a text of digits");
+  }
+  std::string_view text;
+  if (v.get_string().get(text) != simdjson::SUCCESS) return Fail(error, std::string(what) + " is unreadable");
   std::string_view digits = text;
   if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-') digits.remove_prefix(1);
   const char* end = digits.data() + digits.size();
@@ -97,17 +106,13 @@ bool ReadCoordinate(od::value& v, int& out, std::string& error, const char* what
   return true;
 }
 
-bool ReadWord(od::value& v, std::vector<WordLocation>& out, std::string& error) {
-  od::object obj;
+bool ReadWord(dom::element v, std::vector<WordLocation>& out, std::string& error) {
+  dom::object obj;
   if (v.get_object().get(obj) != simdjson::SUCCESS) return Fail(error, "a word entry is not an object");
-  std::string dir, word;
+  std::string_view dir, word;
   int x = 0, y = 0;
   bool hasDir = false, hasWord = false, hasX = false, hasY = false;
-  for (auto field : obj) {
-    std::string_view key;
-    if (field.unescaped_key().get(key) != simdjson::SUCCESS) return Fail(error, "a word entry is unreadable");
-    od::value fv;
-    if (field.value().get(fv) != simdjson::SUCCESS) return Fail(error, "a word entry is unreadable");
+  for (auto [key, fv] : obj) {
     if (key == "dir") {
       if (!ReadText(fv, dir, error, "\"dir\"")) return false;
       hasDir = true;
@@ -115,13 +120,9 @@ bool ReadWord(od::value& v, std::vector<WordLocation>& out, std::string& error) 
       if (!ReadText(fv, word, error, "\"word\"")) return false;
       hasWord = true;
     } else if (key == "start") {
-      od::object start;
+      dom::object start;
       if (fv.get_object().get(start) != simdjson::SUCCESS) return Fail(error, "\"start\" is not an object");
-      for (auto sf : start) {
-        std::string_view sk;
-        if (sf.unescaped_key().get(sk) != simdjson::SUCCESS) return Fail(error, "\"start\" is unreadable");
-        od::value sv;
-        if (sf.value().get(sv) != simdjson::SUCCESS) return Fail(error, "\"start\" is unreadable");
+      for (auto [sk, sv] : start) {
         if (sk == "x") {
           if (!ReadCoordinate(sv, x, error, "\"start\".\"x\"")) return false;
           hasX = true;
@@ -132,63 +133,56 @@ bool ReadWord(od::value& v, std::vector<WordLocation>& out, std::string& error) 
       }
     }
   }
-  const std::string name = hasWord ? "word \"" + word + "\"" : "a word entry";
+  const std::string name = hasWord ? "word \"" + std::string(word) + "\"" : "a word entry";
   if (!hasDir) return Fail(error, name + " has no \"dir\"");
   if (!hasWord) return Fail(error, name + " has no \"word\"");
   if (!hasX || !hasY) return Fail(error, name + " has no complete \"start\"");
-  out.emplace_back(std::move(dir), std::move(word), x, y);
+  out.emplace_back(std::string(dir), std::string(word), x, y);
   return true;
 }
 
-bool ReadLevel(od::value& level, std::vector<std::string>& allWords, LevelInfo::GridCells& grid,
+bool ReadLevel(dom::element level, std::vector<std::string>& allWords, LevelInfo::GridCells& grid,
                std::vector<WordLocation>& words, std::string& error) {
-  od::object obj;
+  dom::object obj;
   if (level.get_object().get(obj) != simdjson::SUCCESS) return Fail(error, "not a JSON object");
   bool hasAll = false, hasGrid = false, hasWords = false;
-  for (auto field : obj) {
-    std::string_view key;
-    if (field.unescaped_key().get(key) != simdjson::SUCCESS) return Fail(error, "unreadable key");
-    od::value v;
-    if (field.value().get(v) != simdjson::SUCCESS) return Fail(error, "unreadable value");
+  for (auto [key, v] : obj) {
     if (key == "all_words") {
-      od::array arr;
+      dom::array arr;
       if (v.get_array().get(arr) != simdjson::SUCCESS) return Fail(error, "\"all_words\" is not an array");
-      for (auto item : arr) {
-        od::value iv;
-        if (item.get(iv) != simdjson::SUCCESS) return Fail(error, "\"all_words\" is unreadable");
-        std::string w;
-        if (!ReadText(iv, w, error, "an entry of \"all_words\"")) return false;
-        allWords.push_back(std::move(w));
+      allWords.reserve(arr.size());
+      for (dom::element item : arr) {
+        std::string_view w;
+        if (!ReadText(item, w, error, "an entry of \"all_words\"")) return false;
+        allWords.emplace_back(w);
       }
       hasAll = true;
     } else if (key == "grid") {
-      od::array rows;
+      dom::array rows;
       if (v.get_array().get(rows) != simdjson::SUCCESS) return Fail(error, "\"grid\" is not an array");
-      for (auto rowItem : rows) {
-        od::array row;
+      grid.reserve(rows.size());
+      for (dom::element rowItem : rows) {
+        dom::array row;
         if (rowItem.get_array().get(row) != simdjson::SUCCESS) return Fail(error, "a \"grid\" row is not an array");
         auto& cells = grid.emplace_back();
-        for (auto cellItem : row) {
-          od::value cv;
-          if (cellItem.get(cv) != simdjson::SUCCESS) return Fail(error, "\"grid\" is unreadable");
-          if (cv.is_null()) {
+        cells.reserve(row.size());
+        for (dom::element cell : row) {
+          if (cell.is_null()) {
             cells.emplace_back();
           } else {
-            std::string c;
-            if (!ReadText(cv, c, error, "a \"grid\" entry")) return false;
-            cells.emplace_back(std::move(c));
+            std::string_view c;
+            if (!ReadText(cell, c, error, "a \"grid\" entry")) return false;
+            cells.emplace_back(std::in_place, c);
           }
         }
       }
       hasGrid = true;
     } else if (key == "words") {
-      od::array arr;
+      dom::array arr;
       if (v.get_array().get(arr) != simdjson::SUCCESS) return Fail(error, "\"words\" is not an array");
-      for (auto item : arr) {
-        od::value iv;
-        if (item.get(iv) != simdjson::SUCCESS) return Fail(error, "\"words\" is unreadable");
-        if (!ReadWord(iv, words, error)) return false;
-      }
+      words.reserve(arr.size());
+      for (dom::element item : arr)
+        if (!ReadWord(item, words, error)) return false;
       hasWords = true;
     }
   }
@@ -200,7 +194,7 @@ bool ReadLevel(od::value& level, std::vector<std::string>& allWords, LevelInfo::
 
 }  // namespace
 
-std::optional<LevelInfo> LevelFromJson(od::value& level, std::string& error) {
+std::optional<LevelInfo> LevelFromJson(dom::element level, std::string& error) {
   std::vector<std::string> allWords;
   LevelInfo::GridCells grid;
   std::vector<WordLocation> words;
@@ -212,17 +206,11 @@ std::optional<LevelInfo> LevelFromJson(od::value& level, std::string& error) {
 }
 
 std::optional<LevelInfo> LevelInfo::FromJsonText(std::string_view json, std::string& error) {
-  simdjson::padded_string padded(json);
-  od::parser parser;
-  od::document doc;
-  if (auto err = parser.iterate(padded).get(doc)) {
+  dom::parser parser;
+  dom::element doc;
+  if (auto err = parser.parse(json.data(), json.size(), true).get(doc)) {
     error = simdjson::error_message(err);
     return std::nullopt;
   }
-  od::value v;
-  if (auto err = doc.get_value().get(v)) {
-    error = simdjson::error_message(err);
-    return std::nullopt;
-  }
-  return LevelFromJson(v, error);
+  return LevelFromJson(doc, error);
 }

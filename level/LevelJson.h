@@ -1,5 +1,5 @@
 #pragma once
-// Level objects straight from a parsed document (level files are read with simdjson On-Demand).
+// Level objects straight from a parsed level file.
 #include <simdjson.h>
 
 #include <optional>
@@ -8,4 +8,4 @@
 #include "level/LevelInfo.h"
 
 // Reads and checks one level object; empty, with the reason in error, when it is malformed or unsound.
-std::optional<LevelInfo> LevelFromJson(simdjson::ondemand::value& level, std::string& error);
+std::optional<LevelInfo> LevelFromJson(simdjson::dom::element level, std::string& error);

@@ -19,10 +19,10 @@ bool IsValid(std::string_view text) { return simdjson::validate_utf8(text.data()
 
 std::vector<std::string> Letters(std::string_view text) {
   std::vector<std::string> out;
-  out.reserve(text.size());
+  out.reserve(Length(text));
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t len = std::min(SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
-    out.emplace_back(text.substr(i, len));
+    out.emplace_back(text.data() + i, len);
     i += len;
   }
   return out;

@@ -5,8 +5,15 @@
 #include "level/Utf8.h"
 
 WordLocation::WordLocation(std::string direction_, std::string word_, int x_, int y_)
-    : direction(std::move(direction_)), word(std::move(word_)), x(x_), y(y_), letters(utf8::Letters(word)) {
-  hinted.resize(letters.size());
+    : direction(std::move(direction_)), word(std::move(word_)), x(x_), y(y_), letters(utf8::Letters(word)) {}
+
+void WordLocation::Reveal(std::size_t i) {
+  if (hinted.empty()) hinted.resize(letters.size());
+  hinted[i] = letters[i];
+}
+
+std::vector<std::optional<std::string>> WordLocation::Hinted() const {
+  return hinted.empty() ? std::vector<std::optional<std::string>>(letters.size()) : hinted;
 }
 
 HintPos WordLocation::Cell(std::size_t i) const {
@@ -26,7 +33,7 @@ std::vector<HintPos> WordLocation::ToPoints() const {
 std::optional<HintPos> WordLocation::HintNext() {
   for (std::size_t i = 0; i < letters.size(); ++i) {
     if (!Revealed(i)) {
-      hinted[i] = letters[i];
+      Reveal(i);
       return Cell(i);
     }
   }
@@ -44,7 +51,7 @@ std::vector<HintPos> WordLocation::HintLetter(const std::string& letter) {
   std::vector<HintPos> out;
   for (std::size_t i = 0; i < letters.size(); ++i) {
     if (letters[i] == letter && !Revealed(i)) {
-      hinted[i] = letters[i];
+      Reveal(i);
       out.push_back(Cell(i));
     }
   }
@@ -56,7 +63,7 @@ void WordLocation::AddHint(const HintPos& point) {
     if (Revealed(i) || letters[i] != point.C()) continue;
     const HintPos cell = Cell(i);
     if (cell.X() == point.X() && cell.Y() == point.Y()) {
-      hinted[i] = letters[i];
+      Reveal(i);
       return;
     }
   }

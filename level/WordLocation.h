@@ -32,8 +32,8 @@ class WordLocation {
   bool IsCompletedWithHints() const;
   // Replaces the reveal state; one entry per letter (throws std::invalid_argument otherwise).
   void UpdateMap(std::vector<std::optional<std::string>> map);
-  // The reveal state, entry i set to letter i when revealed.
-  const std::vector<std::optional<std::string>>& Hinted() const { return hinted; }
+  // The reveal state: entry i is letter i when revealed, empty otherwise.
+  std::vector<std::optional<std::string>> Hinted() const;
 
   std::string ToString() const;
 
@@ -43,13 +43,14 @@ class WordLocation {
   }
 
  private:
-  bool Revealed(std::size_t i) const { return hinted[i] && *hinted[i] == letters[i]; }
+  bool Revealed(std::size_t i) const { return !hinted.empty() && hinted[i] && *hinted[i] == letters[i]; }
+  void Reveal(std::size_t i);
   HintPos Cell(std::size_t i) const;
 
   std::string direction;
   std::string word;
   int x;
   int y;
-  std::vector<std::optional<std::string>> hinted;
+  std::vector<std::optional<std::string>> hinted;  // allocated on the first reveal: levels are loaded by hundreds
   std::vector<std::string> letters;
 };

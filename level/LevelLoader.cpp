@@ -1,0 +1,90 @@
+#include "level/LevelLoader.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "level/LevelFile.h"
+#include "state/Persistency.h"
+
+LevelLoader::LevelLoader(eng::Resources& resources)
+    : LevelLoader(Sources{
+          [&resources](const std::string& path, std::function<void(const eng::LoadResult&)> done,
+                       std::weak_ptr<const void> owner) { resources.LoadAsync(path, std::move(done), std::move(owner)); },
+          [] { return Persistency::Instance()->CurrentLevel(); }}) {}
+
+LevelLoader::LevelLoader(Sources s) : sources(std::move(s)) { LoadFiles(); }
+
+void LevelLoader::LoadFiles() {
+  const int f = std::min(sources.currentLevel() / LEVELS_PER_FILE, LAST_FIRST_FILE);
+  const int call = ++calls;
+  filesLeft = 2;
+  for (int file : {f + 1, f + 2}) {
+    const std::string name = std::to_string(file);
+    eng::log::Info("fileName:" + name);
+    sources.load(
+        "Data/" + name, [this, name, call](const eng::LoadResult& request) { OnFileReady(request, name, call); },
+        Token());
+  }
+}
+
+void LevelLoader::MarkDamaged(const std::string& file) {
+  if (std::find(damagedFiles.begin(), damagedFiles.end(), file) == damagedFiles.end()) damagedFiles.push_back(file);
+}
+
+void LevelLoader::OnFileReady(const eng::LoadResult& request, const std::string& name, int call) {
+  eng::log::Info("OnFileReady: " + name);
+  const int n = std::stoi(name);
+  const std::string file = "Data/" + name;
+
+  if (!request.ok) {
+    eng::log::Error("Level file " + file + " could not be loaded: " + request.error);
+    MarkDamaged(file);
+  } else {
+    LevelFileContent content = ReadLevelFile(request.data);
+    if (!content.ok) {
+      eng::log::Error("Level file " + file + " is damaged: " + content.error);
+      MarkDamaged(file);
+    } else {
+      for (const auto& [index, why] : content.rejected) {
+        eng::log::Error("Level file " + file + ", element " + std::to_string(index) + " (level " +
+                        std::to_string(n * 100 + index - 100) + ") is rejected: " + why);
+        MarkDamaged(file);
+      }
+      const int count = static_cast<int>(content.levels.size());
+      int used = 0;
+      for (int i = 0; i < count; ++i) {
+        const int number = n * 100 + i - 100;
+        // More than a file's share would overwrite the next file's numbers or pass the last level.
+        if (i >= LEVELS_PER_FILE || number >= MAX_LEVELS) break;
+        ++used;
+        // A level already held stays as it is (its words may carry reveal state).
+        if (content.levels[i]) levels.try_emplace(number, std::move(*content.levels[i]));
+      }
+      if (used < count)
+        eng::log::Warning("Level file " + file + " holds " + std::to_string(count) + " levels; only the first " +
+                          std::to_string(used) + " are used");
+    }
+  }
+
+  if (call != calls) return;  // superseded by a later LoadFiles: its own files report completion
+  if (--filesLeft == 0) OnFilesLoaded.Invoke();
+}
+
+LevelInfo* LevelLoader::GetLevel(int level) {
+  auto it = levels.find(level);
+  return it == levels.end() ? nullptr : &it->second;
+}
+
+LevelInfo* LevelLoader::GetCurrentLevel() {
+  const int current = sources.currentLevel();
+  LevelInfo* info = GetLevel(current);
+  if (!info) return nullptr;
+  std::string words;
+  const auto& all = info->AllWords();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (i > 0) words += ", ";
+    words += all[i];
+  }
+  eng::log::Info("Words for Level " + std::to_string(current + 1) + ": " + words);
+  return info;
+}
