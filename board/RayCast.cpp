@@ -1,0 +1,57 @@
+#include "board/RayCast.h"
+
+#include <algorithm>
+
+#include "board/Button.h"
+#include "engine/Physics2D.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+
+void RayCast::Dispatch() {
+  eng::Scene& scene = GetScene();
+  eng::Input& input = scene.GetInput();
+  const eng::Vec2 p = scene.GetCamera().ScreenToWorldPoint(input.PointerPosition()).xy();
+  const std::vector<eng::Collider2D*> hits = eng::Physics2D::OverlapPointAll(scene, p);
+
+  // Whoever got a state last frame and is no longer under the pointer at all hears that it was left.
+  for (const GObjects& entry : list) {
+    if (entry.lastState.empty()) continue;
+    eng::Object* obj = entry.obj.Get();
+    if (!obj || obj->IsDestroying()) continue;
+    Button* button = obj->GetComponent<Button>();
+    if (!button) continue;
+    const bool stillHit =
+        std::any_of(hits.begin(), hits.end(), [obj](eng::Collider2D* c) { return &c->GetObject() == obj; });
+    if (!stillHit) button->SetMouseState(Button::ON_MOUSE_OUT);
+  }
+  list.clear();
+
+  for (eng::Collider2D* hit : hits) {
+    eng::Object& obj = hit->GetObject();
+    auto* group = obj.GetComponent<eng::SortingGroup>();
+    auto* renderer = obj.GetComponent<eng::SpriteRenderer>();
+    // Something pressable-looking with nothing drawn on it swallows the pointer this frame.
+    if (!group && !renderer) return;
+    int rank = 0;
+    if (renderer) rank = renderer->Rank();
+    if (group) rank = group->Rank();
+    list.push_back({rank, eng::Ref<eng::Object>(&obj), ""});
+  }
+
+  GObjects* chosen = nullptr;
+  for (GObjects& entry : list)
+    if (entry.globalIndex > 0 && (!chosen || entry.globalIndex > chosen->globalIndex)) chosen = &entry;
+  if (!chosen) return;
+  eng::Object* target = chosen->obj.Get();
+  Button* button = target ? target->GetComponent<Button>() : nullptr;
+  if (!button) return;
+
+  std::string_view state = Button::ON_MOUSE_OVER;
+  if (input.GetPointerUp())
+    state = Button::ON_MOUSE_UP;
+  else if (input.GetPointerDown())
+    state = Button::ON_MOUSE_DOWN;
+  chosen->lastState = std::string(state);
+  button->SetMouseState(state);
+}

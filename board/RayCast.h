@@ -1,0 +1,29 @@
+#pragma once
+// The game's pointer dispatch for world-space pressables: every frame it finds the topmost Button under
+// the pointer and hands it one state ("mousedown", "mouseover", "mouseup"); a target the pointer has left
+// gets one "mouseout".
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Ref.h"
+
+struct GObjects {
+  int globalIndex = 0;         // drawing rank: sorting layer value x 100 + sorting order
+  eng::Ref<eng::Object> obj;   // the object hit by the pointer
+  std::string lastState;       // the state delivered to it; "" until one is
+};
+
+class RayCast : public eng::Component {
+ public:
+  // The targets found in the last frame.
+  const std::vector<GObjects>& List() const { return list; }
+
+  // One dispatch: what Update does every frame.
+  void Dispatch();
+
+ private:
+  void Update() override { Dispatch(); }
+
+  std::vector<GObjects> list;
+};
