@@ -2,6 +2,7 @@
 
 #include "engine/Scene.h"
 #include "flow/Manager.h"
+#include "services/PopUpManager.h"
 #include "services/SoundManager.h"
 #include "state/Persistency.h"
 
@@ -11,5 +12,6 @@ void BuildMainScene(eng::Scene& scene) {
   eng::Object& main = scene.CreateObject("Main");
   // The popup and particle managers join these two on this object.
   main.AddComponent<Manager>();
+  main.AddComponent<PopUpManager>();
   main.AddComponent<SoundManager>();
 }

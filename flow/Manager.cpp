@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "screens/Background.h"
 #include "services/LocaleManager.h"
+#include "services/PopUpManager.h"
 #include "services/SoundManager.h"
 
 Manager* Manager::_instance = nullptr;
@@ -39,7 +40,8 @@ void Manager::Start() {
 
 void Manager::FetchSiblings() {
   // Popup, particle and sound managers live beside this component on the main object.
-  // The popup and particle managers are fetched here once their classes exist.
+  // The particle manager is fetched here once its class exists.
+  _popupManager = GetComponent<::PopUpManager>();
   _soundManager = GetComponent<::SoundManager>();
 }
 

@@ -1,0 +1,78 @@
+// The shared shadow and the message popup, in the tall and the square layout.
+#include "board/Button.h"
+#include "content/Build.h"
+#include "content/Palette.h"
+#include "content/Sorting.h"
+#include "engine/Physics2D.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Templates.h"
+#include "engine/UI.h"
+#include "services/Notification.h"
+
+namespace {
+
+eng::Color C(const palette::Rgba& c) { return {c.R(), c.G(), c.B(), c.A()}; }
+
+void BuildShadow(eng::Object& root) {
+  auto& r = build::SlicedSprite(root, "Art/Popups/shadow", {10.8f, 19.2f}, sorting::Shadow, 0);
+  r.SetColor(C(palette::Shadow).WithAlpha(0));
+  root.AddComponent<eng::BoxCollider2D>(eng::Vec2{10.8f, 19.2f});
+  auto& b = root.AddComponent<Button>();
+  b.SetApplyEffects(false);
+}
+
+struct NotificationLayout {
+  eng::Vec2 panel;
+  float titleSize, bodySize, buttonSize;
+  eng::Vec2 button;
+};
+
+void BuildNotification(eng::Object& root, const NotificationLayout& l) {
+  build::Canvas(root, 10);
+  eng::Object& main = build::UiChild(root, "MainContainer", {.size = l.panel});
+  build::UiImage(main, "Art/Popups/panel", true);
+
+  eng::Object& title = build::UiChild(main, "TitleContainer",
+                                      {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1},
+                                       .position = {0, -20}, .size = {-160, 150}});
+  eng::Object& textContainer =
+      build::UiChild(title, "Text_Container", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  eng::Object& titleLabel = build::UiChild(textContainer, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  build::UiText(titleLabel, "", l.titleSize, C(palette::TextLight));
+
+  eng::Object& body = build::UiChild(main, "BodyText",
+                                     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 10},
+                                      .size = {-140, -(170 + l.button.y + 120)}});
+  auto& bodyText = build::UiText(body, "", l.bodySize, C(palette::TextDark), eng::TextAlign::Center, false);
+  bodyText.SetEnableWordWrapping(true);
+
+  // Yes on the right, no on the left; the yes button is anchored at the right edge with its pivot there,
+  // so hiding "no" can centre it by moving it half the spare width.
+  const float margin = 70;
+  eng::Object& yes = build::UiChild(main, "ButtonGreen",
+                                    {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .pivot = {1, 0.5f},
+                                     .position = {-margin, 60 + l.button.y / 2}, .size = l.button});
+  build::UiButton(yes, "Art/Buttons/pill_green", "", l.buttonSize, C(palette::TextLight));
+  eng::Object& no = build::UiChild(main, "ButtonRed",
+                                   {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0.5f},
+                                    .position = {margin, 60 + l.button.y / 2}, .size = l.button});
+  build::UiButton(no, "Art/Buttons/pill_red", "", l.buttonSize, C(palette::TextLight));
+
+  eng::Object& close = build::UiChild(main, "CloseButton",
+                                      {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-40, -40}, .size = {110, 110}});
+  build::UiImage(close, "Art/Buttons/close");
+  close.AddComponent<eng::UIButton>();
+
+  root.AddComponent<Notification>();
+}
+
+QV_TEMPLATE("PopupsShadow", BuildShadow);
+QV_TEMPLATE("NotificationPopup", [](eng::Object& root) {
+  BuildNotification(root, {.panel = {900, 760}, .titleSize = 64, .bodySize = 52, .buttonSize = 52, .button = {330, 130}});
+});
+// Squarer screens give the canvas more width than height: a wider, shorter panel.
+QV_TEMPLATE("NotificationPopupSquare", [](eng::Object& root) {
+  BuildNotification(root, {.panel = {1100, 700}, .titleSize = 64, .bodySize = 52, .buttonSize = 52, .button = {360, 130}});
+});
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include "services/PopUpManager.h"
+
+#include <algorithm>
+
+#include "board/Button.h"
+#include "engine/Log.h"
+#include "engine/Physics2D.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Tween.h"
+#include "engine/UI.h"
+#include "flow/Manager.h"
+#include "services/Notification.h"
+#include "services/SoundManager.h"
+
+namespace {
+PopUpInfo MakeInfo(std::string_view name) {
+  return {std::string(name), PopUpManager::WideTemplate(name), PopUpManager::SquareTemplate(name)};
+}
+
+bool IsCanvasPopup(eng::Object& popup) { return popup.GetComponent<eng::Canvas>() != nullptr; }
+
+float CameraHeight() { return Manager::GetCameraSize().y; }
+}  // namespace
+
+const std::string& PopUpInfo::GetForCameraPortraitType() const {
+  return Manager::GetCameraOrientation() == Manager::CameraPortraitType::Square ? square : wide;
+}
+
+PopUpManager::PopUpManager()
+    : _dailyBonus(MakeInfo(DAILY_BONUS)),
+      _extraWords(MakeInfo(EXTRA_WORDS)),
+      _freeCoins(MakeInfo(FREE_COINS)),
+      _languageSelection(MakeInfo(LANGUAGE_SELECTION)),
+      _levelCleared(MakeInfo(LEVEL_CLEARED)),
+      _megaLetterPicker(MakeInfo(MEGA_HINT)),
+      _notification(MakeInfo(NOTIFICATION)),
+      _settings(MakeInfo(SETTINGS)),
+      _store(MakeInfo(STORE)),
+      _tutorial(MakeInfo(TUTORIAL)),
+      _coinRain(MakeInfo(COIN_RAIN)),
+      _gameOver(MakeInfo(GAME_OVER)),
+      _gdpr(MakeInfo(GDPR)) {}
+
+PopUpInfo* PopUpManager::Info(std::string_view popup) {
+  PopUpInfo* all[] = {&_dailyBonus, &_extraWords, &_freeCoins, &_languageSelection, &_levelCleared,
+                      &_megaLetterPicker, &_notification, &_settings, &_store, &_tutorial,
+                      &_coinRain, &_gameOver, &_gdpr};
+  for (PopUpInfo* info : all)
+    if (info->name == popup) return info;
+  return nullptr;
+}
+
+void PopUpManager::Start() {
+  if (_shadow) return;
+  eng::Object* shadow = GetScene().Instantiate(SHADOW_TEMPLATE, {0, 0, 0});
+  if (!shadow) return;  // logged by the scene; popups then open without a shadow
+  _shadow = shadow;
+  auto* renderer = shadow->GetComponent<eng::SpriteRenderer>();
+  auto* collider = shadow->GetComponent<eng::BoxCollider2D>();
+  _shadowRenderer = renderer;
+  _shadowCollider = collider;
+  const eng::Vec2 view = Manager::GetCameraSize();
+  if (renderer) {
+    renderer->SetDrawMode(eng::SpriteDrawMode::Sliced);
+    renderer->SetSize(view);
+  }
+  if (collider) collider->SetSize(view);
+  shadow->GetTransform().SetPosition({0, 0, 0});
+  shadow->SetActive(false);
+  if (auto* button = shadow->GetComponent<Button>()) _shadowClick = button->OnClick.Add([this] { ShadowClicked(); });
+}
+
+void PopUpManager::OnDestroy() { _shadowClick.Disconnect(); }
+
+void PopUpManager::PlayWoosh() {
+  if (Manager* m = Manager::GetInstance(); m && m->SoundManager())
+    m->SoundManager()->PlaySound(SoundManager::SoundEvents::AbstractWoosh);
+}
+
+eng::Object* PopUpManager::CreatePopup(std::string_view popup, bool showShadowBg) {
+  const float h = CameraHeight();
+  PopUpInfo* info = Info(popup);
+  if (!info) return nullptr;
+  if (!_shadow) Start();
+  eng::Object* instance = GetScene().Instantiate(info->GetForCameraPortraitType(), {0, -2 * h, 0});
+  if (!instance) return nullptr;
+  Prune();
+  _popups.emplace_back(instance);
+
+  if (!_popups.empty() && showShadowBg && _shadow) {
+    _shadow->SetActive(true);
+    if (auto* r = _shadowRenderer.Get()) {
+      eng::tween::Kill(*r);
+      eng::tween::FadeTo(
+          *r, [r] { return r->GetColor(); }, [r](eng::Color c) { r->SetColor(c); }, SHADOW_ALPHA, SHADOW_FADE);
+    }
+  }
+
+  if (IsCanvasPopup(*instance)) {
+    if (popup != COIN_RAIN) PlayWoosh();
+    if (eng::Transform* container = instance->GetTransform().Find("MainContainer")) {
+      const eng::Vec3 p = container->LocalPosition();
+      container->SetLocalPosition({0, CANVAS_HIDDEN_Y, p.z});
+      eng::tween::LocalMoveY(*container, 0, SLIDE_DURATION).SetEase(eng::Ease::InOutElastic);
+    }
+  } else {
+    PlayWoosh();
+    eng::tween::MoveY(instance->GetTransform(), 0, SLIDE_DURATION).SetEase(eng::Ease::InOutElastic);
+  }
+  return instance;
+}
+
+Notification* PopUpManager::CreateNotification(const std::string& message, bool showCancelBtn) {
+  eng::Object* popup = CreatePopup(NOTIFICATION, true);
+  if (!popup) return nullptr;
+  auto* note = popup->GetComponent<Notification>();
+  if (!note) {
+    eng::log::Error("The \"Notification\" template has no Notification component");
+    return nullptr;
+  }
+  note->SetMessage(message);
+  note->ShowCancelButton(showCancelBtn);
+  return note;
+}
+
+void PopUpManager::ClosePopup(eng::Object* popup) {
+  if (!popup || popup->IsDestroying()) return;
+  if (popup->Tag().find("CoinRain") == std::string::npos) PlayWoosh();
+  eng::Ref<eng::Object> ref(popup);
+  eng::Ref<PopUpManager> self(this);
+  auto done = [self, ref] {
+    if (PopUpManager* m = self.Get()) m->removePopup(ref);
+  };
+  if (IsCanvasPopup(*popup)) {
+    eng::Transform* container = popup->GetTransform().Find("MainContainer");
+    if (!container) {
+      done();
+      return;
+    }
+    eng::tween::Kill(*container);
+    eng::tween::LocalMoveY(*container, CANVAS_HIDDEN_Y, SLIDE_DURATION).SetEase(eng::Ease::InOutElastic).OnComplete(done);
+  } else {
+    eng::tween::Kill(popup->GetTransform());
+    eng::tween::MoveY(popup->GetTransform(), -2 * CameraHeight(), SLIDE_DURATION)
+        .SetEase(eng::Ease::InOutElastic)
+        .OnComplete(done);
+  }
+}
+
+void PopUpManager::removePopup(eng::Ref<eng::Object> popup) {
+  if (eng::Object* p = popup.Get()) GetScene().Destroy(p);
+  _popups.erase(std::remove_if(_popups.begin(), _popups.end(), [&](const eng::Ref<eng::Object>& r) {
+                  return !r || r.Get() == popup.Get();
+                }),
+                _popups.end());
+  CheckShadowBg();
+}
+
+void PopUpManager::Prune() {
+  // A popup destroyed by other means than ClosePopup is forgotten here.
+  _popups.erase(std::remove_if(_popups.begin(), _popups.end(),
+                               [](const eng::Ref<eng::Object>& r) { return !r || r->IsDestroying(); }),
+                _popups.end());
+}
+
+void PopUpManager::CheckShadowBg() {
+  Prune();
+  const bool onlyCoinRain =
+      _popups.size() == 1 && _popups.front()->Name().find("CoinRain") != std::string::npos;
+  if (!_popups.empty() && !onlyCoinRain) return;
+  if (auto* r = _shadowRenderer.Get()) {
+    eng::tween::Kill(*r);
+    r->SetColor(r->GetColor().WithAlpha(0));
+  }
+  if (_shadow) _shadow->SetActive(false);
+}
+
+std::vector<eng::Object*> PopUpManager::Popups() const {
+  std::vector<eng::Object*> out;
+  for (auto& r : _popups)
+    if (eng::Object* o = r.Get()) out.push_back(o);
+  return out;
+}
+
+float PopUpManager::ShadowAlpha() const {
+  auto* r = _shadowRenderer.Get();
+  return (r && _shadow && _shadow->ActiveInHierarchy()) ? r->GetColor().a : 0.0f;
+}
