@@ -109,23 +109,32 @@ TEST_F(LevelCheckTest, EveryBrokenRuleIsReportedWithItsLevel) {
 
 TEST_F(LevelCheckTest, GridWordsMustBeCommonEnoughForTheirLevel) {
     // ΠΟΛΗ is common, ΛΟΠΗ rare, ΠΥΟ an extra only (tiers come from the lexicon).
+    // The word is placed after the core wheel word ΛΥΠΗ, or alone as the wheel word.
     LevelChecker checker({&lex, &empty, &empty, &noGrid});
-    for (auto [word, number, expected] : std::initializer_list<std::tuple<const char*, int, const char*>>{
-             {"ΠΟΛΗ", kCoreOnlyBelow - 1, "ΠΟΛΗ is not a core word"},
-             {"ΠΟΛΗ", kCoreOnlyBelow, nullptr},
-             {"ΛΟΠΗ", kNoRareBelow - 1, "ΛΟΠΗ is a rare word"},
-             {"ΛΟΠΗ", kNoRareBelow, nullptr},
-             {"ΠΥΟ", kNoRareBelow, "ΠΥΟ is not a common word"}}) {
+    struct Case {
+        const char* word;
+        bool wheel;
+        int number;
+        const char* expected;  // nullptr: no tier fault
+    };
+    for (const Case& c : std::initializer_list<Case>{{"ΠΟΛΗ", false, kCoreOnlyBelow - 1, "ΠΟΛΗ is not a core word"},
+                                                     {"ΠΟΛΗ", false, kCoreOnlyBelow, nullptr},
+                                                     {"ΠΟΛΗ", true, kCoreOnlyBelow, nullptr},
+                                                     {"ΛΟΠΗ", false, kNoRareBelow - 1, "ΛΟΠΗ is a rare word"},
+                                                     {"ΛΟΠΗ", false, kNoRareBelow, nullptr},
+                                                     {"ΛΟΠΗ", true, kNoRareBelow, "the wheel word ΛΟΠΗ is a rare word"},
+                                                     {"ΠΥΟ", false, kNoRareBelow, "ΠΥΟ is not a common word"}}) {
         Level l;
-        l.words = {{*ToIndices(word), true, 0, 0}};
+        if (!c.wheel) l.words.push_back({*ToIndices("ΛΥΠΗ"), true, 0, 0});
+        l.words.push_back({*ToIndices(c.word), true, 0, 1});
         std::vector<Fault> faults;
-        checker.CheckLevel(l, number, faults);
+        checker.CheckLevel(l, c.number, faults);
         const std::string all = All(faults);
-        if (expected) {
-            EXPECT_NE(all.find(expected), std::string::npos) << word << " at " << number << ":\n" << all;
+        if (c.expected) {
+            EXPECT_NE(all.find(c.expected), std::string::npos) << c.word << " at " << c.number << ":\n" << all;
         } else {
             for (const char* tierFault : {"core word", "rare word", "common word"})
-                EXPECT_EQ(all.find(tierFault), std::string::npos) << word << " at " << number << ":\n" << all;
+                EXPECT_EQ(all.find(tierFault), std::string::npos) << c.word << " at " << c.number << ":\n" << all;
         }
     }
 }

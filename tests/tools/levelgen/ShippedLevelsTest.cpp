@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "Cipher.h"
+#include "level/LevelFile.h"
 #include "LevelCheck.h"
 #include "Rules.h"
 #include "Settings.h"
@@ -23,21 +24,26 @@ protected:
         ASSERT_TRUE(ReadWordListFile((lists / "blocklist.txt").string(), blocked, error)) << error;
         ASSERT_TRUE(ReadWordListFile((lists / "notwords.txt").string(), notWords, error)) << error;
         ASSERT_TRUE(ReadWordListFile((lists / "nogrid.txt").string(), noGrid, error)) << error;
+        key = ReadCipherKey((std::filesystem::path(QV_LEVELGEN_RESOURCES) / "settings.json").string(), error);
+        ASSERT_TRUE(key) << error;
+        // One validation run serves every test below.
+        LevelChecker checker({&lex, &blocked, &notWords, &noGrid});
+        faults = CheckShippedFolder((std::filesystem::path(QV_LEVELGEN_RESOURCES) / "Data").string(),
+                                    [](const std::string& t) { return DecipherLevelText(*key, t); }, checker, &levels);
     }
     static Lexicon lex;
     static WordList blocked, notWords, noGrid;
+    static std::optional<std::string> key;
+    static std::vector<Fault> faults;
+    static std::vector<std::optional<Level>> levels;
 };
 Lexicon ShippedLevels::lex;
 WordList ShippedLevels::blocked, ShippedLevels::notWords, ShippedLevels::noGrid;
+std::optional<std::string> ShippedLevels::key;
+std::vector<Fault> ShippedLevels::faults;
+std::vector<std::optional<Level>> ShippedLevels::levels;
 
 TEST_F(ShippedLevels, EveryLevelKeepsEveryRule) {
-    std::string error;
-    auto key = ReadCipherKey((std::filesystem::path(QV_LEVELGEN_RESOURCES) / "settings.json").string(), error);
-    ASSERT_TRUE(key) << error;
-    LevelChecker checker({&lex, &blocked, &notWords, &noGrid});
-    std::vector<std::optional<Level>> levels;
-    auto faults = CheckShippedFolder((std::filesystem::path(QV_LEVELGEN_RESOURCES) / "Data").string(),
-                                     [&](const std::string& t) { return DecipherLevelText(*key, t); }, checker, &levels);
     std::string all;
     for (const auto& f : faults) all += FormatFault(f) + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
@@ -46,10 +52,7 @@ TEST_F(ShippedLevels, EveryLevelKeepsEveryRule) {
     EXPECT_EQ(held, kLevelCount);
 }
 
-TEST_F(ShippedLevels, EveryFileDecipheresWithTheSettingsKey) {
-    std::string error;
-    auto key = ReadCipherKey((std::filesystem::path(QV_LEVELGEN_RESOURCES) / "settings.json").string(), error);
-    ASSERT_TRUE(key) << error;
+TEST_F(ShippedLevels, EveryFileDeciphersWithTheSettingsKey) {
     for (int f = 1; f <= kFileCount; ++f) {
         std::ifstream in(std::filesystem::path(QV_LEVELGEN_RESOURCES) / "Data" / std::to_string(f), std::ios::binary);
         ASSERT_TRUE(in) << "Data/" << f << " missing";
@@ -63,6 +66,32 @@ TEST_F(ShippedLevels, EveryFileDecipheresWithTheSettingsKey) {
         other[0] = other[0] == 'a' ? 'b' : 'a';
         auto wrong = DecipherLevelText(other, text);
         EXPECT_TRUE(!wrong || wrong->empty() || wrong->front() != '[' || *wrong != *plain) << "Data/" << f;
+    }
+}
+
+TEST_F(ShippedLevels, TheGameReadsEveryLevelAsTheValidatorDoes) {
+    const auto& mine = levels;
+    ASSERT_EQ(mine.size(), static_cast<std::size_t>(kLevelCount));
+    for (int f = 1; f <= kFileCount; ++f) {
+        std::ifstream in(std::filesystem::path(QV_LEVELGEN_RESOURCES) / "Data" / std::to_string(f), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto json = DecipherLevelText(*key, text);
+        ASSERT_TRUE(json) << "Data/" << f;
+        LevelFileContent content = ParseLevelFile(*json);
+        ASSERT_TRUE(content.ok) << "Data/" << f << ": " << content.error;
+        EXPECT_TRUE(content.rejected.empty()) << "Data/" << f << ": element " << content.rejected.front().first << ": "
+                                              << content.rejected.front().second;
+        for (std::size_t i = 0; i < content.levels.size(); ++i) {
+            const int number = (f - 1) * kLevelsPerFile + static_cast<int>(i);
+            ASSERT_TRUE(content.levels[i] && mine[number]) << "level " << number;
+            const LevelInfo& game = *content.levels[i];
+            std::string letters;
+            for (const auto& l : game.AllLetters()) letters += l;
+            EXPECT_EQ(letters, FromIndices(WheelOf(*mine[number]))) << "level " << number;
+            EXPECT_EQ(game.ExtraWords().size(), mine[number]->allWords.size() - mine[number]->words.size())
+                << "level " << number;
+            EXPECT_EQ(game.Problem(), "") << "level " << number;
+        }
     }
 }
 

@@ -132,29 +132,32 @@ std::vector<const LexEntry*> Usable(const Wheel& w, const State& st, Allowed cor
 }
 
 // How easy the wheel is for k words: the mean commonness of its best k usable
-// words (wheel.grid is kept in order of commonness, so this is one scan).
-double Ease(const Wheel& w, const State& st, Allowed coreOnly, std::size_t k, std::size_t letters) {
-    bool hasFull = false;
+// words, with the wheel word (the longest, the hardest to find) counted
+// three times. wheel.grid is kept in order of commonness, so this is one scan.
+double Ease(const Wheel& w, const State& st, Allowed allowed, std::size_t k, std::size_t letters) {
+    double full = -1;
     std::size_t taken = 0;
     double sum = 0;
     for (const LexEntry* e : w.grid) {
-        if (!Eligible(e, coreOnly) || !st.Free(e)) continue;
-        if (e->word.size() == letters) hasFull = true;
+        if (!Eligible(e, allowed) || !st.Free(e)) continue;
+        const double r = e->score + 0.8 * (static_cast<double>(e->word.size()) - 3);
+        // The wheel word is never a rare one.
+        if (e->word.size() == letters && full < 0 && e->tier != Tier::Rare) full = r;
         if (taken < k) {
-            sum += e->score + 0.8 * (static_cast<double>(e->word.size()) - 3);
+            sum += r;
             ++taken;
         }
-        if (taken == k && hasFull) break;
+        if (taken == k && full >= 0) break;
     }
-    if (!hasFull || taken < k) return -1e9;
-    return sum / static_cast<double>(k);
+    if (full < 0 || taken < k) return -1e9;
+    return (sum + 2 * full) / static_cast<double>(k + 2);
 }
 
 std::optional<Level> Build(const Wheel& wheel, const std::vector<const LexEntry*>& usable, std::size_t k,
                            std::size_t letters, Rng& rng) {
     const LexEntry* main = nullptr;
     for (const LexEntry* e : usable)
-        if (e->word.size() == letters) {
+        if (e->word.size() == letters && e->tier != Tier::Rare) {
             main = e;
             break;
         }

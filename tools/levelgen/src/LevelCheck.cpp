@@ -300,6 +300,8 @@ void LevelChecker::CheckLevel(const Level& level, int number, std::vector<Fault>
         report("wheel of " + std::to_string(wheel.size()) + " letters, outside " + std::to_string(kMinWheel) + ".." +
                std::to_string(kMaxWheel));
     const LetterCounts wheelCounts = CountLetters(wheel);
+    if (const LexEntry* e = rules_.lexicon->Find(wheel); e && e->tier == Tier::Rare)
+        report("the wheel word " + Show(wheel) + " is a rare word");
     if (number < kTutorialLevels && (wheel.size() != 3 || level.words.size() != 2))
         report("tutorial level must have 3 letters and 2 words");
 
