@@ -53,8 +53,8 @@ mixdown "$out/LetterDisplay.wav" -4 "$work/l1.wav"
 
 # --- LetterBoardSnap1: a short woody snap, low enough to stay pleasant when played several
 # times faster for later letters of a drag.
-sx -n -r $R -c 1 "$work/s1.wav" synth 0.16 pluck 330 fade q 0.001 0.16 0.12
-sx -n -r $R -c 1 "$work/s2.wav" synth 0.012 whitenoise lowpass 4000 fade q 0.0005 0.012 0.011 gain -10
+sx -n -r $R -c 1 "$work/s1.wav" synth 0.16 pluck 330 gain -6 lowpass 1800 lowpass 2400 fade q 0.001 0.16 0.12
+sx -n -r $R -c 1 "$work/s2.wav" synth 0.012 whitenoise gain -3 lowpass 3000 lowpass 3000 fade q 0.0005 0.012 0.011 gain -10
 mixdown "$out/LetterBoardSnap1.wav" -4 "$work/s1.wav" "$work/s2.wav"
 
 # --- WrongWord: two soft falling notes (G4 then E-flat 4), muted, never harsh.
