@@ -1,0 +1,236 @@
+#include "grid/Crossword.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "flow/Manager.h"
+#include "grid/LetterContainer.h"
+#include "level/LevelInfo.h"
+#include "level/LevelLoader.h"
+#include "state/Persistency.h"
+
+namespace {
+
+bool Contains(const std::vector<std::string>& list, const std::string& word) {
+  return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+// The saved board when it fits the level's grid; a board of other dimensions (damaged, or from other
+// level data) would put letters in the wrong cells.
+const TextGrid* UsableDump(const std::optional<TextGrid>& dump, const LevelInfo::GridCells& grid) {
+  if (!dump) return nullptr;
+  bool fits = dump->size() == grid.size();
+  for (std::size_t r = 0; fits && r < grid.size(); ++r) fits = (*dump)[r].size() == grid[r].size();
+  if (fits) return &*dump;
+  std::size_t dumpColumns = dump->empty() ? 0 : dump->front().size();
+  std::size_t gridColumns = grid.empty() ? 0 : grid.front().size();
+  eng::log::Warning("Saved board " + std::to_string(dump->size()) + " x " + std::to_string(dumpColumns) +
+                    " does not fit the level grid " + std::to_string(grid.size()) + " x " +
+                    std::to_string(gridColumns) + "; it is ignored");
+  return nullptr;
+}
+
+}  // namespace
+
+void Crossword::Awake() { CreateLevel(); }
+
+LevelInfo* Crossword::Level() const {
+  LevelLoader* loader = _loader.Get();
+  return loader && _levelIndex >= 0 ? loader->GetLevel(_levelIndex) : nullptr;
+}
+
+void Crossword::CreateLevel() {
+  eng::Scene& scene = GetScene();
+
+  // The cell pitch is the size of one cell as the template makes it.
+  eng::Vec2 cell{1, 1};
+  if (eng::Object* probe = scene.Instantiate(letterContainer, eng::Vec3{}, eng::Vec3{})) {
+    if (auto* container = probe->GetComponent<LetterContainer>()) cell = container->GetSize();
+    probe->SetActive(false);  // gone at the end of the frame; never drawn meanwhile
+    scene.Destroy(probe);
+  }
+  if (cell.x <= 0 || cell.y <= 0) {
+    eng::log::Warning("Crossword: the cell template \"" + letterContainer + "\" has no size; using 1 x 1");
+    cell = {1, 1};
+  }
+
+  // The grid keeps to the level it was built for, also once the saved level has moved on.
+  Persistency* store = Persistency::Instance();
+  Manager* manager = Manager::GetInstance();
+  _loader = manager ? manager->GetLevelLoader() : nullptr;
+  _levelIndex = store->CurrentLevel();
+  LevelInfo* level = Level();
+  if (!level) {
+    eng::log::Error("Crossword: level " + std::to_string(_levelIndex) + " is not loaded; the grid stays empty");
+    return;
+  }
+
+  const LevelInfo::GridCells& grid = level->Grid();
+  const int rows = static_cast<int>(grid.size());
+  const int columns = grid.empty() ? 0 : static_cast<int>(grid.front().size());
+  crossWordLetters.assign(rows, std::vector<std::optional<CrossWordLetter>>(columns));
+  const TextGrid* dump = UsableDump(store->BoardDump(), grid);
+
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns && c < static_cast<int>(grid[r].size()); ++c) {
+      if (!grid[r][c]) continue;
+      eng::Vec3 at{cell.x / 2 + c * cell.x, -cell.y / 2 - r * cell.y, 0};
+      eng::Object* object = scene.Instantiate(letterContainer, at, eng::Vec3{}, &GetTransform(), false);
+      auto* container = object ? object->GetComponent<LetterContainer>() : nullptr;
+      if (!container) continue;
+      const std::optional<std::string>* saved = dump ? &(*dump)[r][c] : nullptr;
+      if (saved && *saved) {
+        container->SetHasParticle(false);
+        container->SetLetter(**saved, false);
+      } else {
+        container->SetHasParticle(true);
+      }
+      crossWordLetters[r][c].emplace(container, object->GetTransform().Position().xy());
+    }
+  }
+  _size = {cell.x * columns, cell.y * rows};
+
+  // The crossings marked by the words found so far are not saved: mark them again, so a word that
+  // crossings complete after a restart still counts as found.
+  for (const std::string& found : store->GetLevelWords()) {
+    auto& words = level->WordsLocation();
+    auto it = std::find_if(words.begin(), words.end(), [&](const WordLocation& w) { return w.Word() == found; });
+    if (it != words.end()) MarkCrossings(*it, false);
+  }
+
+  if (store->PendingWordLocation()) StartMarkUp(std::nullopt, false);
+  if (LevelComplete()) ReportLevelCleared();
+}
+
+const CrossWordLetter* Crossword::At(int row, int column) const {
+  if (row < 0 || row >= Rows() || column < 0 || column >= static_cast<int>(crossWordLetters[row].size()))
+    return nullptr;
+  const auto& slot = crossWordLetters[row][column];
+  return slot ? &*slot : nullptr;
+}
+
+TextGrid Crossword::DumpBoard() const {
+  TextGrid board(crossWordLetters.size());
+  for (std::size_t r = 0; r < crossWordLetters.size(); ++r) {
+    board[r].resize(crossWordLetters[r].size());
+    for (std::size_t c = 0; c < crossWordLetters[r].size(); ++c) {
+      const auto& slot = crossWordLetters[r][c];
+      if (slot && slot->letterContainer) board[r][c] = slot->letterContainer->GetLetter();
+    }
+  }
+  return board;
+}
+
+void Crossword::MarkCrossings(const WordLocation& word, bool record) {
+  LevelInfo* level = Level();
+  if (!level) return;
+  Persistency* store = Persistency::Instance();
+  const std::vector<HintPos> cells = word.ToPoints();
+  for (WordLocation& other : level->WordsLocation()) {
+    if (other.Word() == word.Word()) continue;
+    for (const HintPos& p : other.ToPoints()) {
+      for (const HintPos& q : cells)
+        if (p.X() == q.X() && p.Y() == q.Y() && p.C() == q.C()) other.AddHint(q);
+      if (record && other.IsCompletedWithHints()) store->AddWordForCurrentLevel(other.Word());
+    }
+  }
+}
+
+WordMarkUp Crossword::ValidateWord(const std::string& word, bool markup) {
+  LevelInfo* level = Level();
+  Persistency* store = Persistency::Instance();
+  // Once the level is cleared the saved lists belong to the next one: nothing more is recorded here.
+  if (!level || store->CurrentLevel() != _levelIndex) return WordMarkUp::Wrong;
+  const bool alreadyFound = Contains(store->GetLevelWords(), word);
+  const bool alreadyExtra = Contains(store->GetExtraWords(), word);
+
+  auto& words = level->WordsLocation();
+  auto it = std::find_if(words.begin(), words.end(), [&](const WordLocation& w) { return w.Word() == word; });
+  if (it != words.end()) {
+    MarkCrossings(*it, !alreadyFound);
+    if (!alreadyFound) store->AddWordForCurrentLevel(word);
+    store->SetPendingWordLocation(*it);
+    if (markup) StartMarkUp(std::nullopt, alreadyFound);
+    return alreadyFound ? WordMarkUp::ALREADY_FOUND : WordMarkUp::Correct;
+  }
+
+  if (alreadyExtra) return WordMarkUp::ALREADY_EXTRA_FOUND;
+  if (!Contains(level->ExtraWords(), word)) return WordMarkUp::Wrong;
+  store->AddExtraWordForCurrentLevel(word);
+  return store->GetExtraWords().size() >= EXTRA_WORDS_POPUP ? WordMarkUp::DISPLAY_EXTRA_POP : WordMarkUp::Extra;
+}
+
+void Crossword::StartMarkUp(std::optional<std::vector<HintPos>> hintsPosition, bool alreadyFound) {
+  GetScene().StartRoutine(*this, MarkUpLocation(std::move(hintsPosition), alreadyFound));
+}
+
+void Crossword::ShowLetter(int row, int column, const std::string& letter, bool shake) {
+  const CrossWordLetter* slot = At(row, column);
+  if (!slot || !slot->letterContainer) {
+    // Only a damaged save can name such a cell; the rest of the word is still shown.
+    eng::log::Warning("Crossword: no cell at row " + std::to_string(row) + ", column " + std::to_string(column) +
+                      " for the letter " + letter);
+    return;
+  }
+  slot->letterContainer->SetLetter(letter, shake);
+}
+
+eng::Routine Crossword::MarkUpLocation(std::optional<std::vector<HintPos>> hintsPosition, bool alreadyFound) {
+  ++_runningReveals;
+  Persistency* store = Persistency::Instance();
+
+  if (!hintsPosition) {
+    if (const std::optional<WordLocation> word = store->PendingWordLocation()) {
+      const int id = ++_nextRevealId;
+      _revealingWords.push_back({id, *word});
+      int row = word->Y();
+      int column = word->X();
+      const double step = static_cast<double>(word->Letters().size()) * LETTER_STEP;
+      for (const std::string& letter : word->Letters()) {
+        ShowLetter(row, column, letter, alreadyFound);
+        if (word->Direction() == "x")
+          ++column;
+        else
+          ++row;
+        co_await eng::WaitForSeconds(step);
+      }
+      std::erase_if(_revealingWords, [id](const RevealingWord& w) { return w.id == id; });
+      // Reveals can overlap: the save keeps the newest word still being revealed, so a restart
+      // replays it; only when none is left does the pending word go.
+      std::optional<WordLocation> still;
+      if (!_revealingWords.empty()) still = _revealingWords.back().word;
+      const std::optional<WordLocation>& saved = store->PendingWordLocation();
+      const bool same = saved && still ? saved->SamePlace(*still) : !saved && !still;
+      if (store->CurrentLevel() == _levelIndex && !same) store->SetPendingWordLocation(still);
+    }
+  } else {
+    for (const HintPos& cell : *hintsPosition) {
+      ShowLetter(cell.X(), cell.Y(), cell.C(), alreadyFound);
+      co_await eng::WaitForSeconds(POWERUP_CELL_STEP);
+    }
+  }
+
+  // Once the level has been cleared the save belongs to the next level: this grid no longer writes it.
+  if (store->CurrentLevel() == _levelIndex) store->SetBoardDump(DumpBoard());
+  _lockPowerUps = false;
+  --_runningReveals;
+
+  if (LevelComplete() && !_clearedReported) {
+    _clearedReported = true;  // before the wait, so reveals ending meanwhile do not report it again
+    co_await eng::WaitForSeconds(LEVEL_CLEARED_DELAY);
+    if (Manager* manager = Manager::GetInstance()) manager->LevelCleared();
+  }
+}
+
+bool Crossword::LevelComplete() const {
+  LevelInfo* level = Level();
+  if (!level || Persistency::Instance()->CurrentLevel() != _levelIndex) return false;
+  return level->WordsLocation().size() == Persistency::Instance()->GetLevelWords().size();
+}
+
+void Crossword::ReportLevelCleared() {
+  if (_clearedReported) return;
+  _clearedReported = true;
+  if (Manager* manager = Manager::GetInstance()) manager->LevelCleared();
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The current level's crossword: one cell per letter position, restored from the saved board, and
+// the validation of every word formed on the wheel, with the timed letter-by-letter reveal and the
+// report of a cleared level. The origin is the grid's top-left corner; cells run right and down.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/WordMarkUp.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "level/HintPos.h"
+#include "level/WordLocation.h"
+#include "state/GameData.h"
+
+class LetterContainer;
+class LevelInfo;
+class LevelLoader;
+
+// One grid slot: its cell and the cell's world position when it was made.
+class CrossWordLetter {
+ public:
+  CrossWordLetter(LetterContainer* letterContainer, eng::Vec2 position)
+      : letterContainer(letterContainer), position(position) {}
+
+  LetterContainer* letterContainer;
+  eng::Vec2 position;
+};
+
+class Crossword : public eng::Component {
+ public:
+  // Template of the cell (set by the crossword template).
+  std::string letterContainer = "LetterContainer";
+
+  // Per letter of a typed word, times the word's length; per cell revealed by a power-up; and the
+  // pause between the last reveal and the level counting as cleared.
+  static constexpr double LETTER_STEP = 0.02;
+  static constexpr double POWERUP_CELL_STEP = 0.5;
+  static constexpr double LEVEL_CLEARED_DELAY = 1.0;
+  // Extra words stored from which a new one opens the extra-words popup.
+  static constexpr std::size_t EXTRA_WORDS_POPUP = 10;
+
+  // Width and height of the whole grid, in its own units.
+  eng::Vec2 GetSize() const { return _size; }
+
+  // Classifies and records the word; with markup, a grid word's letters are revealed.
+  WordMarkUp ValidateWord(const std::string& wordToValidate, bool markup);
+
+  // The slot at [row, column]; null outside the grid or where it has no cell.
+  const CrossWordLetter* At(int row, int column) const;
+  int Rows() const { return static_cast<int>(crossWordLetters.size()); }
+  int Columns() const { return crossWordLetters.empty() ? 0 : static_cast<int>(crossWordLetters.front().size()); }
+
+  // True while a power-up is applied; cleared at the end of every reveal.
+  bool LockPowerUps() const { return _lockPowerUps; }
+  // Reveals running now.
+  int RunningReveals() const { return _runningReveals; }
+
+ private:
+  void Awake() override;
+
+  void CreateLevel();
+  TextGrid DumpBoard() const;
+  // hintsPosition empty: the saved pending word, letter by letter; otherwise those cells.
+  eng::Routine MarkUpLocation(std::optional<std::vector<HintPos>> hintsPosition, bool alreadyFound);
+  void StartMarkUp(std::optional<std::vector<HintPos>> hintsPosition, bool alreadyFound);
+  void ShowLetter(int row, int column, const std::string& letter, bool shake);
+  // Marks in every other grid word the cells it shares with word; records those it completes.
+  void MarkCrossings(const WordLocation& word, bool record);
+  bool LevelComplete() const;
+  // Reports the level cleared, once per grid.
+  void ReportLevelCleared();
+  LevelInfo* Level() const;
+
+  std::vector<std::vector<std::optional<CrossWordLetter>>> crossWordLetters;
+  eng::Vec2 _size{};
+  bool _lockPowerUps = false;
+
+  eng::Ref<LevelLoader> _loader;
+  int _levelIndex = -1;  // the saved current level this grid was built for
+  bool _clearedReported = false;
+  int _runningReveals = 0;
+  // Typed words whose reveal is running, oldest first: the save keeps the newest of them pending.
+  struct RevealingWord {
+    int id;
+    WordLocation word;
+  };
+  std::vector<RevealingWord> _revealingWords;
+  int _nextRevealId = 0;
+};

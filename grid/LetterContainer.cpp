@@ -1,0 +1,56 @@
+#include "grid/LetterContainer.h"
+
+#include <algorithm>
+
+#include "engine/SpriteRenderer.h"
+#include "engine/TextRenderer.h"
+#include "flow/Manager.h"
+#include "grid/ParticleManager.h"
+#include "services/SoundManager.h"
+
+namespace {
+eng::SpriteRenderer* RendererOf(eng::Object* o) { return o ? o->GetComponent<eng::SpriteRenderer>() : nullptr; }
+}  // namespace
+
+void LetterContainer::Awake() {
+  rLetterContainer = RendererOf(letterContainer);
+  rLetterContainerOutline = RendererOf(letterContainerOutline);
+  rLetterContainerFill = RendererOf(letterContainerFill);
+  if (rLetterContainerOutline) rLetterContainerOutline->SetEnabled(false);
+  if (rLetterContainerFill) rLetterContainerFill->SetEnabled(false);
+}
+
+void LetterContainer::SetLetter(const std::string& value, bool shake) {
+  Manager* manager = Manager::GetInstance();
+  if (SoundManager* sound = manager ? manager->GetSoundManager() : nullptr)
+    sound->PlaySound(SoundManager::SoundEvents::LetterDisplay, false, 0, 1, 1);
+
+  letter = value;
+  if (rLetterContainerFill) rLetterContainerFill->SetEnabled(true);
+  if (rLetterContainerOutline) rLetterContainerOutline->SetEnabled(true);
+  if (letterText) letterText->SetText(value);
+
+  if (shake) {
+    // Settle a running shake on the cell's place first, so this one starts and ends there.
+    if (_shake.IsActive()) _shake.Complete();
+    _shake = eng::tween::ShakePosition(GetTransform(), SHAKE_DURATION, eng::Vec3{0.8f, 0, 0}, 20, 30, false, true);
+    return;
+  }
+  if (_hasParticle) {
+    if (ParticleManager* particles = manager ? manager->GetParticleManager() : nullptr) {
+      eng::Vec3 p = GetTransform().Position();
+      particles->CreateParticle(ParticleManager::Particles::LetterFound, {p.x, p.y});
+    }
+  }
+}
+
+eng::Vec2 LetterContainer::GetSize() const {
+  eng::Vec2 size{};
+  for (const eng::SpriteRenderer* r : {rLetterContainer, rLetterContainerOutline, rLetterContainerFill}) {
+    if (!r) continue;
+    eng::Vec3 s = r->GetBounds().size();
+    size.x = std::max(size.x, s.x);
+    size.y = std::max(size.y, s.y);
+  }
+  return size;
+}
