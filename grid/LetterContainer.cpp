@@ -22,7 +22,7 @@ void LetterContainer::Awake() {
 
 void LetterContainer::SetLetter(const std::string& value, bool shake) {
   Manager* manager = Manager::GetInstance();
-  if (SoundManager* sound = manager ? manager->GetSoundManager() : nullptr)
+  if (SoundManager* sound = manager ? manager->SoundManager() : nullptr)
     sound->PlaySound(SoundManager::SoundEvents::LetterDisplay, false, 0, 1, 1);
 
   letter = value;
@@ -37,7 +37,7 @@ void LetterContainer::SetLetter(const std::string& value, bool shake) {
     return;
   }
   if (_hasParticle) {
-    if (ParticleManager* particles = manager ? manager->GetParticleManager() : nullptr) {
+    if (ParticleManager* particles = manager ? manager->ParticleManager() : nullptr) {
       eng::Vec3 p = GetTransform().Position();
       particles->CreateParticle(ParticleManager::Particles::LetterFound, {p.x, p.y});
     }
