@@ -1,0 +1,106 @@
+#pragma once
+// A headless game scene for the grid tests: the main object with Manager and its siblings, a level
+// loader holding small levels written here, and a fresh save folder.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "flow/Manager.h"
+#include "grid/Crossword.h"
+#include "grid/LetterContainer.h"
+#include "grid/ParticleManager.h"
+#include "level/LevelLoader.h"
+#include "level/RC4.h"
+#include "services/SoundManager.h"
+#include "state/Persistency.h"
+#include "tests/support/TempSave.h"
+
+namespace gridtest {
+
+// Level objects.
+inline std::string Level(const std::string& grid, const std::string& words, const std::string& allWords) {
+  return R"({"all_words":)" + allWords + R"(,"grid":)" + grid + R"(,"words":)" + words + "}";
+}
+
+// 3 rows, 5 columns:   Α Β Γ Δ Ε
+//                      . . . . Ζ
+//                      . . Θ Ι Η
+inline std::string ThreeByFive() {
+  return Level(R"([["Α","Β","Γ","Δ","Ε"],[null,null,null,null,"Ζ"],[null,null,"Θ","Ι","Η"]])",
+               R"([{"dir":"x","word":"ΑΒΓΔΕ","start":{"x":0,"y":0}},{"dir":"y","word":"ΕΖΗ","start":{"x":4,"y":0}},)"
+               R"({"dir":"x","word":"ΘΙΗ","start":{"x":2,"y":2}}])",
+               R"(["ΑΒΓΔΕ","ΕΖΗ","ΘΙΗ","ΒΑΔ"])");
+}
+
+// Every cell filled; three rows and three columns cross each other:
+//   Α Β Γ
+//   Η Ι Θ
+//   Δ Ε Ζ
+// Extra words: ΞΑ, ΞΒ, ... ΞΛ (11 of them).
+inline const std::vector<std::string>& FullExtras() {
+  static const std::vector<std::string> extras = {"ΞΑ", "ΞΒ", "ΞΓ", "ΞΔ", "ΞΕ", "ΞΖ", "ΞΗ", "ΞΘ", "ΞΙ", "ΞΚ", "ΞΛ"};
+  return extras;
+}
+inline std::string FullThreeByThree() {
+  std::string all = R"(["ΑΒΓ","ΗΙΘ","ΔΕΖ","ΑΗΔ","ΒΙΕ","ΓΘΖ")";
+  for (const auto& e : FullExtras()) all += ",\"" + e + "\"";
+  all += "]";
+  return Level(R"([["Α","Β","Γ"],["Η","Ι","Θ"],["Δ","Ε","Ζ"]])",
+               R"([{"dir":"x","word":"ΑΒΓ","start":{"x":0,"y":0}},{"dir":"x","word":"ΗΙΘ","start":{"x":0,"y":1}},)"
+               R"({"dir":"x","word":"ΔΕΖ","start":{"x":0,"y":2}},{"dir":"y","word":"ΑΗΔ","start":{"x":0,"y":0}},)"
+               R"({"dir":"y","word":"ΒΙΕ","start":{"x":1,"y":0}},{"dir":"y","word":"ΓΘΖ","start":{"x":2,"y":0}}])",
+               all);
+}
+
+// A seven-letter word across the top and a three-letter word down from its first letter:
+//   Α Β Γ Δ Ε Ζ Η
+//   Θ . . . . . .
+//   Ι . . . . . .
+inline std::string Seven() {
+  return Level(R"([["Α","Β","Γ","Δ","Ε","Ζ","Η"],["Θ",null,null,null,null,null,null],["Ι",null,null,null,null,null,null]])",
+               R"([{"dir":"x","word":"ΑΒΓΔΕΖΗ","start":{"x":0,"y":0}},{"dir":"y","word":"ΑΘΙ","start":{"x":0,"y":0}}])",
+               R"(["ΑΒΓΔΕΖΗ","ΑΘΙ","ΒΑΘ"])");
+}
+
+class World {
+ public:
+  // levels: the level objects of the first level file, level 0 first.
+  explicit World(std::vector<std::string> levels, eng::Vec2 screen = {1080, 1920});
+  ~World();
+
+  eng::Scene& Scene() { return *scene_; }
+  Persistency& Store() { return *Persistency::Instance(); }
+  Manager& GetManager() { return *manager_; }
+  ParticleManager& Particles() { return *particles_; }
+  LevelInfo& CurrentLevelInfo() { return *manager_->GetLevelLoader()->GetLevel(Store().CurrentLevel()); }
+  testsupport::TempSave& Save() { return save_; }
+
+  // The grid of the current level, as the level screen creates it.
+  Crossword& CreateGrid(const std::string& templateName = "Crossword");
+  // Ends the run and starts a new one on the same save file, as a program restart would.
+  void Restart();
+
+  // Runs frames until the scene's clock has moved on by the seconds.
+  void Run(double seconds) { scene_->RunSeconds(seconds); }
+  double Now() const { return scene_->GetTime().time; }
+  // Number of bursts the particle manager has created since the last Start/Restart.
+  int BurstsCreated() const;
+
+ private:
+  void Start();
+  void Stop();
+
+  testsupport::TempSave save_;
+  std::vector<std::string> levels_;
+  eng::Vec2 screen_;
+  std::unique_ptr<eng::Scene> scene_;
+  Manager* manager_ = nullptr;
+  ParticleManager* particles_ = nullptr;
+};
+
+}  // namespace gridtest
