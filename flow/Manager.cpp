@@ -6,10 +6,12 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "grid/ParticleManager.h"
 #include "screens/Background.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
+#include "state/Persistency.h"
 
 Manager* Manager::_instance = nullptr;
 
@@ -40,8 +42,8 @@ void Manager::Start() {
 
 void Manager::FetchSiblings() {
   // Popup, particle and sound managers live beside this component on the main object.
-  // The particle manager is fetched here once its class exists.
   _popupManager = GetComponent<::PopUpManager>();
+  _particleManager = GetComponent<::ParticleManager>();
   _soundManager = GetComponent<::SoundManager>();
 }
 
@@ -59,6 +61,7 @@ void Manager::CreateBackground() {
 }
 
 void Manager::CreateLevelLoader() {
+  if (_levelLoader) return;  // given by a test
   // The level loader's creation reads the saved current level and starts loading two level files;
   // its OnFilesLoaded is the second loading step.
 }
@@ -97,6 +100,15 @@ void Manager::DisplayState(const std::string& state) {
   }
   LowerMusicVolume(state != STATE_HOME);
   currentState = state;
+}
+
+// ---- level progression ----
+
+void Manager::LevelCleared() {
+  // The level-cleared screen comes with the rewards flow; until then the level only moves on.
+  Persistency* store = Persistency::Instance();
+  store->SetCurrentLevel(store->CurrentLevel() + 1);
+  eng::log::Info("Level cleared, current level " + std::to_string(store->CurrentLevel()));
 }
 
 void Manager::LowerMusicVolume(bool lower) {

@@ -66,6 +66,10 @@ class Manager : public eng::Component {
   LevelLoader* GetLevelLoader() const { return _levelLoader.get(); }
 
   void DisplayState(const std::string& state);
+  // The crossword found every word: the saved current level moves on by one.
+  void LevelCleared();
+  // Tests: the level loader to use instead of the one the first frame creates.
+  void SetLevelLoader(std::shared_ptr<LevelLoader> loader) { _levelLoader = std::move(loader); }
 
   // Loading steps still outstanding (3 at start).
   int LoadingOperations() const { return _loadingOperations.Remaining(); }

@@ -57,6 +57,7 @@ int RevealedCount(const WordLocation& w) {
 }
 
 TEST(Crossword, SizeAndCellPositionsOfAThreeByFiveGrid) {
+  {
   World world({ThreeByFive()});
   Crossword& grid = world.CreateGrid("TestCrossword");  // cells of 1 x 1 world unit
 
@@ -69,6 +70,7 @@ TEST(Crossword, SizeAndCellPositionsOfAThreeByFiveGrid) {
   EXPECT_EQ(&grid.At(2, 4)->letterContainer->GetTransform().Parent()->GetObject(), &grid.GetObject());
   EXPECT_EQ(grid.GetObject().GetTransform().ChildCount(), 9);
   EXPECT_EQ(Board(grid), "...../    ./  ...");
+  }
 
   // The game's own cell is 1.28 units square; its pitch follows.
   World game({ThreeByFive()});
@@ -113,13 +115,15 @@ TEST(Crossword, ValidationResultsAndWhatTheyRecord) {
       ASSERT_TRUE(store.PendingWordLocation());
       EXPECT_EQ(store.PendingWordLocation()->Word(), c.word);
     }
-    if (c.result == WordMarkUp::Wrong || c.result == WordMarkUp::ALREADY_EXTRA_FOUND)
+    if (c.result == WordMarkUp::Wrong || c.result == WordMarkUp::ALREADY_EXTRA_FOUND) {
       EXPECT_EQ(world.Save().ReadSave(), before) << "nothing is written";
+    }
     world.Run(0.5);
   }
 }
 
 TEST(Crossword, TheTenthStoredExtraWordOpensThePopup) {
+  {
   World world({FullThreeByThree()});
   Crossword& grid = world.CreateGrid();
   Persistency& store = world.Store();
@@ -132,6 +136,7 @@ TEST(Crossword, TheTenthStoredExtraWordOpensThePopup) {
   EXPECT_EQ(grid.ValidateWord(FullExtras()[1], false), WordMarkUp::DISPLAY_EXTRA_POP);  // 10
   EXPECT_EQ(grid.ValidateWord(FullExtras()[2], false), WordMarkUp::DISPLAY_EXTRA_POP);  // 11
   EXPECT_EQ(grid.ValidateWord(FullExtras()[2], false), WordMarkUp::ALREADY_EXTRA_FOUND);
+  }
 
   World eight({FullThreeByThree()});
   Crossword& other = eight.CreateGrid();
@@ -281,14 +286,14 @@ TEST(Crossword, ARestartShowsTheSavedLettersAndReplaysThePendingWord) {
   world.Run(0.5);
   grid->ValidateWord("ΑΒΓΔΕΖΗ", true);
   world.Run(0.3);  // two letters of seven shown, the program stops
-  EXPECT_EQ(Board(*grid), "ΑΒΓ..../Θ      /Ι      ");
+  EXPECT_EQ(Board(*grid), "ΑΒΓ..../Θ     ./Ι     .");
 
   world.Restart();
   world.Particles().letterFound = "TestBurst";
   const int sounds = static_cast<int>(world.Scene().Service<eng::Audio>().Played().size());
   grid = &world.CreateGrid();
   // The saved board comes back at once, with the letter sound and no burst.
-  EXPECT_EQ(Board(*grid), "Α....../Θ      /Ι      ");
+  EXPECT_EQ(Board(*grid), "Α....../Θ     ./Ι     .");
   EXPECT_FALSE(grid->At(1, 0)->letterContainer->HasParticle());
   EXPECT_TRUE(grid->At(0, 1)->letterContainer->HasParticle());
   const auto& played = world.Scene().Service<eng::Audio>().Played();
@@ -297,7 +302,7 @@ TEST(Crossword, ARestartShowsTheSavedLettersAndReplaysThePendingWord) {
   EXPECT_EQ(letterSounds, 4) << "three restored cells and the first replayed letter";
   // The pending word is played again; only the cells that were not restored burst.
   world.Run(1.0);
-  EXPECT_EQ(Board(*grid), "ΑΒΓΔΕΖΗ/Θ      /Ι      ");
+  EXPECT_EQ(Board(*grid), "ΑΒΓΔΕΖΗ/Θ     ./Ι     .");
   EXPECT_EQ(world.BurstsCreated(), 6);
   EXPECT_FALSE(world.Store().PendingWordLocation());
   EXPECT_EQ(*world.Store().BoardDump(), Dump(*grid));
@@ -317,14 +322,14 @@ TEST(Crossword, OverlappingRevealsKeepTheWordStillBeingRevealedPending) {
   world.Restart();  // stops half way through the long word
   grid = &world.CreateGrid();
   world.Run(1.2);
-  EXPECT_EQ(Board(*grid), "ΑΒΓΔΕΖΗ/Θ      /Ι      ");
+  EXPECT_EQ(Board(*grid), "ΑΒΓΔΕΖΗ/Θ     ./Ι     .");
   EXPECT_FALSE(world.Store().PendingWordLocation());
 }
 
 TEST(Crossword, ALevelAlreadyCompleteIsReportedAsSoonAsItsGridExists) {
   eng::LogCapture log;
   World world({Seven(), ThreeByFive()});
-  for (const char* w : {"ΑΒΓΔΕΖΗ", "ΑΘΙ"}) world.Store().AddWordForCurrentLevel(w);
+  for (const char* w : {"ΑΒΓΔΕΖΗ", "ΑΘΙ", "ΗΚΛ"}) world.Store().AddWordForCurrentLevel(w);
   world.CreateGrid();
   EXPECT_EQ(world.Store().CurrentLevel(), 1);
   world.Run(2);
@@ -348,8 +353,7 @@ TEST(Crossword, TheClearedLevelIsReportedOnceWhateverTheRevealsRunning) {
     SCOPED_TRACE("a reveal that ends after the level has moved on");
     World world({Seven(), ThreeByFive(), ThreeByFive()});
     Crossword& grid = world.CreateGrid();
-    grid.ValidateWord("ΑΘΙ", true);
-    grid.ValidateWord("ΑΒΓΔΕΖΗ", true);
+    for (const char* w : {"ΑΘΙ", "ΗΚΛ", "ΑΒΓΔΕΖΗ"}) grid.ValidateWord(w, true);
     world.Run(1.05);  // complete at 0.18 s; the report is due at 1.18 s
     EXPECT_EQ(grid.ValidateWord("ΑΒΓΔΕΖΗ", true), WordMarkUp::ALREADY_FOUND);  // its reveal ends at 2.03 s
     world.Run(3);

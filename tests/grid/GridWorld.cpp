@@ -80,7 +80,7 @@ void World::Start() {
   manager_ = &main.AddComponent<Manager>();
   particles_ = &main.AddComponent<ParticleManager>();
   main.AddComponent<SoundManager>();
-  manager_->UseLevelLoader(std::make_unique<LevelLoader>(sources));
+  manager_->SetLevelLoader(std::make_shared<LevelLoader>(sources));
   scene_->Frame();
   auto deliveries = std::move(*pending);
   for (auto& d : deliveries) d();

@@ -57,14 +57,15 @@ inline std::string FullThreeByThree() {
                all);
 }
 
-// A seven-letter word across the top and a three-letter word down from its first letter:
+// A seven-letter word across the top and a three-letter word down from each of its ends:
 //   Α Β Γ Δ Ε Ζ Η
-//   Θ . . . . . .
-//   Ι . . . . . .
+//   Θ . . . . . Κ
+//   Ι . . . . . Λ
 inline std::string Seven() {
-  return Level(R"([["Α","Β","Γ","Δ","Ε","Ζ","Η"],["Θ",null,null,null,null,null,null],["Ι",null,null,null,null,null,null]])",
-               R"([{"dir":"x","word":"ΑΒΓΔΕΖΗ","start":{"x":0,"y":0}},{"dir":"y","word":"ΑΘΙ","start":{"x":0,"y":0}}])",
-               R"(["ΑΒΓΔΕΖΗ","ΑΘΙ","ΒΑΘ"])");
+  return Level(R"([["Α","Β","Γ","Δ","Ε","Ζ","Η"],["Θ",null,null,null,null,null,"Κ"],["Ι",null,null,null,null,null,"Λ"]])",
+               R"([{"dir":"x","word":"ΑΒΓΔΕΖΗ","start":{"x":0,"y":0}},{"dir":"y","word":"ΑΘΙ","start":{"x":0,"y":0}},)"
+               R"({"dir":"y","word":"ΗΚΛ","start":{"x":6,"y":0}}])",
+               R"(["ΑΒΓΔΕΖΗ","ΑΘΙ","ΗΚΛ","ΒΑΘ"])");
 }
 
 class World {

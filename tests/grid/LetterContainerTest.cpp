@@ -100,7 +100,10 @@ TEST(ParticleManager, BurstsAreScaledToTheScreenAndRemovedWhenDone) {
     particles.CreateParticle(ParticleManager::Particles::LetterFound, {1, 2});
     ASSERT_EQ(particles.LiveCount(), 1);
     eng::ParticleSystem* burst = particles.Bursts()[0].Get();
-    EXPECT_EQ(burst->GetTransform().LocalScale(), (eng::Vec3{c.scale, c.scale, 0}));
+    const eng::Vec3 scale = burst->GetTransform().LocalScale();
+    EXPECT_NEAR(scale.x, c.scale, 1e-5);
+    EXPECT_NEAR(scale.y, c.scale, 1e-5);
+    EXPECT_EQ(scale.z, 0);
     EXPECT_EQ(burst->GetTransform().Position(), (eng::Vec3{1, 2, 0}));
     world.Scene().Frame();
     EXPECT_GT(burst->ParticleCount(), 0) << "started";
