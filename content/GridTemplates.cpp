@@ -37,7 +37,7 @@ QV_TEMPLATE("LetterContainer", [](eng::Object& root) {
 
   eng::Object& label = root.GetScene().CreateObject("Label", &root.GetTransform());
   label.GetTransform().SetLocalPosition({0, -0.02f, 0});  // optical centre of capitals
-  auto& text = label.AddComponent<eng::TextRenderer>("", 8.0f);
+  auto& text = label.AddComponent<eng::TextRenderer>("", 9.5f);
   text.SetBold(true);
   text.SetEnableWordWrapping(false);
   text.SetAlignment(eng::TextAlign::Center);
@@ -49,16 +49,16 @@ QV_TEMPLATE("LetterContainer", [](eng::Object& root) {
 // A short, bright pop of sparkles that falls away in about half a second.
 QV_TEMPLATE("LetterFoundParticle", [](eng::Object& root) {
   eng::ParticleSettings s;
-  s.burstCount = 14;
+  s.burstCount = 18;
   s.lifetime = {0.35f, 0.6f};
-  s.speed = {1.6f, 3.6f};
+  s.speed = {2.0f, 4.5f};
   s.direction = 90;
   s.spread = 360;
   s.gravity = {0, -3};
-  s.startSize = 0.34f;
-  s.endSize = 0.04f;
-  s.startColor = ColorOf(palette::Sparkle);
-  s.endColor = ColorOf(palette::GlowEdge).WithAlpha(0);
+  s.startSize = 0.5f;
+  s.endSize = 0.08f;
+  s.startColor = ColorOf(palette::GlowEdge);
+  s.endColor = ColorOf(palette::CellOutline).WithAlpha(0);
   s.rotationSpeed = {-240, 240};
   s.emitRadius = 0.25f;
   s.sprite = root.GetScene().Service<eng::Sprites>().Get("Art/Grid/sparkle");
