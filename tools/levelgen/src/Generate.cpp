@@ -108,14 +108,22 @@ struct State {
     // Grid uses per lexicon entry (indexed by position, no hashing in the hot loop).
     const LexEntry* base = nullptr;
     std::vector<int> uses;
-    int Uses(const LexEntry* e) const { return uses[static_cast<std::size_t>(e - base)]; }
-    void Use(const LexEntry* e) { ++uses[static_cast<std::size_t>(e - base)]; }
+    std::vector<int> lastLevel;  // level of the latest use, or a large negative number
+    int level = 0;               // the level being made
+    std::size_t Index(const LexEntry* e) const { return static_cast<std::size_t>(e - base); }
+    int Uses(const LexEntry* e) const { return uses[Index(e)]; }
+    void Use(const LexEntry* e, int at) {
+        ++uses[Index(e)];
+        lastLevel[Index(e)] = at;
+    }
     bool Free(const LexEntry* e) const { return Uses(e) < MaxGridUses(e->word.size()); }
     // Rank within a wheel: commonness first, a little for length, less for
-    // words already used often (spreads the short words around).
+    // words already used often (spreads the short words around) and less
+    // again for a word asked for a few levels ago (no ΝΑΙ in every level).
     double Rank(const LexEntry* e) const {
         const double cap = MaxGridUses(e->word.size());
-        return e->score + 0.8 * (static_cast<double>(e->word.size()) - 3) - 30.0 * Uses(e) / cap;
+        const bool recent = level - lastLevel[Index(e)] < 25;
+        return e->score + 0.8 * (static_cast<double>(e->word.size()) - 3) - 30.0 * Uses(e) / cap - (recent ? 12.0 : 0.0);
     }
 };
 
@@ -228,6 +236,7 @@ std::vector<Level> GenerateLevels(const Lexicon& lex, std::uint64_t seed, Genera
     State st;
     st.base = lex.Entries().data();
     st.uses.assign(lex.Entries().size(), 0);
+    st.lastLevel.assign(lex.Entries().size(), -1000);
     std::vector<Level> levels;
     levels.reserve(kLevelCount);
     // Levels 0 and 1: ΠΟΥ / ΥΠΟ (where / under) and ΝΑΙ / ΙΝΑ (yes / fibre).
@@ -235,12 +244,13 @@ std::vector<Level> GenerateLevels(const Lexicon& lex, std::uint64_t seed, Genera
     // ΠΟΥ and letter 1 of ΥΠΟ.
     levels.push_back(Tutorial(lex, "ΠΟΥ", "ΥΠΟ", 0, 1));
     levels.push_back(Tutorial(lex, "ΝΑΙ", "ΙΝΑ", 0, 1));
-    for (const Level& l : levels)
-        for (const auto& w : l.words) st.Use(lex.Find(w.word));
+    for (int n = 0; n < static_cast<int>(levels.size()); ++n)
+        for (const auto& w : levels[n].words) st.Use(lex.Find(w.word), n);
     // Tutorial wheels are 3 letters; no generated wheel has 3, so no clash.
 
     for (int n = kTutorialLevels; n < kLevelCount; ++n) {
         const Allowed coreOnly = AllowedAt(n);
+        st.level = n;
         Target t = curve[n];
         std::optional<Level> made;
         // When the wanted size has run dry, try a neighbour: more letters
@@ -286,7 +296,7 @@ std::vector<Level> GenerateLevels(const Lexicon& lex, std::uint64_t seed, Genera
             }
         }
         if (!made) throw std::runtime_error("no wheel left for level " + std::to_string(n));
-        for (const auto& w : made->words) st.Use(lex.Find(w.word));
+        for (const auto& w : made->words) st.Use(lex.Find(w.word), n);
         levels.push_back(std::move(*made));
     }
     return levels;
