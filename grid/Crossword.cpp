@@ -177,7 +177,6 @@ void Crossword::ShowLetter(int row, int column, const std::string& letter, bool 
 }
 
 eng::Routine Crossword::MarkUpLocation(std::optional<std::vector<HintPos>> hintsPosition, bool alreadyFound) {
-  ++_runningReveals;
   Persistency* store = Persistency::Instance();
 
   if (!hintsPosition) {
@@ -195,6 +194,7 @@ eng::Routine Crossword::MarkUpLocation(std::optional<std::vector<HintPos>> hints
           ++row;
         co_await eng::WaitForSeconds(step);
       }
+      store = Persistency::Instance();
       std::erase_if(_revealingWords, [id](const RevealingWord& w) { return w.id == id; });
       // Reveals can overlap: the save keeps the newest word still being revealed, so a restart
       // replays it; only when none is left does the pending word go.
@@ -212,9 +212,9 @@ eng::Routine Crossword::MarkUpLocation(std::optional<std::vector<HintPos>> hints
   }
 
   // Once the level has been cleared the save belongs to the next level: this grid no longer writes it.
+  store = Persistency::Instance();
   if (store->CurrentLevel() == _levelIndex) store->SetBoardDump(DumpBoard());
   _lockPowerUps = false;
-  --_runningReveals;
 
   if (LevelComplete() && !_clearedReported) {
     _clearedReported = true;  // before the wait, so reveals ending meanwhile do not report it again

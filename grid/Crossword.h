@@ -56,8 +56,6 @@ class Crossword : public eng::Component {
 
   // True while a power-up is applied; cleared at the end of every reveal.
   bool LockPowerUps() const { return _lockPowerUps; }
-  // Reveals running now.
-  int RunningReveals() const { return _runningReveals; }
 
  private:
   void Awake() override;
@@ -82,7 +80,6 @@ class Crossword : public eng::Component {
   eng::Ref<LevelLoader> _loader;
   int _levelIndex = -1;  // the saved current level this grid was built for
   bool _clearedReported = false;
-  int _runningReveals = 0;
   // Typed words whose reveal is running, oldest first: the save keeps the newest of them pending.
   struct RevealingWord {
     int id;
