@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "grid/ParticleManager.h"
+#include "level/LevelLoader.h"
 #include "screens/Background.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
@@ -64,6 +65,8 @@ void Manager::CreateLevelLoader() {
   if (_levelLoader) return;  // given by a test
   // The level loader's creation reads the saved current level and starts loading two level files;
   // its OnFilesLoaded is the second loading step.
+  _levelLoader = std::make_shared<LevelLoader>(GetScene().GetResources());
+  _loadingOperations.Track(_levelLoader->OnFilesLoaded);
 }
 
 void Manager::CreateLocale() {

@@ -67,7 +67,13 @@ void LevelLoader::OnFileReady(const eng::LoadResult& request, const std::string&
   }
 
   if (call != calls) return;  // superseded by a later LoadFiles: its own files report completion
-  if (--filesLeft == 0) OnFilesLoaded.Invoke();
+  if (--filesLeft > 0) return;
+  if (HasDamagedFiles()) {
+    std::string files;
+    for (std::size_t i = 0; i < damagedFiles.size(); ++i) files += (i ? ", " : "") + damagedFiles[i];
+    eng::log::Error("Level data is damaged (" + files + "): the levels it held cannot be played");
+  }
+  OnFilesLoaded.Invoke();
 }
 
 LevelInfo* LevelLoader::GetLevel(int level) {

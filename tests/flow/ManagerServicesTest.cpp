@@ -37,13 +37,13 @@ TEST_F(ManagerServicesTest, TheLocaleFileIsOneOfTheLoadingSteps) {
   EXPECT_EQ(manager->Locale()->Locale(), "el_GR");
   EXPECT_EQ(manager->LoadingOperations(), 3) << "the file arrives on a later frame";
   scene.Frame();
-  EXPECT_EQ(manager->LoadingOperations(), 2);
+  EXPECT_EQ(manager->LoadingOperations(), 1) << "the locale file and the level files are in";
   EXPECT_EQ(manager->Locale()->GetString("startLabel"), "Παίξε");
   EXPECT_FALSE(manager->Locale()->OnFilesLoaded.HasSubscribers()) << "the manager leaves once it has counted";
 }
 
 TEST_F(ManagerServicesTest, ScreenChangesLowerAndRaiseTheMusic) {
-  scene.Frame();
+  scene.RunSeconds(2);  // start-up over: the home screen is shown
   ASSERT_EQ(manager->SoundManager(), sound);
   sound->PlaySound(SoundManager::SoundEvents::AmbientMusic, true);
   eng::AudioSource* music = nullptr;

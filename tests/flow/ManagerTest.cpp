@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Templates.h"
 #include "flow/LoadingCounter.h"
+#include "level/LevelLoader.h"
 #include "services/LocaleManager.h"
 #include "support/TempSave.h"
 
@@ -171,16 +172,18 @@ TEST_F(ManagerTest, StartUpCountsItsLoadingSteps) {
 
   scene.Frame();
   EXPECT_TRUE(manager->Locale()->Loaded());
-  EXPECT_EQ(manager->LoadingOperations(), 2);
+  // The level files arrive on the same frame as the locale file.
+  ASSERT_NE(manager->GetLevelLoader(), nullptr);
+  EXPECT_NE(manager->GetLevelLoader()->GetCurrentLevel(), nullptr);
+  EXPECT_EQ(manager->LoadingOperations(), 1);
   scene.RunSeconds(1.5);
-  EXPECT_EQ(manager->LoadingOperations(), 2);
-  scene.RunSeconds(0.05);  // the trees land 1.55 s in
   EXPECT_EQ(manager->LoadingOperations(), 1);
-  // The level files are the last step: until they report, the game stays on the backdrop.
-  scene.RunSeconds(5);
-  EXPECT_EQ(manager->LoadingOperations(), 1);
-  EXPECT_FALSE(manager->currentState.has_value());
+  EXPECT_FALSE(manager->currentState.has_value()) << "the game stays on the backdrop until every step is done";
   EXPECT_EQ(manager->IntroObject(), nullptr);
+  scene.RunSeconds(0.05);  // the trees land 1.55 s in
+  EXPECT_EQ(manager->LoadingOperations(), 0);
+  EXPECT_EQ(manager->currentState, std::optional<std::string>(Manager::STATE_HOME));
+  EXPECT_NE(manager->IntroObject(), nullptr);
 }
 
 TEST(LoadingCounterTest, HomeAfterTheLastStepInAnyOrder) {

@@ -1,0 +1,47 @@
+// Start-up with level files that cannot be read: the game still reaches the home screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Templates.h"
+#include "flow/Manager.h"
+#include "level/LevelLoader.h"
+#include "support/TempSave.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const bool kTemplates = [] {
+  eng::Templates::Register("LevelDataTestIntro", [](eng::Object&) {});
+  return true;
+}();
+
+TEST(ManagerLevelDataTest, MissingLevelFilesStillEndTheLoadingStep) {
+  testsupport::TempSave save;
+  // The shipped resources without the level files.
+  const fs::path root = save.Dir() / "resources";
+  fs::create_directories(root);
+  for (const auto& entry : fs::directory_iterator(eng::Resources::DefaultRoot()))
+    if (entry.path().filename() != "Data")
+      fs::copy(entry.path(), root / entry.path().filename(), fs::copy_options::recursive);
+  eng::SceneConfig config;
+  config.resources = root;
+  eng::Scene scene(config);
+  eng::LogCapture cap;
+  Manager& manager = scene.CreateObject("Main").AddComponent<Manager>();
+  manager.introPrefab = "LevelDataTestIntro";
+  scene.RunSeconds(2);
+  EXPECT_EQ(manager.LoadingOperations(), 0);
+  EXPECT_EQ(manager.currentState, std::optional<std::string>(Manager::STATE_HOME));
+  ASSERT_NE(manager.GetLevelLoader(), nullptr);
+  EXPECT_TRUE(manager.GetLevelLoader()->HasDamagedFiles());
+  EXPECT_EQ(manager.GetLevelLoader()->GetCurrentLevel(), nullptr);
+  EXPECT_TRUE(cap.Contains("Level file Data/1 could not be loaded: no such resource"));
+  EXPECT_TRUE(cap.Contains("Level data is damaged (Data/1, Data/2): the levels it held cannot be played"));
+}
+
+}  // namespace
