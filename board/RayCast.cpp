@@ -7,12 +7,15 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/UI.h"
 
 void RayCast::Dispatch() {
   eng::Scene& scene = GetScene();
   eng::Input& input = scene.GetInput();
   const eng::Vec2 p = scene.GetCamera().ScreenToWorldPoint(input.PointerPosition()).xy();
-  const std::vector<eng::Collider2D*> hits = eng::Physics2D::OverlapPointAll(scene, p);
+  // A canvas element under the pointer takes it before anything in the world beneath.
+  const std::vector<eng::Collider2D*> hits =
+      eng::UI::IsPointerOverUI(scene) ? std::vector<eng::Collider2D*>{} : eng::Physics2D::OverlapPointAll(scene, p);
 
   // Whoever got a state last frame and is no longer under the pointer at all hears that it was left.
   for (const GObjects& entry : list) {

@@ -3,6 +3,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/TextRenderer.h"
 #include "engine/UI.h"
 
 namespace build {
@@ -25,6 +26,16 @@ eng::SpriteRenderer& SlicedSprite(eng::Object& obj, std::string_view art, eng::V
   r.SetDrawMode(eng::SpriteDrawMode::Sliced);
   r.SetSize(size);
   return r;
+}
+
+eng::TextRenderer& WorldText(eng::Object& obj, std::string text, float fontSize, eng::Color color, int layer, int order,
+                             bool bold) {
+  auto& t = obj.AddComponent<eng::TextRenderer>(std::move(text), fontSize);
+  t.SetColor(color);
+  t.SetBold(bold);
+  t.SetSortingLayer(layer);
+  t.SetSortingOrder(order);
+  return t;
 }
 
 eng::Object& UiChild(eng::Object& parent, std::string name, const RectDef& rect) {

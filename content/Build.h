@@ -25,6 +25,15 @@ eng::Object& Child(eng::Object& parent, std::string name, eng::Vec3 localPositio
 eng::SpriteRenderer& Sprite(eng::Object& obj, std::string_view art, int layer, int order);
 eng::SpriteRenderer& SlicedSprite(eng::Object& obj, std::string_view art, eng::Vec2 size, int layer, int order);
 
+// A world text (font size in text units: 10 makes an em one world unit high).
+eng::TextRenderer& WorldText(eng::Object& obj, std::string text, float fontSize, eng::Color color, int layer, int order,
+                             bool bold = true);
+// Palette colour as an engine colour.
+template <class Rgba>
+eng::Color Col(const Rgba& c) {
+  return {c.R(), c.G(), c.B(), c.A()};
+}
+
 // Canvas elements. Positions and sizes in reference units (1080 x 1920 canvas).
 struct RectDef {
   eng::Vec2 anchorMin{0.5f, 0.5f};

@@ -1,5 +1,6 @@
 #include "content/MainScene.h"
 
+#include "board/RayCast.h"
 #include "engine/Scene.h"
 #include "flow/Manager.h"
 #include "grid/ParticleManager.h"
@@ -21,4 +22,6 @@ void BuildMainScene(eng::Scene& scene) {
   main.AddComponent<PopUpManager>();
   main.AddComponent<ParticleManager>();
   main.AddComponent<SoundManager>();
+  // The one pointer dispatch for every pressable world object, on every screen.
+  main.AddComponent<RayCast>();
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-eng::Color C(const palette::Rgba& c) { return {c.R(), c.G(), c.B(), c.A()}; }
+eng::Color C(const palette::Rgba& c) { return build::Col(c); }
 
 void BuildShadow(eng::Object& root) {
   auto& r = build::SlicedSprite(root, "Art/Popups/shadow", {10.8f, 19.2f}, sorting::Shadow, 0);

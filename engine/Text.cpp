@@ -163,6 +163,8 @@ Parsed Parse(std::string_view m) {
     auto nameValue = [&](std::string_view name, std::string_view& value) {
       if (body.size() > name.size() + 1 && body.substr(0, name.size()) == name && body[name.size()] == '=') {
         value = body.substr(name.size() + 1);
+        // Some texts write an opening tag as <color="green"/>; readers take it as <color="green">.
+        if (value.size() > 1 && value.back() == '/') value.remove_suffix(1);
         return true;
       }
       return false;

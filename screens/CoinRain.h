@@ -1,0 +1,82 @@
+#pragma once
+// The shower of spinning coins after a collected bonus: a popup that closes itself once the last coin has fallen.
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/Sprite.h"
+
+namespace eng {
+class RectTransform;
+class Image;
+}  // namespace eng
+
+// One falling coin, owned by the rain.
+class FallingCoin {
+ public:
+  FallingCoin(eng::Transform& transform, eng::RectTransform& rect, eng::Vec2 anchoredPosition, eng::Vec3 euler,
+              float eulerSpeed, eng::Vec2 moveAmount, float minimumY);
+  // Advances one frame; true when the coin has left the rain and was destroyed.
+  bool Update(float deltaTime);
+
+  eng::Vec2 AnchoredPosition() const { return anchoredPosition; }
+  float EulerSpeed() const { return eulerSpeed; }
+  eng::Vec2 MoveAmount() const { return moveAmount; }
+  float MinimumY() const { return minimumY; }
+  eng::Object* Instance() const { return object.Get(); }
+
+ private:
+  eng::Ref<eng::Object> object;
+  eng::Ref<eng::RectTransform> rectTransform;
+  eng::Vec2 anchoredPosition;
+  eng::Vec3 euler;
+  float eulerSpeed;
+  eng::Vec2 moveAmount;
+  float minimumY;
+};
+
+class CoinRain : public eng::Component {
+ public:
+  static constexpr int MAX_SPAWNED = 20;
+  static constexpr float LIFETIME = 5.0f;
+  static constexpr const char* COIN_TEMPLATE = "CoinRainCoin";
+
+  eng::Event<> EffectDone;
+
+  float SpawnInterval() const { return SPAWN_INTERVAL; }
+  float LifeTimer() const { return lifeTimer; }
+  bool Started() const { return started; }
+  const std::vector<FallingCoin>& Coins() const { return coinsList; }
+  // The rain's rectangle (canvas units).
+  eng::Vec2 Size() const;
+
+ private:
+  void Start() override;
+  void Update() override;
+  void SpawnCoin();
+
+  float SPAWN_INTERVAL = 0.2f;
+  std::vector<FallingCoin> coinsList;
+  float spawnTimer = 0;
+  float lifeTimer = 0;
+  bool started = false;
+  bool closing = false;
+};
+
+// A flip-book: cycles its image through the frames, at most one step per frame.
+class RotatingCoin : public eng::Component {
+ public:
+  std::vector<eng::SpriteRef> frameArray;
+  float framerate = 0.07f;
+  int CurrentFrame() const { return currentFrame; }
+
+ private:
+  void Awake() override;
+  void Update() override;
+
+  int currentFrame = 0;
+  float timer = 0;
+  eng::Ref<eng::Image> image;
+};

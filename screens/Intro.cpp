@@ -1,0 +1,319 @@
+#include "screens/Intro.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "board/Button.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextRenderer.h"
+#include "flow/Manager.h"
+#include "services/LocaleManager.h"
+#include "services/PopUpManager.h"
+#include "services/SoundManager.h"
+#include "state/Persistency.h"
+
+namespace {
+
+// Half-size of what an element draws, in world units (its own sprite, else everything below it).
+eng::Vec2 Extents(eng::Transform& t) {
+  if (auto* r = t.GetObject().GetComponent<eng::SpriteRenderer>()) return r->GetBounds().extents.xy();
+  bool any = false;
+  eng::Vec2 mn{}, mx{};
+  for (auto* r : t.GetObject().GetComponentsInChildren<eng::Renderer>()) {
+    const eng::Bounds b = r->GetBounds();
+    if (!any) {
+      mn = b.min().xy();
+      mx = b.max().xy();
+      any = true;
+    } else {
+      mn = {std::min(mn.x, b.min().x), std::min(mn.y, b.min().y)};
+      mx = {std::max(mx.x, b.max().x), std::max(mx.y, b.max().y)};
+    }
+  }
+  return any ? (mx - mn) / 2 : eng::Vec2{};
+}
+
+std::string Str(std::string_view id, const std::vector<LocaleValue>& params = {}) {
+  Manager* m = Manager::GetInstance();
+  if (!m || !m->Locale()) return std::string(id);
+  return params.empty() ? m->Locale()->GetString(id) : m->Locale()->GetString(id, params);
+}
+
+void Play(SoundManager::SoundEvents e, bool loop = false) {
+  if (Manager* m = Manager::GetInstance(); m && m->SoundManager()) m->SoundManager()->PlaySound(e, loop);
+}
+
+PopUpManager* Popups() {
+  Manager* m = Manager::GetInstance();
+  return m ? m->PopUpManager() : nullptr;
+}
+
+int CurrentLevel() { return Persistency::Instance()->CurrentLevel(); }
+
+// Halves go to the even neighbour, as the progress count shows them.
+long RoundHalfEven(double v) {
+  const double f = std::floor(v);
+  const double d = v - f;
+  long r = static_cast<long>(f);
+  if (d > 0.5 || (d == 0.5 && (r % 2 != 0))) ++r;
+  return r;
+}
+
+std::string TwoDigits(long v) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%s%ld", v <= 9 ? "0" : "", v);
+  return buf;
+}
+
+eng::TextRenderer* TextAt(eng::Transform& root, std::string_view path) {
+  eng::Transform* t = Manager::SearchTransform(&root, path);
+  return t ? t->GetObject().GetComponentInChildren<eng::TextRenderer>(true) : nullptr;
+}
+
+}  // namespace
+
+void Intro::Awake() { Layout(); }
+
+void Intro::Layout() {
+  const float S = Manager::GetReferenceScale().ScaleX();
+  const eng::Vec2 view = Manager::GetCameraSize();
+  const float W = view.x, H = view.y;
+  eng::Transform& root = GetTransform();
+
+  settingsButtonTrans = Manager::SearchTransform(&root, "settingsButton");
+  startButtonTrans = Manager::SearchTransform(&root, "startButton");
+  textButtonLabel = TextAt(root, "startButton/TextButtonLabel");
+  stripesTrans = Manager::SearchTransform(&root, "stripes");
+  logoTrans = Manager::SearchTransform(&root, "logo_el_GR");
+  stageRectTrans = Manager::SearchTransform(&root, "stageRect");
+  textProgress = TextAt(root, "stageRect/TextProgress");
+  bonusButtonTrans = Manager::SearchTransform(&root, "bonusButton");
+  timerLabel = TextAt(root, "bonusButton/timerContainer/timerLabel");
+  if (auto* t = Manager::SearchTransform(&root, "bonusButton/timerContainer")) timerContainer = &t->GetObject();
+  bonusLabel = TextAt(root, "bonusButton/TextBonusLabel");
+  _bonusButtonStar1 = Manager::SearchTransform(&root, "bonusButton/StarGlow1");
+  _bonusButtonStar2 = Manager::SearchTransform(&root, "bonusButton/StarGlow2");
+  if (auto* t = Manager::SearchTransform(&root, "bonusButton/Bonus_Button_Stars"))
+    bonusButtonPS = t->GetObject().GetComponent<eng::ParticleSystem>();
+  if (!settingsButtonTrans || !startButtonTrans || !stripesTrans || !logoTrans || !stageRectTrans ||
+      !bonusButtonTrans)
+    return;  // a damaged template: the missing parts are logged by SearchTransform
+
+  // Logo and stripes grow from nothing at the centre.
+  logoFinalScale = {S, S};
+  const float logoEy = Extents(*logoTrans).y;
+  logoFinalPos = {0, H / 2 - 2 * logoEy + 0.5f * logoEy};
+  logoTrans->SetPosition({0, 0, 0});
+  logoTrans->SetLocalScale({0, 0, 0});
+  stripesFinalScale = {2 * S, 2 * S};
+  stripesTrans->SetPosition(logoTrans->Position());
+  stripesTrans->SetLocalScale({0, 0, 0});
+
+  // Settings waits just outside the right edge, at the bottom.
+  settingsButtonTrans->SetLocalScale({S, S, 0});
+  const eng::Vec2 se = Extents(*settingsButtonTrans);
+  settingsButtonTrans->SetLocalPosition({W / 2 + se.x, se.y - H / 2, 0});
+  settingsBtnFinalPos = {W / 2 - se.x, se.y - H / 2};
+
+  // Start, panel and bonus wait below the view.
+  startButtonTrans->SetLocalScale({S, S, 0});
+  const float startEy = Extents(*startButtonTrans).y;
+  startButtonTrans->SetLocalPosition({0, -H / 2 - startEy, 0});
+  startBtnFinalPos = {0, -0.125f * H};
+  if (textButtonLabel) textButtonLabel->SetText(Str("startLabel"));
+
+  stageRectTrans->SetLocalScale({S, S, 0});
+  stageRectTrans->SetLocalPosition({0, startButtonTrans->LocalPosition().y, 0});
+  const float d = eng::Vec2::Distance(logoFinalPos, startBtnFinalPos);
+  stageRectFinalPos = {0, logoFinalPos.y - 0.5f * d};
+
+  bonusButtonTrans->SetLocalScale({S, S, 0});
+  bonusButtonTrans->SetLocalPosition({0, startButtonTrans->LocalPosition().y, 0});
+  const float bonusEy = Extents(*bonusButtonTrans).y;
+  bonusBtnFinalPos = {startBtnFinalPos.x, startBtnFinalPos.y - 2 * startEy - 0.5f * bonusEy};
+  if (bonusLabel) bonusLabel->SetText(Str("bonusCoins"));
+
+  // Two glow stars run round the bonus button on a loop with cut corners, half a lap apart.
+  eng::Vec2 half{1, 0.5f};
+  if (auto* r = bonusButtonTrans->GetObject().GetComponent<eng::SpriteRenderer>()) half = r->Size() / 2;
+  const float o = bunusButtonParticlePathPointsYOffset, r = bonusButtonCornerRadius;
+  const float a = 0.86f * half.x, top = 0.76f * half.y + o, bottom = o - 0.76f * half.y;
+  bonusStarPath1 = {eng::Vec3{-a, top - r}, {r - a, top}, {a - r, top}, {a, top - r}, {a, bottom + r},
+                    {a - r, bottom},        {r - a, bottom}, {-a, bottom + r}, {-a, top - r}};
+  bonusStarPath2 = {eng::Vec3{a, bottom + r}, {a - r, bottom}, {r - a, bottom}, {-a, bottom + r}, {-a, top - r},
+                    {r - a, top},             {a - r, top},    {a, top - r},    {a, bottom + r}};
+  for (auto [star, path] : {std::pair{_bonusButtonStar1, &bonusStarPath1}, std::pair{_bonusButtonStar2, &bonusStarPath2}}) {
+    if (!star) continue;
+    star->GetObject().SetActive(false);
+    star->SetLocalPosition((*path)[0]);
+  }
+  isHighlightOn = false;
+
+  if (auto* b = startButtonTrans->GetObject().GetComponent<Button>()) _startConn = b->OnClick.Add([this] { OnStart(); });
+  if (auto* b = settingsButtonTrans->GetObject().GetComponent<Button>())
+    _settingsConn = b->OnClick.Add([this] { OnSettings(); });
+  if (auto* b = bonusButtonTrans->GetObject().GetComponent<Button>()) _bonusConn = b->OnClick.Add([this] { OnBonus(); });
+}
+
+void Intro::OnDestroy() {
+  _startConn.Disconnect();
+  _settingsConn.Disconnect();
+  _bonusConn.Disconnect();
+}
+
+void Intro::Start() {
+  if (!logoTrans || !stripesTrans || !stageRectTrans) return;
+  _started = true;
+  Play(SoundManager::SoundEvents::AmbientMusic, true);
+  const eng::Vec3 s0 = stageRectTrans->LocalScale();
+
+  eng::Sequence seq = eng::tween::NewSequence(*this);
+  seq.Insert(0, eng::tween::Scale(*logoTrans, {logoFinalScale.x, logoFinalScale.y, 0}, logoAnimDuration)
+                    .SetEase(eng::Ease::OutElastic));
+  seq.Insert(0, eng::tween::Scale(*stripesTrans, {stripesFinalScale.x, stripesFinalScale.y, 0}, logoAnimDuration)
+                    .SetEase(eng::Ease::OutElastic));
+  const float moveTime = 0.8f * logoAnimDuration;
+  seq.Insert(logoAnimDuration,
+             eng::tween::Move(*logoTrans, {logoFinalPos.x, logoFinalPos.y, 0}, moveTime).SetEase(eng::Ease::OutBack));
+  seq.Insert(logoAnimDuration, eng::tween::Move(*stripesTrans, {logoFinalPos.x, logoFinalPos.y, 0}, moveTime)
+                                   .SetEase(eng::Ease::OutBack));
+  seq.OnComplete([this, s0] {
+    StartStripes();
+    auto elastic = [](eng::Tween t) { return t.SetEase(eng::Ease::OutElastic, 0.75f, 1.0f); };
+    elastic(eng::tween::LocalMoveY(*stageRectTrans, stageRectFinalPos.y, elementsAnimDuration)).OnComplete([this, s0] {
+      RefreshProgress(s0);
+    });
+    elastic(eng::tween::LocalMoveY(*startButtonTrans, startBtnFinalPos.y, elementsAnimDuration))
+        .SetDelay(elementsAnimDuration);
+    elastic(eng::tween::LocalMoveY(*bonusButtonTrans, bonusBtnFinalPos.y, elementsAnimDuration))
+        .SetDelay(2 * elementsAnimDuration);
+    elastic(eng::tween::LocalMoveX(*settingsButtonTrans, settingsBtnFinalPos.x, elementsAnimDuration / 2))
+        .SetDelay(2.5f * elementsAnimDuration);
+  });
+}
+
+void Intro::StartStripes() {
+  if (!stripesTrans) return;
+  eng::tween::LocalRotate(*stripesTrans, {0, 0, 360}, 12, eng::RotateMode::FastBeyond360)
+      .SetRelative()
+      .SetEase(eng::Ease::Linear)
+      .SetLoops(-1, eng::LoopType::Incremental);
+}
+
+void Intro::RefreshProgress(eng::Vec3 s0) {
+  const int level = CurrentLevel();
+  if (level > 10) ProgressAnimation(s0);
+  else UpdateProgress(static_cast<float>(level + 1));
+}
+
+void Intro::ProgressAnimation(eng::Vec3 s0) {
+  if (!stageRectTrans) return;
+  const float target = static_cast<float>(CurrentLevel() + 1);
+  auto value = std::make_shared<float>(0.0f);
+  _progressCount.Kill();
+  _progressCount = eng::tween::To<float>(
+                       *this, [value] { return *value; },
+                       [this, value](float v) {
+                         *value = v;
+                         UpdateProgress(v);
+                       },
+                       target, 1.0f)
+                       .SetEase(eng::Ease::OutSine);
+  eng::tween::Scale(*stageRectTrans, {s0.x + 0.2f, s0.y + 0.2f, s0.z}, 1.0f)
+      .SetEase(eng::Ease::OutSine)
+      .OnComplete([this, s0] { ShakeRect(s0); });
+}
+
+void Intro::ShakeRect(eng::Vec3 scale) {
+  Play(SoundManager::SoundEvents::ValueReached);
+  if (stageRectTrans) eng::tween::Scale(*stageRectTrans, scale, 0.5f).SetEase(eng::Ease::InElastic);
+}
+
+void Intro::UpdateProgress(float value) {
+  if (value > 10) Play(SoundManager::SoundEvents::IncrementValue);
+  if (!textProgress) return;
+  const std::string number = "<color=\"green\"/>" + std::to_string(RoundHalfEven(value)) + "</color>";
+  textProgress->SetText(Str("progress", {number, MAX_LEVELS}));
+}
+
+void Intro::Update() {
+  if (!_enabled) return;
+  const long s = Persistency::Instance()->SecondsToBonusCollection();
+  if (s < 0) {
+    if (timerContainer) timerContainer->SetActive(false);
+    if (timerLabel) timerLabel->SetEnabled(false);
+    if (!isHighlightOn) activateBonusHighlight();
+    return;
+  }
+  if (isHighlightOn) deActivateBonusHighlight();
+  if (timerContainer && !timerContainer->ActiveSelf()) timerContainer->SetActive(true);
+  if (timerLabel) {
+    if (!timerLabel->Enabled()) timerLabel->SetEnabled(true);
+    const long hours = (s / 3600) % 24, minutes = (s / 60) % 60, seconds = s % 60;
+    timerLabel->SetText(TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds));
+  }
+}
+
+void Intro::activateBonusHighlight() {
+  isHighlightOn = true;
+  if (bonusButtonPS) {
+    bonusButtonPS->GetObject().SetActive(true);
+    bonusButtonPS->Play();
+  }
+  for (auto [star, path] : {std::pair{_bonusButtonStar1, &bonusStarPath1}, std::pair{_bonusButtonStar2, &bonusStarPath2}}) {
+    if (!star) continue;
+    star->SetLocalPosition((*path)[0]);
+    star->GetObject().SetActive(true);
+    eng::tween::LocalRotate(*star, {0, 0, 360}, 5, eng::RotateMode::FastBeyond360)
+        .SetRelative()
+        .SetEase(eng::Ease::Linear)
+        .SetLoops(-1, eng::LoopType::Incremental);
+    eng::tween::LocalPath(*star, std::vector<eng::Vec3>(path->begin() + 1, path->end()), bonusButtonParticlePathDuration)
+        .SetEase(eng::Ease::Linear)
+        .SetLoops(-1, eng::LoopType::Restart);
+  }
+}
+
+void Intro::deActivateBonusHighlight() {
+  isHighlightOn = false;
+  if (bonusButtonPS) bonusButtonPS->GetObject().SetActive(false);
+  for (eng::Transform* star : {_bonusButtonStar1, _bonusButtonStar2}) {
+    if (!star) continue;
+    eng::tween::Kill(*star, false);
+    star->GetObject().SetActive(false);
+  }
+}
+
+void Intro::OnEnable() {
+  _enabled = true;
+  if (!_shownOnce) {
+    _shownOnce = true;  // the first showing comes before the entrance, which does the rest
+    return;
+  }
+  StartStripes();
+  if (stageRectTrans) RefreshProgress(stageRectTrans->LocalScale());
+}
+
+void Intro::OnDisable() {
+  _enabled = false;
+  if (stripesTrans) eng::tween::Kill(*stripesTrans, false);
+  if (isHighlightOn) deActivateBonusHighlight();
+}
+
+void Intro::OnStart() {
+  if (CurrentLevel() < MAX_LEVELS) {
+    if (Manager* m = Manager::GetInstance()) m->DisplayState(Manager::STATE_GAME);
+  } else if (PopUpManager* p = Popups()) {
+    p->CreateNotification(Str("no_more_levels"), false);
+  }
+}
+
+void Intro::OnBonus() {
+  if (PopUpManager* p = Popups()) p->CreatePopup(PopUpManager::DAILY_BONUS, true);
+}
+
+void Intro::OnSettings() {
+  if (PopUpManager* p = Popups()) p->CreatePopup(PopUpManager::SETTINGS, true);
+}

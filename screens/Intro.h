@@ -1,0 +1,92 @@
+#pragma once
+// The home screen: logo over turning rays, the progress panel, start, bonus and settings buttons.
+// Laid out in world units from the camera; enters once, and is hidden and shown between levels.
+#include <array>
+#include <string>
+
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/Tween.h"
+
+namespace eng {
+class TextRenderer;
+class ParticleSystem;
+}  // namespace eng
+
+class Intro : public eng::Component {
+ public:
+  static constexpr int MAX_LEVELS = 2924;
+
+  void OnStart();
+  void OnBonus();
+  void OnSettings();
+  // Writes the progress text for a real-valued level number (the setter of the count).
+  void UpdateProgress(float value);
+  // Ends the panel's swell.
+  void ShakeRect(eng::Vec3 scale);
+  void activateBonusHighlight();
+  void deActivateBonusHighlight();
+
+  bool IsHighlightOn() const { return isHighlightOn; }
+  bool Started() const { return _started; }
+  const std::array<eng::Vec3, 9>& BonusStarPath1() const { return bonusStarPath1; }
+  const std::array<eng::Vec3, 9>& BonusStarPath2() const { return bonusStarPath2; }
+  eng::Vec2 LogoFinalPos() const { return logoFinalPos; }
+  eng::Vec2 StartBtnFinalPos() const { return startBtnFinalPos; }
+  eng::Vec2 StageRectFinalPos() const { return stageRectFinalPos; }
+  eng::Vec2 BonusBtnFinalPos() const { return bonusBtnFinalPos; }
+  eng::Vec2 SettingsBtnFinalPos() const { return settingsBtnFinalPos; }
+
+  float logoAnimDuration = 0.4f;
+  float elementsAnimDuration = 0.25f;
+  float bonusButtonParticlePathDuration = 5;
+  float bunusButtonParticlePathPointsYOffset = 0.14f;
+  float bonusButtonCornerRadius = 0.25f;
+
+ private:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void Layout();
+  void ProgressAnimation(eng::Vec3 s0);
+  void StartStripes();
+  void ElementsEnter();
+  void RefreshProgress(eng::Vec3 s0);
+
+  eng::Transform* settingsButtonTrans = nullptr;
+  eng::Transform* startButtonTrans = nullptr;
+  eng::TextRenderer* textButtonLabel = nullptr;
+  eng::Transform* stripesTrans = nullptr;
+  eng::Transform* logoTrans = nullptr;
+  eng::Transform* stageRectTrans = nullptr;
+  eng::TextRenderer* textProgress = nullptr;
+  eng::Transform* bonusButtonTrans = nullptr;
+  eng::TextRenderer* timerLabel = nullptr;
+  eng::Object* timerContainer = nullptr;
+  eng::TextRenderer* bonusLabel = nullptr;
+  bool _enabled = false;
+  bool _started = false;
+  bool _shownOnce = false;
+  eng::Vec2 logoFinalScale{};
+  eng::Vec2 logoFinalPos{};
+  eng::Vec2 stripesFinalScale{};
+  eng::Vec2 stageRectFinalPos{};
+  eng::Vec2 startBtnFinalPos{};
+  eng::Vec2 bonusBtnFinalPos{};
+  eng::Vec2 settingsBtnFinalPos{};
+  std::array<eng::Vec3, 9> bonusStarPath1{};
+  std::array<eng::Vec3, 9> bonusStarPath2{};
+  eng::Transform* _bonusButtonStar1 = nullptr;
+  eng::Transform* _bonusButtonStar2 = nullptr;
+  eng::ParticleSystem* bonusButtonPS = nullptr;
+  bool isHighlightOn = false;
+
+  eng::Connection _startConn, _settingsConn, _bonusConn;
+  eng::Tween _progressCount;
+};
