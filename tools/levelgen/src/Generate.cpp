@@ -87,7 +87,6 @@ namespace {
 
 struct Wheel {
     std::string key;                     // sorted letters
-    std::vector<const LexEntry*> full;   // grid-eligible words using every letter
     std::vector<const LexEntry*> grid;   // grid-eligible sub-words, all lengths
     std::vector<const LexEntry*> all;    // every accepted sub-word
     bool used = false;
@@ -127,10 +126,10 @@ struct State {
     }
 };
 
-std::vector<const LexEntry*> Usable(const Wheel& w, const State& st, Allowed coreOnly) {
+std::vector<const LexEntry*> Usable(const Wheel& w, const State& st, Allowed allowed) {
     std::vector<const LexEntry*> out;
     for (const LexEntry* e : w.grid)
-        if (Eligible(e, coreOnly) && st.Free(e)) out.push_back(e);
+        if (Eligible(e, allowed) && st.Free(e)) out.push_back(e);
     std::stable_sort(out.begin(), out.end(), [&](const LexEntry* a, const LexEntry* b) {
         const double ra = st.Rank(a), rb = st.Rank(b);
         if (ra != rb) return ra > rb;
@@ -216,9 +215,8 @@ std::vector<Level> GenerateLevels(const Lexicon& lex, std::uint64_t seed, Genera
     std::map<std::string, Wheel> byKey;
     for (const auto& e : lex.Entries()) {
         if (e.tier == Tier::Extra || e.word.size() < 4) continue;
-        Wheel& w = byKey[SortedKey(e.word)];
-        w.key = SortedKey(e.word);
-        w.full.push_back(&e);
+        const std::string key = SortedKey(e.word);
+        byKey[key].key = key;
     }
     std::map<int, std::vector<Wheel*>> bySize;
     for (auto& [key, w] : byKey) {
@@ -240,8 +238,8 @@ std::vector<Level> GenerateLevels(const Lexicon& lex, std::uint64_t seed, Genera
     std::vector<Level> levels;
     levels.reserve(kLevelCount);
     // Levels 0 and 1: ΠΟΥ / ΥΠΟ (where / under) and ΝΑΙ / ΙΝΑ (yes / fibre).
-    // ΠΟΥ across the middle row crossed at Π by ΥΠΟ down: Π is letter 0 of
-    // ΠΟΥ and letter 1 of ΥΠΟ.
+    // The first word across the middle row, crossed at its first letter by the
+    // second word down (letter 1 of ΥΠΟ is Π, letter 1 of ΙΝΑ is Ν).
     levels.push_back(Tutorial(lex, "ΠΟΥ", "ΥΠΟ", 0, 1));
     levels.push_back(Tutorial(lex, "ΝΑΙ", "ΙΝΑ", 0, 1));
     for (int n = 0; n < static_cast<int>(levels.size()); ++n)
@@ -249,7 +247,7 @@ std::vector<Level> GenerateLevels(const Lexicon& lex, std::uint64_t seed, Genera
     // Tutorial wheels are 3 letters; no generated wheel has 3, so no clash.
 
     for (int n = kTutorialLevels; n < kLevelCount; ++n) {
-        const Allowed coreOnly = AllowedAt(n);
+        const Allowed allowed = AllowedAt(n);
         st.level = n;
         Target t = curve[n];
         std::optional<Level> made;
@@ -266,7 +264,7 @@ std::vector<Level> GenerateLevels(const Lexicon& lex, std::uint64_t seed, Genera
             std::vector<Option> options;
             for (Wheel* w : bySize[tt.letters]) {
                 if (w->used) continue;
-                const double e = Ease(*w, st, coreOnly, k, letters);
+                const double e = Ease(*w, st, allowed, k, letters);
                 if (e > -1e8) options.push_back({e, w});
             }
             std::stable_sort(options.begin(), options.end(), [](const Option& a, const Option& b) {
@@ -281,7 +279,7 @@ std::vector<Level> GenerateLevels(const Lexicon& lex, std::uint64_t seed, Genera
             for (std::size_t i = pool; i < options.size(); ++i) order.push_back(i);
             for (std::size_t oi : order) {
                 Wheel* w = options[oi].wheel;
-                made = Build(*w, Usable(*w, st, coreOnly), k, letters, rng);
+                made = Build(*w, Usable(*w, st, allowed), k, letters, rng);
                 if (made) {
                     w->used = true;
                     break;
