@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include "engine/Log.h"
@@ -50,10 +51,12 @@ struct Graphics::Impl {
   int width = 0, height = 0;
   int frame = 0;
   Stats stats;
-  std::map<std::pair<std::string, int>, Tex> sprites;  // (file, raster level) -> texture
+  std::map<std::tuple<std::string, int, int>, Tex> sprites;  // (file, width, height) -> texture
   std::unordered_map<std::string, Tex> texts;          // (text, bold, px) -> white text texture
   Tex white, dot;
   Scene* attached = nullptr;
+  bool ownsWindow = false;
+  bool inSlices = false;
   bool loggedTextFailure = false;
 
   ~Impl() {
@@ -64,6 +67,7 @@ struct Graphics::Impl {
     if (target) SDL_DestroyTexture(target);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
+    if (ownsWindow && window) SDL_DestroyWindow(window);
   }
 
   bool Resize(int w, int h) {
@@ -80,7 +84,7 @@ struct Graphics::Impl {
       white = dot = {};
       if (renderer) SDL_DestroyRenderer(renderer);
       if (surface) SDL_FreeSurface(surface);
-      surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);  // no alpha: faster blending
       renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
       if (!renderer) {
         log::Error(std::string("The off-screen renderer cannot be made: ") + SDL_GetError());
@@ -141,30 +145,24 @@ struct Graphics::Impl {
     return dot;
   }
 
-  // The sprite's texture at a raster level: authored size times 2^level (level 0..2), so sprites drawn
-  // larger than authored are rasterised again at a higher resolution.
-  Tex* SpriteTexture(const Sprite& sp, float drawnScale) {
+  // The sprite rasterised at w x h pixels (SVGs are drawn at that size, so they stay sharp).
+  Tex* SpriteTexture(const Sprite& sp, int w, int h) {
     if (sp.File().empty()) return &White();
-    int level = 0;
-    while (level < 2 && drawnScale > static_cast<float>(1 << level) * 1.05f) ++level;
-    const float k = static_cast<float>(1 << level);
-    const int w = std::max(1, static_cast<int>(std::lround(sp.PixelSize().x * k)));
-    const int h = std::max(1, static_cast<int>(std::lround(sp.PixelSize().y * k)));
-    if (w > 4096 || h > 4096) {
-      if (level > 0) return SpriteTexture(sp, 1);
-    }
-    auto key = std::make_pair(sp.File(), level);
+    w = std::clamp(w, 1, 4096);
+    h = std::clamp(h, 1, 4096);
+    const std::string& f = sp.File();
+    const bool svg = f.size() > 4 && f.compare(f.size() - 4, 4, ".svg") == 0;
+    if (!svg) w = h = 0;  // bitmaps have one size
+    auto key = std::make_tuple(f, w, h);
     auto it = sprites.find(key);
     if (it != sprites.end()) {
       it->second.lastUsed = frame;
       return it->second.tex ? &it->second : nullptr;
     }
     SDL_Surface* s = nullptr;
-    SDL_RWops* rw = SDL_RWFromFile(sp.File().c_str(), "rb");
+    SDL_RWops* rw = SDL_RWFromFile(f.c_str(), "rb");
     if (rw) {
-      const std::string& f = sp.File();
-      if (f.size() > 4 && f.compare(f.size() - 4, 4, ".svg") == 0) s = IMG_LoadSizedSVG_RW(rw, w, h);
-      else s = IMG_Load_RW(rw, 0);
+      s = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
       SDL_RWclose(rw);
     }
     if (!s) log::Error("Sprite " + sp.Path() + " cannot be drawn: " + IMG_GetError());
@@ -173,6 +171,15 @@ struct Graphics::Impl {
     if (t.tex && sp.Border().Any()) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeNearest);  // no bleeding at seams
     auto& slot = sprites[key] = t;
     return slot.tex ? &slot : nullptr;
+  }
+
+  // The accelerated renderer scales for free: the authored size, or twice or four times it when drawn larger.
+  Tex* SpriteTextureLevel(const Sprite& sp, float drawnScale) {
+    int level = 0;
+    while (level < 2 && drawnScale > static_cast<float>(1 << level) * 1.05f) ++level;
+    const float k = static_cast<float>(1 << level);
+    return SpriteTexture(sp, static_cast<int>(std::lround(sp.PixelSize().x * k)),
+                         static_cast<int>(std::lround(sp.PixelSize().y * k)));
   }
 
   // White text of one run at a pixel size; cached until unused for a while.
@@ -198,6 +205,14 @@ struct Graphics::Impl {
   }
 
   void Evict() {
+    for (auto it = sprites.begin(); it != sprites.end();) {
+      if (frame - it->second.lastUsed > 600) {
+        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        it = sprites.erase(it);
+      } else {
+        ++it;
+      }
+    }
     for (auto it = texts.begin(); it != texts.end();) {
       if (frame - it->second.lastUsed > 600) {
         if (it->second.tex) SDL_DestroyTexture(it->second.tex);
@@ -217,6 +232,19 @@ struct Graphics::Impl {
       const Vec2 p0 = m.Apply({r.xMin(), r.yMax()});  // top-left in local terms
       const Vec2 p1 = m.Apply({r.xMax(), r.yMin()});
       SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+      if (software) {
+        // Whole pixels, and the source's own size when it is within 3 %: the software renderer then copies
+        // without scaling, which is much faster and as sharp.
+        auto near = [](float want, float have) { return std::fabs(want - have) <= std::max(1.0f, have * 0.03f); };
+        const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+        if (near(dst.w, uv.w)) dst.w = std::round(uv.w);
+        else dst.w = std::round(dst.w);
+        if (near(dst.h, uv.h)) dst.h = std::round(uv.h);
+        else dst.h = std::round(dst.h);
+        dst.x = std::round(cx - dst.w / 2);
+        dst.y = std::round(cy - dst.h / 2);
+      }
+      stats.pixels += static_cast<double>(dst.w) * dst.h;
       int flip = SDL_FLIP_NONE;
       if (p1.x < p0.x) flip |= SDL_FLIP_HORIZONTAL;
       if (p1.y < p0.y) flip |= SDL_FLIP_VERTICAL;
@@ -228,6 +256,21 @@ struct Graphics::Impl {
       else SDL_RenderCopyExF(renderer, t.tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
       return;
     }
+    const float l1 = std::hypot(m.a, m.b), l2 = std::hypot(m.c, m.d);
+    if (software && !inSlices && std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * l1 * l2) {
+      // Turned without skew: the software renderer's rotated copy is faster than its triangles.
+      const Vec2 centre = m.Apply(r.center());
+      const SDL_FRect dst{centre.x - l1 * r.width / 2, centre.y - l2 * r.height / 2, l1 * r.width, l2 * r.height};
+      const double angle = std::atan2(m.b, m.a) * kRad2Deg;
+      const bool mirrored = m.a * m.d - m.b * m.c > 0;  // y is down in SDL: an unmirrored quad has a negative determinant
+      const SDL_Rect src{static_cast<int>(std::lround(uv.x)), static_cast<int>(std::lround(uv.y)),
+                         std::max(1, static_cast<int>(std::lround(uv.w))), std::max(1, static_cast<int>(std::lround(uv.h)))};
+      stats.pixels += static_cast<double>(dst.w) * dst.h;
+      SDL_SetTextureColorMod(t.tex, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(t.tex, col.a);
+      SDL_RenderCopyExF(renderer, t.tex, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+      return;
+    }
     const float iw = 1.0f / static_cast<float>(t.w), ih = 1.0f / static_cast<float>(t.h);
     const Vec2 c0 = m.Apply({r.xMin(), r.yMin()}), c1 = m.Apply({r.xMax(), r.yMin()}),
                c2 = m.Apply({r.xMax(), r.yMax()}), c3 = m.Apply({r.xMin(), r.yMax()});
@@ -235,6 +278,7 @@ struct Graphics::Impl {
     SDL_Vertex v[4] = {{{c0.x, c0.y}, col, {u0, v1}}, {{c1.x, c1.y}, col, {u1, v1}},
                        {{c2.x, c2.y}, col, {u1, v0}}, {{c3.x, c3.y}, col, {u0, v0}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
+    stats.pixels += std::fabs((c1.x - c0.x) * (c3.y - c0.y) - (c1.y - c0.y) * (c3.x - c0.x));
     SDL_SetTextureColorMod(t.tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(t.tex, 255);
     SDL_RenderGeometry(renderer, t.tex, v, 4, idx, 6);
@@ -253,6 +297,8 @@ struct Graphics::Impl {
       b *= k;
       top *= k;
     }
+    // Turned slices go through triangles, which meet exactly at the seams.
+    inSlices = true;
     const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rr, r.xMax()};
     const float ys[4] = {r.yMax(), r.yMax() - top, r.yMin() + b, r.yMin()};  // top to bottom
     const float tw = static_cast<float>(t.w), th = static_cast<float>(t.h);
@@ -265,20 +311,36 @@ struct Graphics::Impl {
         if (uv.w <= 0 || uv.h <= 0) continue;
         DrawPart(t, m, part, uv, c);
       }
+    inSlices = false;
   }
 
   // Draws a sprite over a local rect: simple, sliced (border in local units per sprite pixel) or cropped
   // to the fill fraction.
   void DrawSprite(const Sprite* sp, const Affine& m, Rect r, bool sliced, float localPerSpritePixel, Color c,
                   Rect fill01 = {0, 0, 1, 1}) {
-    const Vec2 drawn = {std::hypot(m.a, m.b) * r.width, std::hypot(m.c, m.d) * r.height};
-    float scale = 1;
-    if (sp && sp->PixelSize().x > 0 && sp->PixelSize().y > 0)
-      scale = std::max(drawn.x / sp->PixelSize().x, drawn.y / sp->PixelSize().y);
-    if (sliced) scale = std::min(scale, 1.0f);  // borders are drawn at the authored size
-    Tex* t = sp ? SpriteTexture(*sp, scale) : &White();
+    const Vec2 axis{std::hypot(m.a, m.b), std::hypot(m.c, m.d)};  // pixels per local unit along x and y
+    const bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+    const bool slicedHere = sliced && sp && sp->Border().Any();
+    Tex* t = nullptr;
+    if (!sp) {
+      t = &White();
+    } else if (software && upright) {
+      // The software renderer blends unscaled copies several times faster than scaled ones: rasterise at the
+      // drawn size (for sliced sprites, at the size that draws the borders unscaled).
+      Vec2 px = slicedHere ? Vec2{sp->PixelSize().x * axis.x * localPerSpritePixel, sp->PixelSize().y * axis.y * localPerSpritePixel}
+                           : Vec2{axis.x * r.width, axis.y * r.height};
+      if (px.x < 0.5f || px.y < 0.5f) return;
+      t = SpriteTexture(*sp, static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(px.y)));
+    } else {
+      const Vec2 drawn{axis.x * r.width, axis.y * r.height};
+      float scale = 1;
+      if (sp->PixelSize().x > 0 && sp->PixelSize().y > 0)
+        scale = std::max(drawn.x / sp->PixelSize().x, drawn.y / sp->PixelSize().y);
+      if (slicedHere) scale = std::max(axis.x, axis.y) * localPerSpritePixel;
+      t = SpriteTextureLevel(*sp, scale);
+    }
     if (!t || !t->tex) return;
-    if (sliced && sp && sp->Border().Any()) {
+    if (slicedHere) {
       const float kx = static_cast<float>(t->w) / sp->PixelSize().x, ky = static_cast<float>(t->h) / sp->PixelSize().y;
       const SpriteBorder& b = sp->Border();
       const SpriteBorder local{b.left * localPerSpritePixel, b.top * localPerSpritePixel, b.right * localPerSpritePixel,
@@ -343,6 +405,40 @@ std::unique_ptr<Graphics> Graphics::CreateForWindow(void* sdlWindow, bool vsync)
   return std::unique_ptr<Graphics>(new Graphics(std::move(impl)));
 }
 
+std::unique_ptr<Graphics> Graphics::CreateOffscreenAccelerated(int width, int height) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      log::Error(std::string("The offscreen video driver cannot start: ") + SDL_GetError());
+      return nullptr;
+    }
+  }
+  SDL_Window* w = SDL_CreateWindow("offscreen", 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  if (!w) {
+    log::Error(std::string("No offscreen window: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->window = w;
+  impl->ownsWindow = true;
+  impl->renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!impl->renderer) {
+    log::Error(std::string("No accelerated renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (!impl->Resize(width, height)) return nullptr;
+  return std::unique_ptr<Graphics>(new Graphics(std::move(impl)));
+}
+
+void Graphics::Finish() {
+  Impl& g = *impl_;
+  if (!g.renderer) return;
+  if (g.target) SDL_SetRenderTarget(g.renderer, g.target);
+  Uint8 px[4];
+  const SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(g.renderer, &one, SDL_PIXELFORMAT_RGB24, px, 3);
+}
+
 Graphics::Graphics(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Graphics::~Graphics() {
   if (impl_->attached) Detach(*impl_->attached);
@@ -365,6 +461,7 @@ void Graphics::Draw(Scene& scene) {
   if (scr.width <= 0 || scr.height <= 0 || !g.Resize(scr.width, scr.height)) return;
   ++g.frame;
   g.stats.drawCalls = 0;
+  g.stats.pixels = 0;
   if (g.target) SDL_SetRenderTarget(g.renderer, g.target);
 
   const Color bg = cam.BackgroundColor();

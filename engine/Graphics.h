@@ -25,6 +25,9 @@ class Graphics {
   static std::unique_ptr<Graphics> CreateSoftware(int width, int height);
   // Accelerated renderer of an SDL window (SDL_Window*), vsync on request. Null when it cannot be made.
   static std::unique_ptr<Graphics> CreateForWindow(void* sdlWindow, bool vsync);
+  // Accelerated renderer into a hidden window of SDL's offscreen video driver (OpenGL on Mesa here), for
+  // measuring without a display. Starts SDL's video with that driver if video is not running. Null when unavailable.
+  static std::unique_ptr<Graphics> CreateOffscreenAccelerated(int width, int height);
   ~Graphics();
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
@@ -36,6 +39,8 @@ class Graphics {
   void Draw(Scene& scene);
   // Shows the drawn target in the window (nothing off-screen).
   void Present();
+  // Waits until the drawing is done (reads one pixel back).
+  void Finish();
   // Reads the drawn target.
   bool ReadPixels(PixelImage& out);
 
@@ -48,6 +53,7 @@ class Graphics {
   struct Stats {
     long textureUploads = 0;  // sprites rasterised and text runs rendered, since the start
     long drawCalls = 0;       // in the last frame
+    double pixels = 0;        // area covered by those draws, in pixels
   };
   const Stats& GetStats() const;
 

@@ -51,6 +51,16 @@ TEST(RenderScene, ColoursAtChosenPixels) {
   bs.SetColor(Color::Hex(0x0000FF));
   bs.SetSortingOrder(2);
 
+  // A yellow bar, 4 x 0.4 units, turned 90 degrees at (-3, 4): vertical, x 110..130, y 180..380 from the top.
+  Object& bar = scene.CreateObject("Bar");
+  bar.GetTransform().SetLocalPosition({-3, 4, 0});
+  bar.GetTransform().SetLocalEulerAngles({0, 0, 90});
+  bar.GetTransform().SetLocalScale({2, 0.2f, 1});
+  auto& yb = bar.AddComponent<SpriteRenderer>(Sprites::White());
+  yb.SetDrawMode(SpriteDrawMode::Sliced);
+  yb.SetSize({2, 2});
+  yb.SetColor(Color::Hex(0xFFFF00));
+
   // A green canvas panel at the bottom, 1080 x 200 reference units.
   Object& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<Canvas>();
@@ -74,6 +84,10 @@ TEST(RenderScene, ColoursAtChosenPixels) {
   EXPECT_TRUE(Near(img.At(100, 300), Color::Hex(0x102030)));
   EXPECT_TRUE(Near(img.At(270, 950), Color::Hex(0x00FF00)));  // canvas panel: the bottom 100 px
   EXPECT_TRUE(Near(img.At(270, 850), Color::Hex(0x102030)));
+  EXPECT_TRUE(Near(img.At(120, 185), Color::Hex(0xFFFF00)));
+  EXPECT_TRUE(Near(img.At(112, 375), Color::Hex(0xFFFF00)));
+  EXPECT_TRUE(Near(img.At(105, 280), Color::Hex(0x102030)));
+  EXPECT_TRUE(Near(img.At(120, 386), Color::Hex(0x102030)));
 
   // The PNG keeps the pixels and is 24-bit RGB.
   auto png = Screenshot::EncodePng(img);
@@ -130,6 +144,14 @@ TEST(RenderScene, ArtAndTextScene) {
   lab.SetSortingOrder(4);
   auto& wt = scene.CreateObject("Label", &word.GetTransform()).AddComponent<TextRenderer>("ΚΟΡΒΑΝΗ <color=yellow>λέξη</color>", 6);
   wt.SetSortingOrder(5);
+  Object& coin = scene.CreateObject("Coin");
+  coin.GetTransform().SetLocalPosition({3, 3, 0});
+  coin.GetTransform().SetLocalEulerAngles({0, 0, 30});
+  coin.AddComponent<SpriteRenderer>(sprites.Get("Art/Icons/coin")).SetSortingOrder(6);
+  auto& tilted = scene.CreateObject("Tilted", &coin.GetTransform()).AddComponent<TextRenderer>("+25", 5);
+  tilted.GetTransform().SetLocalPosition({0, -1, 0});
+  tilted.SetSortingOrder(7);
+  tilted.SetColor(Color::Hex(0xE07612));
   Object& burst = scene.CreateObject("Burst");
   burst.GetTransform().SetLocalPosition({-2, 3, 0});
   ParticleSettings ps;
