@@ -1,0 +1,154 @@
+// One save of a typical mid-level record, against a bare write + sync of the same bytes.
+// The save's own work (serialising, the temporary file, the rename and the folder sync that make it
+// crash-safe) should be small beside the disk: FlushVsBare reports the ratio of the two, measured
+// alternately in the same loop so that both see the same disk.
+//
+// The folder is $QV_BENCH_DIR, else a fresh one under the system's temporary folder.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/Log.h"
+#include "state/Persistency.h"
+#include "state/SaveFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path BenchDir() {
+  static const fs::path dir = [] {
+    const char* env = std::getenv("QV_BENCH_DIR");
+    fs::path d = env && *env ? fs::path(env) : fs::temp_directory_path() / ("qv_bench_" + std::to_string(getpid()));
+    fs::create_directories(d);
+    return d;
+  }();
+  return dir;
+}
+
+// Level 1500, half way through: six words found, four extra words, an 8 x 8 board half shown,
+// a pending word, three candidates of the hint and two letters used with mega.
+Persistency& MidLevelStore() {
+  static Persistency* p = [] {
+    eng::log::SetConsole(false);
+    Persistency::SetDataPath(BenchDir());
+    Persistency* s = Persistency::Instance();
+    s->SetCurrentLevel(1500);
+    s->AddCoins(1234);
+    for (const char* w : {"ΚΑΡΠΟΣ", "ΣΚΟΠΟΣ", "ΠΟΡΟΣ", "ΚΟΡΑΣ", "ΣΑΠΟΣ", "ΠΑΣΟΚ"}) s->AddWordForCurrentLevel(w);
+    for (const char* w : {"ΣΟΚ", "ΚΟΡΑ", "ΠΑΣΑ", "ΡΟΚ"}) s->AddExtraWordForCurrentLevel(w);
+    TextGrid board(8, std::vector<std::optional<std::string>>(8));
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 8; ++c)
+        if ((r + c) % 2 == 0) board[r][c] = std::string("Κ");
+    s->SetBoardDump(board);
+    s->SetPendingWordLocation(WordLocation("x", "ΚΑΡΠΟΣ", 1, 2));
+    s->SetHintedLocations({WordLocation("y", "ΣΚΟΡΠΑ", 0, 0), WordLocation("x", "ΠΡΟΣΟΚΑ", 1, 5),
+                           WordLocation("y", "ΚΑΠΟΣ", 6, 1)});
+    s->SetLevelLettersFoundWithMega({"Κ", "Σ"});
+    return s;
+  }();
+  return *p;
+}
+
+// The disk's part alone: the same bytes written over one file and synced.
+void BareWriteSync(const fs::path& file, const std::string& bytes) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) std::abort();
+  if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+  if (::fsync(fd) != 0) std::abort();
+  ::close(fd);
+}
+
+void BM_Flush(benchmark::State& state) {
+  Persistency& p = MidLevelStore();
+  bool on = false;
+  for (auto _ : state) {
+    // Any write saves the whole record.
+    p.SetSoundsEnabled(on = !on);
+  }
+  state.counters["bytes"] = static_cast<double>(savefile::Encode(p.Data()).size());
+  if (!p.LastFlushOk()) state.SkipWithError("the save could not be written");
+}
+BENCHMARK(BM_Flush)->Unit(benchmark::kMicrosecond);
+
+void BM_BareWriteSync(benchmark::State& state) {
+  const std::string bytes = savefile::Encode(MidLevelStore().Data());
+  const fs::path file = BenchDir() / "bare.dat";
+  for (auto _ : state) BareWriteSync(file, bytes);
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_BareWriteSync)->Unit(benchmark::kMicrosecond);
+
+void BM_Encode(benchmark::State& state) {
+  const GameData& d = MidLevelStore().Data();
+  for (auto _ : state) benchmark::DoNotOptimize(savefile::Encode(d));
+}
+BENCHMARK(BM_Encode)->Unit(benchmark::kMicrosecond);
+
+// The same disk steps as a flush (temporary file, sync, rename, folder sync) with bytes made once:
+// what is left of a flush once our own work is taken out.
+void BareSafeReplace(const fs::path& file, const std::string& bytes) {
+  fs::path tmp = file;
+  tmp += ".tmp";
+  BareWriteSync(tmp, bytes);
+  if (::rename(tmp.c_str(), file.c_str()) != 0) std::abort();
+  int dfd = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0 || ::fsync(dfd) != 0) std::abort();
+  ::close(dfd);
+}
+
+// Both in one loop, alternating; the ratio is the goal's figure (under 1.2).
+void BM_FlushVsBare(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Persistency& p = MidLevelStore();
+  const std::string bytes = savefile::Encode(p.Data());
+  const fs::path file = BenchDir() / "bare.dat";
+  double flushNs = 0, bareNs = 0;
+  bool on = false;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    p.SetSoundsEnabled(on = !on);
+    auto t1 = Clock::now();
+    BareWriteSync(file, bytes);
+    auto t2 = Clock::now();
+    flushNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    bareNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["flush_us"] = flushNs / n / 1000;
+  state.counters["bare_us"] = bareNs / n / 1000;
+  state.counters["ratio"] = bareNs > 0 ? flushNs / bareNs : 0;
+}
+BENCHMARK(BM_FlushVsBare)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The flush against the same crash-safe disk steps done bare: our serialising and bookkeeping alone.
+void BM_FlushVsBareSafeReplace(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Persistency& p = MidLevelStore();
+  const std::string bytes = savefile::Encode(p.Data());
+  const fs::path file = BenchDir() / "bare_safe.dat";
+  double flushNs = 0, bareNs = 0;
+  bool on = false;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    p.SetSoundsEnabled(on = !on);
+    auto t1 = Clock::now();
+    BareSafeReplace(file, bytes);
+    auto t2 = Clock::now();
+    flushNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    bareNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["flush_us"] = flushNs / n / 1000;
+  state.counters["bare_us"] = bareNs / n / 1000;
+  state.counters["ratio"] = bareNs > 0 ? flushNs / bareNs : 0;
+}
+BENCHMARK(BM_FlushVsBareSafeReplace)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
