@@ -186,6 +186,15 @@ TEST_F(ManagerTest, StartUpCountsItsLoadingSteps) {
   EXPECT_NE(manager->IntroObject(), nullptr);
 }
 
+TEST_F(ManagerTest, MissingBackdropKeepsTheGameLoading) {
+  manager->backgroundPrefab = "NoSuchBackdrop";
+  eng::LogCapture log;
+  scene.RunSeconds(3);
+  EXPECT_TRUE(log.Contains("Manager: the backdrop template NoSuchBackdrop has no Background component"));
+  EXPECT_EQ(manager->LoadingOperations(), 1);
+  EXPECT_FALSE(manager->currentState.has_value());
+}
+
 TEST(LoadingCounterTest, HomeAfterTheLastStepInAnyOrder) {
   std::vector<int> order = {0, 1, 2};
   do {
