@@ -30,8 +30,10 @@ void ElasticShape(float amplitude, float p, float& a, float& s) {
     a = 1;
     s = p / 4;
   } else {
+    // The default amplitude is by far the most used: its arcsine once.
+    static const float kDefaultAsin = std::asin(1 / kDefaultOvershoot);
     a = amplitude;
-    s = p / kTwoPi * std::asin(1 / a);
+    s = p / kTwoPi * (amplitude == kDefaultOvershoot ? kDefaultAsin : std::asin(1 / a));
   }
 }
 
@@ -46,7 +48,10 @@ constexpr std::array<std::string_view, 32> kNames = {
 
 float EaseEval(Ease ease, float time, float duration, EaseParams params) {
   if (duration <= 0) return 1;
-  const float t = time / duration;
+  return EaseAt(ease, time / duration, duration, params);
+}
+
+float EaseAt(Ease ease, float t, float duration, EaseParams params) {
   const float s = params.overshootOrAmplitude;
   switch (ease) {
     case Ease::Linear: return t;

@@ -33,6 +33,8 @@ struct EaseParams {
 
 // Eased fraction (0 at time 0, 1 at time == duration; Back and Elastic leave 0..1 in between).
 float EaseEval(Ease ease, float time, float duration, EaseParams params = {});
+// The same from the fraction t = time / duration (duration still sets the elastic period's scale).
+float EaseAt(Ease ease, float t, float duration, EaseParams params = {});
 inline float EaseEval01(Ease ease, float t, EaseParams params = {}) { return EaseEval(ease, t, 1.0f, params); }
 
 // "OutQuad" <-> Ease::OutQuad, for data files. Unknown names give false and leave `out` alone.

@@ -48,9 +48,9 @@ float WrapAngle(float d) {
 
 // ---- TweenCore ----
 
-void TweenCore::Fire(const std::function<void()>& fn, double leftover) {
-  if (!fn || killed) return;
-  auto copy = fn;  // the callback may replace itself
+void TweenCore::Fire(Callback cb, double leftover) {
+  if (killed || !Has(cb)) return;
+  auto copy = (*extras).*cb;  // the callback may replace itself
   TweenRunner* r = runner;
   double saved = r ? r->catchUp_ : -1;
   if (r) r->catchUp_ = std::max(0.0, leftover);
@@ -59,14 +59,15 @@ void TweenCore::Fire(const std::function<void()>& fn, double leftover) {
 }
 
 float TweenCore::Fraction(double loopPos, int loopIndex, Ease fallback) const {
-  double frac = duration > 0 ? std::clamp(loopPos / duration, 0.0, 1.0) : 1.0;
+  double frac = duration > 0 ? std::clamp(loopPos * invDuration, 0.0, 1.0) : 1.0;
+  if (loopPos >= duration) frac = 1.0;
   if (loopType == LoopType::Yoyo && (loopIndex & 1)) frac = 1.0 - frac;
-  if (curve) return curve(static_cast<float>(frac));
+  if (extras && extras->curve) return extras->curve(static_cast<float>(frac));
   Ease e = ease == Ease::Unset ? fallback : ease;
   if (e == Ease::Linear) return static_cast<float>(frac);
   if (frac >= 1.0) return 1.0f;
   if (frac <= 0.0) return 0.0f;
-  return EaseEval(e, static_cast<float>(frac * duration), static_cast<float>(duration), easeParams);
+  return EaseAt(e, static_cast<float>(frac), static_cast<float>(duration), easeParams);
 }
 
 double TweenCore::Goto(double to, bool rewind) {
@@ -87,9 +88,10 @@ double TweenCore::Goto(double to, bool rewind) {
     }
     started = true;
     justStarted = true;
+    invDuration = duration > 0 ? 1.0 / duration : 0.0;
     Startup();
     if (!rewind) {
-      Fire(onStart, to - delay);
+      Fire(&TweenExtras::onStart, to - delay);
       if (killed) return -1;
     }
   }
@@ -113,7 +115,7 @@ double TweenCore::Goto(double to, bool rewind) {
     loopIndex = loops - 1;
     loopPos = duration;
   } else {
-    loopIndex = static_cast<int>(std::floor((p + kEps) / duration));
+    loopIndex = static_cast<int>((p + kEps) * invDuration);
     loopPos = std::max(0.0, p - loopIndex * duration);
   }
 
@@ -123,7 +125,7 @@ double TweenCore::Goto(double to, bool rewind) {
       completedLoops = k + 1;
       if (killed) return -1;
       if (!rewind) {
-        Fire(onStepComplete, to - (delay + (k + 1) * duration));
+        Fire(&TweenExtras::onStepComplete, to - (delay + (k + 1) * duration));
         if (killed) return -1;
       }
     }
@@ -135,7 +137,7 @@ double TweenCore::Goto(double to, bool rewind) {
   Apply(loopPos, loopIndex, rewind);
   if (killed) return -1;
   if (!rewind) {
-    Fire(onUpdate, 0);
+    Fire(&TweenExtras::onUpdate, 0);
     if (killed) return -1;
   }
   if (!finished) return -1;
@@ -144,9 +146,9 @@ double TweenCore::Goto(double to, bool rewind) {
   completedLoops = std::max(1, loops);
   complete = true;
   if (!rewind) {
-    Fire(onStepComplete, left);
+    Fire(&TweenExtras::onStepComplete, left);
     if (killed) return left;
-    Fire(onComplete, left);
+    Fire(&TweenExtras::onComplete, left);
   }
   return left;
 }
@@ -171,21 +173,18 @@ void TweenCore::KillNow(bool completeFirst) {
       Apply(duration, loop, false);
       if (killed) return;
       complete = true;
-      Fire(onComplete, 0);
+      Fire(&TweenExtras::onComplete, 0);
     } else {
       Goto(Total());
     }
     if (killed) return;
   }
-  auto fn = onKill;
+  std::function<void()> fn = Has(&TweenExtras::onKill) ? extras->onKill : nullptr;
   SilentKill();
   if (fn && TargetAlive()) fn();
 }
 
-void TweenCore::Release() {
-  onStart = onUpdate = onStepComplete = onComplete = onKill = nullptr;
-  curve = nullptr;
-}
+void TweenCore::Release() { extras.reset(); }
 
 // ---- PropTween ----
 
@@ -337,7 +336,7 @@ void SequenceCore::Apply(double loopPos, int loopIndex, bool rewind) {
   double q;
   if (duration <= 0) {
     q = 0;
-  } else if (ease == Ease::Linear && !curve) {
+  } else if (ease == Ease::Linear && !(extras && extras->curve)) {
     double frac = std::clamp(loopPos / duration, 0.0, 1.0);
     if (loopType == LoopType::Yoyo && (loopIndex & 1)) frac = 1.0 - frac;
     q = frac * duration;
@@ -426,7 +425,7 @@ int TweenApi<Self>::Loops() const {
 template <class Self>
 const std::string& TweenApi<Self>::Id() const {
   static const std::string kNone;
-  return core_ ? core_->id : kNone;
+  return core_ && core_->extras ? core_->extras->id : kNone;
 }
 
 template <class Self>
@@ -434,7 +433,7 @@ Self& TweenApi<Self>::SetEase(Ease ease) {
   if (core_) {
     core_->ease = ease;
     core_->easeParams = {};
-    core_->curve = nullptr;
+    if (core_->extras) core_->extras->curve = nullptr;
   }
   return self();
 }
@@ -443,7 +442,7 @@ Self& TweenApi<Self>::SetEase(Ease ease, float overshootOrAmplitude) {
   if (core_) {
     core_->ease = ease;
     core_->easeParams = {overshootOrAmplitude, 0};
-    core_->curve = nullptr;
+    if (core_->extras) core_->extras->curve = nullptr;
   }
   return self();
 }
@@ -452,13 +451,13 @@ Self& TweenApi<Self>::SetEase(Ease ease, float amplitude, float period) {
   if (core_) {
     core_->ease = ease;
     core_->easeParams = {amplitude, period};
-    core_->curve = nullptr;
+    if (core_->extras) core_->extras->curve = nullptr;
   }
   return self();
 }
 template <class Self>
 Self& TweenApi<Self>::SetEase(std::function<float(float)> curve) {
-  if (core_) core_->curve = std::move(curve);
+  if (core_) core_->X().curve = std::move(curve);
   return self();
 }
 template <class Self>
@@ -482,7 +481,7 @@ Self& TweenApi<Self>::SetUpdate(bool unscaledTime) {
 }
 template <class Self>
 Self& TweenApi<Self>::SetId(std::string id) {
-  if (core_) core_->id = std::move(id);
+  if (core_) core_->X().id = std::move(id);
   return self();
 }
 template <class Self>
@@ -498,8 +497,8 @@ Self& TweenApi<Self>::SetSnapping(bool snap) {
 template <class Self>
 Self& TweenApi<Self>::SetLink(Tracked& link) {
   if (core_) {
-    core_->link = Ref<Tracked>(&link);
-    core_->hasLink = true;
+    core_->X().link = Ref<Tracked>(&link);
+    core_->X().hasLink = true;
   }
   return self();
 }
@@ -510,27 +509,27 @@ Self& TweenApi<Self>::From() {
 }
 template <class Self>
 Self& TweenApi<Self>::OnStart(std::function<void()> fn) {
-  if (core_) core_->onStart = std::move(fn);
+  if (core_) core_->X().onStart = std::move(fn);
   return self();
 }
 template <class Self>
 Self& TweenApi<Self>::OnUpdate(std::function<void()> fn) {
-  if (core_) core_->onUpdate = std::move(fn);
+  if (core_) core_->X().onUpdate = std::move(fn);
   return self();
 }
 template <class Self>
 Self& TweenApi<Self>::OnStepComplete(std::function<void()> fn) {
-  if (core_) core_->onStepComplete = std::move(fn);
+  if (core_) core_->X().onStepComplete = std::move(fn);
   return self();
 }
 template <class Self>
 Self& TweenApi<Self>::OnComplete(std::function<void()> fn) {
-  if (core_) core_->onComplete = std::move(fn);
+  if (core_) core_->X().onComplete = std::move(fn);
   return self();
 }
 template <class Self>
 Self& TweenApi<Self>::OnKill(std::function<void()> fn) {
-  if (core_) core_->onKill = std::move(fn);
+  if (core_) core_->X().onKill = std::move(fn);
   return self();
 }
 template <class Self>
@@ -596,7 +595,7 @@ Sequence& Sequence::InsertCallback(float atTime, std::function<void()> fn) {
     auto cb = std::make_shared<detail::CallbackTween>();
     cb->runner = s->runner;
     cb->target = s->target;
-    cb->onComplete = std::move(fn);
+    cb->X().onComplete = std::move(fn);
     s->Add(atTime, cb);
   }
   return *this;
@@ -648,7 +647,7 @@ Sequence TweenRunner::NewSequence(Tracked& owner) {
 
 Tween TweenRunner::DelayedCall(Tracked& owner, float delay, std::function<void()> fn, bool unscaled) {
   auto core = std::make_shared<detail::CallbackTween>();
-  core->onComplete = std::move(fn);
+  core->X().onComplete = std::move(fn);
   core->delay = std::max(0.0f, delay);
   core->unscaled = unscaled;
   return Add(std::move(core), owner);
@@ -661,10 +660,6 @@ void TweenRunner::Update() {
   for (size_t i = 0; i < roots_.size(); ++i) {
     detail::TweenCore* c = roots_[i].get();
     if (c->killed || c->nested) continue;
-    if (!c->TargetAlive()) {
-      c->SilentKill();
-      continue;
-    }
     double dt;
     if (c->catchUp >= 0) {
       dt = c->catchUp;
@@ -674,10 +669,13 @@ void TweenRunner::Update() {
     } else {
       dt = c->unscaled ? tm.unscaledDeltaTime : tm.deltaTime;
     }
-    if (c->paused) continue;
+    if (c->paused) {
+      if (!c->TargetAlive()) c->SilentKill();
+      continue;
+    }
     const double left = c->Goto(c->position + dt);
     if (c->complete && !c->killed) {
-      auto fn = c->onKill;
+      std::function<void()> fn = c->Has(&detail::TweenExtras::onKill) ? c->extras->onKill : nullptr;
       c->SilentKill();
       if (fn) {
         const double saved = catchUp_;
@@ -716,7 +714,7 @@ int TweenRunner::KillById(std::string_view id, bool complete) {
   int n = 0;
   for (size_t i = 0; i < roots_.size(); ++i) {
     detail::TweenCore* c = roots_[i].get();
-    if (c->killed || c->nested || c->id != id) continue;
+    if (c->killed || c->nested || !c->extras || c->extras->id != id) continue;
     c->KillNow(complete);
     ++n;
   }

@@ -11,42 +11,55 @@
 
 namespace eng::detail {
 
+// What most tweens never set, kept out of line so the stepped fields stay close together.
+struct TweenExtras {
+  std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+  std::function<float(float)> curve;
+  std::string id;
+  Ref<Tracked> link;
+  bool hasLink = false;
+};
+
 // One tween on a timeline of its own: [0, delay) waits, then `loops` runs of `duration` seconds.
 // The position only moves through Goto, which fires what the move crosses.
 class TweenCore {
  public:
+  using Callback = std::function<void()> TweenExtras::*;
   virtual ~TweenCore() = default;
 
-  // Settings.
-  TweenRunner* runner = nullptr;
-  Ref<Tracked> target;
-  Ref<Tracked> link;
-  bool hasLink = false;
-  std::string id;
+  // Stepped every frame.
+  double position = 0;  // delay included
   double delay = 0;
   double duration = 0;
+  double catchUp = -1;  // >= 0: step by this much in the current runner pass
+  double invDuration = 0;  // set when it starts
   int loops = 1;
+  int completedLoops = 0;
+  int bornFrame = -1;
   LoopType loopType = LoopType::Restart;
   Ease ease = Ease::Unset;
-  EaseParams easeParams{};
-  std::function<float(float)> curve;
   bool unscaled = false;
   bool relative = false;
   bool snapping = false;
   bool paused = false;
-  std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
-
-  // State.
-  double position = 0;  // delay included
-  int completedLoops = 0;
   bool started = false;
   bool complete = false;
   bool killed = false;
   bool nested = false;
-  int bornFrame = -1;
-  double catchUp = -1;  // >= 0: step by this much in the current runner pass
+  EaseParams easeParams{};
+  Ref<Tracked> target;
+  TweenRunner* runner = nullptr;
+  std::unique_ptr<TweenExtras> extras;
 
-  bool TargetAlive() const { return target.Get() != nullptr && (!hasLink || link.Get() != nullptr); }
+  TweenExtras& X() {
+    if (!extras) extras = std::make_unique<TweenExtras>();
+    return *extras;
+  }
+  bool Has(Callback cb) const { return extras && static_cast<bool>((*extras).*cb); }
+
+  bool TargetAlive() const {
+    return target.Get() != nullptr && (!extras || !extras->hasLink || extras->link.Get() != nullptr);
+  }
   bool Endless() const { return loops < 0; }
   double LoopsDuration() const {
     return Endless() ? std::numeric_limits<double>::infinity() : duration * loops;
@@ -74,7 +87,7 @@ class TweenCore {
   virtual void ApplyFrom() {}  // From(): jump to the given end value and play back to the current one
   virtual void OnRewound() {}
 
-  void Fire(const std::function<void()>& fn, double leftover);
+  void Fire(Callback cb, double leftover);
 };
 
 // Values through a getter and a setter.
@@ -155,12 +168,7 @@ class PathTween : public TweenCore {
 // Zero-length step inside a sequence, or a delayed call.
 class CallbackTween : public TweenCore {
  public:
-  std::function<void()> fn;
   void Apply(double, int, bool) override {}
-  void Release() override {
-    TweenCore::Release();
-    fn = nullptr;
-  }
 };
 
 class SequenceCore : public TweenCore {
