@@ -249,9 +249,10 @@ void OffsetTween::Apply(double loopPos, int loopIndex, bool) {
     const size_t i = std::min(static_cast<size_t>(x), keys.size() - 2);
     off = Lerp(keys[i], keys[i + 1], x - static_cast<float>(i));
   }
-  Vec3 v = start + off;
-  if (snapping) v = Snap(v);
-  setter(v);
+  if (snapping) off = Snap(off);
+  if (off == applied) return;
+  setter(getter() - applied + off);
+  applied = off;
 }
 
 void JumpTween::Apply(double loopPos, int loopIndex, bool) {

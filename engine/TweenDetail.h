@@ -110,15 +110,17 @@ class PropTween : public TweenCore {
   }
 };
 
-// start + an offset that follows precomputed keyframes (punch, shake); ends at offset 0.
+// An offset that follows precomputed keyframes (punch, shake) and ends at zero. It is added to the
+// value rather than replacing it, so several shakes at once, or a shake on top of a move, add up and
+// the value comes back to where the others leave it.
 class OffsetTween : public TweenCore {
  public:
   std::function<Vec3()> getter;
   std::function<void(Vec3)> setter;
   std::vector<Vec3> keys;  // evenly spaced in time, first and last are zero
-  Vec3 start{};
+  Vec3 applied{};          // the offset currently added to the value
 
-  void Startup() override { start = getter(); }
+  void Startup() override { applied = {}; }
   void Apply(double loopPos, int loopIndex, bool rewind) override;
   void Release() override {
     TweenCore::Release();

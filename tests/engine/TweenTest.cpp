@@ -20,6 +20,12 @@ using eng::Tween;
 using eng::Vec3;
 namespace tween = eng::tween;
 
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-5f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
 class TweenTest : public ::testing::Test {
  protected:
   void SetUp() override { eng::log::SetConsole(false); }
@@ -440,8 +446,8 @@ TEST_F(TweenTest, PunchAndShakeEndWhereTheyStarted) {
   EXPECT_GT(maxDy, 0.2f);
   EXPECT_LE(maxDy, 0.5f + 1e-4f);
   EXPECT_GT(maxScale, 0.05f);
-  EXPECT_EQ(tr.LocalPosition(), (Vec3{1, 2, 0}));
-  EXPECT_EQ(tr.LocalScale(), (Vec3{1, 1, 1}));
+  ExpectNear(tr.LocalPosition(), {1, 2, 0});
+  ExpectNear(tr.LocalScale(), {1, 1, 1});
 
   // Horizontal shake: y never moves, x stays within the strength.
   tween::ShakePosition(tr, 0.2f, Vec3{0.8f, 0, 0}, 20, 30, false, true);
@@ -449,12 +455,29 @@ TEST_F(TweenTest, PunchAndShakeEndWhereTheyStarted) {
   for (int i = 0; i < 61; ++i) {
     scene.Frame();
     maxDx = std::max(maxDx, std::fabs(tr.LocalPosition().x - 1));
-    EXPECT_EQ(tr.LocalPosition().y, 2);
+    EXPECT_NEAR(tr.LocalPosition().y, 2, 1e-5);
     EXPECT_LE(std::fabs(tr.LocalPosition().x - 1), 0.8f + 1e-4f);
   }
   EXPECT_GT(maxDx, 0.05f);
-  EXPECT_EQ(tr.LocalPosition(), (Vec3{1, 2, 0}));
-  EXPECT_EQ(tr.LocalScale(), (Vec3{1, 1, 1}));
+  ExpectNear(tr.LocalPosition(), {1, 2, 0});
+  ExpectNear(tr.LocalScale(), {1, 1, 1});
+}
+
+// The counting popups start a new shake on every update of a count: the shakes overlap, and the
+// sack bobs up and down meanwhile. It must still come back to the bob's values, not drift.
+TEST_F(TweenTest, OverlappingShakesOnAMovingObjectAddUp) {
+  auto& tr = Obj().GetTransform();
+  tr.SetLocalPosition({5, 0, 0});
+  auto& o = tr.GetObject();
+  int n = 0;
+  tween::To<int>(o, [&] { return n; }, [&](int v) { n = v; }, 100, 1.0f).OnUpdate([&] {
+    tween::ShakePosition(tr, 1, 10, 5, 90);
+  });
+  tween::LocalMoveY(tr, 20, 0.35f).SetEase(Ease::InOutSine).SetLoops(6, LoopType::Yoyo);  // 2.1 s, ends at 0
+  scene.RunFrames(60);
+  EXPECT_GT(std::fabs(tr.LocalPosition().x - 5), 0.01f);  // shaking
+  scene.RunFrames(80);
+  ExpectNear(tr.LocalPosition(), {5, 0, 0}, 1e-3f);
 }
 
 TEST_F(TweenTest, ShakeWithSnappingStaysOnWholeNumbers) {
