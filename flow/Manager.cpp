@@ -27,6 +27,7 @@ Manager::~Manager() {
 
 void Manager::OnDestroy() {
   _loadingOperations.DisconnectAll();
+  _filesReloaded.Disconnect();
   if (_instance == this) _instance = nullptr;
 }
 
@@ -108,10 +109,82 @@ void Manager::DisplayState(const std::string& state) {
 // ---- level progression ----
 
 void Manager::LevelCleared() {
-  // The level-cleared screen comes with the rewards flow; until then the level only moves on.
   Persistency* store = Persistency::Instance();
   store->SetCurrentLevel(store->CurrentLevel() + 1);
-  eng::log::Info("Level cleared, current level " + std::to_string(store->CurrentLevel()));
+  if (_popupManager) _popupManager->CreatePopup(PopUpManager::LEVEL_CLEARED, true);
+}
+
+void Manager::NextLevel() {
+  eng::Scene& scene = GetScene();
+  if (eng::Object* level = _level.Get()) {
+    scene.Destroy(level);
+    _level.Reset();
+    eng::log::Info("Destroying level");
+  }
+  const int current = Persistency::Instance()->CurrentLevel();
+  if (current < Persistency::MAX_LEVEL) {
+    // Past the two files loaded at start-up the next ones are read first; the level opens when they are in.
+    if (_levelLoader && !_levelLoader->GetLevel(current)) {
+      _filesReloaded.Disconnect();
+      _filesReloaded = _levelLoader->OnFilesLoaded.Add([this] {
+        _filesReloaded.Disconnect();
+        ShowLevel();
+      });
+      _levelLoader->LoadFiles();
+      return;
+    }
+    ShowLevel();
+    return;
+  }
+  if (!_levelLoader || !_levelLoader->GetCurrentLevel()) {
+    // The game-over screen subscribes OnPlayFromStart / OnPlayFromThousand once it exists.
+    if (_popupManager) _popupManager->CreatePopup(PopUpManager::GAME_OVER, true);
+  }
+}
+
+void Manager::ShowLevel() { _level = GetScene().Instantiate(levelPrefab, {0, 0, 0}, {0, 0, 0}); }
+
+void Manager::OnAdFinished(int amount) {
+  // Real time: a paused game (time scale 0) still pays.
+  GetScene().After(
+      *this, 0.2,
+      [this, amount] {
+        Persistency::Instance()->AddCoins(amount);
+        const std::string text =
+            _locale ? _locale->GetString("coinsFreeReward", {amount}) : std::string("coinsFreeReward");
+        if (_popupManager) _popupManager->CreateNotification(text, false);
+      },
+      true);
+}
+
+void Manager::AdNotLoaded(bool giveAward) {
+  if (!giveAward || !_popupManager) return;
+  _popupManager->CreateNotification(_locale ? _locale->GetString("noAds") : std::string("noAds"), false);
+}
+
+void Manager::OnPlayFromStart() {
+  eng::log::Info("Play from start!");
+  Persistency::Instance()->SetCurrentLevel(19);
+  ReloadAndGoHome();
+}
+
+void Manager::OnPlayFromThousand() {
+  eng::log::Info("play from thousand stage!");
+  Persistency::Instance()->SetCurrentLevel(999);
+  ReloadAndGoHome();
+}
+
+void Manager::ReloadAndGoHome() {
+  if (!_levelLoader) {
+    DisplayState(STATE_HOME);
+    return;
+  }
+  _filesReloaded.Disconnect();
+  _filesReloaded = _levelLoader->OnFilesLoaded.Add([this] {
+    _filesReloaded.Disconnect();
+    DisplayState(STATE_HOME);
+  });
+  _levelLoader->LoadFiles();
 }
 
 void Manager::LowerMusicVolume(bool lower) {

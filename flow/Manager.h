@@ -66,8 +66,18 @@ class Manager : public eng::Component {
   LevelLoader* GetLevelLoader() const { return _levelLoader.get(); }
 
   void DisplayState(const std::string& state);
-  // The crossword found every word: the saved current level moves on by one.
+  // The crossword found every word: the saved current level moves on (saved at once), then the
+  // level-cleared screen opens over the old level.
   void LevelCleared();
+  // The level-cleared screen's button: the level screen is replaced by one for the saved current level.
+  void NextLevel();
+  // The advertising layer's OnAdFinished: pays the reward 0.2 s of real time later and says so.
+  void OnAdFinished(int amount);
+  // The advertising layer's AdNotLoaded: tells the player no advert is available when giveAward is set.
+  void AdNotLoaded(bool giveAward);
+  // The game-over screen's two ways to play on: back to level 20 or to level 1000, then home.
+  void OnPlayFromStart();
+  void OnPlayFromThousand();
   // Tests: the level loader to use instead of the one the first frame creates.
   void SetLevelLoader(std::shared_ptr<LevelLoader> loader) { _levelLoader = std::move(loader); }
 
@@ -108,6 +118,8 @@ class Manager : public eng::Component {
   void SubscribeAdverts();
   void LowerMusicVolume(bool lower);
   void OnLoadingDone();
+  void ShowLevel();
+  void ReloadAndGoHome();
 
   static const eng::Camera& MainCamera();
 
@@ -122,6 +134,8 @@ class Manager : public eng::Component {
   eng::Ref<eng::Object> _intro;
   eng::Ref<eng::Object> _background;
   eng::Ref<Background> _bgScript;
+  // A reload of level files in progress (after a restart or past the levels held).
+  eng::Connection _filesReloaded;
   // Backdrop animation, level files, locale file.
   LoadingCounter _loadingOperations{3, [this] { OnLoadingDone(); }};
 };
