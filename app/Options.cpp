@@ -67,6 +67,10 @@ const std::vector<OptionDef>& Table() {
        [](Options& o, const std::string& v) { return ParseNumber(v, o.app.seed); }},
       {"--print-save", nullptr, "print the save file (in --data-dir) as JSON and exit",
        [](Options& o, const std::string&) { o.printSave = true; return true; }},
+      {"--decrypt-level-file", "FILE", "print the deciphered JSON of the level file FILE and exit",
+       [](Options& o, const std::string& v) { o.decryptLevelFile = v; return !v.empty(); }},
+      {"--encrypt-level-file", "FILE", "print the enciphered text of the JSON file FILE and exit",
+       [](Options& o, const std::string& v) { o.encryptLevelFile = v; return !v.empty(); }},
       {"--help", nullptr, "show this help", [](Options& o, const std::string&) { o.help = true; return true; }},
       {"--version", nullptr, "show the version", [](Options& o, const std::string&) { o.version = true; return true; }},
   };

@@ -12,6 +12,8 @@ struct Options {
   bool help = false;
   bool version = false;
   bool printSave = false;
+  // Maintainers' commands on a level file; the key comes from the deployment settings.
+  std::string decryptLevelFile, encryptLevelFile;
 };
 
 struct ParseResult {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelFileCommands.h"
 #include "app/Options.h"
 #include "content/MainScene.h"
 #include "engine/Log.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     std::fputs(json.c_str(), stdout);
     return 0;
   }
+  if (!opt.decryptLevelFile.empty() || !opt.encryptLevelFile.empty()) return RunLevelFileCommand(opt);
   if (!opt.logFile.empty() && !eng::log::SetFile(opt.logFile)) {
     std::fprintf(stderr, "quorvane: cannot open log file %s\n", opt.logFile.c_str());
     return 2;

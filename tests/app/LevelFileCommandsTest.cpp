@@ -1,0 +1,71 @@
+// quorvane --decrypt-level-file / --encrypt-level-file, run as the maintainer would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/TempSave.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+};
+
+Outcome Quorvane(const std::string& args) {
+  const std::string cmd = std::string(QV_QUORVANE_EXE) + " " + args + " 2>/dev/null";
+  FILE* f = popen(cmd.c_str(), "r");
+  Outcome r{-1, {}};
+  if (!f) return r;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) r.out.append(buf, n);
+  const int st = pclose(f);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+class LevelFileCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(dir() / "resources");
+    // The RC4 test vector key; the known cipher text of "Attack at dawn" follows from it.
+    Write("resources/settings.json", R"({"level_cipher_key": "Secret"})");
+  }
+  fs::path dir() const { return save_.Dir(); }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir() / name, std::ios::binary) << text;
+    return "'" + (dir() / name).string() + "'";
+  }
+  std::string Resources() const { return " --resources '" + (dir() / "resources").string() + "'"; }
+
+  testsupport::TempSave save_;
+};
+
+TEST_F(LevelFileCommandsTest, EncryptsAndDecryptsWithTheSettingsKey) {
+  Outcome enc = Quorvane("--encrypt-level-file " + Write("plain.json", "Attack at dawn") + Resources());
+  EXPECT_EQ(enc.status, 0);
+  EXPECT_EQ(enc.out, "RaAfZF/DWzg1UlRLm/U=\n");
+  Outcome dec = Quorvane("--decrypt-level-file " + Write("level", enc.out) + Resources());
+  EXPECT_EQ(dec.status, 0);
+  EXPECT_EQ(dec.out, "Attack at dawn");
+
+  const std::string greek = R"([{"all_words":["ΓΑΤΑ"]}])";
+  Outcome g = Quorvane("--encrypt-level-file " + Write("greek.json", greek) + Resources());
+  EXPECT_EQ(Quorvane("--decrypt-level-file " + Write("greek", g.out) + Resources()).out, greek);
+}
+
+TEST_F(LevelFileCommandsTest, FailuresExitWithStatusOne) {
+  EXPECT_EQ(Quorvane("--decrypt-level-file " + Write("bad", "%%% not base64") + Resources()).status, 1);
+  EXPECT_EQ(Quorvane("--decrypt-level-file '" + (dir() / "missing").string() + "'" + Resources()).status, 1);
+  EXPECT_EQ(Quorvane("--encrypt-level-file " + Write("latin1.json", "caf\xe9") + Resources()).status, 1);
+  Write("resources/settings.json", "{}");
+  EXPECT_EQ(Quorvane("--encrypt-level-file " + Write("plain.json", "x") + Resources()).status, 1);
+}
+
+}  // namespace
