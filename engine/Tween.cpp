@@ -89,6 +89,7 @@ double TweenCore::Goto(double to, bool rewind) {
     started = true;
     justStarted = true;
     invDuration = duration > 0 ? 1.0 / duration : 0.0;
+    if (Endless() && duration <= 0) loops = 1;  // endless zero-length loops would never end a frame
     Startup();
     if (!rewind) {
       Fire(&TweenExtras::onStart, to - delay);
@@ -470,7 +471,6 @@ template <class Self>
 Self& TweenApi<Self>::SetLoops(int loops, LoopType type) {
   if (core_) {
     core_->loops = loops < 0 ? -1 : std::max(1, loops);
-    if (core_->loops < 0 && core_->duration <= 0) core_->loops = 1;  // an endless zero-length loop never ends a frame
     core_->loopType = type;
   }
   return self();

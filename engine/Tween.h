@@ -121,6 +121,10 @@ class Tween : public TweenApi<Tween> {
   bool operator==(const Tween& o) const { return core_ == o.core_; }
 };
 
+// A timeline of tweens and callbacks. Build it in the frame it is made (it cannot change once it has
+// started) and finish building a sequence before putting it into another. A tween belongs to one
+// sequence at most; inside one it no longer plays on its own. Callbacks fire when the playhead passes
+// them going forwards (a back-and-forth loop does not fire them on the way back).
 class Sequence : public TweenApi<Sequence> {
  public:
   Sequence() = default;

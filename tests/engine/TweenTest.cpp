@@ -594,6 +594,23 @@ TEST_F(TweenTest, SequenceLoopsRestartAndYoyo) {
   }
 }
 
+TEST_F(TweenTest, EndlessSequenceSetUpBeforeItsContent) {
+  auto& o = Obj();
+  int calls = 0;
+  eng::Sequence s = tween::NewSequence(o);
+  s.SetLoops(-1).AppendInterval(0.5f).AppendCallback([&] { ++calls; });
+  scene.RunFrames(90);
+  EXPECT_EQ(calls, 3);
+  EXPECT_TRUE(s.IsActive());
+  s.Kill();
+  // An endless loop of nothing plays once instead of spinning.
+  eng::Sequence empty = tween::NewSequence(o);
+  empty.SetLoops(-1).AppendCallback([&] { ++calls; });
+  scene.RunFrames(3);
+  EXPECT_EQ(calls, 4);
+  EXPECT_FALSE(empty.IsActive());
+}
+
 TEST_F(TweenTest, SequenceRejectsChangesOnceStarted) {
   auto& o = Obj();
   eng::Sequence s = tween::NewSequence(o);
