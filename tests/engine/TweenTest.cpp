@@ -356,7 +356,7 @@ TEST_F(TweenTest, UnscaledTweensIgnoreATimeScaleOfZero) {
 
 TEST_F(TweenTest, ExactAtAnyFrameRate) {
   // A chain made in completion callbacks stays exact: 0.15 s then 0.1 s finishes at 0.25 s even with
-  // frames of 0.1 s (the second step starts with the first one's leftover).
+  // frames of 1/7 s or 0.3 s (the second step starts with the first one's leftover).
   for (float dt : {1 / 60.0f, 1 / 7.0f, 0.1f, 0.3f}) {
     eng::Scene s;
     auto& o = s.CreateObject("O");
@@ -365,20 +365,27 @@ TEST_F(TweenTest, ExactAtAnyFrameRate) {
     tween::Scale(tr, 1.2f, 0.15f).SetEase(Ease::Linear).OnComplete([&] {
       tween::Scale(tr, 1.0f, 0.1f).SetEase(Ease::Linear).OnComplete([&] { doneAt = s.GetTime().time; });
     });
-    double t = 0;
-    while (doneAt < 0 && t < 2) {
-      s.Frame(dt);
-      t += dt;
-      if (doneAt < 0 && t > 0.25 + dt) {
-        // The first frame starts the tween at time dt (it was created at 0, before frame 1).
-      }
-    }
-    // Created before the first frame: it starts at 0 and ends at 0.25 s, so the frame that reaches
-    // 0.25 s completes it.
+    for (int i = 0; i < 100 && doneAt < 0; ++i) s.Frame(dt);
+    // Made before the first frame, so it starts at 0 and ends at 0.25 s: the frame that reaches
+    // 0.25 s completes it (a chain that lost the leftover would end a frame later).
     EXPECT_GE(doneAt, 0.25 - 1e-6) << dt;
     EXPECT_LT(doneAt, 0.25 + dt) << dt;
     EXPECT_EQ(tr.LocalScale().x, 1.0f) << dt;
   }
+}
+
+TEST_F(TweenTest, PauseAndCustomCurve) {
+  auto& tr = Obj().GetTransform();
+  Tween t = tween::LocalMoveX(tr, 1, 1).SetEase([](float f) { return f * f * f; });
+  scene.RunFrames(30);
+  EXPECT_NEAR(tr.LocalPosition().x, 0.125, 1e-4);
+  t.Pause();
+  EXPECT_FALSE(t.IsPlaying());
+  scene.RunFrames(30);
+  EXPECT_NEAR(tr.LocalPosition().x, 0.125, 1e-4);
+  t.Play();
+  scene.RunFrames(30);
+  EXPECT_EQ(tr.LocalPosition().x, 1);
 }
 
 TEST_F(TweenTest, ZeroLengthTweenFiresInTheFrameItIsReached) {
