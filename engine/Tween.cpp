@@ -76,6 +76,19 @@ double TweenCore::Goto(double to, bool rewind) {
     SilentKill();
     return -1;
   }
+  // Most steps: a running tween moving on inside its current loop.
+  if (started && !rewind && to > position && duration > 0) {
+    const double p = to - delay;
+    if (p >= 0 && (Endless() || to < Total() - kEps)) {
+      const int loop = static_cast<int>((p + kEps) * invDuration);
+      if (loop == completedLoops) {
+        position = to;
+        Apply(std::max(0.0, p - loop * duration), loop, false);
+        if (!killed) Fire(&TweenExtras::onUpdate, 0);
+        return -1;
+      }
+    }
+  }
   const double total = Total();
   double t = std::max(0.0, to);
   if (!Endless() && t >= total - kEps) t = total;
