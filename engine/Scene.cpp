@@ -254,6 +254,7 @@ void Scene::Step(float unscaledDelta, double realtime) {
   for (size_t i = 0; i < roots_.size(); ++i) CollectLive(*roots_[i], live);
   for (Component* c : live)
     if (c->live_ && !c->destroying_ && c->started_) c->LateUpdate();
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->LateUpdate();
 }
 
 void Scene::EndFrame() {

@@ -289,6 +289,8 @@ void UI::ApplyLayout(Scene& scene) {
 
 void UI::EnsureInput(Scene& scene) { scene.Service<UIInput>(); }
 
+void UIInput::LateUpdate() { UI::ApplyLayout(scene_); }
+
 void UIInput::Update() {
   Input& in = scene_.GetInput();
   const Vec2 p = in.PointerPosition();

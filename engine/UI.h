@@ -245,12 +245,14 @@ class HorizontalLayoutGroup : public LayoutGroup {
   void Apply() override { Arrange(false); }
 };
 
-// Delivers the pointer to canvas buttons every frame (after Update, before LateUpdate).
+// Delivers the pointer to canvas buttons every frame (after Update, before LateUpdate), and applies the
+// layout groups after LateUpdate (so the frame is drawn, and the next one reads, laid-out positions).
 class UIInput : public SceneService {
  public:
   explicit UIInput(Scene& scene) : scene_(scene) {}
   int Order() const override { return -50; }
   void Update() override;
+  void LateUpdate() override;
 
  private:
   Scene& scene_;

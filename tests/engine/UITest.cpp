@@ -228,3 +228,25 @@ TEST(ImageTest, FillAmountCropsFromTheChosenSide) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST_F(LayoutTest, GroupsAreLaidOutEveryFrameWithoutARenderer) {
+  Object& root = scene.CreateObject("Canvas");
+  root.AddComponent<Canvas>();
+  Object& v = scene.CreateObject("V", &root.GetTransform());
+  v.AddComponent<RectTransform>().SetSizeDelta({100, 300});
+  v.AddComponent<VerticalLayoutGroup>().SetChildAlignment(TextAlign::Top);
+  auto& a = Child(v, {100, 100});
+  auto& b = Child(v, {100, 100});
+  scene.Frame();
+  EXPECT_NEAR(a.GetTransform().LocalPosition().y, 100, 1e-3);
+  EXPECT_NEAR(b.GetTransform().LocalPosition().y, 0, 1e-3);
+  a.GetObject().SetActive(false);
+  scene.Frame();
+  EXPECT_NEAR(b.GetTransform().LocalPosition().y, 100, 1e-3);
+}
+
+}  // namespace
+}  // namespace eng
