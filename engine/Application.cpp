@@ -20,9 +20,25 @@ Application::HooksFactory& Factory() {
   return f;
 }
 
-// SDL's y grows downwards; the game's screen space grows upwards.
-Vec2 ToScreen(const Scene& scene, float x, float y) {
-  return {x, static_cast<float>(scene.GetCamera().GetScreen().height) - y};
+// SDL's y grows downwards; the game's screen space grows upwards. On a high-density display the window's
+// points are fewer than its pixels: events come in points, the screen is in pixels.
+Vec2 ToScreen(const Scene& scene, SDL_Window* window, float x, float y) {
+  const Screen& scr = scene.GetCamera().GetScreen();
+  int ww = scr.width, wh = scr.height;
+  if (window) SDL_GetWindowSize(window, &ww, &wh);
+  const float kx = ww > 0 ? static_cast<float>(scr.width) / static_cast<float>(ww) : 1;
+  const float ky = wh > 0 ? static_cast<float>(scr.height) / static_cast<float>(wh) : 1;
+  return {x * kx, static_cast<float>(scr.height) - y * ky};
+}
+
+// The screen at a new pixel size, keeping the notch's share of the height.
+Screen Resized(const Screen& old, int w, int h) {
+  const float notchFrac = old.height > 0 ? 1 - old.safeArea.height / static_cast<float>(old.height) : 0;
+  Screen s = old;
+  s.width = w;
+  s.height = h;
+  s.safeArea = {0, 0, static_cast<float>(w), static_cast<float>(h) * (1 - notchFrac)};
+  return s;
 }
 
 }  // namespace
@@ -77,7 +93,12 @@ int Application::Run(const std::function<void(Scene&)>& setup) {
   // Headless: the software renderer into an off-screen surface; a window: accelerated with vsync.
   graphics_ = config_.headless ? Graphics::CreateSoftware(config_.width, config_.height)
                                : Graphics::CreateForWindow(window, true);
-  if (graphics_) graphics_->Attach(*scene_);
+  if (graphics_) {
+    graphics_->Attach(*scene_);
+    int w = config_.width, h = config_.height;
+    graphics_->OutputSize(w, h);
+    if (w != config_.width || h != config_.height) scene_->GetCamera().SetScreen(Resized(scene_->GetCamera().GetScreen(), w, h));
+  }
   else log::Error("Nothing will be drawn: no renderer could be made");
   std::vector<bool> shotTaken(config_.screenshots.size(), false);
 
@@ -101,12 +122,12 @@ int Application::Run(const std::function<void(Scene&)>& setup) {
     while (SDL_PollEvent(&ev)) {
       switch (ev.type) {
         case SDL_QUIT: quit_ = true; break;
-        case SDL_MOUSEMOTION: input.MovePointer(ToScreen(*scene_, ev.motion.x, ev.motion.y)); break;
+        case SDL_MOUSEMOTION: input.MovePointer(ToScreen(*scene_, window, ev.motion.x, ev.motion.y)); break;
         case SDL_MOUSEBUTTONDOWN:
-          if (ev.button.button == SDL_BUTTON_LEFT) input.PressPointer(ToScreen(*scene_, ev.button.x, ev.button.y));
+          if (ev.button.button == SDL_BUTTON_LEFT) input.PressPointer(ToScreen(*scene_, window, ev.button.x, ev.button.y));
           break;
         case SDL_MOUSEBUTTONUP:
-          if (ev.button.button == SDL_BUTTON_LEFT) input.ReleasePointer(ToScreen(*scene_, ev.button.x, ev.button.y));
+          if (ev.button.button == SDL_BUTTON_LEFT) input.ReleasePointer(ToScreen(*scene_, window, ev.button.x, ev.button.y));
           break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -121,12 +142,9 @@ int Application::Run(const std::function<void(Scene&)>& setup) {
         }
         case SDL_WINDOWEVENT:
           if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            Screen s = scene_->GetCamera().GetScreen();
-            const float notchFrac = s.height > 0 ? 1 - s.safeArea.height / static_cast<float>(s.height) : 0;
-            s.width = ev.window.data1;
-            s.height = ev.window.data2;
-            s.safeArea = {0, 0, static_cast<float>(s.width), s.height * (1 - notchFrac)};
-            scene_->GetCamera().SetScreen(s);
+            int w = ev.window.data1, h = ev.window.data2;
+            if (graphics_) graphics_->OutputSize(w, h);
+            scene_->GetCamera().SetScreen(Resized(scene_->GetCamera().GetScreen(), w, h));
           }
           break;
         case SDL_KEYDOWN: {

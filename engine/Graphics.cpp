@@ -324,7 +324,7 @@ struct Graphics::Impl {
     Tex* t = nullptr;
     if (!sp) {
       t = &White();
-    } else if (software && upright) {
+    } else if ((software || slicedHere) && upright) {
       // The software renderer blends unscaled copies several times faster than scaled ones: rasterise at the
       // drawn size (for sliced sprites, at the size that draws the borders unscaled).
       Vec2 px = slicedHere ? Vec2{sp->PixelSize().x * axis.x * localPerSpritePixel, sp->PixelSize().y * axis.y * localPerSpritePixel}
@@ -400,7 +400,7 @@ std::unique_ptr<Graphics> Graphics::CreateForWindow(void* sdlWindow, bool vsync)
     return nullptr;
   }
   int w = 0, h = 0;
-  SDL_GetWindowSize(impl->window, &w, &h);
+  if (SDL_GetRendererOutputSize(impl->renderer, &w, &h) != 0) SDL_GetWindowSize(impl->window, &w, &h);
   if (!impl->Resize(w, h)) return nullptr;
   return std::unique_ptr<Graphics>(new Graphics(std::move(impl)));
 }
@@ -568,6 +568,12 @@ bool Graphics::ReadPixels(PixelImage& out) {
     return false;
   }
   return true;
+}
+
+void Graphics::OutputSize(int& w, int& h) const {
+  if (impl_->window && impl_->renderer && SDL_GetRendererOutputSize(impl_->renderer, &w, &h) == 0) return;
+  w = impl_->width;
+  h = impl_->height;
 }
 
 std::string Graphics::RendererName() const {

@@ -44,6 +44,8 @@ class Graphics {
   // Reads the drawn target.
   bool ReadPixels(PixelImage& out);
 
+  // The size in pixels of what is drawn to (a window's drawable size may exceed its size in points).
+  void OutputSize(int& w, int& h) const;
   std::string RendererName() const;
   bool Software() const;
   int Width() const;
