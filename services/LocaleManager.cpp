@@ -79,7 +79,8 @@ std::string LocaleManager::GetString(std::string_view id, const std::vector<Loca
   std::string result = it->second;
   // In index order, each over the text the previous one produced: "$1" also matches the start of "$10".
   for (size_t i = 0; i < parameters.size(); ++i) {
-    const std::string placeholder = "$" + std::to_string(i);
+    std::string placeholder = std::to_string(i);
+    placeholder.insert(placeholder.begin(), '$');  // not "$" + ...: GCC 12 warns falsely at -O3
     const std::string& value = parameters[i].Text();
     for (size_t pos = result.find(placeholder); pos != std::string::npos;
          pos = result.find(placeholder, pos + value.size())) {
