@@ -1,8 +1,9 @@
 #include "board/Button.h"
 
-#include "board/BoardSound.h"
+#include "board/GameSounds.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
+#include "services/SoundManager.h"
 
 RendererColor::RendererColor(eng::SpriteRenderer& renderer)
     : _originalColor(renderer.GetColor()), _spriteRenderer(&renderer) {}
@@ -22,7 +23,8 @@ void Button::UpdateColor(bool highlight) {
 void Button::SetMouseState(std::string_view state) {
   if (state == ON_MOUSE_UP) {
     if (OnClick.HasSubscribers()) {
-      boardsound::Play(GetScene(), boardsound::Effect::AbstractClick);
+      if (SoundManager* sounds = FindSoundManager(GetScene()))
+        sounds->PlaySound(SoundManager::SoundEvents::AbstractClick, false, 0, 1, 1);
       OnClick.Invoke();
       if (OnCustomMouseUp.HasSubscribers()) OnCustomMouseUp.Invoke();
     } else if (OnCustomMouseUp.HasSubscribers()) {

@@ -9,14 +9,13 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
 #include "tests/board/PointerTestKit.h"
+#include "tests/support/TempSave.h"
 
 namespace {
 
-using boardsound::Effect;
-
 class ButtonTest : public ::testing::Test {
  protected:
-  ButtonTest() : scene(testkit::PhoneConfig()), pointer(scene) {
+  ButtonTest() : scene(testkit::PhoneConfig()), pointer(scene), sounds(scene) {
     eng::log::SetConsole(false);
     scene.CreateObject("Pointer").AddComponent<RayCast>();
     eng::Object& obj = scene.CreateObject("Button");
@@ -35,6 +34,7 @@ class ButtonTest : public ::testing::Test {
     scene.Frame();  // the button records its sprites before its first frame
   }
 
+  testsupport::TempSave save;
   eng::Scene scene;
   testkit::Pointer pointer;
   testkit::SoundLog sounds;
@@ -66,12 +66,12 @@ TEST_F(ButtonTest, ReleaseDependsOnWhoListens) {
     eng::ScopedConnection a, b;
     if (c.click) a = button->OnClick.Add([&] { events.push_back("click"); });
     if (c.up) b = button->OnCustomMouseUp.Add([&] { events.push_back("up"); });
-    sounds.played.clear();
+    sounds.Clear();
     pointer.Press(on);
     pointer.Release(on);
     EXPECT_EQ(events, c.events);
-    EXPECT_EQ(sounds.Count(Effect::AbstractClick), c.clickSounds);
-    EXPECT_EQ(sounds.played.size(), static_cast<size_t>(c.clickSounds));
+    EXPECT_EQ(sounds.Count("AbstractClick"), c.clickSounds);
+    EXPECT_EQ(sounds.Clips().size(), static_cast<size_t>(c.clickSounds));
     EXPECT_EQ(eng::tween::IsTweening(button->GetTransform()), c.punch);
     scene.RunSeconds(1);
     // The punch settles where it started.
@@ -122,7 +122,7 @@ TEST_F(ButtonTest, WithoutEffectsNoTintAndNoPunch) {
   pointer.Press(on);
   pointer.Release(on);
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(sounds.Count(Effect::AbstractClick), 1);
+  EXPECT_EQ(sounds.Count("AbstractClick"), 1);
   EXPECT_FALSE(eng::tween::IsTweening(button->GetTransform()));
 }
 
@@ -146,7 +146,7 @@ TEST_F(ButtonTest, UnknownStateDoesNothing) {
   button->SetMouseState("");
   EXPECT_TRUE(log.states.empty());
   EXPECT_EQ(clicks, 0);
-  EXPECT_TRUE(sounds.played.empty());
+  EXPECT_TRUE(sounds.Clips().empty());
 }
 
 }  // namespace

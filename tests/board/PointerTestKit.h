@@ -5,10 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "board/BoardSound.h"
 #include "board/Button.h"
+#include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "services/SoundManager.h"
 
 namespace testkit {
 
@@ -47,21 +48,37 @@ class Pointer {
   eng::Scene& scene_;
 };
 
-// Records every sound the board and the buttons ask for while it lives.
+// A sound manager for the test scene and what it was asked to play, by clip ("CorrectWord").
 class SoundLog {
  public:
-  SoundLog() {
-    boardsound::SetListener([this](boardsound::Effect e, int i) { played.emplace_back(e, i); });
+  explicit SoundLog(eng::Scene& scene) : scene_(scene) { scene.CreateObject("Sounds").AddComponent<SoundManager>(); }
+  std::vector<std::string> Clips() const {
+    std::vector<std::string> out;
+    const auto& played = scene_.Service<eng::Audio>().Played();
+    for (size_t i = from_; i < played.size(); ++i) {
+      const std::string& c = played[i].clip;
+      out.push_back(c.rfind("Audio/", 0) == 0 ? c.substr(6) : c);
+    }
+    return out;
   }
-  ~SoundLog() { boardsound::SetListener(nullptr); }
-  SoundLog(const SoundLog&) = delete;
-  SoundLog& operator=(const SoundLog&) = delete;
-  int Count(boardsound::Effect e) const {
+  int Count(const std::string& clip) const {
     int n = 0;
-    for (auto& p : played) n += p.first == e ? 1 : 0;
+    for (const auto& c : Clips()) n += c == clip ? 1 : 0;
     return n;
   }
-  std::vector<std::pair<boardsound::Effect, int>> played;
+  // Pitches of the letter snaps since the last Clear.
+  std::vector<float> SnapPitches() const {
+    std::vector<float> out;
+    const auto& played = scene_.Service<eng::Audio>().Played();
+    for (size_t i = from_; i < played.size(); ++i)
+      if (played[i].clip == "Audio/LetterBoardSnap1") out.push_back(played[i].pitch);
+    return out;
+  }
+  void Clear() { from_ = scene_.Service<eng::Audio>().Played().size(); }
+
+ private:
+  eng::Scene& scene_;
+  size_t from_ = 0;
 };
 
 // Writes down the pointer states a button turns into events.

@@ -1,0 +1,303 @@
+#include "board/SelectionBoard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "board/BoardLetter.h"
+#include "board/GameSounds.h"
+#include "board/SelectionDisplay.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Tween.h"
+#include "flow/Manager.h"
+#include "level/LevelInfo.h"
+#if __has_include("level/LevelLoader.h")
+#include "level/LevelLoader.h"
+#define QV_HAS_LOADER 1
+#endif
+#include "services/SoundManager.h"
+
+std::optional<std::vector<LetterInfo>> SelectionBoard::GetLetterPositions(int len) {
+  // Hand-placed slots, numbered clockwise-ish from the top so neighbouring letters never touch.
+  switch (len) {
+    case 3:
+      return std::vector<LetterInfo>{{1.0f, {0.7f, 2.15f, 0}}, {1.0f, {-1.92f, -0.71f, 0}}, {1.0f, {2.07f, -1.43f, 0}}};
+    case 4:
+      return std::vector<LetterInfo>{{1.0f, {-0.21f, 2.77f, 0}},
+                                     {1.0f, {-2.1f, 0.02f, 0}},
+                                     {1.0f, {2.47f, 0.2f, 0}},
+                                     {1.0f, {0.37f, -2.49f, 0}}};
+    case 5:
+      return std::vector<LetterInfo>{{1.0f, {-1.73f, 2.59f, 0}},
+                                     {1.0f, {-2.32f, -0.38f, 0}},
+                                     {1.0f, {2.58f, -0.24f, 0}},
+                                     {1.0f, {0.3f, -2.85f, 0}},
+                                     {1.0f, {1.43f, 2.8f, 0}}};
+    case 6:
+      return std::vector<LetterInfo>{{0.8f, {-1.19f, 2.63f, 0}}, {0.8f, {-2.65f, 0.21f, 0}},
+                                     {0.8f, {2.76f, -0.17f, 0}}, {0.8f, {1.49f, -2.67f, 0}},
+                                     {0.8f, {1.54f, 2.72f, 0}},  {0.8f, {-1.61f, -2.29f, 0}}};
+    case 7:
+      return std::vector<LetterInfo>{{0.7f, {-1.08f, 2.88f, 0}}, {0.7f, {-2.76f, 0.83f, 0}},
+                                     {0.7f, {-2.5f, -1.98f, 0}}, {0.7f, {0.08f, -2.89f, 0}},
+                                     {0.7f, {2.52f, -1.49f, 0}}, {0.7f, {3.1f, 0.94f, 0}},
+                                     {0.7f, {1.37f, 2.83f, 0}}};
+    default:
+      return std::nullopt;
+  }
+}
+
+void SelectionBoard::PlayLetterSound(int letterIndex) {
+  if (SoundManager* s = FindSoundManager(GetScene())) s->PlayLetterSelectionSound(letterIndex);
+}
+
+void SelectionBoard::PlayEffect(SoundManager::SoundEvents effect) {
+  if (SoundManager* s = FindSoundManager(GetScene())) s->PlaySound(effect, false, 0, 1, 1);
+}
+
+void SelectionBoard::SetTemplates(std::string boardLetterTemplate, std::string selectionLineTemplate,
+                                  std::string selectionDisplayTemplate) {
+  boardLetter = std::move(boardLetterTemplate);
+  selectionLine = std::move(selectionLineTemplate);
+  _PFselectionDisplay = std::move(selectionDisplayTemplate);
+}
+
+void SelectionBoard::Start() {
+  CreateLetters();
+  CreateLines();
+  CreateSelectionDisplay();
+}
+
+void SelectionBoard::OnDestroy() {
+  // The validation label has no parent, so it does not go with the board by itself.
+  if (SelectionDisplay* v = _selectionDisplayValidation.Get()) GetScene().Destroy(&v->GetObject());
+}
+
+void SelectionBoard::CreateLetters() {
+  std::vector<std::string> letters;
+  if (_lettersOverride) {
+    letters = *_lettersOverride;
+  }
+#ifdef QV_HAS_LOADER
+  else if (Manager* m = Manager::GetInstance(); m && m->GetLevelLoader()) {
+    if (LevelInfo* level = m->GetLevelLoader()->GetCurrentLevel()) letters = level->AllLetters();
+  }
+#endif
+  const auto slots = GetLetterPositions(static_cast<int>(letters.size()));
+  if (!slots) throw std::logic_error("Board size not supported");
+
+  // A fresh order every level: each letter gets a random key, ties keep the level's order.
+  eng::Scene& scene = GetScene();
+  eng::Random order(static_cast<std::uint64_t>(scene.GetRandom().Next()));
+  std::vector<std::pair<int, std::string>> keyed;
+  keyed.reserve(letters.size());
+  for (const std::string& l : letters) keyed.emplace_back(order.Next(), l);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  eng::Transform& board = GetTransform();
+  const float D = board.Position().Length();
+  const Manager::ReferenceScale ref = Manager::GetReferenceScale(GetScene().GetCamera());
+  const float R = Manager::GetCameraOrientation(GetScene().GetCamera()) == Manager::CameraPortraitType::Square ? ref.ScaleY() : ref.ScaleX();
+  for (size_t i = 0; i < slots->size(); ++i) {
+    const LetterInfo& slot = (*slots)[i];
+    const eng::Vec3 pos = slot.GetPos();
+    eng::Object* tile = scene.Instantiate(boardLetter, {pos.x, pos.y - D, pos.z});
+    if (!tile) continue;
+    eng::Transform& t = tile->GetTransform();
+    const float s = slot.GetScale() * R;
+    t.SetLocalScale({s, s, 0});
+    t.SetLocalEulerAngles({0, 0, scene.GetRandom().Range(-10.0f, 10.0f)});
+    t.SetParent(&board, true);
+    auto* letter = tile->GetComponent<BoardLetter>();
+    if (!letter) continue;
+    letter->SetLetter(keyed[i].second);
+    letter->RegisterCallBack([this](BoardLetter& ins, std::string_view state, bool locked) {
+      CallBack(ins, state, locked);
+    });
+    _letterInstances.emplace_back(letter);
+  }
+}
+
+void SelectionBoard::CreateLines() {
+  eng::Scene& scene = GetScene();
+  const float sy = Manager::GetReferenceScale(GetScene().GetCamera()).ScaleY();
+  for (int i = 0; i < 8; ++i) {
+    eng::Object* line = scene.Instantiate(selectionLine);
+    if (!line) continue;
+    line->GetTransform().SetLocalScale({sy, sy, 0});
+    line->GetTransform().SetParent(&GetTransform(), true);
+    line->SetActive(false);
+    if (auto* r = line->GetComponent<eng::SpriteRenderer>()) r->SetDrawMode(eng::SpriteDrawMode::Sliced);
+    if (i < 7)
+      _lineInstances.emplace_back(line);
+    else
+      _activeLine = line;
+  }
+}
+
+void SelectionBoard::CreateSelectionDisplay() {
+  eng::Scene& scene = GetScene();
+  if (eng::Object* live = scene.Instantiate(_PFselectionDisplay, {}, {}, &GetTransform(), true)) {
+    const float sy = Manager::GetReferenceScale(GetScene().GetCamera()).ScaleY();
+    live->GetTransform().SetLocalScale({sy, sy, 0});
+    _selectionDisplay = live->GetComponent<SelectionDisplay>();
+    if (eng::Object* v = scene.Instantiate(_PFselectionDisplay, live->GetTransform().Position())) {
+      v->SetActive(false);
+      _selectionDisplayValidation = v->GetComponent<SelectionDisplay>();
+    }
+  }
+}
+
+void SelectionBoard::CallBack(BoardLetter& ins, std::string_view state, bool locked) {
+  if (state == Button::ON_MOUSE_DOWN) {
+    if (_startTracing || locked) return;
+    ins.SetLocked(true);
+    _lastInstanceLetter = &ins;
+    _startTracing = true;
+    _letterSeq.emplace_back(&ins);
+    PlayLetterSound(static_cast<int>(_letterSeq.size()));
+  } else if (state == Button::ON_MOUSE_OVER) {
+    if (!_startTracing) return;
+    if (!locked) {
+      ins.SetLocked(true);
+      _lastInstanceLetter = &ins;
+      _letterSeq.emplace_back(&ins);
+      PlayLetterSound(static_cast<int>(_letterSeq.size()));
+    } else if (_letterSeq.size() >= 2 && _letterSeq[_letterSeq.size() - 2].Is(&ins)) {
+      // Back onto the previous tile: take the last letter back.
+      if (BoardLetter* last = _letterSeq.back().Get()) last->SetLocked(false);
+      _lastInstanceLetter = &ins;
+      _letterSeq.pop_back();
+    }
+  }
+}
+
+std::string SelectionBoard::GetSelectedWord() const {
+  std::string word;
+  for (const auto& l : _letterSeq)
+    if (BoardLetter* b = l.Get()) word += b->Value();
+  return word;
+}
+
+void SelectionBoard::DispatchWord(const std::string* word) {
+  if (!OnWordSelected.HasSubscribers()) return;
+  const std::string selected = GetSelectedWord();
+  if (SelectionDisplay* v = _selectionDisplayValidation.Get()) {
+    v->GetObject().SetActive(true);
+    v->DisplayWord(selected);
+  }
+  OnWordSelected.Invoke(word ? *word : selected);
+}
+
+void SelectionBoard::UpdateWordDisplay(WordMarkUp m) {
+  SelectionDisplay* v = _selectionDisplayValidation.Get();
+  if (!v) return;
+  v->MarkUp(m);
+  eng::Object& obj = v->GetObject();
+  eng::Transform& t = obj.GetTransform();
+  eng::Ref<eng::Object> label(&obj);
+  auto hide = [label] {
+    if (eng::Object* o = label.Get()) o->SetActive(false);
+  };
+  // A verdict still animating from the word before would hide this one half-way.
+  if (m != WordMarkUp::Selection) eng::tween::Kill(t);
+  switch (m) {
+    case WordMarkUp::Correct:
+      PlayEffect(SoundManager::SoundEvents::CorrectWord);
+      eng::tween::Scale(t, 1.2f, 0.9f).SetEase(eng::Ease::InOutSine).OnComplete(hide);
+      break;
+    case WordMarkUp::Wrong:
+      PlayEffect(SoundManager::SoundEvents::WrongWord);
+      eng::tween::ShakePosition(t, 0.9f, eng::Vec3{0.8f, 0, 0}, 20, 30, false, true).OnComplete(hide);
+      break;
+    case WordMarkUp::Extra:
+      PlayEffect(SoundManager::SoundEvents::ExtraWord);
+      eng::tween::Scale(t, 1.2f, 0.9f).SetEase(eng::Ease::InOutElastic).OnComplete(hide);
+      break;
+    case WordMarkUp::Selection:
+      break;
+    case WordMarkUp::ALREADY_FOUND:
+    case WordMarkUp::ALREADY_EXTRA_FOUND:
+      PlayEffect(SoundManager::SoundEvents::WrongWord);
+      hide();
+      break;
+    case WordMarkUp::DISPLAY_EXTRA_POP:
+      hide();
+      break;
+  }
+}
+
+void SelectionBoard::Update() {
+  eng::Input& input = GetScene().GetInput();
+  if (_startTracing && input.GetPointerUp()) {
+    _lastInstanceLetter.Reset();
+    _startTracing = false;
+    for (const auto& l : _letterInstances)
+      if (BoardLetter* b = l.Get()) b->SetLocked(false);
+    DispatchWord(nullptr);
+    _letterSeq.clear();
+  }
+  if (eng::Object* active = _activeLine.Get()) {
+    if (BoardLetter* last = _lastInstanceLetter.Get()) {
+      active->SetActive(true);
+      active->GetTransform().SetPosition(last->GetTransform().Position());
+    } else {
+      active->SetActive(false);
+    }
+  }
+  DrawSelectionLines();
+  DisplayCurrentLine();
+  DisplayWordSelection();
+}
+
+void SelectionBoard::StretchLine(eng::Object& line, eng::Vec2 to) {
+  eng::Transform& t = line.GetTransform();
+  const eng::Vec2 from = t.Position().xy();
+  const eng::Vec2 d = to - from;
+  t.SetRotationZ(std::atan2(d.y, d.x) * eng::kRad2Deg);
+  if (auto* r = line.GetComponent<eng::SpriteRenderer>()) {
+    // The sprite's width is in the line's own units; its world scale is the reference scale.
+    const float sx = t.LossyScale().x;
+    r->SetSize({d.Length() / (sx != 0 ? sx : 1.0f), r->Size().y});
+  }
+}
+
+void SelectionBoard::DrawSelectionLines() {
+  for (const auto& l : _lineInstances)
+    if (eng::Object* o = l.Get()) o->SetActive(false);
+  for (size_t i = 1; i < _letterSeq.size() && i - 1 < _lineInstances.size(); ++i) {
+    BoardLetter* c = _letterSeq[i].Get();
+    BoardLetter* q = _letterSeq[i - 1].Get();
+    eng::Object* line = _lineInstances[i - 1].Get();
+    if (!c || !q || !line) continue;
+    line->GetTransform().SetPosition(c->GetTransform().Position());
+    StretchLine(*line, q->GetTransform().Position().xy());
+    line->SetActive(true);
+  }
+}
+
+void SelectionBoard::DisplayCurrentLine() {
+  eng::Object* active = _activeLine.Get();
+  if (!active || !active->ActiveSelf()) return;
+  eng::Scene& scene = GetScene();
+  const eng::Vec2 p = scene.GetCamera().ScreenToWorldPoint(scene.GetInput().PointerPosition()).xy();
+  StretchLine(*active, p);
+}
+
+void SelectionBoard::DisplayWordSelection() {
+  SelectionDisplay* live = _selectionDisplay.Get();
+  if (!live) return;
+  if (_letterSeq.empty()) {
+    live->DisplayWord(nullptr);
+    return;
+  }
+  live->DisplayWord(GetSelectedWord());
+  float E = 0;
+  if (auto* r = GetComponent<eng::SpriteRenderer>()) E = r->GetBounds().extents.y;
+  const float D = GetTransform().Position().Length();
+  eng::Transform& lt = live->GetTransform();
+  lt.SetPosition({lt.Position().x, E - D + 0.1f, 0});
+  if (SelectionDisplay* v = _selectionDisplayValidation.Get()) v->GetTransform().SetPosition(lt.Position());
+}

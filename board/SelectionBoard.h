@@ -1,0 +1,84 @@
+#pragma once
+// The letter wheel: lays the level's letters out as tiles, turns a drag across them into a word,
+// draws the lines between the chosen tiles and hands the finished word to whoever listens.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/LetterInfo.h"
+#include "board/WordMarkUp.h"
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "services/SoundManager.h"
+
+class BoardLetter;
+class SelectionDisplay;
+
+class SelectionBoard : public eng::Component {
+ public:
+  using WordSelected = eng::Event<std::string>;
+  using PowerUpSelected = eng::Event<std::string>;
+
+  WordSelected OnWordSelected;
+  PowerUpSelected OnPowerUpSelected;
+
+  // The slots for a wheel of len letters (3 to 7), in slot order; nothing for any other count.
+  static std::optional<std::vector<LetterInfo>> GetLetterPositions(int len);
+
+  // Template data: the tile, the line and the word label templates.
+  void SetTemplates(std::string boardLetter, std::string selectionLine, std::string selectionDisplay);
+  // Letters to lay out instead of the current level's (tests, previews); set before the first frame.
+  void UseLetters(std::vector<std::string> letters) { _lettersOverride = std::move(letters); }
+
+  // Receiver of every tile's pointer events.
+  void CallBack(BoardLetter& ins, std::string_view state, bool locked);
+  // The selected tiles' letters in selection order; "" when nothing is selected.
+  std::string GetSelectedWord() const;
+  // Shows the word on the validation label and raises OnWordSelected with word, or with the
+  // selected word when word is null. Does nothing while nobody listens.
+  void DispatchWord(const std::string* word);
+  // Shows the verdict on the validation label, with its sound and animation.
+  void UpdateWordDisplay(WordMarkUp wordMarkUp);
+  // Keeps the live label on the selected word, just above the board.
+  void DisplayWordSelection();
+
+  const std::vector<eng::Ref<BoardLetter>>& LetterInstances() const { return _letterInstances; }
+  const std::vector<eng::Ref<BoardLetter>>& LetterSeq() const { return _letterSeq; }
+  const std::vector<eng::Ref<eng::Object>>& LineInstances() const { return _lineInstances; }
+  eng::Object* ActiveLine() const { return _activeLine.Get(); }
+  bool StartTracing() const { return _startTracing; }
+  BoardLetter* LastInstanceLetter() const { return _lastInstanceLetter.Get(); }
+  SelectionDisplay* LiveDisplay() const { return _selectionDisplay.Get(); }
+  SelectionDisplay* ValidationDisplay() const { return _selectionDisplayValidation.Get(); }
+
+ private:
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void CreateLetters();
+  void CreateLines();
+  void CreateSelectionDisplay();
+  void DrawSelectionLines();
+  void DisplayCurrentLine();
+  // Points a line from its own position at `to`, stretched to reach it.
+  static void StretchLine(eng::Object& line, eng::Vec2 to);
+  void PlayLetterSound(int letterIndex);
+  void PlayEffect(SoundManager::SoundEvents effect);
+
+  std::string boardLetter = "BoardLetter";
+  std::string selectionLine = "SelectionLine";
+  std::string _PFselectionDisplay = "SelectionDisplay";
+
+  std::optional<std::vector<std::string>> _lettersOverride;
+  std::vector<eng::Ref<BoardLetter>> _letterInstances;
+  std::vector<eng::Ref<BoardLetter>> _letterSeq;
+  std::vector<eng::Ref<eng::Object>> _lineInstances;
+  bool _startTracing = false;
+  eng::Ref<BoardLetter> _lastInstanceLetter;
+  eng::Ref<eng::Object> _activeLine;
+  eng::Ref<SelectionDisplay> _selectionDisplay;
+  eng::Ref<SelectionDisplay> _selectionDisplayValidation;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// The word label above the wheel: the live one shows the word being formed, the validation one shows a
+// dispatched word once more with the colour of its verdict.
+#include <string>
+
+#include "board/WordMarkUp.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/Sprite.h"
+
+namespace eng {
+class SpriteRenderer;
+class TextRenderer;
+}  // namespace eng
+
+class SelectionDisplay : public eng::Component {
+ public:
+  // The template's data: the text and the four backgrounds.
+  void SetText(eng::TextRenderer* text);
+  void SetSprites(eng::SpriteRef selection, eng::SpriteRef wrong, eng::SpriteRef extra, eng::SpriteRef correct);
+
+  // word: none (null) shows the empty word " ".
+  void DisplayWord(const std::string* word);
+  void DisplayWord(const std::string& word) { DisplayWord(&word); }
+  void MarkUp(WordMarkUp wordMarkUp) { _wordMarkUp = wordMarkUp; }
+
+  const std::string& Word() const { return _word; }
+  WordMarkUp GetMarkUp() const { return _wordMarkUp; }
+  eng::TextRenderer* Text() const { return tmPro.Get(); }
+  eng::SpriteRenderer* Background() const { return _spriteRenderer.Get(); }
+
+ private:
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+
+  eng::Ref<eng::TextRenderer> tmPro;
+  eng::SpriteRef _selectionSprite, _wrongSprite, _extraSprite, _correctSprite;
+  eng::Ref<eng::SpriteRenderer> _spriteRenderer;
+  std::string _word = " ";
+  WordMarkUp _wordMarkUp = WordMarkUp::Selection;
+};

@@ -1,0 +1,360 @@
+// The letter wheel: layout of the tiles, and selection by dragging through the real pointer path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "board/BoardLetter.h"
+#include "board/SelectionBoard.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Tween.h"
+#include "tests/board/WheelTestKit.h"
+
+namespace {
+
+using testkit::WheelTest;
+using Words = std::vector<std::string>;
+
+const Words kThree{"Α", "Β", "Γ"};
+const Words kSeven{"Α", "Β", "Γ", "Δ", "Ε", "Ζ", "Η"};
+
+// ---- layout ----
+
+TEST(SelectionBoardSlots, TableFor3To7AndNothingElse) {
+  struct Case {
+    int len;
+    float scale;
+    eng::Vec3 first, last;
+  };
+  const Case cases[] = {
+      {3, 1.0f, {0.7f, 2.15f, 0}, {2.07f, -1.43f, 0}},   {4, 1.0f, {-0.21f, 2.77f, 0}, {0.37f, -2.49f, 0}},
+      {5, 1.0f, {-1.73f, 2.59f, 0}, {1.43f, 2.8f, 0}},   {6, 0.8f, {-1.19f, 2.63f, 0}, {-1.61f, -2.29f, 0}},
+      {7, 0.7f, {-1.08f, 2.88f, 0}, {1.37f, 2.83f, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.len);
+    auto slots = SelectionBoard::GetLetterPositions(c.len);
+    ASSERT_TRUE(slots.has_value());
+    ASSERT_EQ(slots->size(), static_cast<size_t>(c.len));
+    for (const LetterInfo& s : *slots) EXPECT_FLOAT_EQ(s.GetScale(), c.scale);
+    EXPECT_EQ(slots->front().GetPos(), c.first);
+    EXPECT_EQ(slots->back().GetPos(), c.last);
+  }
+  for (int len : {-1, 0, 1, 2, 8, 9}) EXPECT_FALSE(SelectionBoard::GetLetterPositions(len).has_value()) << len;
+}
+
+class SelectionBoardLayout : public WheelTest {};
+
+TEST_F(SelectionBoardLayout, TilesSitOnTheirSlotsWithTheSlotScale) {
+  for (const Words& letters : {kThree, kSeven}) {
+    SCOPED_TRACE(letters.size());
+    // A board scaled by the level screen: the tiles keep their own size.
+    Build(letters, true, {0.9f, 0.9f, 0});
+    const auto slots = SelectionBoard::GetLetterPositions(static_cast<int>(letters.size()));
+    ASSERT_EQ(board->LetterInstances().size(), slots->size());
+    Words shown;
+    for (size_t i = 0; i < slots->size(); ++i) {
+      const BoardLetter& tile = *board->LetterInstances()[i].Get();
+      const eng::Vec3 want = (*slots)[i].GetPos() + testkit::kBoardPosition;
+      EXPECT_NEAR(tile.GetTransform().Position().x, want.x, 1e-4);
+      EXPECT_NEAR(tile.GetTransform().Position().y, want.y, 1e-4);
+      EXPECT_NEAR(tile.GetTransform().LossyScale().x, (*slots)[i].GetScale(), 1e-5);  // reference scale 1
+      EXPECT_NEAR(tile.GetTransform().LossyScale().y, (*slots)[i].GetScale(), 1e-5);
+      const float tilt = tile.GetTransform().RotationZ();
+      EXPECT_GE(tilt, -10.0f);
+      EXPECT_LE(tilt, 10.0f);
+      EXPECT_FALSE(tile.Locked());
+      EXPECT_FALSE(tile.SelectionEffect()->ActiveSelf());
+      shown.push_back(tile.Value());
+    }
+    std::sort(shown.begin(), shown.end());
+    Words sorted = letters;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(shown, sorted);
+    EXPECT_EQ(board->LineInstances().size(), 7u);
+    ASSERT_NE(board->ActiveLine(), nullptr);
+    EXPECT_FALSE(board->ActiveLine()->ActiveSelf());
+    EXPECT_EQ(ShownLines(), 0);
+    scene.Destroy(&board->GetObject());
+    sub.Disconnect();
+    scene.Frame();
+  }
+}
+
+TEST_F(SelectionBoardLayout, RepeatedLettersAreSeparateTiles) {
+  Build({"Α", "Λ", "Α"});
+  int alphas = 0;
+  for (const auto& t : board->LetterInstances()) alphas += t->Value() == "Α" ? 1 : 0;
+  EXPECT_EQ(alphas, 2);
+  // Both can be picked: the word keeps both.
+  std::vector<BoardLetter*> a;
+  for (const auto& t : board->LetterInstances())
+    if (t->Value() == "Α") a.push_back(t.Get());
+  pointer.Press(a[0]->GetTransform().Position());
+  pointer.Move(At("Λ"));
+  pointer.Move(a[1]->GetTransform().Position());
+  pointer.Release(a[1]->GetTransform().Position());
+  EXPECT_EQ(words, (Words{"ΑΛΑ"}));
+}
+
+TEST_F(SelectionBoardLayout, TheOrderIsShuffledPerBoard) {
+  // Over a few boards the letters do not always come out in the level's order.
+  bool reordered = false;
+  for (int i = 0; i < 8 && !reordered; ++i) {
+    Build(kSeven);
+    Words order;
+    for (const auto& t : board->LetterInstances()) order.push_back(t->Value());
+    reordered = order != kSeven;
+    scene.Destroy(&board->GetObject());
+    sub.Disconnect();
+    scene.Frame();
+  }
+  EXPECT_TRUE(reordered);
+}
+
+class SelectionBoardScreens : public WheelTest {
+ protected:
+  SelectionBoardScreens() : WheelTest(testkit::PhoneConfig(540, 1170)) {}
+};
+
+TEST_F(SelectionBoardScreens, TileScaleFollowsTheCameraShape) {
+  // 540 x 1170 is Wide: the horizontal factor applies (8.862 / 10.8 world units).
+  Build(kThree);
+  const float scaleX = (540.0f / 1170.0f) * 19.2f / 10.8f;
+  EXPECT_NEAR(board->LetterInstances()[0]->GetTransform().LossyScale().x, scaleX, 1e-4);
+  scene.Destroy(&board->GetObject());
+  scene.Frame();
+  // A 3:4 screen with a taller view is Square: the vertical factor applies.
+  eng::Screen s = scene.GetCamera().GetScreen();
+  s.width = 720;
+  s.height = 960;
+  scene.GetCamera().SetScreen(s);
+  scene.GetCamera().SetOrthographicSize(12);
+  Build(kSeven);
+  EXPECT_NEAR(board->LetterInstances()[0]->GetTransform().LossyScale().x, 0.7f * 24.0f / 19.2f, 1e-4);
+  // The lines always take the vertical factor.
+  EXPECT_NEAR(board->ActiveLine()->GetTransform().LossyScale().x, 24.0f / 19.2f, 1e-4);
+}
+
+TEST_F(SelectionBoardLayout, UnsupportedSizesStopTheStartUp) {
+  for (const Words& letters : {Words{"Α", "Β"}, Words{"Α", "Β", "Γ", "Δ", "Ε", "Ζ", "Η", "Θ"}}) {
+    SCOPED_TRACE(letters.size());
+    eng::Object* obj = scene.Instantiate("SelectionBoard", testkit::kBoardPosition);
+    auto* b = obj->GetComponent<SelectionBoard>();
+    b->UseLetters(letters);
+    const size_t objectsBefore = obj->Children().size();
+    try {
+      scene.Frame();
+      ADD_FAILURE() << "no error";
+    } catch (const std::logic_error& e) {
+      EXPECT_STREQ(e.what(), "Board size not supported");
+    }
+    EXPECT_TRUE(b->LetterInstances().empty());
+    EXPECT_TRUE(b->LineInstances().empty());
+    EXPECT_EQ(b->LiveDisplay(), nullptr);
+    EXPECT_EQ(b->ValidationDisplay(), nullptr);
+    EXPECT_EQ(obj->Children().size(), objectsBefore);
+    scene.Destroy(obj);
+    scene.EndFrame();
+  }
+}
+
+// ---- locking ----
+
+TEST_F(SelectionBoardLayout, LockingPopsTheTileOnlyOnAChange) {
+  Build(kThree);
+  BoardLetter& a = Tile("Α");
+  const float start = a.StartingLocalScale().x;
+  a.SetLocked(false);  // already unlocked: no tween, the effect stays hidden
+  EXPECT_FALSE(eng::tween::IsTweening(a.GetTransform()));
+  EXPECT_FALSE(a.SelectionEffect()->ActiveSelf());
+  a.SetLocked(true);
+  EXPECT_TRUE(a.SelectionEffect()->ActiveSelf());
+  EXPECT_TRUE(eng::tween::IsTweening(a.GetTransform()));
+  scene.RunSeconds(0.2);
+  EXPECT_NEAR(a.GetTransform().LocalScale().x, start + 0.1f, 1e-5);
+  EXPECT_NEAR(a.GetTransform().LocalScale().y, start + 0.1f, 1e-5);
+  EXPECT_GE(a.GetTransform().RotationZ(), -10.0f - 1e-3f);
+  EXPECT_LE(a.GetTransform().RotationZ(), 10.0f + 1e-3f);
+  a.SetLocked(true);  // same value again: only the effect's visibility is written
+  EXPECT_FALSE(eng::tween::IsTweening(a.GetTransform()));
+  a.SetLocked(false);
+  scene.RunSeconds(0.2);
+  EXPECT_NEAR(a.GetTransform().LocalScale().x, start, 1e-5);
+  EXPECT_FALSE(a.SelectionEffect()->ActiveSelf());
+
+  // A picker tile (no tweens) only shows its effect.
+  BoardLetter& b = Tile("Β");
+  b.SetHasTweens(false);
+  b.SetLocked(true);
+  EXPECT_TRUE(b.Locked());
+  EXPECT_TRUE(b.SelectionEffect()->ActiveSelf());
+  EXPECT_FALSE(eng::tween::IsTweening(b.GetTransform()));
+}
+
+TEST_F(SelectionBoardLayout, ATileWithoutACallbackIgnoresThePointer) {
+  Build(kThree);
+  BoardLetter& a = Tile("Α");
+  a.RegisterCallBack(nullptr);
+  pointer.Press(Near("Α"));
+  pointer.Release(Near("Α"));
+  EXPECT_FALSE(a.Locked());
+  EXPECT_TRUE(words.empty());
+}
+
+// ---- dragging ----
+
+class SelectionBoardDrag : public WheelTest {};
+
+TEST_F(SelectionBoardDrag, PressAndReleaseOnOneTileGivesOneLetter) {
+  Build(kThree);
+  pointer.Press(Near("Β"));
+  EXPECT_TRUE(board->StartTracing());
+  EXPECT_EQ(LockedLetters(), (Words{"Β"}));
+  pointer.Release(Near("Β"));
+  EXPECT_EQ(words, (Words{"Β"}));
+  EXPECT_FALSE(board->StartTracing());
+  EXPECT_TRUE(board->LetterSeq().empty());
+  EXPECT_TRUE(LockedLetters().empty());
+}
+
+TEST_F(SelectionBoardDrag, ReleaseOutsideTheWheelDispatchesTheWordSoFar) {
+  Build(kThree);
+  Drag({"Γ", "Α"});
+  pointer.Move(outside);
+  pointer.Release(outside);
+  EXPECT_EQ(words, (Words{"ΓΑ"}));
+  EXPECT_TRUE(LockedLetters().empty());
+  EXPECT_FALSE(board->ActiveLine()->ActiveSelf());
+  EXPECT_EQ(ShownLines(), 0);
+}
+
+TEST_F(SelectionBoardDrag, PressAndReleaseInOneFrameStartsNothing) {
+  Build(kThree);
+  pointer.Tap(Near("Α"));
+  scene.Frame();
+  EXPECT_FALSE(board->StartTracing());
+  EXPECT_TRUE(LockedLetters().empty());
+  EXPECT_TRUE(words.empty());
+  EXPECT_TRUE(sounds.SnapPitches().empty());
+}
+
+TEST_F(SelectionBoardDrag, HoveringWithoutAPressChangesNothing) {
+  Build(kThree);
+  for (const char* l : {"Α", "Β", "Γ", "Α"}) pointer.Move(Near(l));
+  pointer.Move(outside);
+  EXPECT_FALSE(board->StartTracing());
+  EXPECT_TRUE(LockedLetters().empty());
+  EXPECT_FALSE(board->ActiveLine()->ActiveSelf());
+  EXPECT_EQ(board->LiveDisplay()->Word(), " ");
+  EXPECT_TRUE(words.empty());
+}
+
+TEST_F(SelectionBoardDrag, StepBackTakesBackOneLetterAtATime) {
+  Build(kThree);
+  Drag({"Α", "Β", "Γ"});
+  EXPECT_EQ(board->GetSelectedWord(), "ΑΒΓ");
+  EXPECT_EQ(ShownLines(), 2);
+  EXPECT_EQ(sounds.SnapPitches(), (std::vector<float>{1.5f, 2.5f, 3.5f}));
+  pointer.Move(Near("Β"));
+  EXPECT_EQ(board->GetSelectedWord(), "ΑΒ");
+  EXPECT_FALSE(Tile("Γ").Locked());
+  EXPECT_EQ(board->LastInstanceLetter(), &Tile("Β"));
+  EXPECT_TRUE(board->LineInstances()[0]->ActiveSelf());
+  EXPECT_FALSE(board->LineInstances()[1]->ActiveSelf());  // C's line is gone
+  // Resting on B takes nothing more back.
+  scene.RunFrames(5);
+  EXPECT_EQ(board->GetSelectedWord(), "ΑΒ");
+  pointer.Move(Near("Α"));
+  EXPECT_EQ(board->GetSelectedWord(), "Α");
+  EXPECT_EQ(ShownLines(), 0);
+  EXPECT_EQ(sounds.SnapPitches().size(), 3u);  // stepping back is silent
+  pointer.Release(Near("Α"));
+  EXPECT_EQ(words, (Words{"Α"}));
+}
+
+TEST_F(SelectionBoardDrag, TouchingAnEarlierTileChangesNothing) {
+  Build(kThree);
+  Drag({"Α", "Β", "Γ"});
+  pointer.Move(Near("Α"));
+  scene.RunFrames(3);
+  EXPECT_EQ(board->GetSelectedWord(), "ΑΒΓ");
+  EXPECT_EQ(LockedLetters().size(), 3u);
+  EXPECT_EQ(ShownLines(), 2);
+  EXPECT_EQ(board->LastInstanceLetter(), &Tile("Γ"));
+}
+
+TEST_F(SelectionBoardDrag, ASecondPressDuringADragIsIgnored) {
+  Build(kSeven);
+  Drag({"Α", "Β"});
+  // Another press lands on a free tile while the drag goes on: that frame's "mousedown" is ignored.
+  pointer.Press(Near("Ε"));
+  EXPECT_EQ(board->GetSelectedWord(), "ΑΒ");
+  EXPECT_FALSE(Tile("Ε").Locked());
+  pointer.Press(Near("Α"));
+  EXPECT_EQ(board->GetSelectedWord(), "ΑΒ");
+  pointer.Release(Near("Α"));
+  EXPECT_EQ(words, (Words{"ΑΒ"}));
+}
+
+TEST_F(SelectionBoardDrag, NobodyListeningMeansNoDispatch) {
+  Build(kThree, /*listen*/ false);
+  Drag({"Α", "Β"});
+  pointer.Release(Near("Β"));
+  EXPECT_FALSE(board->ValidationDisplay()->GetObject().ActiveSelf());
+  EXPECT_TRUE(board->LetterSeq().empty());
+  EXPECT_TRUE(LockedLetters().empty());
+}
+
+TEST_F(SelectionBoardDrag, TilesAreUnlockedBeforeTheWordGoesOut) {
+  Build(kThree);
+  Words seenLocked;
+  eng::ScopedConnection c = board->OnWordSelected.Add([&](const std::string&) {
+    seenLocked = LockedLetters();
+    EXPECT_EQ(board->GetSelectedWord(), "ΒΓ");
+    EXPECT_TRUE(board->ValidationDisplay()->GetObject().ActiveSelf());
+    EXPECT_EQ(board->ValidationDisplay()->Word(), "ΒΓ");
+  });
+  Drag({"Β", "Γ"});
+  pointer.Release(Near("Γ"));
+  EXPECT_TRUE(seenLocked.empty());  // tiles are unlocked before the word goes out...
+  EXPECT_EQ(words, (Words{"ΒΓ"}));  // ...but the word is still the selection's
+}
+
+TEST_F(SelectionBoardDrag, LinesJoinTheTilesAndFollowThePointer) {
+  Build(kThree);
+  Drag({"Α", "Β"});
+  const eng::Vec3 a = At("Α"), b = At("Β");
+  eng::Object& line = *board->LineInstances()[0].Get();
+  EXPECT_NEAR(line.GetTransform().Position().x, b.x, 1e-4);
+  EXPECT_NEAR(line.GetTransform().Position().y, b.y, 1e-4);
+  const float toA = std::atan2(a.y - b.y, a.x - b.x) * eng::kRad2Deg;
+  EXPECT_NEAR(line.GetTransform().RotationZ(), toA, 1e-3);
+  auto* sprite = line.GetComponent<eng::SpriteRenderer>();
+  EXPECT_NEAR(sprite->Size().x * line.GetTransform().LossyScale().x, eng::Vec2::Distance(a.xy(), b.xy()), 1e-4);
+  EXPECT_EQ(sprite->DrawMode(), eng::SpriteDrawMode::Sliced);
+
+  // The pointer line starts at the last tile and reaches the pointer.
+  const eng::Vec3 p{1.0f, -3.0f, 0};
+  pointer.Move(p);
+  eng::Object& active = *board->ActiveLine();
+  const eng::Vec3 from = active.GetTransform().Position();
+  EXPECT_NEAR(from.x, b.x, 1e-4);
+  EXPECT_NEAR(from.y, b.y, 1e-4);
+  const eng::Vec3 pw = scene.GetCamera().ScreenToWorldPoint(pointer.Screen(p));
+  EXPECT_NEAR(active.GetTransform().RotationZ(), std::atan2(pw.y - b.y, pw.x - b.x) * eng::kRad2Deg, 1e-3);
+  EXPECT_NEAR(active.GetComponent<eng::SpriteRenderer>()->Size().x * active.GetTransform().LossyScale().x,
+              eng::Vec2::Distance(pw.xy(), b.xy()), 1e-3);
+}
+
+TEST_F(SelectionBoardDrag, ALongDragOverEveryTile) {
+  Build(kSeven);
+  Drag({"Α", "Β", "Γ", "Δ", "Ε", "Ζ", "Η"});
+  EXPECT_EQ(ShownLines(), 6);
+  EXPECT_FALSE(board->LineInstances()[6]->ActiveSelf());
+  pointer.Release(Near("Η"));
+  EXPECT_EQ(words, (Words{"ΑΒΓΔΕΖΗ"}));
+}
+
+}  // namespace
