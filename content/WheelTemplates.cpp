@@ -26,15 +26,6 @@ eng::Color ToColor(palette::Rgba c) { return {c.R(), c.G(), c.B(), c.A()}; }
 
 eng::Sprites& SpritesOf(eng::Object& o) { return o.GetScene().Service<eng::Sprites>(); }
 
-// Pivots and nine-slice borders of the wheel's sprites (pivot from the bottom-left, y up).
-void DefineWheelSprites(eng::Sprites& sprites) {
-  static const eng::SpriteBorder labelBorder{48, 44, 48, 48};
-  sprites.Define("Art/Wheel/line", {.pivot = {0.0f, 0.5f}, .border = {18, 0, 18, 0}});
-  for (const char* p : {"Art/Wheel/label_selection", "Art/Wheel/label_correct", "Art/Wheel/label_wrong",
-                        "Art/Wheel/label_extra"})
-    sprites.Define(p, {.pivot = {0.5f, 0.5f}, .border = labelBorder});
-}
-
 }  // namespace
 
 QV_TEMPLATE("BoardLetter", [](eng::Object& root) {
@@ -43,8 +34,9 @@ QV_TEMPLATE("BoardLetter", [](eng::Object& root) {
   // One unit at the tile's layer, so its highlight, face and letter never interleave with other tiles.
   auto& group = root.AddComponent<eng::SortingGroup>();
   group.SetSortingOrder(kTileOrder);
-  // A little wider than the face (radius 0.8): forgiving to a finger, still clear of the next tile.
-  root.AddComponent<eng::CircleCollider2D>(0.9f);
+  // Wider than the face (radius 0.8) so a finger need not be exact; at every slot scale the hit
+  // circles of neighbouring tiles stay almost a unit apart, so a drag never catches two at once.
+  root.AddComponent<eng::CircleCollider2D>(1.1f);
 
   eng::Object& face = scene.CreateObject("Tile", &root.GetTransform());
   auto& faceSprite = face.AddComponent<eng::SpriteRenderer>(sprites.Get("Art/Wheel/letter"));
@@ -56,7 +48,7 @@ QV_TEMPLATE("BoardLetter", [](eng::Object& root) {
 
   eng::Object& label = scene.CreateObject("Label", &root.GetTransform());
   label.GetTransform().SetLocalPosition({0, 0.04f, 0});
-  auto& text = label.AddComponent<eng::TextRenderer>("", 9.0f);
+  auto& text = label.AddComponent<eng::TextRenderer>("", 10.0f);
   text.SetBold(true);
   text.SetEnableWordWrapping(false);
   text.SetColor(ToColor(palette::WheelLetter));
@@ -67,7 +59,6 @@ QV_TEMPLATE("BoardLetter", [](eng::Object& root) {
 });
 
 QV_TEMPLATE("SelectionLine", [](eng::Object& root) {
-  DefineWheelSprites(SpritesOf(root));
   auto& sprite = root.AddComponent<eng::SpriteRenderer>(SpritesOf(root).Get("Art/Wheel/line"));
   sprite.SetDrawMode(eng::SpriteDrawMode::Sliced);
   sprite.SetSortingOrder(kLineOrder);
@@ -76,13 +67,12 @@ QV_TEMPLATE("SelectionLine", [](eng::Object& root) {
 QV_TEMPLATE("SelectionDisplay", [](eng::Object& root) {
   eng::Scene& scene = root.GetScene();
   eng::Sprites& sprites = SpritesOf(root);
-  DefineWheelSprites(sprites);
   auto& background = root.AddComponent<eng::SpriteRenderer>(sprites.Get("Art/Wheel/label_selection"));
   background.SetSortingOrder(kLabelOrder);
 
   eng::Object& label = scene.CreateObject("Label", &root.GetTransform());
   label.GetTransform().SetLocalPosition({0, 0.04f, 0});
-  auto& text = label.AddComponent<eng::TextRenderer>(" ", 6.0f);
+  auto& text = label.AddComponent<eng::TextRenderer>(" ", 7.0f);
   text.SetBold(true);
   text.SetEnableWordWrapping(false);
   text.SetColor(ToColor(palette::LabelSelectionText));

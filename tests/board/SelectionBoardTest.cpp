@@ -7,6 +7,7 @@
 
 #include "board/BoardLetter.h"
 #include "board/SelectionBoard.h"
+#include "engine/Physics2D.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
 #include "tests/board/WheelTestKit.h"
@@ -76,6 +77,27 @@ TEST_F(SelectionBoardLayout, TilesSitOnTheirSlotsWithTheSlotScale) {
     ASSERT_NE(board->ActiveLine(), nullptr);
     EXPECT_FALSE(board->ActiveLine()->ActiveSelf());
     EXPECT_EQ(ShownLines(), 0);
+    scene.Destroy(&board->GetObject());
+    sub.Disconnect();
+    scene.Frame();
+  }
+}
+
+TEST_F(SelectionBoardLayout, HitCirclesOfTwoTilesNeverOverlap) {
+  const Words all{"Α", "Β", "Γ", "Δ", "Ε", "Ζ", "Η"};
+  for (int n = 3; n <= 7; ++n) {
+    SCOPED_TRACE(n);
+    Build(Words(all.begin(), all.begin() + n));
+    for (const auto& a : board->LetterInstances())
+      for (const auto& b : board->LetterInstances()) {
+        if (a.Get() == b.Get()) continue;
+        auto radius = [](const BoardLetter& t) {
+          return t.GetComponent<eng::CircleCollider2D>()->Radius() * t.GetTransform().LossyScale().x;
+        };
+        // Even with both tiles popped by a lock (+0.1 scale).
+        const float popped = (radius(*a.Get()) + radius(*b.Get())) * (1 + 0.1f / a->GetTransform().LossyScale().x);
+        EXPECT_GT(eng::Vec2::Distance(a->GetTransform().Position().xy(), b->GetTransform().Position().xy()), popped);
+      }
     scene.Destroy(&board->GetObject());
     sub.Disconnect();
     scene.Frame();
