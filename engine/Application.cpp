@@ -132,12 +132,12 @@ int Application::Run(const std::function<void(Scene&)>& setup) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-          if (ev.tfinger.fingerId != 0 && SDL_GetNumTouchFingers(ev.tfinger.touchId) > 1) break;  // primary only
           const auto& scr = scene_->GetCamera().GetScreen();
           const Vec2 p{ev.tfinger.x * scr.width, (1 - ev.tfinger.y) * scr.height};
-          if (ev.type == SDL_FINGERDOWN) input.PressPointer(p);
-          else if (ev.type == SDL_FINGERUP) input.ReleasePointer(p);
-          else input.MovePointer(p);
+          const long long finger = static_cast<long long>(ev.tfinger.fingerId);
+          if (ev.type == SDL_FINGERDOWN) input.FingerDown(finger, p);
+          else if (ev.type == SDL_FINGERUP) input.FingerUp(finger, p);
+          else input.FingerMove(finger, p);
           break;
         }
         case SDL_WINDOWEVENT:

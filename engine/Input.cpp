@@ -26,4 +26,21 @@ void Input::ReleasePointer(Vec2 screenPos) {
   held_ = false;
 }
 
+void Input::FingerDown(long long finger, Vec2 screenPos) {
+  if (fingerDown_) return;
+  fingerDown_ = true;
+  primaryFinger_ = finger;
+  PressPointer(screenPos);
+}
+
+void Input::FingerMove(long long finger, Vec2 screenPos) {
+  if (fingerDown_ && finger == primaryFinger_) MovePointer(screenPos);
+}
+
+void Input::FingerUp(long long finger, Vec2 screenPos) {
+  if (!fingerDown_ || finger != primaryFinger_) return;
+  fingerDown_ = false;
+  ReleasePointer(screenPos);
+}
+
 }  // namespace eng

@@ -34,12 +34,18 @@ class Input {
   void MovePointer(Vec2 screenPos) { position_ = screenPos; }
   void PressPointer(Vec2 screenPos);
   void ReleasePointer(Vec2 screenPos);
+  // Touch: the first finger down (while none is) is the pointer until it lifts; other fingers are ignored.
+  void FingerDown(long long finger, Vec2 screenPos);
+  void FingerMove(long long finger, Vec2 screenPos);
+  void FingerUp(long long finger, Vec2 screenPos);
   void PushKey(KeyEvent e) { keys_.push_back(e); }
   void PushText(const std::string& utf8) { text_ += utf8; }
 
  private:
   Vec2 position_{};
   bool pressed_ = false, released_ = false, held_ = false;
+  bool fingerDown_ = false;
+  long long primaryFinger_ = 0;
   std::vector<KeyEvent> keys_;
   std::string text_;
 };
