@@ -13,10 +13,7 @@
 #include "engine/Tween.h"
 #include "flow/Manager.h"
 #include "level/LevelInfo.h"
-#if __has_include("level/LevelLoader.h")
 #include "level/LevelLoader.h"
-#define QV_HAS_LOADER 1
-#endif
 #include "services/SoundManager.h"
 
 std::optional<std::vector<LetterInfo>> SelectionBoard::GetLetterPositions(int len) {
@@ -79,12 +76,9 @@ void SelectionBoard::CreateLetters() {
   std::vector<std::string> letters;
   if (_lettersOverride) {
     letters = *_lettersOverride;
-  }
-#ifdef QV_HAS_LOADER
-  else if (Manager* m = Manager::GetInstance(); m && m->GetLevelLoader()) {
+  } else if (Manager* m = Manager::GetInstance(); m && m->GetLevelLoader()) {
     if (LevelInfo* level = m->GetLevelLoader()->GetCurrentLevel()) letters = level->AllLetters();
   }
-#endif
   const auto slots = GetLetterPositions(static_cast<int>(letters.size()));
   if (!slots) throw std::logic_error("Board size not supported");
 

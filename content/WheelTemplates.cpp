@@ -1,12 +1,12 @@
 // The letter wheel's object templates: the board, its tiles, the connector line and the word label.
 //
-// Sorting (layer 0): board disc 1, lines 2, word labels 4 and 5, tiles 10. The tiles are the wheel's only
-// pointer targets; anything meant to sit over the wheel and catch the pointer (popups, tooltips) needs a
-// higher rank than 10.
+// Sorting, all on the board layer: disc 1, lines 2, word labels 4 and 5, tiles 10. The tiles are the
+// wheel's only pointer targets; overlays and popups sit on higher layers and so outrank them.
 #include "board/BoardLetter.h"
 #include "board/SelectionBoard.h"
 #include "board/SelectionDisplay.h"
 #include "content/Palette.h"
+#include "content/Sorting.h"
 #include "engine/Physics2D.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -33,6 +33,7 @@ QV_TEMPLATE("BoardLetter", [](eng::Object& root) {
   eng::Sprites& sprites = SpritesOf(root);
   // One unit at the tile's layer, so its highlight, face and letter never interleave with other tiles.
   auto& group = root.AddComponent<eng::SortingGroup>();
+  group.SetSortingLayer(sorting::Board);
   group.SetSortingOrder(kTileOrder);
   // Wider than the face (radius 0.8) so a finger need not be exact; at every slot scale the hit
   // circles of neighbouring tiles stay almost a unit apart, so a drag never catches two at once.
@@ -40,10 +41,12 @@ QV_TEMPLATE("BoardLetter", [](eng::Object& root) {
 
   eng::Object& face = scene.CreateObject("Tile", &root.GetTransform());
   auto& faceSprite = face.AddComponent<eng::SpriteRenderer>(sprites.Get("Art/Wheel/letter"));
+  faceSprite.SetSortingLayer(sorting::Board);
   faceSprite.SetSortingOrder(0);
 
   eng::Object& effect = scene.CreateObject("SelectionEffect", &root.GetTransform());
   auto& effectSprite = effect.AddComponent<eng::SpriteRenderer>(sprites.Get("Art/Wheel/selection"));
+  effectSprite.SetSortingLayer(sorting::Board);
   effectSprite.SetSortingOrder(1);
 
   eng::Object& label = scene.CreateObject("Label", &root.GetTransform());
@@ -52,6 +55,7 @@ QV_TEMPLATE("BoardLetter", [](eng::Object& root) {
   text.SetBold(true);
   text.SetEnableWordWrapping(false);
   text.SetColor(ToColor(palette::WheelLetter));
+  text.SetSortingLayer(sorting::Board);
   text.SetSortingOrder(2);
 
   auto& letter = root.AddComponent<BoardLetter>();
@@ -61,6 +65,7 @@ QV_TEMPLATE("BoardLetter", [](eng::Object& root) {
 QV_TEMPLATE("SelectionLine", [](eng::Object& root) {
   auto& sprite = root.AddComponent<eng::SpriteRenderer>(SpritesOf(root).Get("Art/Wheel/line"));
   sprite.SetDrawMode(eng::SpriteDrawMode::Sliced);
+  sprite.SetSortingLayer(sorting::Board);
   sprite.SetSortingOrder(kLineOrder);
 });
 
@@ -68,6 +73,7 @@ QV_TEMPLATE("SelectionDisplay", [](eng::Object& root) {
   eng::Scene& scene = root.GetScene();
   eng::Sprites& sprites = SpritesOf(root);
   auto& background = root.AddComponent<eng::SpriteRenderer>(sprites.Get("Art/Wheel/label_selection"));
+  background.SetSortingLayer(sorting::Board);
   background.SetSortingOrder(kLabelOrder);
 
   eng::Object& label = scene.CreateObject("Label", &root.GetTransform());
@@ -76,6 +82,7 @@ QV_TEMPLATE("SelectionDisplay", [](eng::Object& root) {
   text.SetBold(true);
   text.SetEnableWordWrapping(false);
   text.SetColor(ToColor(palette::LabelSelectionText));
+  text.SetSortingLayer(sorting::Board);
   text.SetSortingOrder(kLabelOrder + 1);
 
   auto& display = root.AddComponent<SelectionDisplay>();
@@ -86,6 +93,7 @@ QV_TEMPLATE("SelectionDisplay", [](eng::Object& root) {
 
 QV_TEMPLATE("SelectionBoard", [](eng::Object& root) {
   auto& disc = root.AddComponent<eng::SpriteRenderer>(SpritesOf(root).Get("Art/Wheel/disc"));
+  disc.SetSortingLayer(sorting::Board);
   disc.SetSortingOrder(kBoardOrder);
   root.AddComponent<SelectionBoard>();
 });

@@ -11,6 +11,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
 #include "tests/board/WheelTestKit.h"
+#include "tests/grid/GridWorld.h"
 
 namespace {
 
@@ -377,6 +378,25 @@ TEST_F(SelectionBoardDrag, ALongDragOverEveryTile) {
   EXPECT_FALSE(board->LineInstances()[6]->ActiveSelf());
   pointer.Release(Near("Η"));
   EXPECT_EQ(words, (Words{"ΑΒΓΔΕΖΗ"}));
+}
+
+}  // namespace
+
+namespace {
+
+// In the game the letters come from the current level through the game manager's loader.
+TEST(SelectionBoardLevel, TheWheelShowsTheCurrentLevelsLetters) {
+  gridtest::World world({gridtest::Seven()}, {540, 960});
+  eng::Object* obj = world.Scene().Instantiate("SelectionBoard", testkit::kBoardPosition);
+  world.Scene().Frame();
+  auto* board = obj->GetComponent<SelectionBoard>();
+  Words shown;
+  for (const auto& t : board->LetterInstances()) shown.push_back(t->Value());
+  Words want = world.CurrentLevelInfo().AllLetters();
+  ASSERT_EQ(want.size(), 7u);
+  std::sort(shown.begin(), shown.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(shown, want);
 }
 
 }  // namespace
