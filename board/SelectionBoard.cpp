@@ -65,6 +65,7 @@ void SelectionBoard::Start() {
   CreateLetters();
   CreateLines();
   CreateSelectionDisplay();
+  // The power-up bar and the tutorial hand are created next, once they exist.
 }
 
 void SelectionBoard::OnDestroy() {
@@ -244,6 +245,7 @@ void SelectionBoard::Update() {
   DrawSelectionLines();
   DisplayCurrentLine();
   DisplayWordSelection();
+  // The power-up buttons are placed after the labels, once they exist.
 }
 
 void SelectionBoard::StretchLine(eng::Object& line, eng::Vec2 to) {
