@@ -23,6 +23,7 @@ RectTransform::Placement RectTransform::Place(Rect parent, Vec2 anchorMin, Vec2 
 Rect RectTransform::ParentRect() const {
   const Object* parent = GetObject().Parent();
   if (!parent) return {};
+  if (auto* c = parent->GetComponent<Canvas>()) return c->GetRect();
   if (auto* rt = parent->GetComponent<RectTransform>()) return rt->GetRect();
   return {};
 }
@@ -117,10 +118,6 @@ Affine Canvas::CanvasToScreen() const {
 }
 
 // ---- Graphics ----
-
-void Graphic::Awake() {
-  if (!GetObject().GetComponent<RectTransform>()) GetObject().AddComponent<RectTransform>();
-}
 
 RectTransform* Graphic::GetRectTransform() const { return GetObject().GetComponent<RectTransform>(); }
 

@@ -88,7 +88,8 @@ class Canvas : public Component {
   CanvasScaleMode scaleMode_ = CanvasScaleMode::Expand;
 };
 
-// Something drawn on a canvas.
+// Something drawn on a canvas, in the rect of the RectTransform on its object (add that first; without one
+// nothing is drawn or hit).
 class Graphic : public Component {
  public:
   Color GetColor() const { return color_; }
@@ -105,7 +106,6 @@ class Graphic : public Component {
   Color color_ = Color::White();
 
  private:
-  void Awake() override;
   bool raycastTarget_ = true;
   Color tint_ = Color::White();
 };

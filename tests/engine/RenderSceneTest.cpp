@@ -190,9 +190,11 @@ TEST(RenderScene, ArtAndTextScene) {
   bim.SetSprite(sprites.Get("Art/Buttons/pill_green"));
   bim.SetType(Image::Type::Sliced);
   button.AddComponent<UIButton>();
-  auto& cap = scene.CreateObject("Text", &button.GetTransform()).AddComponent<Text>();
-  cap.GetRectTransform()->SetAnchors({0, 0}, {1, 1});
-  cap.GetRectTransform()->SetSizeDelta({0, 0});
+  Object& capObj = scene.CreateObject("Text", &button.GetTransform());
+  auto& capRt = capObj.AddComponent<RectTransform>();
+  capRt.SetAnchors({0, 0}, {1, 1});
+  capRt.SetSizeDelta({0, 0});
+  auto& cap = capObj.AddComponent<Text>();
   cap.SetText("ΠΑΙΞΕ");
   cap.SetFontSize(60);
 
