@@ -1,0 +1,114 @@
+// The level-cleared screen, in the tall and the square layout, and its title block.
+#include "content/Build.h"
+#include "content/Palette.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/Templates.h"
+#include "engine/UI.h"
+#include "grid/LetterBlockScript.h"
+#include "screens/LevelCleared.h"
+
+namespace {
+
+using build::Col;
+
+// Where the parts rest, in canvas units from the centre of the screen. The code moves the title,
+// the number, the caption, the award and the button in from outside; these are their homes.
+struct LevelClearedLayout {
+  eng::Vec2 levelComplete;  // title blocks at its y, the number 200 below, the caption further down
+  float captionY;           // caption, relative to LevelComplete
+  eng::Vec2 ribbon;
+  float captionSize;
+  eng::Vec2 character;  // the owl's feet
+  float characterScale;
+  eng::Vec2 stripes;  // centre of the rays
+  float stripesSize;
+  eng::Vec2 award;  // the sack's base line and the reward text
+  eng::Vec2 button;
+  eng::Vec2 buttonSize;
+};
+
+void BuildLevelCleared(eng::Object& root, const LevelClearedLayout& l) {
+  build::Canvas(root, 10);
+  eng::Object& main =
+      build::UiChild(root, "MainContainer", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+
+  // A violet veil over the shared shadow, so the rays and the gold read; it also takes the taps that
+  // would otherwise reach the level behind.
+  eng::Object& background =
+      build::UiChild(main, "Background", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  background.AddComponent<eng::Image>().SetColor(Col(palette::PanelHeader.WithAlpha(0xA6)));
+
+  eng::Object& stripes = build::UiChild(main, "Stripes", {.position = l.stripes, .size = {l.stripesSize, l.stripesSize}});
+  build::UiImage(stripes, "Art/Backdrop/rays", false, eng::Color::White().WithAlpha(0.8f)).SetRaycastTarget(false);
+
+  eng::Object& character = build::UiChild(main, "Character", {.pivot = {0.5f, 0}, .position = l.character, .size = {600, 720}});
+  character.GetTransform().SetLocalScale({l.characterScale, l.characterScale, 1});
+  character.AddComponent<eng::SkeletonAnimation>("Skeletons/Mascot");
+
+  eng::Object& complete = build::UiChild(main, "LevelComplete", {.position = l.levelComplete, .size = {1000, 200}});
+  build::UiChild(complete, "LevelTitle", {.size = {0, 170}});
+  eng::Object& number = build::UiChild(complete, "LevelNumber", {.position = {0, -200}, .size = {700, 220}});
+  build::UiText(number, "", 170, Col(palette::CoinGold));
+
+  eng::Object& caption = build::UiChild(complete, "CompletedText", {.position = {0, l.captionY}, .size = l.ribbon});
+  build::UiImage(caption, "Art/LevelCleared/ribbon", false).SetRaycastTarget(false);
+  eng::Object& captionLabel = build::UiChild(caption, "Label",
+                                             {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 12}, .size = {-200, 0}});
+  build::UiText(captionLabel, "", l.captionSize, Col(palette::TextLight));
+
+  eng::Object& award = build::UiChild(main, "AwardContainer", {.position = l.award, .size = {700, 300}});
+  eng::Object& sack = build::UiChild(award, "Sack", {.pivot = {0.5f, 0.03f}, .position = {-120, -130}, .size = {300, 300}});
+  build::UiImage(sack, "Art/LevelCleared/sack").SetRaycastTarget(false);
+  eng::Object& awardLabel = build::UiChild(award, "Label", {.position = {189.6f, -10}, .size = {340, 180}});
+  build::UiText(awardLabel, "+", 140, Col(palette::CoinGold));
+
+  eng::Object& next = build::UiChild(main, "NextLevelButton", {.position = l.button, .size = l.buttonSize});
+  build::UiButton(next, "Art/Buttons/pill_orange", "", 78, Col(palette::TextLight));
+
+  // The number rests a little lower than the default, clear of the title blocks.
+  root.AddComponent<LevelCleared>()._levelNumberFinalPosY = -200;
+}
+
+QV_TEMPLATE("LevelClearedPopup", [](eng::Object& root) {
+  BuildLevelCleared(root, {.levelComplete = {0, 820},
+                           .captionY = -370,
+                           .ribbon = {900, 216},
+                           .captionSize = 78,
+                           .character = {0, -300},
+                           .characterScale = 0.95f,
+                           .stripes = {0, 20},
+                           .stripesSize = 1500,
+                           .award = {0, -470},
+                           .button = {0, -760},
+                           .buttonSize = {620, 176}});
+});
+
+// Squarer screens give the canvas more width than height: the owl steps to the left and the reward
+// sits beside it, so the title and the caption keep their room.
+QV_TEMPLATE("LevelClearedPopupSquare", [](eng::Object& root) {
+  BuildLevelCleared(root, {.levelComplete = {0, 820},
+                           .captionY = -370,
+                           .ribbon = {1000, 240},
+                           .captionSize = 84,
+                           .character = {-300, -560},
+                           .characterScale = 1.0f,
+                           .stripes = {-300, -200},
+                           .stripesSize = 1500,
+                           .award = {330, -200},
+                           .button = {0, -790},
+                           .buttonSize = {620, 176}});
+});
+
+// The block's rectangle is wider than its face: the title steps by 0.55 of the rectangle, so the faces
+// only just overlap and every letter stays whole.
+QV_TEMPLATE("LevelClearedTitleBlock", [](eng::Object& root) {
+  auto& rt = root.AddComponent<eng::RectTransform>();
+  rt.SetSizeDelta({180, 132});
+  eng::Object& face = build::UiChild(root, "Face", {.size = {116, 132}});
+  build::UiImage(face, "Art/LevelCleared/letter_block").SetRaycastTarget(false);
+  eng::Object& letter = build::UiChild(root, "letterText", {.position = {0, 5}, .size = {116, 132}});
+  build::UiText(letter, "", 86, Col(palette::TextDark));
+  root.AddComponent<LetterBlockScript>();
+});
+
+}  // namespace

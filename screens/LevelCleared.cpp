@@ -1,0 +1,349 @@
+#include "screens/LevelCleared.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Log.h"
+#include "engine/Skeleton.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/UI.h"
+#include "flow/Manager.h"
+#include "grid/LetterBlockScript.h"
+#include "level/LevelLoader.h"
+#include "level/Utf8.h"
+#include "services/LocaleManager.h"
+#include "services/PopUpManager.h"
+#include "services/SoundManager.h"
+#include "services/StringIds.h"
+#include "state/Configuration.h"
+#include "state/Persistency.h"
+
+namespace {
+
+namespace tw = eng::tween;
+using SE = SoundManager::SoundEvents;
+
+std::string Str(std::string_view id) {
+  Manager* m = Manager::GetInstance();
+  return m && m->Locale() ? m->Locale()->GetString(id) : std::string(id);
+}
+
+void Play(SE e) {
+  if (Manager* m = Manager::GetInstance(); m && m->SoundManager()) m->SoundManager()->PlaySound(e);
+}
+
+// Whole numbers without a fraction, others in their shortest form.
+std::string Number(float v) {
+  char buf[32];
+  if (v == std::floor(v) && std::fabs(v) < 1e9f)
+    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+  else
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+eng::Transform* Path(eng::Transform& root, std::string_view path) { return Manager::SearchTransform(&root, path); }
+
+// The text at a path: on the node itself or the first one below it.
+eng::Text* TextAt(eng::Transform& root, std::string_view path) {
+  eng::Transform* t = Path(root, path);
+  return t ? t->GetObject().GetComponentInChildren<eng::Text>(true) : nullptr;
+}
+
+// Each bob and pulse below goes back and forth (or restarts) for as long as the screen lives.
+eng::Tween Bob(eng::Transform& t, float y, float seconds) {
+  return tw::LocalMoveY(t, y, seconds).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
+}
+
+eng::Tween Pulse(eng::Transform& t, eng::Vec3 punch) {
+  return tw::PunchScale(t, punch, 0.5f, 1, 0.1f).SetLoops(-1, eng::LoopType::Restart).SetEase(eng::Ease::InOutSine);
+}
+
+}  // namespace
+
+// ---- set-up, on creation ----
+
+void LevelCleared::Awake() {
+  eng::Transform& root = GetTransform();
+  if (eng::Transform* main = Path(root, "MainContainer")) _mainRectTrans = main->GetObject().GetComponent<eng::RectTransform>();
+  if (_mainRectTrans) {
+    const eng::Vec2 size = _mainRectTrans->Size();
+    W = size.x;
+    H = size.y;
+  }
+  eng::log::Info("Level cleared width =" + Number(W) + " Main height:" + Number(H));
+
+  _background = Path(root, "MainContainer/Background");
+  if (_background) {
+    const float s = Manager::GetReferenceScale().ScaleY();
+    _background->SetLocalScale({s, s, 0});
+  }
+
+  _levelTitleContainer = Path(root, "MainContainer/LevelComplete/LevelTitle");
+  BuildTitle();
+
+  if (eng::Transform* b = Path(root, "MainContainer/NextLevelButton")) {
+    _nextLevel = b->GetObject().GetComponent<eng::UIButton>();
+    const eng::Vec3 p = b->LocalPosition();
+    b->SetLocalPosition({3 * W, p.y, p.z});
+  }
+  _levelNumber = TextAt(root, "MainContainer/LevelComplete/LevelNumber");
+  _completedText = TextAt(root, "MainContainer/LevelComplete/CompletedText");
+  _nextLevelText = TextAt(root, "MainContainer/NextLevelButton/Label");
+  _levelAward = TextAt(root, "MainContainer/AwardContainer/Label");
+  _Sack = Path(root, "MainContainer/AwardContainer/Sack");
+  if (_levelNumber) _levelNumber->GetObject().SetActive(false);
+
+  _stripesTrans = Path(root, "MainContainer/Stripes");
+  if (_stripesTrans) _stripesTrans->SetLocalScale({0, 0, 0});
+
+  currentLevel = Persistency::Instance()->CurrentLevel();
+  if (_levelNumber) {
+    _levelNumber->SetText(std::to_string(currentLevel));
+    _levelNumber->GetTransform().SetLocalPosition({0, H, 0});
+  }
+  if (_completedText) {
+    _completedText->SetText(Str(StringIds::LevelClearedBanner));
+    // The caption's node moves, whether the text sits on it or below it.
+    if (eng::Transform* t = Path(root, "MainContainer/LevelComplete/CompletedText")) {
+      const eng::Vec3 p = t->LocalPosition();
+      t->SetLocalPosition({3 * W, p.y, p.z});
+    }
+  }
+  if (_nextLevelText) _nextLevelText->SetText(Str(StringIds::LevelClearedNext));
+
+  awardAmount = Configuration::Instance()->LevelClearedBonus();
+  if (_levelAward) {
+    _levelAward->SetText("+");
+    const eng::Vec3 p = _levelAward->GetTransform().LocalPosition();
+    _levelAward->GetTransform().SetLocalPosition({5 * W, p.y, p.z});
+  }
+  if (_Sack) {
+    const eng::Vec3 p = _Sack->LocalPosition();
+    _Sack->SetLocalPosition({5 * W, p.y, p.z});
+  }
+
+  if (eng::Transform* c = Path(root, "MainContainer/Character")) {
+    character = c->GetObject().GetComponent<eng::SkeletonAnimation>();
+    if (character) character->Initialize(true);
+    c->GetObject().SetActive(false);
+  }
+}
+
+void LevelCleared::BuildTitle() {
+  if (!_levelTitleContainer) return;
+  float total = 0;
+  float previousX = 0;
+  int i = 0;
+  for (const std::string& letter : utf8::Letters(Str(StringIds::LevelClearedLevel))) {
+    eng::Object* block = GetScene().Instantiate(titleBlockPrefab, {}, {}, _levelTitleContainer, false);
+    if (!block) break;  // logged by the scene
+    auto* script = block->GetComponent<LetterBlockScript>();
+    if (script) {
+      script->Set_Letter(letter);
+      script->Set_Index(i);
+    }
+    auto* rect = block->GetComponent<eng::RectTransform>();
+    const float w = rect ? rect->Size().x : 0;
+    eng::Transform& t = block->GetTransform();
+    t.SetLocalScale({1, 1, 1});
+    float x = 0;
+    if (i == 0) {
+      x = 0.5f * w;
+      total = w;
+    } else {
+      x = previousX + (1 - titleBlocksOverlap) * w;
+      total += (1 - titleBlocksOverlap) * w;
+      // Odd blocks sit lower and behind their neighbours.
+      t.SetSiblingIndex(0);
+    }
+    if (script) script->SetFinalYPos(i % 2 == 1 ? -20.0f : 0.0f);
+    t.SetLocalPosition({x, H, 0});
+    previousX = x;
+    letterBlocksList.emplace_back(block);
+    ++i;
+  }
+  _levelTitleContainer->SetLocalPosition({-0.5f * total, 0, 0});
+  _levelTitleContainer->GetObject().SetActive(false);
+}
+
+// ---- before the first frame ----
+
+void LevelCleared::Start() {
+  if (eng::UIButton* b = _nextLevel.Get()) _nextLevelConn = b->OnClick().Add([this] { NextLevel(); });
+  // Paid here, once, before any of the show: the counts only display it.
+  Persistency::Instance()->AddCoins(Configuration::Instance()->LevelClearedBonus());
+  paid = true;
+  if (character) {
+    _startConn = character->GetAnimationState().OnStart().Add([this](const eng::TrackEntry& e) { onSkeletonAnimationStart(e); });
+    _completeConn =
+        character->GetAnimationState().OnComplete().Add([this](const eng::TrackEntry& e) { onSkeletonAnimationComplete(e); });
+  }
+  _delayedStart = GetScene().StartRoutine(*this, DelayedStart());
+}
+
+eng::Routine LevelCleared::DelayedStart() {
+  co_await eng::WaitForSeconds(0.5);
+  if (character) {
+    character->GetObject().SetActive(true);
+    character->GetAnimationState().SetAnimation(0, INTRO_ANIMATION, false);
+  }
+  if (eng::UIButton* b = _nextLevel.Get())
+    tw::LocalMoveX(b->GetTransform(), 0, 0.5f).SetDelay(0.15f).SetEase(eng::Ease::OutElastic);
+}
+
+// ---- the intro ----
+
+void LevelCleared::onSkeletonAnimationStart(const eng::TrackEntry& trackEntry) {
+  if (trackEntry.AnimationName() != INTRO_ANIMATION) return;
+  if (_stripesTrans) {
+    eng::Transform* stripes = _stripesTrans;
+    tw::Scale(*stripes, {1, 1, 1}, 1).SetEase(eng::Ease::InCirc).SetLink(*this).OnComplete([this, stripes] {
+      Record(tw::LocalRotate(*stripes, {0, 0, -360}, 15, eng::RotateMode::FastBeyond360)
+                 .SetRelative()
+                 .SetEase(eng::Ease::Linear)
+                 .SetLoops(-1, eng::LoopType::Restart));
+    });
+  }
+  Play(SE::LevelCleared);
+}
+
+void LevelCleared::onSkeletonAnimationComplete(const eng::TrackEntry& trackEntry) {
+  if (trackEntry.AnimationName() != INTRO_ANIMATION) return;
+  // The show runs once.
+  _completeConn.Disconnect();
+  if (character) character->GetAnimationState().SetAnimation(0, IDLE_ANIMATION, true);
+  if (_levelTitleContainer) _levelTitleContainer->GetObject().SetActive(true);
+  if (_levelNumber) _levelNumber->GetObject().SetActive(true);
+  DropTitle();
+  CountLevel();
+}
+
+void LevelCleared::DropTitle() {
+  float delay = 0;
+  for (auto& ref : letterBlocksList) {
+    eng::Object* block = ref.Get();
+    if (!block) continue;
+    auto* script = block->GetComponent<LetterBlockScript>();
+    const float y = script ? script->FinalYPos() : 0;
+    eng::Transform* t = &block->GetTransform();
+    tw::LocalMoveY(*t, y, 0.15f).SetDelay(delay).SetEase(eng::Ease::OutCubic).SetLink(*this).OnComplete([this, t, y] {
+      Record(Bob(*t, y + 10, 0.5f));
+    });
+    delay += 0.07f;
+  }
+}
+
+void LevelCleared::CountLevel() {
+  if (!_levelNumber) return;
+  const int start = static_cast<int>(std::ceil(0.5 * currentLevel));
+  _levelNumber->SetText(std::to_string(start));
+  eng::Transform* t = &_levelNumber->GetTransform();
+  tw::LocalMoveY(*t, _levelNumberFinalPosY, 0.5f).SetEase(eng::Ease::OutElastic).SetLink(*this).OnComplete([this, t, start] {
+    auto value = std::make_shared<int>(start);
+    const float seconds = currentLevel > 10 ? 1.0f : 0.1f;
+    tw::To<int>(*this, [value] { return *value; }, [value](int v) { *value = v; }, currentLevel, seconds)
+        .OnUpdate([this, t, value] {
+          if (currentLevel >= 2) Play(SE::IncrementValue);
+          if (_levelNumber) _levelNumber->SetText(std::to_string(*value));
+          if (currentLevel >= 2) tw::ShakePosition(*t, 0.8f, 2, 5, 90, false, true);
+        })
+        .OnComplete([this] { LevelCounted(); });
+  });
+}
+
+void LevelCleared::LevelCounted() {
+  Play(SE::ValueReached);
+  if (_levelNumber && currentLevel > 1) {
+    eng::Transform* t = &_levelNumber->GetTransform();
+    const float y = _levelNumberFinalPosY;
+    tw::PunchScale(*t, {0.4f, 0.4f, 0}, 0.5f, 6, 0.4f).SetLink(*this).OnComplete([this, t, y] {
+      Record(Bob(*t, y + 15, 0.8f));
+    });
+  }
+  if (_completedText) {
+    eng::Transform* t = Path(GetTransform(), "MainContainer/LevelComplete/CompletedText");
+    if (t) {
+      tw::LocalMoveX(*t, 0, 0.75f).SetEase(eng::Ease::OutElastic).SetLink(*this).OnComplete([this, t] {
+        Record(Bob(*t, t->LocalPosition().y + 12, 0.5f));
+      });
+    }
+  }
+  if (_Sack) {
+    eng::Transform* sack = _Sack;
+    tw::LocalMoveX(*sack, _sackFinalPosX, 0.5f).SetDelay(0.8f).SetEase(eng::Ease::OutElastic).SetLink(*this).OnComplete(
+        [this, sack] { Record(Pulse(*sack, {0.15f, 0.15f, 1})); });
+  }
+  if (_levelAward) {
+    eng::Transform* t = &_levelAward->GetTransform();
+    tw::LocalMoveX(*t, _levelAwardFinalPosX, 0.5f).SetDelay(0.8f).SetEase(eng::Ease::OutElastic).SetLink(*this).OnComplete(
+        [this] { ShowAward(); });
+  }
+}
+
+void LevelCleared::ShowAward() {
+  if (!_levelAward) return;
+  eng::Transform* t = &_levelAward->GetTransform();
+  auto value = std::make_shared<int>(0);
+  tw::To<int>(*this, [value] { return *value; }, [value](int v) { *value = v; }, awardAmount, 1)
+      .OnUpdate([this, t, value] {
+        Play(SE::IncrementValue);
+        if (_levelAward) _levelAward->SetText("+" + std::to_string(*value));
+        tw::ShakePosition(*t, 1, 10, 5, 90, false, true);
+      })
+      .OnComplete([this, t] {
+        Play(SE::ValueReached);
+        tw::PunchScale(*t, {0.15f, 0.15f, 0}, 1, 10, 0.1f).SetLink(*this).OnComplete([this, t] {
+          Record(Pulse(*t, {0.15f, 0.15f, 0}));
+        });
+      });
+}
+
+// ---- the button ----
+
+void LevelCleared::NextLevel() {
+  Manager* manager = Manager::GetInstance();
+  LevelLoader* loader = manager ? manager->GetLevelLoader() : nullptr;
+  const int maxLevels = loader ? loader->MaxLevels() : LevelLoader::MAX_LEVELS;
+  if (Persistency::Instance()->CurrentLevel() < maxLevels) {
+    if (_levelTitleContainer) {
+      for (int i = 0; i < _levelTitleContainer->ChildCount(); ++i) {
+        eng::Transform& block = _levelTitleContainer->GetChild(i);
+        block.GetObject().SetActive(false);
+        tw::Kill(block, false);
+      }
+      _levelTitleContainer->GetObject().SetActive(false);
+    }
+    tw::RunnerOf(GetScene()).CompleteAll();
+    Play(SE::AbstractClick);
+    Unsubscribe();
+    if (manager) manager->NextLevel();
+  } else if (manager) {
+    manager->DisplayState(Manager::STATE_HOME);
+  }
+  if (manager && manager->PopUpManager()) manager->PopUpManager()->ClosePopup(&GetObject());
+}
+
+void LevelCleared::Unsubscribe() {
+  _nextLevelConn.Disconnect();
+  // A closing screen starts no more of its show.
+  _startConn.Disconnect();
+  _completeConn.Disconnect();
+  if (_delayedStart) GetScene().StopRoutine(_delayedStart);
+  _delayedStart = {};
+}
+
+void LevelCleared::OnDestroy() {
+  _nextLevelConn.Disconnect();
+  _startConn.Disconnect();
+  _completeConn.Disconnect();
+  for (eng::Tween& t : _tweens) t.Kill();
+  _tweens.clear();
+}
+
+std::vector<eng::Object*> LevelCleared::LetterBlocks() const {
+  std::vector<eng::Object*> out;
+  for (auto& r : letterBlocksList)
+    if (eng::Object* o = r.Get()) out.push_back(o);
+  return out;
+}

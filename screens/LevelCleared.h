@@ -1,0 +1,86 @@
+#pragma once
+// The popup that celebrates a cleared level: pays the level's coins at once, then plays its show — the
+// owl's intro, the title dropping in as letter blocks, the level number counting up, the caption, the
+// sack and the reward count — and offers the next level (or home after the last one).
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
+
+namespace eng {
+class RectTransform;
+class Text;
+class UIButton;
+class SkeletonAnimation;
+class TrackEntry;
+}  // namespace eng
+
+class LevelCleared : public eng::Component {
+ public:
+  // Template of one title block (a LetterBlockScript with a rectangle).
+  std::string titleBlockPrefab = "LevelClearedTitleBlock";
+  // Neighbouring title blocks overlap by this share of a block's width.
+  static constexpr float titleBlocksOverlap = 0.45f;
+  static constexpr const char* INTRO_ANIMATION = "LevelClearedIntro";
+  static constexpr const char* IDLE_ANIMATION = "LevelClearedIdle";
+
+  // Resting places; the template may set others before the first frame.
+  float _levelNumberFinalPosY = -150;
+  float _sackFinalPosX = -120;
+  float _levelAwardFinalPosX = 189.6f;
+
+  // The next-level button: the next level below the last one, the home screen after it.
+  void NextLevel();
+  // Character notifications; both look only at the intro.
+  void onSkeletonAnimationStart(const eng::TrackEntry& trackEntry);
+  void onSkeletonAnimationComplete(const eng::TrackEntry& trackEntry);
+
+  // What the screen shows and holds (tests, the autoplay player).
+  int CurrentLevel() const { return currentLevel; }
+  int AwardAmount() const { return awardAmount; }
+  eng::Vec2 MainSize() const { return {W, H}; }
+  std::vector<eng::Object*> LetterBlocks() const;
+  eng::UIButton* NextLevelButton() const { return _nextLevel.Get(); }
+  bool Paid() const { return paid; }
+
+ private:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void BuildTitle();
+  eng::Routine DelayedStart();
+  void DropTitle();
+  void CountLevel();
+  void LevelCounted();
+  void ShowAward();
+  void Record(eng::Tween t) { _tweens.push_back(t); }
+  void Unsubscribe();
+
+  eng::Ref<eng::UIButton> _nextLevel;
+  eng::Text* _levelNumber = nullptr;
+  eng::Text* _completedText = nullptr;
+  eng::Text* _nextLevelText = nullptr;
+  eng::Text* _levelAward = nullptr;
+  eng::Transform* _Sack = nullptr;
+  eng::RectTransform* _mainRectTrans = nullptr;
+  eng::Transform* _stripesTrans = nullptr;
+  eng::Transform* _levelTitleContainer = nullptr;
+  eng::Transform* _background = nullptr;
+  eng::SkeletonAnimation* character = nullptr;
+  std::vector<eng::Ref<eng::Object>> letterBlocksList;
+  int currentLevel = 0;
+  int awardAmount = 0;
+
+  float W = 0, H = 0;
+  bool paid = false;
+  // Endless tweens, stopped when the screen goes.
+  std::vector<eng::Tween> _tweens;
+  eng::Connection _nextLevelConn, _startConn, _completeConn;
+  eng::RoutineId _delayedStart{};
+};
