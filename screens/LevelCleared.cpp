@@ -155,7 +155,7 @@ void LevelCleared::BuildTitle() {
       x = previousX + (1 - titleBlocksOverlap) * w;
       total += (1 - titleBlocksOverlap) * w;
       // Odd blocks sit lower and behind their neighbours.
-      t.SetSiblingIndex(0);
+      if (i % 2 == 1) t.SetSiblingIndex(0);
     }
     if (script) script->SetFinalYPos(i % 2 == 1 ? -20.0f : 0.0f);
     t.SetLocalPosition({x, H, 0});

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,11 +73,12 @@ class LevelClearedTest : public ::testing::Test {
     screen = popup->GetComponent<LevelCleared>();
     ASSERT_NE(screen, nullptr);
     popupRef = eng::Ref<eng::Object>(popup);
+    openedAt = Now();
     // The intro's end, seen from outside, dates the rest of the show.
     introDone = -1;
     if (auto* c = Character()) {
       introConn = c->GetAnimationState().OnComplete().Add([this](const eng::TrackEntry& e) {
-        if (e.AnimationName() == LevelCleared::INTRO_ANIMATION && introDone < 0) introDone = scene->GetTime().time;
+        if (e.AnimationName() == LevelCleared::INTRO_ANIMATION && introDone < 0) introDone = scene->GetTime().unscaledTime;
       });
     }
   }
@@ -104,6 +106,7 @@ class LevelClearedTest : public ::testing::Test {
       if (r.clip.find(clipPart) != std::string::npos) out.push_back(r.requestedAt);
     return out;
   }
+  double Now() const { return scene->GetTime().unscaledTime; }
   void RunUntil(const std::function<bool()>& done, double maxSeconds = 10) {
     for (int i = 0; i < maxSeconds * 60 && !done(); ++i) scene->Frame();
   }
@@ -119,6 +122,15 @@ class LevelClearedTest : public ::testing::Test {
     scene->Frame();
   }
 
+  // The part's rectangle on the screen (pixels), or an empty one when it has no RectTransform.
+  eng::Rect OnScreen(eng::Transform& t) {
+    auto* rt = t.GetObject().GetComponent<eng::RectTransform>();
+    if (!rt) return {};
+    const eng::Rect r = rt->GetRect();
+    const eng::Vec2 a = rt->LocalToScreen({r.x, r.y}), b = rt->LocalToScreen({r.x + r.width, r.y + r.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+  }
+
   testsupport::TempSave save;
   std::unique_ptr<eng::Scene> scene;
   Manager* manager = nullptr;
@@ -126,19 +138,252 @@ class LevelClearedTest : public ::testing::Test {
   eng::Ref<eng::Object> popupRef;
   LevelCleared* screen = nullptr;
   int coinsBefore = 0;
+  double openedAt = 0;
   double introDone = -1;
   eng::Connection introConn;
 };
 
+TEST_F(LevelClearedTest, PaysFifteenOnItsFirstFrameAndOnlyOnce) {
+  Boot(0);
+  Clear();
+  EXPECT_EQ(screen->CurrentLevel(), 1) << "the saved level moved on before the screen opened";
+  EXPECT_EQ(Persistency::Instance()->Coins(), coinsBefore) << "nothing paid while it is being built";
+  scene->Frame();
+  EXPECT_EQ(Persistency::Instance()->Coins(), coinsBefore + 15);
+  EXPECT_EQ(TextOf("MainContainer/AwardContainer/Label")->GetText(), "+") << "the count has not begun";
+  // The file already holds both, as a restart would find them.
+  testsupport::TempSave::Restart();
+  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 1);
+  EXPECT_EQ(Persistency::Instance()->Coins(), coinsBefore + 15);
+
+  // Leaving early keeps the payment and adds nothing.
+  scene->RunSeconds(1.3);
+  Tap(*At("MainContainer/NextLevelButton"));
+  scene->RunSeconds(6);
+  EXPECT_FALSE(popupRef) << "closed and destroyed";
+  EXPECT_EQ(Persistency::Instance()->Coins(), coinsBefore + 15);
+}
+
+// The number lands showing half the level, rounded up, then counts to the level: quickly and silently up to
+// 1, quickly with ticks up to 10, over a second with a tick and a shake on every frame past 10.
+TEST_F(LevelClearedTest, LevelNumberCountsFromHalfway) {
+  struct Case {
+    int cleared;  // the level number shown (one-based)
+    int start;
+    double seconds;
+    bool ticks, punches;
+  };
+  for (const Case c : {Case{1, 1, 0.1, false, false}, Case{10, 5, 0.1, true, true}, Case{11, 6, 1.0, true, true}}) {
+    SCOPED_TRACE("level " + std::to_string(c.cleared));
+    Boot(c.cleared - 1);
+    Clear();
+    eng::Transform* number = At("MainContainer/LevelComplete/LevelNumber");
+    EXPECT_FALSE(number->GetObject().ActiveSelf()) << "hidden until the intro ends";
+    RunUntil([&] { return introDone >= 0; });
+    ASSERT_GE(introDone, 0);
+    EXPECT_NEAR(introDone - openedAt, 0.5 + 1.6, 0.05) << "the owl starts after 0.5 s";
+    EXPECT_TRUE(number->GetObject().ActiveSelf());
+    scene->RunSeconds(0.3);
+    EXPECT_EQ(TextOf("MainContainer/LevelComplete/LevelNumber")->GetText(), std::to_string(c.start)) << "still landing";
+    RunUntil([&] { return Played("ValueReached") > 0; }, 3);
+    const auto reached = PlayTimes("ValueReached");
+    ASSERT_EQ(reached.size(), 1u);
+    const double countStart = introDone + 0.5;
+    EXPECT_NEAR(reached[0] - countStart, c.seconds, 2.5 / 60);
+    EXPECT_EQ(TextOf("MainContainer/LevelComplete/LevelNumber")->GetText(), std::to_string(c.cleared));
+    const int ticks = Played("IncrementValue", countStart - 1e-6);
+    if (c.ticks) {
+      EXPECT_NEAR(ticks, c.seconds * 60, 2) << "one tick per frame of the count";
+    } else {
+      EXPECT_EQ(ticks, 0);
+    }
+    // The punch and the endless bob come only past level 1.
+    float maxScale = 1, minY = 1e9f, maxY = -1e9f;
+    for (int i = 0; i < 120; ++i) {
+      scene->Frame();
+      maxScale = std::max(maxScale, number->LocalScale().x);
+      if (i > 60) {
+        minY = std::min(minY, number->LocalPosition().y);
+        maxY = std::max(maxY, number->LocalPosition().y);
+      }
+    }
+    if (c.punches) {
+      EXPECT_GT(maxScale, 1.1f);
+      EXPECT_GT(maxY - minY, 5) << "bobbing";
+      EXPECT_LE(maxY, screen->_levelNumberFinalPosY + 15 + 2.5f);
+    } else {
+      EXPECT_FLOAT_EQ(maxScale, 1);
+      EXPECT_NEAR(maxY - minY, 0, 1e-3) << "still";
+      EXPECT_NEAR(maxY, screen->_levelNumberFinalPosY, 1e-3);
+    }
+    EXPECT_EQ(Played("ValueReached"), 1) << "the reward count has not ended yet";
+    introConn.Disconnect();
+    scene.reset();
+    testsupport::TempSave::Restart();
+  }
+}
+
+TEST_F(LevelClearedTest, TitleBlocksSpellTheTitleCentredWithOddBlocksLowerAndBehind) {
+  Boot(3);
+  Clear();
+  const std::string title = manager->Locale()->GetString("popup_LevelCleared_level");
+  auto blocks = screen->LetterBlocks();
+  ASSERT_EQ(blocks.size(), 7u) << title;
+  eng::Transform* container = At("MainContainer/LevelComplete/LevelTitle");
+  EXPECT_FALSE(container->GetObject().ActiveSelf());
+  const float w = blocks[0]->GetComponent<eng::RectTransform>()->Size().x;
+  const float H = screen->MainSize().y;
+  const float span = w * (1 + 0.55f * 6);
+  EXPECT_NEAR(container->LocalPosition().x, -span / 2, 1e-3) << "centred";
+  std::string spelled;
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    auto* script = blocks[i]->GetComponent<LetterBlockScript>();
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->_Index(), static_cast<int>(i));
+    spelled += script->LetterText()->GetText();
+    EXPECT_NEAR(blocks[i]->GetTransform().LocalPosition().x, w / 2 + 0.55f * w * static_cast<float>(i), 1e-3);
+    EXPECT_FLOAT_EQ(blocks[i]->GetTransform().LocalPosition().y, H) << "waiting above the screen";
+    EXPECT_FLOAT_EQ(script->FinalYPos(), i % 2 ? -20.0f : 0.0f);
+    for (size_t j = 0; j < blocks.size(); ++j) {
+      if (i % 2 == 1 && j % 2 == 0) {
+        EXPECT_LT(blocks[i]->GetTransform().GetSiblingIndex(), blocks[j]->GetTransform().GetSiblingIndex())
+            << "block " << i << " is drawn before block " << j;
+      }
+    }
+  }
+  EXPECT_EQ(spelled, title);
+
+  // After the intro the blocks drop one after another and bob just above their resting height.
+  RunUntil([&] { return introDone >= 0; });
+  EXPECT_TRUE(container->GetObject().ActiveSelf());
+  scene->RunSeconds(0.07 * 3 + 0.15 / 2);
+  EXPECT_NEAR(blocks[0]->GetTransform().LocalPosition().y, 0, 10.5f) << "the first has landed";
+  EXPECT_GT(blocks[6]->GetTransform().LocalPosition().y, H - 1) << "the last has not left yet";
+  scene->RunSeconds(1);
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    auto* script = blocks[i]->GetComponent<LetterBlockScript>();
+    const float y = blocks[i]->GetTransform().LocalPosition().y;
+    EXPECT_GE(y, script->FinalYPos() - 1e-3) << i;
+    EXPECT_LE(y, script->FinalYPos() + 10 + 1e-3) << i;
+  }
+}
+
+TEST_F(LevelClearedTest, ShowEndsInIdlesWithTheRewardCounted) {
+  Boot(10);
+  Clear();
+  scene->RunSeconds(8);
+  EXPECT_EQ(TextOf("MainContainer/AwardContainer/Label")->GetText(), "+15");
+  EXPECT_EQ(Played("ValueReached"), 2) << "the level and the reward";
+  const auto reached = PlayTimes("ValueReached");
+  // The reward count begins 0.8 + 0.5 s after the level count ends and lasts 1 s, a tick a frame.
+  EXPECT_NEAR(reached[1] - reached[0], 0.8 + 0.5 + 1, 2.5 / 60);
+  EXPECT_NEAR(Played("IncrementValue", reached[0] + 1.3 - 1e-6), 60, 2);
+  EXPECT_EQ(Played("LevelCleared"), 1) << "the fanfare with the intro";
+  EXPECT_EQ(Character()->GetAnimationState().GetCurrent(0)->AnimationName(), LevelCleared::IDLE_ANIMATION);
+
+  eng::Transform* sack = At("MainContainer/AwardContainer/Sack");
+  eng::Transform* award = At("MainContainer/AwardContainer/Label");
+  eng::Transform* caption = At("MainContainer/LevelComplete/CompletedText");
+  eng::Transform* stripes = At("MainContainer/Stripes");
+  EXPECT_NEAR(sack->LocalPosition().x, screen->_sackFinalPosX, 1e-3);
+  EXPECT_NEAR(award->LocalPosition().x, screen->_levelAwardFinalPosX, 0.5f);
+  EXPECT_NEAR(caption->LocalPosition().x, 0, 1e-3);
+  EXPECT_FLOAT_EQ(stripes->LocalScale().x, 1);
+  // Everything keeps moving: the rays turn, the sack and the reward pulse, the caption bobs.
+  const float angle = stripes->LocalEulerAngles().z, captionY = caption->LocalPosition().y;
+  float sackScale = 1;
+  for (int i = 0; i < 30; ++i) {
+    scene->Frame();
+    sackScale = std::max(sackScale, sack->LocalScale().x);
+  }
+  EXPECT_LT(stripes->LocalEulerAngles().z, angle) << "turning clockwise";
+  EXPECT_NE(caption->LocalPosition().y, captionY);
+  EXPECT_GT(sackScale, 1.01f);
+}
+
+TEST_F(LevelClearedTest, NextLevelCutsTheShowShortAndOpensTheNextLevel) {
+  Boot(4);
+  Clear();
+  eng::Object* oldLevel = manager->LevelObject();
+  ASSERT_NE(oldLevel, nullptr);
+  eng::Ref<eng::Object> oldRef(oldLevel);
+  eng::Transform* button = At("MainContainer/NextLevelButton");
+  // Out of reach until it slides in: a tap where it will be does nothing.
+  scene->Frame();
+  EXPECT_GT(button->LocalPosition().x, 1000);
+  scene->RunSeconds(1.2);  // 0.5 s wait, 0.15 s delay, 0.5 s slide
+  EXPECT_NEAR(button->LocalPosition().x, 0, 1e-3);
+  eng::Transform* stripes = At("MainContainer/Stripes");
+  ASSERT_LT(stripes->LocalScale().x, 1) << "the rays are still growing";
+
+  eng::LogCapture log;
+  const int clicks = Played("AbstractClick");
+  Tap(*button);
+  EXPECT_EQ(Played("AbstractClick"), clicks + 1);
+  EXPECT_TRUE(log.Contains("Destroying level"));
+  EXPECT_FALSE(oldRef) << "the cleared level is gone";
+  ASSERT_NE(manager->LevelObject(), nullptr) << "the next one is open";
+  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 5);
+  EXPECT_FLOAT_EQ(stripes->LocalScale().x, 1) << "running tweens were completed";
+  eng::Transform* title = At("MainContainer/LevelComplete/LevelTitle");
+  EXPECT_FALSE(title->GetObject().ActiveSelf());
+  for (int i = 0; i < title->ChildCount(); ++i) {
+    EXPECT_FALSE(title->GetChild(i).GetObject().ActiveSelf());
+    EXPECT_FALSE(eng::tween::IsTweening(title->GetChild(i)));
+  }
+  // The popup slides away; the intro's end during the slide starts nothing more.
+  scene->RunSeconds(0.3);
+  EXPECT_FALSE(title->GetObject().ActiveSelf());
+  scene->RunSeconds(0.3);
+  EXPECT_FALSE(popupRef);
+  EXPECT_TRUE(manager->PopUpManager()->Popups().empty());
+  EXPECT_FALSE(manager->PopUpManager()->Shadow()->ActiveInHierarchy());
+  EXPECT_EQ(Persistency::Instance()->Coins(), coinsBefore + 15);
+  EXPECT_EQ(Played("IncrementValue"), 0);
+}
+
+TEST_F(LevelClearedTest, AfterTheLastLevelTheButtonGoesHome) {
+  Boot(2923);
+  Clear();
+  EXPECT_EQ(screen->CurrentLevel(), 2924);
+  scene->RunSeconds(1.3);
+  eng::LogCapture log;
+  Tap(*At("MainContainer/NextLevelButton"));
+  EXPECT_FALSE(log.Contains("Destroying level"));
+  EXPECT_EQ(manager->currentState, std::optional<std::string>("home"));
+  EXPECT_EQ(manager->LevelObject(), nullptr);
+  ASSERT_NE(manager->IntroObject(), nullptr);
+  EXPECT_TRUE(manager->IntroObject()->ActiveSelf());
+  scene->RunSeconds(1);
+  EXPECT_FALSE(popupRef);
+  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 2924);
+  // Play from home now says there are no more levels.
+  manager->IntroObject()->GetComponent<Intro>()->OnStart();
+  auto popups = manager->PopUpManager()->Popups();
+  ASSERT_EQ(popups.size(), 1u);
+  EXPECT_EQ(popups.front()->Name(), "NotificationPopup");
+  EXPECT_EQ(manager->LevelObject(), nullptr);
+}
+
 TEST_F(LevelClearedTest, LooksRightOnTallAndSquareScreens) {
   const char* dir = std::getenv("QV_LEVELCLEARED_SHOTS");
-  for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1080, 1440}}) {
+  struct Case {
+    int w, h;
+    const char* name;
+    const char* log;
+  };
+  for (const Case c : {Case{1080, 1920, "LevelClearedPopup", "Level cleared width =1080 Main height:1920"},
+                       Case{1080, 1440, "LevelClearedPopupSquare", "Level cleared width =1440 Main height:1920"}}) {
+    const int w = c.w, h = c.h;
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     Boot(10, w, h);
     auto graphics = eng::Graphics::CreateSoftware(w, h);
     ASSERT_TRUE(graphics);
     graphics->Attach(*scene);
+    eng::LogCapture log;
     Clear();
+    EXPECT_EQ(popup->Name(), c.name);
+    EXPECT_TRUE(log.Contains(c.log));
     double t = 0;
     for (double at : {1.0, 2.4, 6.5}) {
       scene->RunSeconds(at - t);
@@ -153,6 +398,33 @@ TEST_F(LevelClearedTest, LooksRightOnTallAndSquareScreens) {
         eng::Screenshot::WriteFile(std::filesystem::path(dir) / name, eng::Screenshot::EncodePng(image));
       }
     }
+    // At rest every part lies on the screen, and the title, the number, the caption, the owl, the
+    // reward and the button do not cover one another (the sack and its count sit side by side).
+    const eng::Rect view{0, 0, static_cast<float>(w), static_cast<float>(h)};
+    std::vector<std::pair<std::string, eng::Rect>> parts;
+    for (const char* path : {"MainContainer/LevelComplete/LevelNumber", "MainContainer/LevelComplete/CompletedText",
+                             "MainContainer/AwardContainer/Sack", "MainContainer/AwardContainer/Label",
+                             "MainContainer/NextLevelButton"}) {
+      parts.emplace_back(path, OnScreen(*At(path)));
+    }
+    eng::Rect title = OnScreen(screen->LetterBlocks().front()->GetTransform());
+    for (eng::Object* b : screen->LetterBlocks()) {
+      const eng::Rect r = OnScreen(b->GetTransform());
+      const float x0 = std::min(title.x, r.x), y0 = std::min(title.y, r.y);
+      title = {x0, y0, std::max(title.x + title.width, r.x + r.width) - x0, std::max(title.y + title.height, r.y + r.height) - y0};
+    }
+    parts.emplace_back("title", title);
+    for (auto& [name, r] : parts) {
+      EXPECT_TRUE(view.Contains({r.x, r.y}) && view.Contains({r.x + r.width - 1, r.y + r.height - 1}))
+          << name << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+    auto overlaps = [](const eng::Rect& a, const eng::Rect& b, float slack) {
+      return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width && a.y + slack < b.y + b.height &&
+             b.y + slack < a.y + a.height;
+    };
+    EXPECT_FALSE(overlaps(parts[5].second, parts[1].second, 2)) << "title and caption";
+    EXPECT_FALSE(overlaps(parts[2].second, parts[4].second, 2)) << "sack and button";
+    EXPECT_FALSE(overlaps(parts[3].second, parts[4].second, 2)) << "reward and button";
     introConn.Disconnect();
     graphics.reset();
     scene.reset();
