@@ -444,6 +444,10 @@ Graphics::~Graphics() {
   if (impl_->attached) Detach(*impl_->attached);
 }
 
+Display::~Display() {
+  if (graphics_) graphics_->impl_->attached = nullptr;
+}
+
 void Graphics::Attach(Scene& scene) {
   scene.Service<Display>().Set(this);
   impl_->attached = &scene;

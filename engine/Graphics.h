@@ -62,6 +62,7 @@ class Graphics {
   struct Impl;
 
  private:
+  friend class Display;
   explicit Graphics(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
@@ -70,6 +71,8 @@ class Graphics {
 class Display : public SceneService {
  public:
   explicit Display(Scene&) {}
+  // A scene that dies first lets its graphics go, so they never touch it again.
+  ~Display() override;
   Graphics* Get() const { return graphics_; }
   void Set(Graphics* g) { graphics_ = g; }
 

@@ -208,3 +208,33 @@ TEST(RenderScene, ArtAndTextScene) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(RenderScene, ScreenshotNeedsGraphicsAndEitherMayDieFirst) {
+  log::SetConsole(false);
+  LogCapture cap;
+  auto scene = std::make_unique<Scene>(Config(64, 64));
+  PixelImage img;
+  EXPECT_FALSE(Screenshot::Capture(*scene, img));
+  EXPECT_TRUE(cap.Contains("Screenshot failed: the scene is not being drawn"));
+  EXPECT_TRUE(Screenshot::CapturePng(*scene).empty());
+
+  auto g = Graphics::CreateSoftware(64, 64);
+  g->Attach(*scene);
+  scene->Frame();
+  g->Draw(*scene);
+  EXPECT_TRUE(Screenshot::Capture(*scene, img));
+  scene.reset();  // the scene goes first: the graphics must not reach back into it
+  g.reset();
+
+  auto scene2 = std::make_unique<Scene>(Config(32, 32));
+  auto g2 = Graphics::CreateSoftware(32, 32);
+  g2->Attach(*scene2);
+  g2.reset();  // the graphics go first: the scene no longer finds them
+  EXPECT_FALSE(Screenshot::Capture(*scene2, img));
+}
+
+}  // namespace
+}  // namespace eng
