@@ -19,6 +19,21 @@ constexpr std::array<std::uint8_t, 256> MakeTable() {
 }
 constexpr auto kTable = MakeTable();
 
+// The value of each character already shifted into its place in a 24-bit group; bit 31 marks
+// anything outside the alphabet, so one OR over four characters tells whether the group is plain.
+constexpr std::array<std::uint32_t, 256> MakeShifted(int shift) {
+  std::array<std::uint32_t, 256> t{};
+  for (int c = 0; c < 256; ++c) t[c] = kTable[c] < 64 ? std::uint32_t{kTable[c]} << shift : 0x80000000u;
+  return t;
+}
+constexpr auto kShift18 = MakeShifted(18), kShift12 = MakeShifted(12), kShift6 = MakeShifted(6), kShift0 = MakeShifted(0);
+
+// Writes the 3 bytes of a group; the output has a spare byte behind it, so one 4-byte store does.
+inline void Store3(std::uint8_t* o, std::uint32_t v) {
+  const std::uint32_t be = __builtin_bswap32(v << 8);
+  std::memcpy(o, &be, 4);
+}
+
 bool Fail(std::string* error, std::string why) {
   if (error) *error = std::move(why);
   return false;
@@ -58,13 +73,11 @@ static bool DecodeInto(std::string_view text, std::string& out, std::string* err
   std::size_t i = 0;
 
   // Fast path: whole groups of four alphabet characters, no whitespace or padding among them.
-  while (i + 4 <= n) {
-    const std::uint32_t a = kTable[p[i]], b = kTable[p[i + 1]], c = kTable[p[i + 2]], d = kTable[p[i + 3]];
-    if ((a | b | c | d) & 0xC0) break;
-    const std::uint32_t v = (a << 18) | (b << 12) | (c << 6) | d;
-    o[0] = static_cast<std::uint8_t>(v >> 16);
-    o[1] = static_cast<std::uint8_t>(v >> 8);
-    o[2] = static_cast<std::uint8_t>(v);
+  // The last group is left to the slow path, which may hold padding (and must not over-write).
+  while (i + 8 <= n) {
+    const std::uint32_t v = kShift18[p[i]] | kShift12[p[i + 1]] | kShift6[p[i + 2]] | kShift0[p[i + 3]];
+    if (v & 0x80000000u) break;
+    Store3(o, v);
     o += 3;
     i += 4;
   }
