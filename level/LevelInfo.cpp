@@ -15,7 +15,7 @@ LevelInfo::LevelInfo(std::vector<std::string> allWords_, GridCells grid_, std::v
     : allWords(std::move(allWords_)), grid(std::move(grid_)), wordsLocation(std::move(wordsLocation_)) {
   const WordLocation* longest = nullptr;
   for (const auto& w : wordsLocation)
-    if (!longest || w.Letters().size() > longest->Letters().size()) longest = &w;
+    if (!longest || w.LetterCount() > longest->LetterCount()) longest = &w;
   if (longest) allLetters = longest->Letters();
   extraWords.reserve(allWords.size());
   for (const auto& word : allWords) {
@@ -37,11 +37,11 @@ std::string LevelInfo::Problem() const {
 
   // Letter shown in each cell by the words so far, to find crossings that disagree.
   const std::size_t cellCount = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
-  const std::string* small[256] = {};
-  std::vector<const std::string*> large;
-  const std::string** shown = small;
+  std::string_view small[256];
+  std::vector<std::string_view> large;
+  std::string_view* shown = small;
   if (cellCount > std::size(small)) {
-    large.assign(cellCount, nullptr);
+    large.assign(cellCount, {});
     shown = large.data();
   }
   auto at = [](int row, int column) {
@@ -51,17 +51,18 @@ std::string LevelInfo::Problem() const {
     const WordLocation& w = wordsLocation[k];
     auto name = [&] { return "word " + std::to_string(k) + " (" + w.Word() + ")"; };
     if (w.Direction() != "x" && w.Direction() != "y") return name() + " has the direction \"" + w.Direction() + "\"";
-    if (w.Letters().empty()) return name() + " is empty";
+    if (w.LetterCount() == 0) return name() + " is empty";
     for (std::size_t j = 0; j < k; ++j)
       if (wordsLocation[j].Word() == w.Word()) return name() + " is placed twice";
     const int dr = w.Direction() == "y" ? 1 : 0, dc = 1 - dr;
-    for (std::size_t i = 0; i < w.Letters().size(); ++i) {
+    for (std::size_t i = 0; i < w.LetterCount(); ++i) {
       const int row = w.Y() + dr * static_cast<int>(i), column = w.X() + dc * static_cast<int>(i);
       if (row < 0 || row >= rows || column < 0 || column >= columns) return name() + " leaves the grid" + at(row, column);
       if (!grid[row][column]) return name() + " crosses the empty place" + at(row, column);
-      const std::string*& s = shown[static_cast<std::size_t>(row) * columns + column];
-      if (s && *s != w.Letters()[i]) return name() + " disagrees with a crossing word" + at(row, column);
-      s = &w.Letters()[i];
+      std::string_view& s = shown[static_cast<std::size_t>(row) * columns + column];
+      const std::string_view letter = w.LetterAt(i);
+      if (!s.empty() && s != letter) return name() + " disagrees with a crossing word" + at(row, column);
+      s = letter;
     }
   }
   return {};

@@ -1,37 +1,49 @@
 #include "level/WordLocation.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "level/Utf8.h"
 
 WordLocation::WordLocation(std::string direction_, std::string word_, int x_, int y_)
-    : direction(std::move(direction_)), word(std::move(word_)), x(x_), y(y_), letters(utf8::Letters(word)) {}
+    : direction(std::move(direction_)), word(std::move(word_)), x(x_), y(y_) {
+  // Longer texts than 64 KB are no words; past that every letter starts at the last offset.
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if ((static_cast<unsigned char>(word[i]) & 0xC0) != 0x80) starts.push_back(static_cast<char16_t>(std::min<std::size_t>(i, 0xFFFF)));
+}
+
+std::vector<std::string> WordLocation::Letters() const {
+  std::vector<std::string> out;
+  out.reserve(starts.size());
+  for (std::size_t i = 0; i < starts.size(); ++i) out.emplace_back(LetterAt(i));
+  return out;
+}
 
 void WordLocation::Reveal(std::size_t i) {
-  if (hinted.empty()) hinted.resize(letters.size());
-  hinted[i] = letters[i];
+  if (hinted.empty()) hinted.resize(starts.size());
+  hinted[i].emplace(LetterAt(i));
 }
 
 std::vector<std::optional<std::string>> WordLocation::Hinted() const {
-  return hinted.empty() ? std::vector<std::optional<std::string>>(letters.size()) : hinted;
+  return hinted.empty() ? std::vector<std::optional<std::string>>(starts.size()) : hinted;
 }
 
 HintPos WordLocation::Cell(std::size_t i) const {
   const int step = static_cast<int>(i);
   const int row = y + (direction == "y" ? step : 0);
   const int column = x + (direction == "x" ? step : 0);
-  return HintPos(row, column, letters[i]);
+  return HintPos(row, column, std::string(LetterAt(i)));
 }
 
 std::vector<HintPos> WordLocation::ToPoints() const {
   std::vector<HintPos> out;
-  out.reserve(letters.size());
-  for (std::size_t i = 0; i < letters.size(); ++i) out.push_back(Cell(i));
+  out.reserve(starts.size());
+  for (std::size_t i = 0; i < starts.size(); ++i) out.push_back(Cell(i));
   return out;
 }
 
 std::optional<HintPos> WordLocation::HintNext() {
-  for (std::size_t i = 0; i < letters.size(); ++i) {
+  for (std::size_t i = 0; i < starts.size(); ++i) {
     if (!Revealed(i)) {
       Reveal(i);
       return Cell(i);
@@ -42,15 +54,15 @@ std::optional<HintPos> WordLocation::HintNext() {
 
 std::vector<HintPos> WordLocation::TempHintNext() const {
   std::vector<HintPos> out;
-  for (std::size_t i = 0; i < letters.size(); ++i)
+  for (std::size_t i = 0; i < starts.size(); ++i)
     if (!Revealed(i)) out.push_back(Cell(i));
   return out;
 }
 
 std::vector<HintPos> WordLocation::HintLetter(const std::string& letter) {
   std::vector<HintPos> out;
-  for (std::size_t i = 0; i < letters.size(); ++i) {
-    if (letters[i] == letter && !Revealed(i)) {
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    if (LetterAt(i) == letter && !Revealed(i)) {
       Reveal(i);
       out.push_back(Cell(i));
     }
@@ -59,8 +71,8 @@ std::vector<HintPos> WordLocation::HintLetter(const std::string& letter) {
 }
 
 void WordLocation::AddHint(const HintPos& point) {
-  for (std::size_t i = 0; i < letters.size(); ++i) {
-    if (Revealed(i) || letters[i] != point.C()) continue;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    if (Revealed(i) || LetterAt(i) != point.C()) continue;
     const HintPos cell = Cell(i);
     if (cell.X() == point.X() && cell.Y() == point.Y()) {
       Reveal(i);
@@ -78,9 +90,9 @@ bool WordLocation::IsCompletedWithHints() const {
 }
 
 void WordLocation::UpdateMap(std::vector<std::optional<std::string>> map) {
-  if (map.size() != letters.size())
+  if (map.size() != starts.size())
     throw std::invalid_argument("UpdateMap of " + word + ": " + std::to_string(map.size()) + " entries for " +
-                                std::to_string(letters.size()) + " letters");
+                                std::to_string(starts.size()) + " letters");
   hinted = std::move(map);
 }
 

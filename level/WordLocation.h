@@ -3,6 +3,7 @@
 // letter, as in the level file; the cells it hands out are HintPos (row, column).
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "level/HintPos.h"
@@ -17,7 +18,13 @@ class WordLocation {
   int X() const { return x; }
   int Y() const { return y; }
   // The word's letters, one character each.
-  const std::vector<std::string>& Letters() const { return letters; }
+  std::vector<std::string> Letters() const;
+  std::size_t LetterCount() const { return starts.size(); }
+  // Letter i as a view into the word.
+  std::string_view LetterAt(std::size_t i) const {
+    const std::size_t begin = starts[i], end = i + 1 < starts.size() ? starts[i + 1] : word.size();
+    return std::string_view(word).substr(begin, end - begin);
+  }
 
   // Cells of every letter, in letter order.
   std::vector<HintPos> ToPoints() const;
@@ -43,7 +50,7 @@ class WordLocation {
   }
 
  private:
-  bool Revealed(std::size_t i) const { return !hinted.empty() && hinted[i] && *hinted[i] == letters[i]; }
+  bool Revealed(std::size_t i) const { return !hinted.empty() && hinted[i] && *hinted[i] == LetterAt(i); }
   void Reveal(std::size_t i);
   HintPos Cell(std::size_t i) const;
 
@@ -52,5 +59,7 @@ class WordLocation {
   int x;
   int y;
   std::vector<std::optional<std::string>> hinted;  // allocated on the first reveal: levels are loaded by hundreds
-  std::vector<std::string> letters;
+  // Byte offset of each letter in word. Kept in a u16string: words of up to 7 letters (every word
+  // the wheel can make) need no allocation, which matters when levels are read by hundreds.
+  std::u16string starts;
 };

@@ -1,0 +1,161 @@
+// Deciphering and parsing one 100-level file (Base64 -> RC4 -> UTF-8 -> JSON -> 100 LevelInfo),
+// next to RC4 alone over the same cipher bytes: RC4's serial chain is the floor of the pipeline.
+// Both report MB/s of enciphered text.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "level/Base64.h"
+#include "level/LevelFile.h"
+#include "level/RC4.h"
+
+namespace {
+
+const std::vector<std::string> kLetters = {"Α", "Β", "Γ", "Δ", "Ε", "Ζ", "Η", "Θ", "Ι", "Κ", "Λ", "Μ",
+                                           "Ν", "Ξ", "Ο", "Π", "Ρ", "Σ", "Τ", "Υ", "Φ", "Χ", "Ψ", "Ω"};
+
+// A level like the shipped ones: a 7-letter word across the top row of a 7 x 7 grid, four words down
+// from its letters 0, 2, 4 and 6, and 30 accepted words.
+std::string MakeLevel(eng::Random& rnd, int k) {
+  auto letter = [&] { return kLetters[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(kLetters.size())))]; };
+  std::vector<std::vector<std::string>> grid(7, std::vector<std::string>(7));
+  std::vector<std::string> across(7);
+  for (auto& l : across) l = letter();
+  for (int c = 0; c < 7; ++c) grid[0][c] = across[c];
+  std::string words = R"([{"dir":"x","word":")";
+  for (auto& l : across) words += l;
+  words += R"(","start":{"x":0,"y":0}})";
+  std::vector<std::string> placed = {[&] {
+    std::string w;
+    for (auto& l : across) w += l;
+    return w;
+  }()};
+  for (int c = 0; c < 7; c += 2) {
+    const int len = 3 + (k + c) % 4;
+    std::string w = across[c];
+    for (int r = 1; r < len; ++r) {
+      grid[r][c] = letter();
+      w += grid[r][c];
+    }
+    placed.push_back(w);
+    words += R"(,{"dir":"y","word":")" + w + R"(","start":{"x":")" + std::to_string(c) + R"(","y":0}})";
+  }
+  words += "]";
+  std::string all = "[";
+  for (int i = 0; i < 30; ++i) {
+    std::string w;
+    if (i < static_cast<int>(placed.size())) {
+      w = placed[i];
+    } else {
+      const int len = 3 + i % 5;
+      for (int j = 0; j < len; ++j) w += letter();
+    }
+    all += (i ? ",\"" : "\"") + w + "\"";
+  }
+  all += "]";
+  std::string g = "[";
+  for (int r = 0; r < 7; ++r) {
+    g += r ? ",[" : "[";
+    for (int c = 0; c < 7; ++c) {
+      if (c) g += ",";
+      g += grid[r][c].empty() ? "null" : "\"" + grid[r][c] + "\"";
+    }
+    g += "]";
+  }
+  g += "]";
+  return R"({"all_words":)" + all + R"(,"grid":)" + g + R"(,"words":)" + words + "}";
+}
+
+const std::string& Enciphered() {
+  static const std::string text = [] {
+    eng::log::SetConsole(false);
+    RC4::SetKey("BenchKeyOf25AsciiCharacte");
+    eng::Random rnd(7);
+    std::string json = "[";
+    for (int k = 0; k < 100; ++k) json += (k ? ",\n" : "") + MakeLevel(rnd, k);
+    json += "]";
+    return RC4::Encrypt(json);
+  }();
+  return text;
+}
+
+void BM_LevelFilePipeline(benchmark::State& state) {
+  const std::string& text = Enciphered();
+  std::size_t levels = 0;
+  for (auto _ : state) {
+    LevelFileContent content = ReadLevelFile(text);
+    levels = content.rejected.empty() && content.ok ? content.levels.size() : 0;
+    benchmark::DoNotOptimize(content);
+  }
+  if (levels != 100) state.SkipWithError("the file did not give 100 sound levels");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["text_KB"] = static_cast<double>(text.size()) / 1024.0;
+}
+BENCHMARK(BM_LevelFilePipeline)->Unit(benchmark::kMicrosecond);
+
+void BM_RC4Alone(benchmark::State& state) {
+  const std::string& text = Enciphered();
+  std::string cipher;
+  base64::Decode(text, cipher);
+  const std::string key = *RC4::Key();
+  for (auto _ : state) {
+    RC4::Apply(key, reinterpret_cast<std::uint8_t*>(cipher.data()), cipher.size());
+    benchmark::ClobberMemory();
+  }
+  // Same unit as the pipeline: bytes of enciphered text.
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_RC4Alone)->Unit(benchmark::kMicrosecond);
+
+// Both in turn, timed alike, so a busy machine slows them alike: the pipeline's cost in RC4s.
+void BM_PipelineOverRC4(benchmark::State& state) {
+  const std::string& text = Enciphered();
+  std::string cipher;
+  base64::Decode(text, cipher);
+  const std::string key = *RC4::Key();
+  double pipeline = 0, rc4 = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    LevelFileContent content = ReadLevelFile(text);
+    benchmark::DoNotOptimize(content);
+    content = {};
+    const auto t1 = std::chrono::steady_clock::now();
+    RC4::Apply(key, reinterpret_cast<std::uint8_t*>(cipher.data()), cipher.size());
+    benchmark::ClobberMemory();
+    const auto t2 = std::chrono::steady_clock::now();
+    pipeline += std::chrono::duration<double>(t1 - t0).count();
+    rc4 += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["pipeline_over_rc4"] = pipeline / rc4;
+  state.counters["pipeline_ms"] = pipeline * 1e3 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PipelineOverRC4)->Unit(benchmark::kMicrosecond);
+
+// The shipped first file, when the level files are present.
+void BM_ShippedFile1(benchmark::State& state) {
+  RC4::LoadKeyFromSettings();
+  eng::Resources resources;
+  const eng::LoadResult file = resources.Load("Data/1");
+  if (!file.ok) {
+    state.SkipWithError("no resources/Data/1");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  std::size_t levels = 0;
+  for (auto _ : state) {
+    LevelFileContent content = ReadLevelFile(file.data);
+    levels = content.ok ? content.levels.size() - content.rejected.size() : 0;
+    benchmark::DoNotOptimize(content);
+  }
+  state.counters["levels"] = static_cast<double>(levels);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.data.size()));
+}
+BENCHMARK(BM_ShippedFile1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
