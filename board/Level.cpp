@@ -1,0 +1,290 @@
+#include "board/Level.h"
+
+#include <algorithm>
+
+#include "board/Button.h"
+#include "board/LevelNotification.h"
+#include "board/SelectionBoard.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextRenderer.h"
+#include "flow/Manager.h"
+#include "grid/Crossword.h"
+#include "level/LevelInfo.h"
+#include "level/LevelLoader.h"
+#include "services/LocaleManager.h"
+#include "services/PopUpManager.h"
+#include "services/StringIds.h"
+#include "state/Persistency.h"
+
+namespace {
+
+std::string Text(std::string_view id, const std::vector<LocaleValue>& parameters = {}) {
+  Manager* m = Manager::GetInstance();
+  LocaleManager* locale = m ? m->Locale() : nullptr;
+  if (!locale) return std::string(id);
+  return parameters.empty() ? locale->GetString(id) : locale->GetString(id, parameters);
+}
+
+eng::SpriteRenderer* SpriteOf(eng::Object* o) { return o ? o->GetComponent<eng::SpriteRenderer>() : nullptr; }
+
+eng::Vec3 Extents(eng::SpriteRenderer* r) { return r ? r->GetBounds().extents : eng::Vec3{}; }
+
+void ScaleTo(eng::Object* o, float s) {
+  if (o) o->GetTransform().SetLocalScale({s, s, 0});
+}
+
+void MoveTo(eng::Object* o, eng::Vec3 world) {
+  if (o) o->GetTransform().SetPosition(world);
+}
+
+}  // namespace
+
+int Level::WordLength(const std::string& word) {
+  // One unit per character, two for a character outside the basic plane.
+  int n = 0;
+  for (unsigned char c : word) {
+    if ((c & 0xC0) == 0x80) continue;
+    n += (c & 0xF8) == 0xF0 ? 2 : 1;
+  }
+  return n;
+}
+
+LevelInfo* Level::CurrentLevelInfo() const {
+  Manager* m = Manager::GetInstance();
+  LevelLoader* loader = m ? m->GetLevelLoader() : nullptr;
+  return loader ? loader->GetCurrentLevel() : nullptr;
+}
+
+void Level::Start() {
+  eng::Scene& scene = GetScene();
+  Persistency* store = Persistency::Instance();
+  eng::log::Info("Level START called.");
+  eng::log::Info("Persistency.Instance.CurrentLevel: " + std::to_string(store->CurrentLevel()));
+
+  eng::Transform& self = GetTransform();
+  if (eng::Object* grid = scene.Instantiate(crossWord, {0, 0, 0}, {0, 0, 0}, &self)) cross = grid->GetComponent<Crossword>();
+  if (eng::Object* wheel = scene.Instantiate(selectionBoard, {0, 0, 0}, {0, 0, 0}, &self))
+    board = wheel->GetComponent<SelectionBoard>();
+
+  if (SelectionBoard* b = board.Get()) {
+    _wordSelected = b->OnWordSelected.Add([this](const std::string& w) { OnWordSelected(w); });
+    _powerUpSelected = b->OnPowerUpSelected.Add([this](const std::string& p) { OnPowerUpSelected(p); });
+  }
+  _levelUpdated = store->OnLevelUpdated.Add([this](int level) { LevelUpdated(level); });
+  _coinsUpdated = store->OnCoinsUpdated.Add([this](int coins) { CoinsUpdated(coins); });
+
+  rSelectionBoard = board ? board->GetComponent<eng::SpriteRenderer>() : nullptr;
+  rBookIcon = SpriteOf(bookIcon.Get());
+  rCoinsHolder = SpriteOf(coinsHolder.Get());
+  rLevelsHolder = SpriteOf(levelsHolder.Get());
+
+  SetLabel(bookIcon.Get(), Text(StringIds::ExtraWords));
+  SetLabel(coinsHolder.Get(), std::to_string(store->Coins()));
+  const std::string number = "<color=green><size=6>" + std::to_string(store->CurrentLevel() + 1) + "</size></color>";
+  SetLabel(levelsHolder.Get(), Text(StringIds::CurrentLevel, {number}));
+
+  auto wire = [this](eng::Object* holder, eng::Connection& conn, std::string popup) {
+    if (auto* button = holder ? holder->GetComponent<Button>() : nullptr)
+      conn = button->OnClick.Add([this, popup] { OpenPopUp(popup); });
+  };
+  wire(bookIcon.Get(), _bookClick, std::string(PopUpManager::EXTRA_WORDS));
+  wire(coinsHolder.Get(), _coinsClick, std::string(PopUpManager::STORE));
+  wire(levelsHolder.Get(), _levelsClick, std::string(PopUpManager::SETTINGS));
+
+  if (eng::Object* strip = scene.Instantiate(_levelNotification, {0, 0, 0}, {0, 0, 0}, &self)) {
+    const Manager::ReferenceScale ref = Manager::GetReferenceScale(scene.GetCamera());
+    strip->GetTransform().SetLocalScale({ref.ScaleX(), ref.ScaleY(), 0});
+    notification = strip->GetComponent<LevelNotification>();
+    strip->SetActive(false);
+  }
+
+  Invalidate();
+
+  LevelInfo* level = CurrentLevelInfo();
+  if (level && level->AllLetters().size() >= NOTIFICATION_MIN_LETTERS) scene.StartRoutine(*this, DisplayNotification());
+
+  showScreenshotBanner(false);
+  // The sharing service's ScreenshotReadyEvent is subscribed here once it exists; until then no
+  // screenshot is taken and the banner stays hidden.
+}
+
+void Level::OnDestroy() {
+  // The tutorial hand of the power-up bar is hidden here once the wheel has one.
+  _wordSelected.Disconnect();
+  _powerUpSelected.Disconnect();
+  _levelUpdated.Disconnect();
+  _coinsUpdated.Disconnect();
+  _bookClick.Disconnect();
+  _coinsClick.Disconnect();
+  _levelsClick.Disconnect();
+}
+
+void Level::SetLabel(eng::Object* holder, const std::string& text) {
+  if (!holder) return;
+  if (eng::Transform* label = holder->GetTransform().Find("Label"))
+    if (auto* r = label->GetObject().GetComponent<eng::TextRenderer>()) r->SetText(text);
+}
+
+void Level::Invalidate() {
+  const eng::Camera& camera = GetScene().GetCamera();
+  const eng::Vec2 view = Manager::GetCameraSize(camera);
+  const float W = view.x, H = view.y;
+  const eng::Screen& screen = camera.GetScreen();
+  const bool notched = screen.safeArea.height != static_cast<float>(screen.height);
+  const Manager::ReferenceScale ref = Manager::GetReferenceScale(camera);
+  const float sx = ref.ScaleX();
+
+  // Each item is scaled first: its extents below are those of its bounds at the new scale.
+  const float boardScale =
+      Manager::GetCameraOrientation(camera) == Manager::CameraPortraitType::Square ? ref.ScaleY() - 0.1f : sx;
+  eng::Object* boardObject = board ? &board->GetObject() : nullptr;
+  ScaleTo(boardObject, boardScale);
+  const float boardEy = Extents(rSelectionBoard.Get()).y;
+  MoveTo(boardObject, {0, boardEy - H / 2, 0});  // bottom edge on the bottom of the view
+
+  // The top bar: book in the middle, coins on the left, level on the right, level with the coins.
+  const float k = notched ? NOTCH_OFFSET : 0;
+  const float t = notched ? NOTCH_OFFSET : HOLDER_TOP_GAP;
+  ScaleTo(bookIcon.Get(), sx);
+  MoveTo(bookIcon.Get(), {0, H / 2 - Extents(rBookIcon.Get()).y - k, 0});
+  ScaleTo(coinsHolder.Get(), sx);
+  const eng::Vec3 coinsE = Extents(rCoinsHolder.Get());
+  MoveTo(coinsHolder.Get(), {coinsE.x - W / 2, H / 2 - coinsE.y - t, 0});
+  ScaleTo(levelsHolder.Get(), sx);
+  MoveTo(levelsHolder.Get(), {W / 2 - Extents(rLevelsHolder.Get()).x, H / 2 - coinsE.y - t, 0});
+
+  // The band between the top bar and the board.
+  const float coinsY = coinsHolder ? coinsHolder->GetTransform().Position().y : H / 2 - coinsE.y - t;
+  const float boardY = boardObject ? boardObject->GetTransform().Position().y : -H / 2;
+  const float left = -W / 2 + 0.2f, right = W / 2 - 0.2f;
+  const float top = coinsY - coinsE.y - 0.8f;
+  const float bottom = boardY + boardEy;
+  for (eng::Object* o : GetScene().FindObjectsWithTag("top")) o->GetTransform().SetPosition({left, top, 0});
+  for (eng::Object* o : GetScene().FindObjectsWithTag("bottom")) o->GetTransform().SetPosition({right, bottom, 0});
+
+  // The grid, centred in the band, never larger than MAX_GRID_SCALE.
+  if (Crossword* grid = cross.Get()) {
+    const eng::Vec2 size = grid->GetSize();
+    float s = MAX_GRID_SCALE;
+    if (size.x > 0) s = std::min(s, (right - left) / size.x);
+    if (size.y > 0) s = std::min(s, (top - bottom) / size.y);
+    eng::Transform& g = grid->GetTransform();
+    g.SetLocalScale({s, s, 0});
+    g.SetPosition({-size.x * s / 2, top - ((top - bottom) - size.y * s) / 2, 0});
+  }
+
+  if (LevelNotification* strip = notification.Get()) strip->GetTransform().SetPosition({0, top, 0});
+}
+
+void Level::OnWordSelected(const std::string& word) {
+  Crossword* grid = cross.Get();
+  if (!grid) return;
+  const WordMarkUp m = grid->ValidateWord(word, true);
+  if (SelectionBoard* b = board.Get()) b->UpdateWordDisplay(m);
+  switch (m) {
+    case WordMarkUp::Correct:
+      // The tutorial hand moves on to the next word here (levels 0 and 1) once the wheel has one.
+      break;
+    case WordMarkUp::Wrong: {
+      LevelInfo* level = CurrentLevelInfo();
+      if (!level || level->AllLetters().size() < NOTIFICATION_MIN_LETTERS) break;
+      const std::vector<int> lengths = calculateLetters();
+      if (std::find(lengths.begin(), lengths.end(), WordLength(word)) == lengths.end())
+        ShowNotification(0.5f, 0.6f, 3, 1.1f);
+      break;
+    }
+    case WordMarkUp::Extra:
+    case WordMarkUp::ALREADY_EXTRA_FOUND:
+      if (eng::Object* book = bookIcon.Get()) {
+        // A shake still running from the word before ends first, so the book settles at its own size.
+        _bookShake.Kill(true);
+        _bookShake = eng::tween::ShakeScale(book->GetTransform(), 2, 0.5f, 7, 90, true).SetEase(eng::Ease::Linear);
+      }
+      break;
+    case WordMarkUp::DISPLAY_EXTRA_POP:
+      OpenPopUp(std::string(PopUpManager::EXTRA_WORDS));
+      break;
+    case WordMarkUp::Selection:
+    case WordMarkUp::ALREADY_FOUND:
+      break;
+  }
+}
+
+void Level::OnPowerUpSelected(const std::string& powerup) {
+  // The grid's hint and mega power-ups take this over once they exist; the wheel raises it only from
+  // its power-up buttons, which are not built yet.
+  eng::log::Warning("Power-up " + powerup + " is not available in this build");
+}
+
+void Level::LevelUpdated(int level) {
+  eng::log::Info("LevelUpdated: " + std::to_string(level) + " , Persistency.Instance.CurrentLevel: " +
+                 std::to_string(Persistency::Instance()->CurrentLevel()));
+  SetLabel(levelsHolder.Get(), Text(StringIds::CurrentLevel, {level + 1}));
+}
+
+void Level::CoinsUpdated(int coins) { SetLabel(coinsHolder.Get(), std::to_string(coins)); }
+
+void Level::onScreenshotReadyEvent(bool finished) {
+  eng::log::Info(std::string("onScreenshotReadyEvent , finished? ") + (finished ? "True" : "False"));
+  showScreenshotBanner(!finished);
+}
+
+void Level::OpenPopUp(const std::string& popup) {
+  Manager* m = Manager::GetInstance();
+  if (::PopUpManager* popups = m ? m->PopUpManager() : nullptr) popups->CreatePopup(popup, true);
+}
+
+void Level::ShowNotification(float moveEffectDuration1, float moveEffectDuration2, float scaleEffectDuration,
+                             float scaleEffectFactor) {
+  LevelNotification* strip = notification.Get();
+  if (!strip) return;
+  strip->GetObject().SetActive(true);
+  strip->PlayText(GetMinWordLengthMessage(), moveEffectDuration1, moveEffectDuration2, scaleEffectDuration,
+                  scaleEffectFactor);
+}
+
+eng::Routine Level::DisplayNotification() {
+  co_await eng::WaitForSeconds(NOTIFICATION_DELAY);
+  ShowNotification(0.5f, 0.6f, 3, 1.1f);
+}
+
+std::vector<int> Level::calculateLetters() const {
+  std::vector<int> lengths;
+  if (LevelInfo* level = CurrentLevelInfo())
+    for (const std::string& w : level->AllWords()) {
+      const int n = WordLength(w);
+      if (std::find(lengths.begin(), lengths.end(), n) == lengths.end()) lengths.push_back(n);
+    }
+  return lengths;
+}
+
+std::string Level::GetMinWordLengthMessage() const {
+  std::vector<int> lengths = calculateLetters();
+  std::sort(lengths.begin(), lengths.end());
+  if (lengths.empty()) return "";
+  if (lengths.size() == 1) return Text(StringIds::MinWordNotification1, {std::to_string(lengths[0])});
+  std::string a;
+  for (std::size_t i = 0; i + 1 < lengths.size(); ++i) a += (i ? ", " : "") + std::to_string(lengths[i]);
+  return Text(StringIds::MinWordNotification0, {a, std::to_string(lengths.back())});
+}
+
+void Level::showScreenshotBanner(bool show) {
+  eng::Object* banner = _screenshotBanner.Get();
+  if (banner) {
+    banner->SetActive(show);
+    eng::Transform* back = banner->GetTransform().Find("Back");
+    auto* backSprite = back ? back->GetObject().GetComponent<eng::SpriteRenderer>() : nullptr;
+    if (backSprite) {
+      const eng::Camera& camera = GetScene().GetCamera();
+      const eng::Screen& screen = camera.GetScreen();
+      const float x = back->Position().x;
+      const float w = backSprite->GetBounds().size().x;
+      const float m = static_cast<float>(screen.width) / static_cast<float>(screen.height) * camera.OrthographicSize() * 2 - 0.5f;
+      if (x + w > m) banner->GetTransform().SetLocalScale({m / (x + w), m / (x + w), 1});
+    }
+  }
+  for (eng::Object* o : {bookIcon.Get(), coinsHolder.Get(), levelsHolder.Get()})
+    if (o) o->SetActive(!show);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The level screen: builds the grid and the wheel of the current level, lays the screen out for the
+// device, hands every word from the wheel to the grid and reacts to the verdict, keeps the coin and
+// level labels current and shows the word-length strip and the screenshot banner.
+#include <string>
+#include <vector>
+
+#include "board/WordMarkUp.h"
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/Tween.h"
+
+namespace eng {
+class SpriteRenderer;
+class TextRenderer;
+}  // namespace eng
+class Crossword;
+class SelectionBoard;
+class LevelNotification;
+class LevelInfo;
+
+class Level : public eng::Component {
+ public:
+  // How far the top bar moves down on a notched screen, and its gap below the top edge otherwise.
+  static constexpr float NOTCH_OFFSET = 0.7f;
+  static constexpr float HOLDER_TOP_GAP = 0.195f;
+  // The grid is never drawn larger than this.
+  static constexpr float MAX_GRID_SCALE = 0.7f;
+  // Seconds before the word-length strip first shows on a level of this many letters or more.
+  static constexpr double NOTIFICATION_DELAY = 3.0;
+  static constexpr std::size_t NOTIFICATION_MIN_LETTERS = 5;
+
+  // Template data: the top-bar objects, the banner and the three templates built at start-up.
+  eng::Ref<eng::Object> bookIcon;
+  eng::Ref<eng::Object> coinsHolder;
+  eng::Ref<eng::Object> levelsHolder;
+  eng::Ref<eng::Object> _screenshotBanner;
+  std::string selectionBoard = "SelectionBoard";
+  std::string crossWord = "Crossword";
+  std::string _levelNotification = "LevelNotification";
+
+  // Wheel events.
+  void OnWordSelected(const std::string& word);
+  void OnPowerUpSelected(const std::string& powerup);
+  // Saved-state events.
+  void LevelUpdated(int level);
+  void CoinsUpdated(int coins);
+  // Sharing: the banner is on while a help screenshot is taken.
+  void onScreenshotReadyEvent(bool finished);
+
+  void OpenPopUp(const std::string& popup);
+  // Lays the screen out for the current camera and safe area.
+  void Invalidate();
+  void ShowNotification(float moveEffectDuration1, float moveEffectDuration2, float scaleEffectDuration,
+                        float scaleEffectFactor);
+  std::string GetMinWordLengthMessage() const;
+  // The distinct lengths of the level's words, in order of first occurrence.
+  std::vector<int> calculateLetters() const;
+  void showScreenshotBanner(bool show);
+
+  Crossword* Cross() const { return cross.Get(); }
+  SelectionBoard* Board() const { return board.Get(); }
+  LevelNotification* Notification() const { return notification.Get(); }
+  // The level this screen was built for (null when it is not loaded).
+  LevelInfo* CurrentLevelInfo() const;
+
+  // Word length as the game counts it: UTF-16 code units.
+  static int WordLength(const std::string& word);
+
+ private:
+  void Start() override;
+  void OnDestroy() override;
+
+  eng::Routine DisplayNotification();
+  void SetLabel(eng::Object* holder, const std::string& text);
+
+  eng::Ref<Crossword> cross;
+  eng::Ref<SelectionBoard> board;
+  eng::Ref<LevelNotification> notification;
+  eng::Ref<eng::SpriteRenderer> rSelectionBoard, rBookIcon, rCoinsHolder, rLevelsHolder;
+  eng::Tween _bookShake;
+
+  eng::Connection _wordSelected, _powerUpSelected, _levelUpdated, _coinsUpdated;
+  eng::Connection _bookClick, _coinsClick, _levelsClick;
+};

@@ -1,0 +1,96 @@
+// The level screen's templates: the screen itself (top bar, screenshot banner, the band markers) and
+// the word-length strip. The grid and the wheel come from their own templates at start-up.
+//
+// Sorting: the top bar and the banner on the screen layer, the strip on the overlay layer. The three
+// top-bar buttons are the screen's own pointer targets; they sit far from the wheel's tiles.
+#include "board/Button.h"
+#include "board/Level.h"
+#include "board/LevelNotification.h"
+#include "content/Build.h"
+#include "content/Palette.h"
+#include "content/Sorting.h"
+#include "engine/Physics2D.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Templates.h"
+#include "engine/TextRenderer.h"
+
+namespace {
+
+eng::Color ColorOf(palette::Rgba c) { return {c.R(), c.G(), c.B(), c.A()}; }
+
+// Template positions are for the reference view (10.8 x 19.2 world units); the level screen lays the
+// top bar out again for the real camera.
+constexpr float kViewTop = 9.6f;
+
+eng::TextRenderer& Label(eng::Object& parent, eng::Vec3 at, float fontSize, int order, palette::Rgba color) {
+  eng::Object& label = build::Child(parent, "Label", at);
+  auto& text = label.AddComponent<eng::TextRenderer>("", fontSize);
+  text.SetBold(true);
+  text.SetEnableWordWrapping(false);
+  text.SetColor(ColorOf(color));
+  text.SetSortingLayer(sorting::Screen);
+  text.SetSortingOrder(order);
+  return text;
+}
+
+// A top-bar item: a pressable sprite with a collider over it and a label.
+eng::Object& TopItem(eng::Object& root, const char* name, const char* art, eng::Vec3 at) {
+  eng::Object& item = build::Child(root, name, at);
+  auto& sprite = build::Sprite(item, art, sorting::Screen, 5);
+  const eng::Rect r = sprite.LocalRect();
+  item.AddComponent<eng::BoxCollider2D>(eng::Vec2{r.width, r.height});
+  item.AddComponent<Button>();
+  return item;
+}
+
+}  // namespace
+
+QV_TEMPLATE("Level", [](eng::Object& root) {
+  // A translucent band behind the top bar, wide enough for any portrait screen and deep enough for
+  // the bar pushed down by a notch.
+  eng::Object& bar = build::Child(root, "TopBar", {0, kViewTop, 0});
+  build::SlicedSprite(bar, "Art/TopBar/bar", {40, 2.3f}, sorting::Screen, 0);
+
+  eng::Object& coins = TopItem(root, "CoinsHolder", "Art/TopBar/coin_holder", {-3.7f, 8.855f, 0});
+  Label(coins, {0.3f, 0.01f, 0}, 4.6f, 6, palette::TextLight).SetText("0");
+
+  eng::Object& book = TopItem(root, "BookIcon", "Art/Icons/book", {0, 8.96f, 0});
+  Label(book, {0, -0.86f, 0}, 3.1f, 6, palette::TextLight);
+
+  eng::Object& levels = TopItem(root, "LevelsHolder", "Art/TopBar/level_holder", {3.7f, 8.855f, 0});
+  Label(levels, {0.45f, 0.01f, 0}, 3.8f, 6, palette::TextLight);
+
+  // Shown instead of the top bar while a help screenshot is taken.
+  eng::Object& banner = build::Child(root, "ScreenshotBanner", {0, 8.6f, 0});
+  eng::Object& back = build::Child(banner, "Back");
+  build::SlicedSprite(back, "Art/Popups/banner", {8, 1.4f}, sorting::Screen, 7);
+  Label(banner, {0, 0.02f, 0}, 6.5f, 8, palette::TextLight).SetText("ΚΟΡΒΑΝΗ");
+
+  // The grid's band, set by the layout: top-left and bottom-right corners.
+  build::Child(root, "BandTop").SetTag("top");
+  build::Child(root, "BandBottom").SetTag("bottom");
+
+  auto& level = root.AddComponent<Level>();
+  level.bookIcon = &book;
+  level.coinsHolder = &coins;
+  level.levelsHolder = &levels;
+  level._screenshotBanner = &banner;
+});
+
+QV_TEMPLATE("LevelNotification", [](eng::Object& root) {
+  eng::Object& rect = build::Child(root, "Rect");
+  build::SlicedSprite(rect, "Art/Popups/strip", {10.8f, 1.1f}, sorting::Overlay, 0);
+
+  eng::Object& label = build::Child(root, "Label");
+  auto& text = label.AddComponent<eng::TextRenderer>("", 4.2f);
+  text.SetBold(true);
+  text.SetEnableWordWrapping(false);
+  text.SetColor(ColorOf(palette::TextLight));
+  text.SetSortingLayer(sorting::Overlay);
+  text.SetSortingOrder(1);
+
+  auto& strip = root.AddComponent<LevelNotification>();
+  strip._rect = &rect;
+  strip._mesh = &text;
+});
