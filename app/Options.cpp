@@ -65,6 +65,8 @@ const std::vector<OptionDef>& Table() {
        [](Options& o, const std::string& v) { o.logFile = v; return !v.empty(); }},
       {"--seed", "N", "seed of the random source (default 1)",
        [](Options& o, const std::string& v) { return ParseNumber(v, o.app.seed); }},
+      {"--autoplay", "N", "play N levels from the saved current level through the pointer, then exit (0: all cleared)",
+       [](Options& o, const std::string& v) { return ParseNumber(v, o.autoplay) && o.autoplay > 0; }},
       {"--print-save", nullptr, "print the save file (in --data-dir) as JSON and exit",
        [](Options& o, const std::string&) { o.printSave = true; return true; }},
       {"--decrypt-level-file", "FILE", "print the deciphered JSON of the level file FILE and exit",

@@ -4,6 +4,7 @@
 
 #include "app/LevelFileCommands.h"
 #include "app/Options.h"
+#include "board/AutoPlayer.h"
 #include "content/MainScene.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -50,5 +51,29 @@ int main(int argc, char** argv) {
   }
 
   eng::Application app(opt.app);
-  return app.Run([](eng::Scene& scene) { BuildMainScene(scene); });
+  if (opt.autoplay <= 0) return app.Run([](eng::Scene& scene) { BuildMainScene(scene); });
+
+  bool finished = false;
+  int status = 1;
+  std::string message;
+  const int ran = app.Run([&](eng::Scene& scene) {
+    BuildMainScene(scene);
+    scene.Service<AutoPlayer>().Play(opt.autoplay, [&](int s, const std::string& m) {
+      finished = true;
+      status = s;
+      message = m;
+      app.RequestQuit();
+    });
+  });
+  if (ran != 0) return ran;
+  if (!finished) {
+    std::fprintf(stderr, "quorvane: autoplay: stopped before %d level(s) were cleared\n", opt.autoplay);
+    return 1;
+  }
+  if (status != 0) {
+    std::fprintf(stderr, "quorvane: autoplay: %s\n", message.c_str());
+    return status;
+  }
+  std::printf("autoplay: %s\n", message.c_str());
+  return 0;
 }

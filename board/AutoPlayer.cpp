@@ -1,0 +1,247 @@
+#include "board/AutoPlayer.h"
+
+#include <algorithm>
+
+#include "board/BoardLetter.h"
+#include "board/Level.h"
+#include "board/SelectionBoard.h"
+#include "engine/Log.h"
+#include "flow/Manager.h"
+#include "level/LevelInfo.h"
+#include "level/Utf8.h"
+#include "state/Persistency.h"
+
+namespace {
+
+std::string LevelName(int index) { return "level " + std::to_string(index + 1); }
+
+bool Contains(const std::vector<std::string>& list, const std::string& word) {
+  return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(eng::Scene& scene) : scene_(scene) {}
+
+std::vector<BoardLetter*> AutoPlayer::TilesFor(const SelectionBoard& board, const std::string& word) {
+  std::vector<BoardLetter*> tiles;
+  if (!utf8::IsValid(word)) return {};
+  for (const std::string& letter : utf8::Letters(word)) {
+    BoardLetter* pick = nullptr;
+    for (const auto& ref : board.LetterInstances()) {
+      BoardLetter* t = ref.Get();
+      if (t && t->Value() == letter && std::find(tiles.begin(), tiles.end(), t) == tiles.end()) {
+        pick = t;
+        break;
+      }
+    }
+    if (!pick) return {};
+    tiles.push_back(pick);
+  }
+  return tiles;
+}
+
+Level* AutoPlayer::ShownLevel() const {
+  Manager* m = Manager::GetInstance();
+  eng::Object* o = m ? m->LevelObject() : nullptr;
+  return o && !o->IsDestroying() ? o->GetComponent<Level>() : nullptr;
+}
+
+bool AutoPlayer::Spell(const std::string& word) {
+  Level* level = ShownLevel();
+  SelectionBoard* board = level ? level->Board() : nullptr;
+  if (!board) return false;
+  const std::vector<BoardLetter*> tiles = TilesFor(*board, word);
+  if (tiles.empty()) return false;
+  std::vector<eng::Vec3> points;
+  for (BoardLetter* t : tiles) points.push_back(t->GetTransform().Position());
+  QueueDrag(points, board->GetTransform().Position());
+  played_.push_back(word);
+  return true;
+}
+
+void AutoPlayer::QueueDrag(const std::vector<eng::Vec3>& tiles, eng::Vec3 centre) {
+  if (tiles.empty()) return;
+  using K = Step::Kind;
+  steps_.push_back({K::Press, tiles.front()});
+  steps_.push_back({K::Move, tiles.front()});
+  // Each next tile is reached through the wheel's centre: the way out of a tile and in to the next
+  // crosses no third tile, so no letter joins or leaves the selection by accident.
+  for (std::size_t i = 1; i < tiles.size(); ++i) {
+    const eng::Vec3 from = tiles[i - 1], to = tiles[i];
+    for (int f = 1; f <= FRAMES_PER_HALF_MOVE; ++f) {
+      const float u = static_cast<float>(f) / FRAMES_PER_HALF_MOVE;
+      steps_.push_back({K::Move, from + (centre - from) * u});
+    }
+    for (int f = 1; f <= FRAMES_PER_HALF_MOVE; ++f) {
+      const float u = static_cast<float>(f) / FRAMES_PER_HALF_MOVE;
+      steps_.push_back({K::Move, centre + (to - centre) * u});
+    }
+    steps_.push_back({K::Move, to});
+  }
+  steps_.push_back({K::Release, tiles.back()});
+  for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({K::Wait, tiles.back()});
+}
+
+void AutoPlayer::Play(int levels, Finished finished) {
+  target_ = levels;
+  cleared_ = 0;
+  finished_ = std::move(finished);
+  done_ = false;
+  if (levels <= 0) {
+    Finish(0, "nothing to play");
+    return;
+  }
+  Enter(Phase::Loading);
+}
+
+void AutoPlayer::FrameStart() {
+  if (!steps_.empty()) {
+    const Step step = steps_.front();
+    steps_.pop_front();
+    eng::Input& input = scene_.GetInput();
+    const eng::Vec2 at = scene_.GetCamera().WorldToScreenPoint(step.world);
+    switch (step.kind) {
+      case Step::Kind::Press: input.PressPointer(at); break;
+      case Step::Kind::Move: input.MovePointer(at); break;
+      case Step::Kind::Release: input.ReleasePointer(at); break;
+      case Step::Kind::Wait: break;
+    }
+    return;
+  }
+  Think();
+}
+
+void AutoPlayer::Enter(Phase phase) {
+  phase_ = phase;
+  phaseStart_ = scene_.GetTime().unscaledTime;
+}
+
+double AutoPlayer::Since() const { return scene_.GetTime().unscaledTime - phaseStart_; }
+
+void AutoPlayer::Finish(int status, const std::string& message) {
+  phase_ = Phase::Idle;
+  done_ = true;
+  status_ = status;
+  message_ = message;
+  steps_.clear();
+  (status == 0 ? eng::log::Info : eng::log::Error)("Autoplay: " + message);
+  if (auto f = std::exchange(finished_, nullptr)) f(status, message);
+}
+
+std::optional<eng::Vec2> AutoPlayer::NextLevelButton() const {
+  // The level-cleared screen's next-level button: tapped here once that screen exists.
+  return std::nullopt;
+}
+
+void AutoPlayer::PlanLevel(Level& level) {
+  words_.clear();
+  LevelInfo* info = level.CurrentLevelInfo();
+  SelectionBoard* board = level.Board();
+  if (!info || !board) return;
+  // One wrong word: two letters that make no word of the level.
+  const auto& tiles = board->LetterInstances();
+  for (std::size_t i = 0; i < tiles.size() && words_.empty(); ++i)
+    for (std::size_t j = 0; j < tiles.size() && words_.empty(); ++j) {
+      if (i == j || !tiles[i] || !tiles[j]) continue;
+      const std::string w = tiles[i]->Value() + tiles[j]->Value();
+      if (!Contains(info->AllWords(), w)) words_.push_back(w);
+    }
+  // One extra word, where the level has one the wheel can spell.
+  for (const std::string& extra : info->ExtraWords())
+    if (!TilesFor(*board, extra).empty()) {
+      words_.push_back(extra);
+      break;
+    }
+  for (const WordLocation& w : info->WordsLocation()) words_.push_back(w.Word());
+}
+
+void AutoPlayer::Think() {
+  Manager* manager = Manager::GetInstance();
+  const int current = Persistency::Instance()->CurrentLevel();
+  switch (phase_) {
+    case Phase::Idle:
+      return;
+
+    case Phase::Loading:
+      if (manager && manager->currentState && *manager->currentState == Manager::STATE_HOME) {
+        if (current >= Persistency::MAX_LEVEL) {
+          Finish(1, "every level is already cleared; nothing left to play");
+          return;
+        }
+        // The home screen's play button does this; it is pressed through the pointer once that
+        // screen has one.
+        manager->DisplayState(Manager::STATE_GAME);
+        Enter(Phase::WaitScreen);
+      } else if (Since() > LOADING_TIMEOUT) {
+        Finish(1, "the game did not finish loading");
+      }
+      return;
+
+    case Phase::WaitScreen: {
+      Level* level = ShownLevel();
+      SelectionBoard* board = level ? level->Board() : nullptr;
+      const bool fresh = level && !levelObject_.Is(&level->GetObject());
+      if (fresh && board && !board->LetterInstances().empty()) {
+        levelObject_ = &level->GetObject();
+        levelIndex_ = current;
+        PlanLevel(*level);
+        if (words_.empty()) {
+          Finish(1, LevelName(current) + " is not loaded");
+          return;
+        }
+        eng::log::Info("Autoplay: playing " + LevelName(current));
+        Enter(Phase::Playing);
+      } else if (Since() > SCREEN_TIMEOUT) {
+        Finish(1, "no level screen with a wheel came up for " + LevelName(current));
+      }
+      return;
+    }
+
+    case Phase::Playing:
+    case Phase::WaitClear:
+      if (current != levelIndex_) {
+        ++cleared_;
+        eng::log::Info("Autoplay: " + LevelName(levelIndex_) + " cleared");
+        words_.clear();
+        Enter(cleared_ >= target_ ? Phase::Settling : Phase::WaitNextLevel);
+        return;
+      }
+      if (phase_ == Phase::WaitClear) {
+        if (Since() > CLEAR_TIMEOUT)
+          Finish(1, LevelName(levelIndex_) + " was not cleared after every word was played");
+        return;
+      }
+      while (!words_.empty()) {
+        const std::string word = words_.front();
+        words_.pop_front();
+        if (Spell(word)) return;
+        Finish(1, "the wheel of " + LevelName(levelIndex_) + " cannot spell " + word);
+        return;
+      }
+      Enter(Phase::WaitClear);
+      return;
+
+    case Phase::WaitNextLevel:
+      if (Level* level = ShownLevel(); level && !levelObject_.Is(&level->GetObject())) {
+        Enter(Phase::WaitScreen);
+        return;
+      }
+      if (auto button = NextLevelButton()) {
+        const eng::Vec3 world = scene_.GetCamera().ScreenToWorldPoint(*button);
+        steps_.push_back({Step::Kind::Press, world});
+        steps_.push_back({Step::Kind::Release, world});
+        for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, world});
+        return;
+      }
+      if (Since() > SCREEN_TIMEOUT)
+        Finish(1, LevelName(levelIndex_) + " was cleared but no next level came up (" + std::to_string(cleared_) +
+                      " of " + std::to_string(target_) + " levels played)");
+      return;
+
+    case Phase::Settling:
+      if (Since() >= SETTLE_TIME)
+        Finish(0, std::to_string(cleared_) + (cleared_ == 1 ? " level" : " levels") + " cleared");
+      return;
+  }
+}

@@ -1,0 +1,92 @@
+#pragma once
+// A player made of pointer input only, for tests and demonstrations (quorvane --autoplay N). It knows
+// WHAT to spell from the level data and WHERE the tiles are on the screen, and does the rest the way a
+// finger would: press on the first letter's tile, drag across the tiles of the next letters frame by
+// frame, release. It never validates a word or writes the save itself.
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+
+class Level;
+class SelectionBoard;
+class BoardLetter;
+
+class AutoPlayer : public eng::SceneService {
+ public:
+  // Frames spent moving from a tile to the wheel's centre, and again from there to the next tile.
+  static constexpr int FRAMES_PER_HALF_MOVE = 4;
+  // Frames left after a release before the next word, so the verdict is seen.
+  static constexpr int FRAMES_AFTER_WORD = 8;
+  // Game seconds allowed for loading, for a level screen to come up, and for a level to count as
+  // cleared once every word has been played.
+  static constexpr double LOADING_TIMEOUT = 60;
+  static constexpr double SCREEN_TIMEOUT = 30;
+  static constexpr double CLEAR_TIMEOUT = 10;
+  // Game seconds of calm after the last level before the run counts as done.
+  static constexpr double SETTLE_TIME = 1;
+
+  using Finished = std::function<void(int status, const std::string& message)>;
+
+  explicit AutoPlayer(eng::Scene& scene);
+
+  // Runs first in the frame: feeds this frame's pointer, then plans what comes next.
+  int Order() const override { return -1000; }
+  void FrameStart() override;
+
+  // Plays `levels` levels from the saved current level; finished is called once, with status 0 when
+  // they are all cleared, otherwise 1 and the reason.
+  void Play(int levels, Finished finished);
+  // Drags one word across the wheel of the level screen on show, after any drag already queued.
+  // False (and nothing queued) when there is no wheel or its tiles cannot spell the word.
+  bool Spell(const std::string& word);
+  // Nothing queued and no drag under way.
+  bool Idle() const { return steps_.empty(); }
+
+  bool Done() const { return done_; }
+  int Status() const { return status_; }
+  const std::string& Message() const { return message_; }
+  int LevelsCleared() const { return cleared_; }
+  // Words dragged so far, in order (wrong and extra ones included).
+  const std::vector<std::string>& Played() const { return played_; }
+
+  // The tiles of the wheel that spell word, one tile per letter, none twice; empty when impossible.
+  static std::vector<BoardLetter*> TilesFor(const SelectionBoard& board, const std::string& word);
+
+ private:
+  struct Step {
+    enum class Kind { Press, Move, Release, Wait } kind;
+    eng::Vec3 world;
+  };
+  enum class Phase { Idle, Loading, WaitScreen, Playing, WaitClear, WaitNextLevel, Settling };
+
+  Level* ShownLevel() const;
+  void QueueDrag(const std::vector<eng::Vec3>& tiles, eng::Vec3 centre);
+  void Think();
+  void PlanLevel(Level& level);
+  void Finish(int status, const std::string& message);
+  void Enter(Phase phase);
+  double Since() const;
+  // Where the level-cleared screen's next-level button is on the screen, once that screen exists.
+  std::optional<eng::Vec2> NextLevelButton() const;
+
+  eng::Scene& scene_;
+  std::deque<Step> steps_;
+  Phase phase_ = Phase::Idle;
+  double phaseStart_ = 0;
+  int target_ = 0;
+  int cleared_ = 0;
+  int levelIndex_ = -1;
+  eng::Ref<eng::Object> levelObject_;
+  std::deque<std::string> words_;
+  std::vector<std::string> played_;
+  Finished finished_;
+  bool done_ = false;
+  int status_ = 0;
+  std::string message_;
+};
