@@ -47,8 +47,8 @@ eng::Object& TopItem(eng::Object& root, const char* name, const char* art, eng::
 }  // namespace
 
 QV_TEMPLATE("Level", [](eng::Object& root) {
-  // A translucent band behind the top bar, wide enough for any portrait screen and deep enough for
-  // the bar pushed down by a notch.
+  // A translucent band behind the top bar, wide enough for any portrait screen; the layout makes it
+  // reach down to the grid's band.
   eng::Object& bar = build::Child(root, "TopBar", {0, kViewTop, 0});
   build::SlicedSprite(bar, "Art/TopBar/bar", {40, 2.3f}, sorting::Screen, 0);
 

@@ -1,0 +1,105 @@
+// The autoplay player: a level played end to end through the pointer, on the shipped levels and on a
+// small one, and the failures it reports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "board/AutoPlayer.h"
+#include "content/MainScene.h"
+#include "level/LevelInfo.h"
+#include "level/LevelLoader.h"
+#include "level/Utf8.h"
+#include "tests/board/LevelWorld.h"
+#include "tests/support/TempSave.h"
+
+namespace {
+
+bool Has(const std::vector<std::string>& list, const std::string& w) {
+  return std::find(list.begin(), list.end(), w) != list.end();
+}
+
+// Runs until the player is done or the game clock passes the limit.
+void RunUntilDone(eng::Scene& scene, AutoPlayer& player, double limit) {
+  while (!player.Done() && scene.GetTime().unscaledTime < limit) scene.Frame();
+}
+
+TEST(AutoPlayer, ClearsTheFirstShippedLevelThroughThePointerOnAFreshSave) {
+  testsupport::TempSave save;
+  eng::SceneConfig config;
+  config.screen = {1080, 1920, {0, 0, 1080, 1920}};
+  eng::Scene scene(config);
+  scene.GetPaths().SetPersistentDataPath(save.Dir());
+  BuildMainScene(scene);
+  AutoPlayer& player = scene.Service<AutoPlayer>();
+  int calls = 0, status = -1;
+  player.Play(1, [&](int s, const std::string&) {
+    ++calls;
+    status = s;
+  });
+  RunUntilDone(scene, player, 60);
+
+  ASSERT_TRUE(player.Done()) << "still playing after 60 s";
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(status, 0) << player.Message();
+  EXPECT_EQ(player.Message(), "1 level cleared");
+  EXPECT_EQ(player.LevelsCleared(), 1);
+
+  // It spelled a wrong word first, then every grid word of the level.
+  LevelInfo* first = Manager::GetInstance()->GetLevelLoader()->GetLevel(0);
+  ASSERT_NE(first, nullptr);
+  ASSERT_FALSE(player.Played().empty());
+  EXPECT_EQ(utf8::Length(player.Played().front()), 2u);
+  EXPECT_FALSE(Has(first->AllWords(), player.Played().front()));
+  for (const WordLocation& w : first->WordsLocation()) EXPECT_TRUE(Has(player.Played(), w.Word())) << w.Word();
+
+  // The file says the next level is the current one.
+  testsupport::TempSave::Restart();
+  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 1);
+}
+
+TEST(AutoPlayer, PlaysAWrongAndAnExtraWordBesideTheGridWords) {
+  leveltest::LevelWorld world;
+  world.Store().SetCurrentLevel(2);
+  world.GetManager().DisplayState(Manager::STATE_HOME);  // the test loader is no loading step
+  AutoPlayer& player = world.Player();
+  player.Play(1, nullptr);
+  RunUntilDone(world.Scene(), player, world.Scene().GetTime().unscaledTime + 60);
+
+  ASSERT_TRUE(player.Done());
+  EXPECT_EQ(player.Status(), 0) << player.Message();
+  const std::vector<std::string>& played = player.Played();
+  ASSERT_GE(played.size(), 5u);
+  EXPECT_EQ(utf8::Length(played[0]), 2u);
+  EXPECT_EQ(played[1], "ΒΑΔ");
+  EXPECT_EQ(std::vector<std::string>(played.begin() + 2, played.begin() + 5),
+            (std::vector<std::string>{"ΑΒΓΔΕ", "ΑΕΔ", "ΕΓΒΑ"}));
+  EXPECT_EQ(world.Store().GetExtraWords(), (std::vector<std::string>{"ΒΑΔ"})) << "kept across the level change";
+  EXPECT_EQ(world.Store().CurrentLevel(), 3);
+}
+
+TEST(AutoPlayer, ReportsWhyItCannotPlay) {
+  leveltest::LevelWorld world;
+  world.Store().SetCurrentLevel(Persistency::MAX_LEVEL);
+  world.GetManager().DisplayState(Manager::STATE_HOME);
+  AutoPlayer& player = world.Player();
+  std::string message;
+  player.Play(1, [&](int, const std::string& m) { message = m; });
+  world.Scene().RunFrames(3);
+  ASSERT_TRUE(player.Done());
+  EXPECT_EQ(player.Status(), 1);
+  EXPECT_EQ(message, "every level is already cleared; nothing left to play");
+}
+
+TEST(AutoPlayer, SpellsOnlyWhatTheWheelHolds) {
+  leveltest::LevelWorld world;
+  world.Show(2);
+  world.Scene().RunFrames(2);
+  SelectionBoard& board = *world.Shown()->Board();
+  EXPECT_EQ(AutoPlayer::TilesFor(board, "ΑΒΓΔΕ").size(), 5u);
+  EXPECT_TRUE(AutoPlayer::TilesFor(board, "ΑΑ").empty()) << "one tile per letter";
+  EXPECT_TRUE(AutoPlayer::TilesFor(board, "ΑΖ").empty());
+  EXPECT_FALSE(world.Player().Spell("ΖΗ"));
+  EXPECT_TRUE(world.Player().Idle());
+}
+
+}  // namespace

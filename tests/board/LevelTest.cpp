@@ -1,0 +1,342 @@
+// The level screen: start-up, layout, the reactions to each verdict, the word-length strip, the top bar
+// and the banner, all through the real templates and, where a player would act, the real pointer path.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "board/LevelNotification.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextRenderer.h"
+#include "grid/LetterContainer.h"
+#include "services/StringIds.h"
+#include "tests/board/LevelWorld.h"
+
+namespace {
+
+using leveltest::LevelWorld;
+using leveltest::ScreenDef;
+
+constexpr int kThree = 0, kFour = 1, kFive = 2, kWide = 3;
+
+std::string LabelOf(eng::Object* holder) {
+  eng::Transform* label = holder ? holder->GetTransform().Find("Label") : nullptr;
+  auto* text = label ? label->GetObject().GetComponent<eng::TextRenderer>() : nullptr;
+  return text ? text->Text() : "<no label>";
+}
+
+bool Inside(const eng::Rect& view, const eng::Bounds& b, float slack = 1e-3f) {
+  return b.min().x >= view.xMin() - slack && b.max().x <= view.xMax() + slack && b.min().y >= view.yMin() - slack &&
+         b.max().y <= view.yMax() + slack;
+}
+
+TEST(LevelScreen, StartUpBuildsGridWheelLabelsAndHidesStripAndBanner) {
+  LevelWorld world;
+  eng::LogCapture log;
+  Level& level = world.Show(kFive);
+  EXPECT_TRUE(log.Contains("Level START called."));
+  EXPECT_TRUE(log.Contains("Persistency.Instance.CurrentLevel: 2"));
+
+  ASSERT_NE(level.Cross(), nullptr);
+  ASSERT_NE(level.Board(), nullptr);
+  EXPECT_EQ(level.Cross()->GetObject().Parent(), &level.GetObject());
+  EXPECT_EQ(level.Board()->GetObject().Parent(), &level.GetObject());
+  EXPECT_EQ(world.WheelLetters(), (std::vector<std::string>{"Α", "Β", "Γ", "Δ", "Ε"}));
+
+  EXPECT_EQ(LabelOf(level.bookIcon.Get()), world.Text(StringIds::ExtraWords));
+  EXPECT_EQ(LabelOf(level.coinsHolder.Get()), "500");
+  EXPECT_EQ(LabelOf(level.levelsHolder.Get()),
+            world.Text(StringIds::CurrentLevel, {"<color=green><size=6>3</size></color>"}));
+
+  ASSERT_NE(level.Notification(), nullptr);
+  EXPECT_FALSE(level.Notification()->GetObject().ActiveSelf());
+  const float sx = Manager::GetReferenceScale().ScaleX(), sy = Manager::GetReferenceScale().ScaleY();
+  EXPECT_EQ(level.Notification()->GetTransform().LocalScale(), (eng::Vec3{sx, sy, 0}));
+  EXPECT_FALSE(level._screenshotBanner->ActiveSelf());
+  EXPECT_TRUE(level.bookIcon->ActiveSelf());
+}
+
+struct LayoutCase {
+  const char* name;
+  ScreenDef screen;
+  int level;
+};
+
+class LevelLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LevelLayout, EveryCellTileAndTopItemStaysInTheViewAndTheGridInItsBand) {
+  const LayoutCase& c = GetParam();
+  LevelWorld world(leveltest::AllLevels(), c.screen);
+  Level& level = world.Show(c.level);
+  world.Scene().RunFrames(2);  // the wheel's tiles are placed on its first frame
+  const eng::Rect view = world.Scene().GetCamera().ViewRect();
+
+  // The board's bottom edge on the bottom of the view.
+  auto* boardSprite = level.Board()->GetComponent<eng::SpriteRenderer>();
+  ASSERT_NE(boardSprite, nullptr);
+  EXPECT_NEAR(boardSprite->GetBounds().min().y, view.yMin(), 1e-3);
+
+  const auto tiles = level.Board()->GetObject().GetComponentsInChildren<BoardLetter>();
+  ASSERT_FALSE(tiles.empty());
+  // The slot table puts the lowest tiles up to 2.89 below the board's centre, whatever the board's
+  // scale: on 3:4 and very tall screens their faces reach up to 0.07 past the disc's bottom edge.
+  constexpr float kTileSlack = 0.08f;
+  for (BoardLetter* t : tiles) {
+    // Tiles are round and tilted: their extent is their face's radius about their centre.
+    auto* face = t->GetObject().GetTransform().Find("Tile")->GetObject().GetComponent<eng::SpriteRenderer>();
+    const float r = face->LocalRect().width / 2 * t->GetTransform().LossyScale().x;
+    const eng::Vec3 c = t->GetTransform().Position();
+    EXPECT_TRUE(Inside(view, eng::Bounds{c, {r, r, 0}}, kTileSlack)) << "a tile leaves the view: " << c.y - r;
+  }
+
+  eng::Object* top = world.Scene().FindObjectWithTag("top");
+  eng::Object* bottom = world.Scene().FindObjectWithTag("bottom");
+  ASSERT_TRUE(top && bottom);
+  const eng::Vec3 tl = top->GetTransform().Position(), br = bottom->GetTransform().Position();
+  const eng::Rect band{tl.x, br.y, br.x - tl.x, tl.y - br.y};
+  EXPECT_NEAR(br.y, boardSprite->GetBounds().max().y, 1e-3) << "the band ends at the board's top";
+  const auto cells = level.Cross()->GetObject().GetComponentsInChildren<LetterContainer>();
+  ASSERT_FALSE(cells.empty());
+  for (LetterContainer* cell : cells) {
+    auto* r = cell->letterContainer->GetComponent<eng::SpriteRenderer>();
+    EXPECT_TRUE(Inside(view, r->GetBounds())) << "a cell leaves the view";
+    EXPECT_TRUE(Inside(band, r->GetBounds(), 0.02f)) << "a cell leaves the grid's band";
+  }
+  EXPECT_LE(level.Cross()->GetTransform().LocalScale().x, Level::MAX_GRID_SCALE + 1e-6f);
+
+  for (eng::Object* item : {level.bookIcon.Get(), level.coinsHolder.Get(), level.levelsHolder.Get()}) {
+    EXPECT_TRUE(Inside(view, item->GetComponent<eng::SpriteRenderer>()->GetBounds())) << item->Name();
+    EXPECT_GT(item->GetComponent<eng::SpriteRenderer>()->GetBounds().min().y, tl.y) << item->Name() << " in the band";
+  }
+  EXPECT_NEAR(level.levelsHolder->GetTransform().Position().y, level.coinsHolder->GetTransform().Position().y, 1e-4);
+  EXPECT_NEAR(level.Notification()->GetTransform().Position().y, tl.y, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LevelLayout,
+    ::testing::Values(LayoutCase{"Tall_9x16_Five", {1080, 1920}, kFive}, LayoutCase{"Tall_9x16_Wide", {1080, 1920}, kWide},
+                      LayoutCase{"Square_3x4_Five", {1536, 2048}, kFive},
+                      LayoutCase{"Square_3x4_Wide", {1536, 2048}, kWide},
+                      LayoutCase{"Notched_9x16_Wide", {1080, 1920, 0.045f}, kWide},
+                      LayoutCase{"Narrow_9x19_Wide", {1080, 2340}, kWide}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelScreen, NotchedScreenMovesTheTopBarDownBy07) {
+  auto topGap = [](float notch) {
+    LevelWorld world(leveltest::AllLevels(), {1080, 1920, notch});
+    Level& level = world.Show(kFive);
+    const float viewTop = world.Scene().GetCamera().ViewRect().yMax();
+    auto gap = [&](eng::Object* o) { return viewTop - o->GetComponent<eng::SpriteRenderer>()->GetBounds().max().y; };
+    return std::vector<float>{gap(level.bookIcon.Get()), gap(level.coinsHolder.Get()), gap(level.levelsHolder.Get())};
+  };
+  const std::vector<float> plain = topGap(0), notched = topGap(0.045f);
+  EXPECT_NEAR(plain[0], 0, 1e-4);
+  EXPECT_NEAR(plain[1], Level::HOLDER_TOP_GAP, 1e-4);
+  EXPECT_NEAR(plain[2], Level::HOLDER_TOP_GAP, 1e-4);
+  for (float g : notched) EXPECT_NEAR(g, Level::NOTCH_OFFSET, 1e-4);
+}
+
+TEST(LevelScreen, GridIsScaledToFitTheBandButNeverAbove07) {
+  LevelWorld world;
+  Level& wide = world.Show(kWide);
+  eng::Object* top = world.Scene().FindObjectWithTag("top");
+  eng::Object* bottom = world.Scene().FindObjectWithTag("bottom");
+  const float bandWidth = bottom->GetTransform().Position().x - top->GetTransform().Position().x;
+  const float s = wide.Cross()->GetTransform().LocalScale().x;
+  EXPECT_LT(s, Level::MAX_GRID_SCALE);
+  EXPECT_NEAR(wide.Cross()->GetSize().x * s, bandWidth, 1e-3) << "the wide grid fills the band's width";
+  EXPECT_NEAR(wide.Cross()->GetTransform().Position().x, -bandWidth / 2, 1e-3);
+
+  Level& small = world.Show(kThree);
+  EXPECT_FLOAT_EQ(small.Cross()->GetTransform().LocalScale().x, Level::MAX_GRID_SCALE);
+  EXPECT_NEAR(small.Cross()->GetTransform().Position().x, -small.Cross()->GetSize().x * 0.7f / 2, 1e-4);
+}
+
+TEST(LevelScreen, WordLengthMessages) {
+  LevelWorld world;
+  struct Case {
+    int level;
+    std::vector<int> firstSeen;
+    std::string message;
+  };
+  const Case cases[] = {
+      {kThree, {3}, world.Text(StringIds::MinWordNotification1, {"3"})},
+      {kFive, {5, 3, 4}, world.Text(StringIds::MinWordNotification0, {"3, 4", "5"})},
+      {kWide, {7, 3, 6}, world.Text(StringIds::MinWordNotification0, {"3, 6", "7"})},
+  };
+  for (const Case& c : cases) {
+    Level& level = world.Show(c.level);
+    EXPECT_EQ(level.calculateLetters(), c.firstSeen) << "level " << c.level;
+    EXPECT_EQ(level.GetMinWordLengthMessage(), c.message) << "level " << c.level;
+  }
+  EXPECT_EQ(world.Text(StringIds::MinWordNotification0, {"3, 4", "5"}), "Οι λέξεις έχουν 3, 4 ή 5 γράμματα.");
+  EXPECT_EQ(Level::WordLength("ΑΒΓ"), 3) << "Greek letters are one unit each, not two bytes";
+}
+
+TEST(LevelScreen, StripSlidesInAfterThreeSecondsGrowsAndSlidesOut) {
+  LevelWorld world;
+  Level& level = world.Show(kFive);
+  LevelNotification& strip = *level.Notification();
+  eng::Transform& rect = strip._rect->GetTransform();
+  eng::Transform& text = strip._mesh->GetTransform();
+  const double shownAt = world.Scene().GetTime().time;
+  auto runTo = [&](double t) { world.Run(shownAt + t - world.Scene().GetTime().time); };
+
+  runTo(2.9);
+  EXPECT_FALSE(strip.GetObject().ActiveSelf());
+  runTo(3.1);
+  ASSERT_TRUE(strip.GetObject().ActiveSelf());
+  EXPECT_EQ(strip._mesh->Text(), level.GetMinWordLengthMessage());
+  EXPECT_LT(rect.Position().x, 0) << "the background comes from the left";
+  EXPECT_GT(text.Position().x, 0) << "the text comes from the right";
+  runTo(3.75);
+  EXPECT_NEAR(rect.Position().x, 0, 1e-3);
+  EXPECT_NEAR(text.Position().x, 0, 1e-3);
+  runTo(6.7);
+  EXPECT_NEAR(strip.GetTransform().LocalScale().x, 1.1f, 1e-3);
+  runTo(7.4);
+  EXPECT_NEAR(rect.Position().x, strip.RectOffX(), 1e-3);
+  EXPECT_NEAR(text.Position().x, strip.TextOffX(), 1e-3);
+  EXPECT_LT(strip.GetBounds().max().x, world.Scene().GetCamera().ViewRect().xMin()) << "off-screen again";
+  EXPECT_TRUE(strip.GetObject().ActiveSelf());
+  EXPECT_NEAR(strip.GetTransform().LocalScale().x, 1.1f, 1e-3) << "the strip keeps its grown scale";
+}
+
+TEST(LevelScreen, FourLetterLevelNeverShowsTheStrip) {
+  LevelWorld world;
+  Level& level = world.Show(kFour);
+  world.Run(4);
+  world.Spell("ΑΒ");  // wrong, and of a length no word has
+  world.Run(1);
+  EXPECT_FALSE(level.Notification()->GetObject().ActiveSelf());
+}
+
+TEST(LevelScreen, WrongWordOfAnUnusedLengthShowsTheStripAgain) {
+  LevelWorld world;
+  Level& level = world.Show(kFive);
+  world.Run(8);  // the first showing is over
+  LevelNotification& strip = *level.Notification();
+  eng::Transform& rect = strip._rect->GetTransform();
+  ASSERT_NEAR(rect.Position().x, strip.RectOffX(), 1e-3);
+
+  world.Spell("ΓΒΑ");  // wrong, but 3 letters is a length the level has
+  world.Run(0.5);
+  EXPECT_NEAR(rect.Position().x, strip.RectOffX(), 1e-3) << "no new slide-in";
+
+  world.Spell("ΑΒ");  // wrong and 2 letters long
+  world.Run(0.6);
+  EXPECT_NEAR(rect.Position().x, 0, 1e-3);
+}
+
+TEST(LevelScreen, ExtraWordsShakeTheBookAndTheTenthOpensTheExtraWordsPopup) {
+  LevelWorld world;
+  Level& level = world.Show(kFive);
+  eng::Transform& book = level.bookIcon->GetTransform();
+  const eng::Vec3 base = book.LocalScale();
+
+  eng::LogCapture log;
+  ASSERT_TRUE(world.Player().Spell("ΒΑΔ"));
+  bool shaken = false;
+  for (int i = 0; i < 120; ++i) {
+    world.Scene().Frame();
+    shaken = shaken || std::fabs(book.LocalScale().x - base.x) > 1e-3f;
+  }
+  EXPECT_TRUE(shaken);
+  world.Run(2.5);
+  EXPECT_NEAR(book.LocalScale().x, base.x, 1e-4) << "the shake ends where it began";
+  EXPECT_EQ(world.Store().GetExtraWords(), (std::vector<std::string>{"ΒΑΔ"}));
+  EXPECT_FALSE(leveltest::PopupAsked(log, *world.GetManager().PopUpManager(), PopUpManager::EXTRA_WORDS));
+
+  // With nine stored, the next new one opens the popup instead.
+  world.Store().GetExtraWords().clear();
+  for (int i = 0; i < 9; ++i) world.Store().AddExtraWordForCurrentLevel("Ξ" + std::to_string(i));
+  world.Spell("ΒΑΔ");
+  EXPECT_TRUE(leveltest::PopupAsked(log, *world.GetManager().PopUpManager(), PopUpManager::EXTRA_WORDS));
+}
+
+TEST(LevelScreen, TopBarButtonsOpenTheirPopupsThroughThePointer) {
+  LevelWorld world;
+  Level& level = world.Show(kFive);
+  struct Case {
+    eng::Object* item;
+    std::string_view popup;
+  };
+  for (const Case& c : {Case{level.bookIcon.Get(), PopUpManager::EXTRA_WORDS}, Case{level.coinsHolder.Get(), PopUpManager::STORE},
+                        Case{level.levelsHolder.Get(), PopUpManager::SETTINGS}}) {
+    eng::LogCapture log;
+    world.Tap(c.item->GetTransform().Position());
+    EXPECT_TRUE(leveltest::PopupAsked(log, *world.GetManager().PopUpManager(), c.popup)) << c.popup;
+    world.Run(1);
+  }
+}
+
+TEST(LevelScreen, LabelsFollowTheCoinsAndTheLevel) {
+  LevelWorld world;
+  Level& level = world.Show(kFive);
+  world.Store().AddCoins(25);
+  EXPECT_EQ(LabelOf(level.coinsHolder.Get()), "525");
+  eng::LogCapture log;
+  world.Store().SetCurrentLevel(3);  // as when the level is cleared
+  EXPECT_EQ(LabelOf(level.levelsHolder.Get()), world.Text(StringIds::CurrentLevel, {4})) << "no colour markup";
+  EXPECT_TRUE(log.ContainsSubstring("LevelUpdated: 3 , Persistency.Instance.CurrentLevel: "));
+}
+
+TEST(LevelScreen, DestroyingTheScreenRemovesEverySubscription) {
+  LevelWorld world;
+  Persistency& store = world.Store();
+  const int coins = store.OnCoinsUpdated.SubscriberCount(), levels = store.OnLevelUpdated.SubscriberCount();
+  Level& level = world.Show(kFive);
+  EXPECT_EQ(store.OnCoinsUpdated.SubscriberCount(), coins + 1);
+  EXPECT_EQ(store.OnLevelUpdated.SubscriberCount(), levels + 1);
+  eng::Ref<eng::Object> screen(&level.GetObject());
+  world.GetManager().DisplayState(Manager::STATE_HOME);
+  world.Scene().Frame();
+  EXPECT_FALSE(screen);
+  EXPECT_EQ(store.OnCoinsUpdated.SubscriberCount(), coins);
+  EXPECT_EQ(store.OnLevelUpdated.SubscriberCount(), levels);
+  store.AddCoins(1);  // nothing left listening may be touched
+  store.SetCurrentLevel(store.CurrentLevel() + 1);
+}
+
+TEST(LevelScreen, ScreenshotBannerReplacesTheTopBarAndFitsANarrowView) {
+  LevelWorld world(leveltest::AllLevels(), {720, 1920});
+  Level& level = world.Show(kFive);
+  eng::LogCapture log;
+  level.onScreenshotReadyEvent(false);
+  EXPECT_TRUE(log.Contains("onScreenshotReadyEvent , finished? False"));
+  EXPECT_TRUE(level._screenshotBanner->ActiveSelf());
+  for (eng::Object* o : {level.bookIcon.Get(), level.coinsHolder.Get(), level.levelsHolder.Get()})
+    EXPECT_FALSE(o->ActiveSelf());
+  // The view is 7.2 wide; the banner's back is 8: it shrinks to the view less 0.5.
+  const float m = 720.0f / 1920.0f * 9.6f * 2 - 0.5f;
+  EXPECT_NEAR(level._screenshotBanner->GetTransform().LocalScale().x, m / 8.0f, 1e-3);
+
+  level.onScreenshotReadyEvent(true);
+  EXPECT_TRUE(log.Contains("onScreenshotReadyEvent , finished? True"));
+  EXPECT_FALSE(level._screenshotBanner->ActiveSelf());
+  for (eng::Object* o : {level.bookIcon.Get(), level.coinsHolder.Get(), level.levelsHolder.Get()})
+    EXPECT_TRUE(o->ActiveSelf());
+}
+
+TEST(LevelScreen, FoundWordsAreSavedAndARestartBringsTheBoardBack) {
+  LevelWorld world;
+  world.Show(kFive);
+  world.Spell("ΑΒΓΔΕ");
+  world.Run(1);
+  EXPECT_EQ(world.Store().GetLevelWords(), (std::vector<std::string>{"ΑΒΓΔΕ"}));
+  const std::vector<std::string> letters = world.WheelLetters();
+
+  world.Restart();
+  EXPECT_EQ(world.Store().CurrentLevel(), kFive);
+  EXPECT_EQ(world.Store().GetLevelWords(), (std::vector<std::string>{"ΑΒΓΔΕ"})) << "read back from the file";
+  Level& level = world.Show();
+  EXPECT_EQ(world.WheelLetters(), letters);
+  const std::string row0[] = {"Α", "Β", "Γ", "Δ", "Ε"};
+  for (int c = 0; c < 5; ++c) {
+    const CrossWordLetter* slot = level.Cross()->At(0, c);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->letterContainer->GetLetter(), std::optional<std::string>(row0[c]));
+  }
+  EXPECT_EQ(level.Cross()->At(1, 0)->letterContainer->GetLetter(), std::nullopt);
+}
+
+}  // namespace
