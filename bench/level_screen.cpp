@@ -1,0 +1,181 @@
+// One frame of the level screen on a 1080 x 1920 screen, with a drag always under way across the wheel
+// and letter bursts going off: the logic alone (pointer dispatch, board routine, tweens, particles), then
+// with drawing, beside the floor of the same target (one full-screen textured quad).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "board/AutoPlayer.h"
+#include "board/BoardLetter.h"
+#include "board/Level.h"
+#include "board/SelectionBoard.h"
+#include "content/MainScene.h"
+#include "engine/Graphics.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "flow/Manager.h"
+#include "grid/Crossword.h"
+#include "grid/ParticleManager.h"
+#include "state/Persistency.h"
+
+namespace {
+
+// A seven-letter level well inside the shipped set.
+constexpr int kLevel = 1500;
+
+class LevelScreen {
+ public:
+  explicit LevelScreen(bool showLevel = true) {
+    eng::log::SetConsole(false);
+    dir_ = std::filesystem::temp_directory_path() / ("qv_bench_level." + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    Persistency::ResetForTests();
+    Persistency::SetDataPath(dir_);
+    Persistency::Instance()->SetCurrentLevel(kLevel);
+
+    eng::SceneConfig c;
+    c.screen = {1080, 1920, {0, 0, 1080, 1920}};
+    scene_ = std::make_unique<eng::Scene>(c);
+    scene_->GetPaths().SetPersistentDataPath(dir_);
+    BuildMainScene(*scene_);
+    for (int i = 0; i < 600 && !Manager::GetInstance()->currentState; ++i) scene_->Frame();
+    if (!showLevel) return;
+    Manager::GetInstance()->DisplayState(Manager::STATE_GAME);
+    scene_->RunFrames(3);
+    eng::Object* o = Manager::GetInstance()->LevelObject();
+    level_ = o ? o->GetComponent<Level>() : nullptr;
+    particles_ = Manager::GetInstance()->ParticleManager();
+  }
+  ~LevelScreen() {
+    scene_.reset();
+    Persistency::ResetForTests();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  bool HasBackdrop() const { return Manager::GetInstance()->BackgroundObject() != nullptr; }
+  bool Ready() const { return level_ && level_->Board() && !level_->Board()->LetterInstances().empty(); }
+  eng::Scene& Scene() { return *scene_; }
+
+  // Keeps a wrong word being dragged (no save is written for it) and a burst or two alive.
+  void Feed() {
+    if (!level_) return;
+    AutoPlayer& player = scene_->Service<AutoPlayer>();
+    if (player.Idle()) {
+      const auto& tiles = level_->Board()->LetterInstances();
+      std::string word;
+      for (std::size_t i = 0; i < tiles.size() && i < 4; ++i) word += tiles[(i + turn_) % tiles.size()]->Value();
+      ++turn_;
+      player.Spell(word);
+    }
+    if (++frame_ % 20 == 0 && particles_) {
+      const CrossWordLetter* cell = nullptr;
+      for (int r = 0; r < level_->Cross()->Rows() && !cell; ++r) cell = level_->Cross()->At(r, frame_ % 3);
+      if (cell) particles_->CreateParticle(ParticleManager::Particles::LetterFound, cell->position);
+    }
+  }
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<eng::Scene> scene_;
+  Level* level_ = nullptr;
+  ParticleManager* particles_ = nullptr;
+  std::size_t turn_ = 0;
+  long frame_ = 0;
+};
+
+void BM_LevelScreenLogic(benchmark::State& state) {
+  LevelScreen screen;
+  if (!screen.Ready()) {
+    state.SkipWithError("the level screen did not come up");
+    return;
+  }
+  for (int i = 0; i < 120; ++i) {  // warm: every tween, label and burst made once
+    screen.Feed();
+    screen.Scene().Frame();
+  }
+  for (auto _ : state) {
+    screen.Feed();
+    screen.Scene().Frame();
+  }
+}
+
+std::unique_ptr<eng::Graphics> MakeGraphics(bool accelerated) {
+  return accelerated ? eng::Graphics::CreateOffscreenAccelerated(1080, 1920) : eng::Graphics::CreateSoftware(1080, 1920);
+}
+
+// showLevel false: the backdrop alone, as the level screen finds it.
+void LevelScreenDrawn(benchmark::State& state, bool accelerated, bool showLevel = true) {
+  auto g = MakeGraphics(accelerated);
+  if (!g) {
+    state.SkipWithError("renderer not available");
+    return;
+  }
+  LevelScreen screen(showLevel);
+  if (showLevel ? !screen.Ready() : !screen.HasBackdrop()) {
+    state.SkipWithError("the level screen did not come up");
+    return;
+  }
+  eng::Scene& scene = screen.Scene();
+  g->Attach(scene);
+  for (int i = 0; i < 120; ++i) {
+    screen.Feed();
+    scene.Step(1.0f / 60);
+    g->Draw(scene);
+    scene.EndFrame();
+  }
+  g->Finish();
+  for (auto _ : state) {
+    screen.Feed();
+    scene.Step(1.0f / 60);
+    g->Draw(scene);
+    g->Finish();
+    scene.EndFrame();
+  }
+  state.SetLabel(g->RendererName() + ", " + std::to_string(g->GetStats().drawCalls) + " draws");
+  g->Detach(scene);
+}
+
+void Floor(benchmark::State& state, bool accelerated) {
+  auto g = MakeGraphics(accelerated);
+  if (!g) {
+    state.SkipWithError("renderer not available");
+    return;
+  }
+  eng::log::SetConsole(false);
+  eng::SceneConfig c;
+  c.screen = {1080, 1920, {0, 0, 1080, 1920}};
+  eng::Scene scene(c);
+  scene.CreateObject("Sky").AddComponent<eng::SpriteRenderer>(scene.Service<eng::Sprites>().Get("Art/Backdrop/sky"));
+  g->Attach(scene);
+  scene.Frame();
+  g->Draw(scene);
+  g->Finish();
+  for (auto _ : state) {
+    g->Draw(scene);
+    g->Finish();
+  }
+  state.SetLabel(g->RendererName());
+  g->Detach(scene);
+}
+
+void BM_LevelScreenSoftware(benchmark::State& s) { LevelScreenDrawn(s, false); }
+void BM_BackdropSoftware(benchmark::State& s) { LevelScreenDrawn(s, false, false); }
+void BM_FloorSoftware(benchmark::State& s) { Floor(s, false); }
+void BM_LevelScreenAccelerated(benchmark::State& s) { LevelScreenDrawn(s, true); }
+void BM_FloorAccelerated(benchmark::State& s) { Floor(s, true); }
+
+BENCHMARK(BM_LevelScreenLogic)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_LevelScreenSoftware)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BackdropSoftware)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FloorSoftware)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LevelScreenAccelerated)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FloorAccelerated)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
