@@ -1,14 +1,17 @@
 #include "board/AutoPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/BoardLetter.h"
 #include "board/Level.h"
 #include "board/SelectionBoard.h"
 #include "engine/Log.h"
+#include "engine/UI.h"
 #include "flow/Manager.h"
 #include "level/LevelInfo.h"
 #include "level/Utf8.h"
+#include "services/PopUpManager.h"
 #include "state/Persistency.h"
 
 namespace {
@@ -129,9 +132,51 @@ void AutoPlayer::Finish(int status, const std::string& message) {
   if (auto f = std::exchange(finished_, nullptr)) f(status, message);
 }
 
+namespace {
+
+// Where a button is on the screen: a canvas element's centre, or a world object's position.
+std::optional<eng::Vec2> ScreenPointOf(const eng::Scene& scene, eng::Transform* t) {
+  if (!t || !t->GetObject().ActiveInHierarchy()) return std::nullopt;
+  if (auto* rt = t->GetObject().GetComponent<eng::RectTransform>(); rt && rt->GetCanvas())
+    return rt->LocalToScreen(rt->GetRect().center());
+  return scene.GetCamera().WorldToScreenPoint(t->Position());
+}
+
+}  // namespace
+
+std::optional<eng::Vec2> AutoPlayer::StartButton() const {
+  Manager* m = Manager::GetInstance();
+  eng::Object* intro = m ? m->IntroObject() : nullptr;
+  return intro ? ScreenPointOf(scene_, intro->GetTransform().Find("startButton")) : std::nullopt;
+}
+
 std::optional<eng::Vec2> AutoPlayer::NextLevelButton() const {
-  // The level-cleared screen's next-level button: tapped here once that screen exists.
+  Manager* m = Manager::GetInstance();
+  ::PopUpManager* popups = m ? m->PopUpManager() : nullptr;
+  if (!popups) return std::nullopt;
+  for (eng::Object* p : popups->Popups())
+    if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::LEVEL_CLEARED), 0) == 0)
+      if (auto at = ScreenPointOf(scene_, p->GetTransform().Find("MainContainer/NextLevelButton"))) return at;
   return std::nullopt;
+}
+
+bool AutoPlayer::TapWhenSettled(std::optional<eng::Vec2> button) {
+  if (!button) {
+    buttonAt_.reset();
+    buttonStill_ = 0;
+    return false;
+  }
+  const bool still = buttonAt_ && std::fabs(buttonAt_->x - button->x) < 0.5f && std::fabs(buttonAt_->y - button->y) < 0.5f;
+  buttonStill_ = still ? buttonStill_ + 1 : 0;
+  buttonAt_ = button;
+  const double now = scene_.GetTime().unscaledTime;
+  if (buttonStill_ < SETTLED_FRAMES || now - lastTap_ < RETAP_AFTER) return true;
+  lastTap_ = now;
+  const eng::Vec3 world = scene_.GetCamera().ScreenToWorldPoint(*button);
+  steps_.push_back({Step::Kind::Press, world});
+  steps_.push_back({Step::Kind::Release, world});
+  for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, world});
+  return true;
 }
 
 void AutoPlayer::PlanLevel(Level& level) {
@@ -169,13 +214,15 @@ void AutoPlayer::Think() {
           Finish(1, "every level is already cleared; nothing left to play");
           return;
         }
-        // The home screen's play button does this; it is pressed through the pointer once that
-        // screen has one.
-        manager->DisplayState(Manager::STATE_GAME);
-        Enter(Phase::WaitScreen);
+        // The home screen's start button, pressed as a player would; without a home screen, the
+        // state it would switch to.
+        if (!TapWhenSettled(StartButton())) manager->DisplayState(Manager::STATE_GAME);
+        if (ShownLevel()) Enter(Phase::WaitScreen);
       } else if (Since() > LOADING_TIMEOUT) {
         Finish(1, "the game did not finish loading");
       }
+      if (phase_ == Phase::Loading && Since() > LOADING_TIMEOUT + SCREEN_TIMEOUT)
+        Finish(1, "the home screen's start button brought up no level");
       return;
 
     case Phase::WaitScreen: {
@@ -227,13 +274,7 @@ void AutoPlayer::Think() {
         Enter(Phase::WaitScreen);
         return;
       }
-      if (auto button = NextLevelButton()) {
-        const eng::Vec3 world = scene_.GetCamera().ScreenToWorldPoint(*button);
-        steps_.push_back({Step::Kind::Press, world});
-        steps_.push_back({Step::Kind::Release, world});
-        for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, world});
-        return;
-      }
+      TapWhenSettled(NextLevelButton());
       if (Since() > SCREEN_TIMEOUT)
         Finish(1, LevelName(levelIndex_) + " was cleared but no next level came up (" + std::to_string(cleared_) +
                       " of " + std::to_string(target_) + " levels played)");

@@ -72,10 +72,22 @@ class AutoPlayer : public eng::SceneService {
   void Finish(int status, const std::string& message);
   void Enter(Phase phase);
   double Since() const;
-  // Where the level-cleared screen's next-level button is on the screen, once that screen exists.
+  // Screen points of the home screen's start button and the level-cleared screen's next-level
+  // button, when those screens are up.
+  std::optional<eng::Vec2> StartButton() const;
   std::optional<eng::Vec2> NextLevelButton() const;
+  // Taps the button once it has stood still for a while (its screen's entrance is over), and again
+  // every few seconds while nothing happens. False while there is no button.
+  bool TapWhenSettled(std::optional<eng::Vec2> button);
+
+  // Frames a button must stand still before it is tapped, and seconds between taps.
+  static constexpr int SETTLED_FRAMES = 12;
+  static constexpr double RETAP_AFTER = 2;
 
   eng::Scene& scene_;
+  std::optional<eng::Vec2> buttonAt_;
+  int buttonStill_ = 0;
+  double lastTap_ = -1e9;
   std::deque<Step> steps_;
   Phase phase_ = Phase::Idle;
   double phaseStart_ = 0;
