@@ -209,6 +209,10 @@ void AutoPlayer::Think() {
       return;
 
     case Phase::Loading:
+      if (ShownLevel()) {
+        Enter(Phase::WaitScreen);
+        return;
+      }
       if (manager && manager->currentState && *manager->currentState == Manager::STATE_HOME) {
         if (current >= Persistency::MAX_LEVEL) {
           Finish(1, "every level is already cleared; nothing left to play");
@@ -217,9 +221,9 @@ void AutoPlayer::Think() {
         // The home screen's start button, pressed as a player would; without a home screen, the
         // state it would switch to.
         if (!TapWhenSettled(StartButton())) manager->DisplayState(Manager::STATE_GAME);
-        if (ShownLevel()) Enter(Phase::WaitScreen);
-      } else if (Since() > LOADING_TIMEOUT) {
-        Finish(1, "the game did not finish loading");
+      } else if (!manager || !manager->currentState) {
+        if (Since() > LOADING_TIMEOUT) Finish(1, "the game did not finish loading");
+        return;
       }
       if (phase_ == Phase::Loading && Since() > LOADING_TIMEOUT + SCREEN_TIMEOUT)
         Finish(1, "the home screen's start button brought up no level");
