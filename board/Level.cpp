@@ -54,7 +54,9 @@ int Level::WordLength(const std::string& word) {
 LevelInfo* Level::CurrentLevelInfo() const {
   Manager* m = Manager::GetInstance();
   LevelLoader* loader = m ? m->GetLevelLoader() : nullptr;
-  return loader ? loader->GetCurrentLevel() : nullptr;
+  if (!loader) return nullptr;
+  // Once cleared, the saved level has moved on while this screen still shows its own level.
+  return _levelIndex >= 0 ? loader->GetLevel(_levelIndex) : loader->GetCurrentLevel();
 }
 
 void Level::Start() {
@@ -62,6 +64,7 @@ void Level::Start() {
   Persistency* store = Persistency::Instance();
   eng::log::Info("Level START called.");
   eng::log::Info("Persistency.Instance.CurrentLevel: " + std::to_string(store->CurrentLevel()));
+  _levelIndex = store->CurrentLevel();
 
   eng::Transform& self = GetTransform();
   if (eng::Object* grid = scene.Instantiate(crossWord, {0, 0, 0}, {0, 0, 0}, &self)) cross = grid->GetComponent<Crossword>();

@@ -64,7 +64,8 @@ class Level : public eng::Component {
   Crossword* Cross() const { return cross.Get(); }
   SelectionBoard* Board() const { return board.Get(); }
   LevelNotification* Notification() const { return notification.Get(); }
-  // The level this screen was built for (null when it is not loaded).
+  // The level this screen was built for, also after the saved level has moved on (null when it is
+  // not loaded).
   LevelInfo* CurrentLevelInfo() const;
 
   // Word length as the game counts it: UTF-16 code units.
@@ -82,6 +83,7 @@ class Level : public eng::Component {
   eng::Ref<LevelNotification> notification;
   eng::Ref<eng::SpriteRenderer> rSelectionBoard, rBookIcon, rCoinsHolder, rLevelsHolder;
   eng::Tween _bookShake;
+  int _levelIndex = -1;  // the saved current level this screen was built for
 
   eng::Connection _wordSelected, _powerUpSelected, _levelUpdated, _coinsUpdated;
   eng::Connection _bookClick, _coinsClick, _levelsClick;

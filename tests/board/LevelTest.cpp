@@ -278,6 +278,7 @@ TEST(LevelScreen, LabelsFollowTheCoinsAndTheLevel) {
   world.Store().SetCurrentLevel(3);  // as when the level is cleared
   EXPECT_EQ(LabelOf(level.levelsHolder.Get()), world.Text(StringIds::CurrentLevel, {4})) << "no colour markup";
   EXPECT_TRUE(log.ContainsSubstring("LevelUpdated: 3 , Persistency.Instance.CurrentLevel: "));
+  EXPECT_EQ(level.calculateLetters(), (std::vector<int>{5, 3, 4})) << "the screen keeps to its own level";
 }
 
 TEST(LevelScreen, DestroyingTheScreenRemovesEverySubscription) {
