@@ -84,7 +84,13 @@ void Manager::SubscribeAdverts() {
   // The advertising manager's OnAdFinished and AdNotLoaded.
 }
 
-void Manager::OnLoadingDone() { DisplayState(STATE_HOME); }
+void Manager::OnLoadingDone() {
+  DisplayState(STATE_HOME);
+  // Damaged level files were logged while loading; the player hears of it too, instead of meeting a broken level.
+  if (_levelLoader && _levelLoader->HasDamagedFiles() && _popupManager)
+    _popupManager->CreateNotification(_locale ? _locale->GetString("levelDataDamaged") : std::string("levelDataDamaged"),
+                                      false);
+}
 
 // ---- screen states ----
 

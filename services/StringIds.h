@@ -86,6 +86,9 @@ inline constexpr std::string_view GdprBody = "popup_GDPR_body";
 inline constexpr std::string_view GdprAgree = "popup_GDPR_agree";
 inline constexpr std::string_view GdprDeny = "popup_GDPR_deny";
 
+// Start-up: some level files could not be read.
+inline constexpr std::string_view LevelDataDamaged = "levelDataDamaged";
+
 inline constexpr std::string_view All[] = {
     NotificationTitle, NotificationYes, NotificationNo,
     HintAlert, HintAlertFree, MegaHintLabel, MegaHintLabelFree, MegaHintLabelButton,
@@ -98,7 +101,7 @@ inline constexpr std::string_view All[] = {
     CoinsFreeReward, NoAds, PushTitle, PushBody,
     SettingsTitle, SettingsSounds, SettingsMusic, SettingsNotifications, SettingsRelativeAds, SettingsPolicy,
     SettingsGdpr, SettingsHome, StoreTitle, StoreFreeCoins, FreeCoinsTitle, LanguageTitle,
-    GdprTitle, GdprBody, GdprAgree, GdprDeny,
+    GdprTitle, GdprBody, GdprAgree, GdprDeny, LevelDataDamaged,
 };
 
 }  // namespace StringIds

@@ -7,8 +7,12 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Templates.h"
+#include "engine/UI.h"
 #include "flow/Manager.h"
 #include "level/LevelLoader.h"
+#include "services/LocaleManager.h"
+#include "services/Notification.h"
+#include "services/PopUpManager.h"
 #include "support/TempSave.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +36,9 @@ TEST(ManagerLevelDataTest, MissingLevelFilesStillEndTheLoadingStep) {
   config.resources = root;
   eng::Scene scene(config);
   eng::LogCapture cap;
-  Manager& manager = scene.CreateObject("Main").AddComponent<Manager>();
+  eng::Object& main = scene.CreateObject("Main");
+  Manager& manager = main.AddComponent<Manager>();
+  PopUpManager& popups = main.AddComponent<PopUpManager>();
   manager.introPrefab = "LevelDataTestIntro";
   scene.RunSeconds(2);
   EXPECT_EQ(manager.LoadingOperations(), 0);
@@ -42,6 +48,11 @@ TEST(ManagerLevelDataTest, MissingLevelFilesStillEndTheLoadingStep) {
   EXPECT_EQ(manager.GetLevelLoader()->GetCurrentLevel(), nullptr);
   EXPECT_TRUE(cap.Contains("Level file Data/1 could not be loaded: no such resource"));
   EXPECT_TRUE(cap.Contains("Level data is damaged (Data/1, Data/2): the levels it held cannot be played"));
+  // The player is told too, on the home screen.
+  ASSERT_EQ(popups.Popups().size(), 1u);
+  auto* note = popups.Popups().front()->GetComponent<Notification>();
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->Body()->GetText(), manager.Locale()->GetString("levelDataDamaged"));
 }
 
 }  // namespace
