@@ -36,7 +36,7 @@ void BuildLevelCleared(eng::Object& root, const LevelClearedLayout& l) {
   // would otherwise reach the level behind.
   eng::Object& background =
       build::UiChild(main, "Background", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-  background.AddComponent<eng::Image>().SetColor(Col(palette::PanelHeader.WithAlpha(0xA6)));
+  background.AddComponent<eng::Image>().SetColor(Col(palette::PanelHeader.WithAlpha(0xD0)));
 
   eng::Object& stripes = build::UiChild(main, "Stripes", {.position = l.stripes, .size = {l.stripesSize, l.stripesSize}});
   build::UiImage(stripes, "Art/Backdrop/rays", false, eng::Color::White().WithAlpha(0.8f)).SetRaycastTarget(false);
