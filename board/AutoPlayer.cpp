@@ -161,6 +161,15 @@ std::optional<eng::Vec2> AutoPlayer::NextLevelButton() const {
 }
 
 bool AutoPlayer::TapWhenSettled(std::optional<eng::Vec2> button) {
+  // A finger reaches only what is on the screen: a button still waiting off-screen for its entrance
+  // is not there yet.
+  const eng::Screen& screen = scene_.GetCamera().GetScreen();
+  if (button && (button->x < 0 || button->y < 0 || button->x >= static_cast<float>(screen.width) ||
+                 button->y >= static_cast<float>(screen.height))) {
+    buttonAt_.reset();
+    buttonStill_ = 0;
+    return true;
+  }
   if (!button) {
     buttonAt_.reset();
     buttonStill_ = 0;
@@ -172,6 +181,8 @@ bool AutoPlayer::TapWhenSettled(std::optional<eng::Vec2> button) {
   const double now = scene_.GetTime().unscaledTime;
   if (buttonStill_ < SETTLED_FRAMES || now - lastTap_ < RETAP_AFTER) return true;
   lastTap_ = now;
+  eng::log::Info("Autoplay: tapping the button at " + std::to_string(static_cast<int>(button->x)) + ", " +
+                 std::to_string(static_cast<int>(button->y)));
   const eng::Vec3 world = scene_.GetCamera().ScreenToWorldPoint(*button);
   steps_.push_back({Step::Kind::Press, world});
   steps_.push_back({Step::Kind::Release, world});
@@ -220,7 +231,10 @@ void AutoPlayer::Think() {
         }
         // The home screen's start button, pressed as a player would; without a home screen, the
         // state it would switch to.
-        if (!TapWhenSettled(StartButton())) manager->DisplayState(Manager::STATE_GAME);
+        if (!TapWhenSettled(StartButton())) {
+          eng::log::Warning("Autoplay: no start button on the home screen; switching to the game state");
+          manager->DisplayState(Manager::STATE_GAME);
+        }
       } else if (!manager || !manager->currentState) {
         if (Since() > LOADING_TIMEOUT) Finish(1, "the game did not finish loading");
         return;

@@ -23,7 +23,7 @@ void RunUntilDone(eng::Scene& scene, AutoPlayer& player, double limit) {
   while (!player.Done() && scene.GetTime().unscaledTime < limit) scene.Frame();
 }
 
-TEST(AutoPlayer, ClearsTheFirstShippedLevelThroughThePointerOnAFreshSave) {
+TEST(AutoPlayer, ClearsTheFirstShippedLevelsThroughThePointerOnAFreshSave) {
   testsupport::TempSave save;
   eng::SceneConfig config;
   config.screen = {1080, 1920, {0, 0, 1080, 1920}};
@@ -32,19 +32,23 @@ TEST(AutoPlayer, ClearsTheFirstShippedLevelThroughThePointerOnAFreshSave) {
   BuildMainScene(scene);
   AutoPlayer& player = scene.Service<AutoPlayer>();
   int calls = 0, status = -1;
-  player.Play(1, [&](int s, const std::string&) {
+  eng::LogCapture log;
+  player.Play(2, [&](int s, const std::string&) {
     ++calls;
     status = s;
   });
-  RunUntilDone(scene, player, 60);
+  RunUntilDone(scene, player, 90);
 
-  ASSERT_TRUE(player.Done()) << "still playing after 60 s";
+  ASSERT_TRUE(player.Done()) << "still playing after 90 s";
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(status, 0) << player.Message();
-  EXPECT_EQ(player.Message(), "1 level cleared");
-  EXPECT_EQ(player.LevelsCleared(), 1);
+  EXPECT_EQ(player.Message(), "2 levels cleared");
+  EXPECT_EQ(player.LevelsCleared(), 2);
+  // In by the home screen's start button and on by the level-cleared screen's, both tapped.
+  EXPECT_FALSE(log.Contains("Autoplay: no start button on the home screen; switching to the game state"));
+  EXPECT_EQ(log.Count("Destroying level"), 1);
 
-  // It spelled a wrong word first, then every grid word of the level.
+  // On the first level it spelled a wrong word first, then every grid word.
   LevelInfo* first = Manager::GetInstance()->GetLevelLoader()->GetLevel(0);
   ASSERT_NE(first, nullptr);
   ASSERT_FALSE(player.Played().empty());
@@ -54,7 +58,7 @@ TEST(AutoPlayer, ClearsTheFirstShippedLevelThroughThePointerOnAFreshSave) {
 
   // The file says the next level is the current one.
   testsupport::TempSave::Restart();
-  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 1);
+  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 2);
 }
 
 TEST(AutoPlayer, PlaysAWrongAndAnExtraWordBesideTheGridWords) {
