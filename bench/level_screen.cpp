@@ -30,7 +30,7 @@ constexpr int kLevel = 1500;
 
 class LevelScreen {
  public:
-  explicit LevelScreen(bool showLevel = true) {
+  LevelScreen() {
     eng::log::SetConsole(false);
     dir_ = std::filesystem::temp_directory_path() / ("qv_bench_level." + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
@@ -45,7 +45,6 @@ class LevelScreen {
     scene_->GetPaths().SetPersistentDataPath(dir_);
     BuildMainScene(*scene_);
     for (int i = 0; i < 600 && !Manager::GetInstance()->currentState; ++i) scene_->Frame();
-    if (!showLevel) return;
     Manager::GetInstance()->DisplayState(Manager::STATE_GAME);
     scene_->RunFrames(3);
     eng::Object* o = Manager::GetInstance()->LevelObject();
@@ -59,13 +58,11 @@ class LevelScreen {
     std::filesystem::remove_all(dir_, ec);
   }
 
-  bool HasBackdrop() const { return Manager::GetInstance()->BackgroundObject() != nullptr; }
   bool Ready() const { return level_ && level_->Board() && !level_->Board()->LetterInstances().empty(); }
   eng::Scene& Scene() { return *scene_; }
 
   // Keeps a wrong word being dragged (no save is written for it) and a burst or two alive.
   void Feed() {
-    if (!level_) return;
     AutoPlayer& player = scene_->Service<AutoPlayer>();
     if (player.Idle()) {
       const auto& tiles = level_->Board()->LetterInstances();
@@ -110,15 +107,14 @@ std::unique_ptr<eng::Graphics> MakeGraphics(bool accelerated) {
   return accelerated ? eng::Graphics::CreateOffscreenAccelerated(1080, 1920) : eng::Graphics::CreateSoftware(1080, 1920);
 }
 
-// showLevel false: the backdrop alone, as the level screen finds it.
-void LevelScreenDrawn(benchmark::State& state, bool accelerated, bool showLevel = true) {
+void LevelScreenDrawn(benchmark::State& state, bool accelerated) {
   auto g = MakeGraphics(accelerated);
   if (!g) {
     state.SkipWithError("renderer not available");
     return;
   }
-  LevelScreen screen(showLevel);
-  if (showLevel ? !screen.Ready() : !screen.HasBackdrop()) {
+  LevelScreen screen;
+  if (!screen.Ready()) {
     state.SkipWithError("the level screen did not come up");
     return;
   }
@@ -166,14 +162,12 @@ void Floor(benchmark::State& state, bool accelerated) {
 }
 
 void BM_LevelScreenSoftware(benchmark::State& s) { LevelScreenDrawn(s, false); }
-void BM_BackdropSoftware(benchmark::State& s) { LevelScreenDrawn(s, false, false); }
 void BM_FloorSoftware(benchmark::State& s) { Floor(s, false); }
 void BM_LevelScreenAccelerated(benchmark::State& s) { LevelScreenDrawn(s, true); }
 void BM_FloorAccelerated(benchmark::State& s) { Floor(s, true); }
 
 BENCHMARK(BM_LevelScreenLogic)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_LevelScreenSoftware)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_BackdropSoftware)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FloorSoftware)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_LevelScreenAccelerated)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FloorAccelerated)->Unit(benchmark::kMillisecond)->MinTime(1.0);
