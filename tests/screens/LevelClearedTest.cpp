@@ -311,10 +311,11 @@ TEST_F(LevelClearedTest, NextLevelCutsTheShowShortAndOpensTheNextLevel) {
   // Out of reach until it slides in: a tap where it will be does nothing.
   scene->Frame();
   EXPECT_GT(button->LocalPosition().x, 1000);
-  scene->RunSeconds(1.2);  // 0.5 s wait, 0.15 s delay, 0.5 s slide
+  scene->RunSeconds(1.75);  // in place after 0.5 s wait, 0.15 s delay, 0.5 s slide; the owl ends at 2.1 s
   EXPECT_NEAR(button->LocalPosition().x, 0, 1e-3);
   eng::Transform* stripes = At("MainContainer/Stripes");
-  ASSERT_LT(stripes->LocalScale().x, 1) << "the rays are still growing";
+  ASSERT_TRUE(eng::tween::IsTweening(*stripes)) << "the rays are turning";
+  ASSERT_GT(stripes->LocalEulerAngles().z, -360);
 
   eng::LogCapture log;
   const int clicks = Played("AbstractClick");
@@ -324,7 +325,9 @@ TEST_F(LevelClearedTest, NextLevelCutsTheShowShortAndOpensTheNextLevel) {
   EXPECT_FALSE(oldRef) << "the cleared level is gone";
   ASSERT_NE(manager->LevelObject(), nullptr) << "the next one is open";
   EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 5);
-  EXPECT_FLOAT_EQ(stripes->LocalScale().x, 1) << "running tweens were completed";
+  // Running tweens were completed, then stopped: the endless turn ends its lap and turns no more.
+  EXPECT_NEAR(stripes->LocalEulerAngles().z, -360, 1e-3);
+  EXPECT_FALSE(eng::tween::IsTweening(*stripes));
   eng::Transform* title = At("MainContainer/LevelComplete/LevelTitle");
   EXPECT_FALSE(title->GetObject().ActiveSelf());
   for (int i = 0; i < title->ChildCount(); ++i) {
@@ -332,8 +335,11 @@ TEST_F(LevelClearedTest, NextLevelCutsTheShowShortAndOpensTheNextLevel) {
     EXPECT_FALSE(eng::tween::IsTweening(title->GetChild(i)));
   }
   // The popup slides away; the intro's end during the slide starts nothing more.
-  scene->RunSeconds(0.3);
+  scene->RunSeconds(0.35);
+  ASSERT_TRUE(popupRef) << "still sliding";
+  EXPECT_GE(introDone, 0) << "the owl's intro ended during the slide";
   EXPECT_FALSE(title->GetObject().ActiveSelf());
+  EXPECT_FALSE(At("MainContainer/LevelComplete/LevelNumber")->GetObject().ActiveSelf());
   scene->RunSeconds(0.3);
   EXPECT_FALSE(popupRef);
   EXPECT_TRUE(manager->PopUpManager()->Popups().empty());
