@@ -166,12 +166,12 @@ void Level::Invalidate() {
   const float bottom = boardY + boardEy;
   for (eng::Object* o : GetScene().FindObjectsWithTag("top")) o->GetTransform().SetPosition({left, top, 0});
   for (eng::Object* o : GetScene().FindObjectsWithTag("bottom")) o->GetTransform().SetPosition({right, bottom, 0});
-  // The translucent band behind the top bar, if the template has one, spans the view and reaches down
-  // to the grid's band.
+  // The translucent band behind the top bar, if the template has one, spans the view and reaches a
+  // little into the grid's band, so its rim stays clear of the book's label.
   if (eng::Transform* bar = GetTransform().Find("TopBar"))
     if (auto* r = bar->GetObject().GetComponent<eng::SpriteRenderer>()) {
       bar->SetPosition({0, H / 2, 0});
-      r->SetSize({W / std::max(1e-3f, bar->LossyScale().x), std::max(0.0f, H / 2 - top)});
+      r->SetSize({W / std::max(1e-3f, bar->LossyScale().x), std::max(0.0f, H / 2 - top + TOP_BAR_OVERLAP)});
     }
 
   // The grid, centred in the band, never larger than MAX_GRID_SCALE.

@@ -27,6 +27,8 @@ class Level : public eng::Component {
   // How far the top bar moves down on a notched screen, and its gap below the top edge otherwise.
   static constexpr float NOTCH_OFFSET = 0.7f;
   static constexpr float HOLDER_TOP_GAP = 0.195f;
+  // How far the band behind the top bar reaches into the grid's band.
+  static constexpr float TOP_BAR_OVERLAP = 0.3f;
   // The grid is never drawn larger than this.
   static constexpr float MAX_GRID_SCALE = 0.7f;
   // Seconds before the word-length strip first shows on a level of this many letters or more.
