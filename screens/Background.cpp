@@ -1,5 +1,7 @@
 #include "screens/Background.h"
 
+#include <cmath>
+
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "flow/Manager.h"
@@ -86,7 +88,24 @@ eng::Tween Background::DriftCloud(eng::Transform* cloud, float limitX, float del
 }
 
 void Background::StartCloudsIdle() {
+  _drifting = true;
+  for (int i = 0; i < 3; ++i)
+    if (eng::Transform* c = Cloud(i + 1)) _driftFrom[i] = c->LocalPosition().x;
   _drift[0] = DriftCloud(Cloud(1), cloud1XLimit, 0);
   _drift[1] = DriftCloud(Cloud(2), -cloud2XLimit, 0.2f);
   _drift[2] = DriftCloud(Cloud(3), -cloud3XLimit, 0.1f);
+}
+
+void Background::Update() {
+  if (!_drifting) return;
+  const float limits[3] = {cloud1XLimit, -cloud2XLimit, -cloud3XLimit};
+  for (int i = 0; i < 3; ++i) {
+    if (_drift[i].IsActive()) continue;
+    // Stopped from outside: go on from where the cloud stands, towards whichever end of its drift is farther.
+    eng::Transform* cloud = Cloud(i + 1);
+    if (!cloud) continue;
+    const float x = cloud->LocalPosition().x;
+    const float target = std::fabs(limits[i] - x) >= std::fabs(_driftFrom[i] - x) ? limits[i] : _driftFrom[i];
+    if (target != x) _drift[i] = DriftCloud(cloud, target, 0);
+  }
 }

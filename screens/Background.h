@@ -38,6 +38,8 @@ class Background : public eng::Component {
 
  private:
   void Awake() override;
+  // Keeps the clouds drifting: a screen that completes every tween in the scene stops the drift too.
+  void Update() override;
   void StartCloudsIdle();
   void StretchSky();
   eng::Tween DriftCloud(eng::Transform* cloud, float limitX, float delay);
@@ -53,4 +55,6 @@ class Background : public eng::Component {
   float _oneScaleForAll = 1;
   eng::Sequence _intro;
   eng::Tween _drift[3];
+  bool _drifting = false;
+  float _driftFrom[3] = {0, 0, 0};  // each cloud's x when its drift began
 };

@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Templates.h"
+#include "engine/Tween.h"
 
 namespace {
 
@@ -130,6 +131,19 @@ TEST_F(BackgroundTest, CloudsDriftBackAndForthForever) {
     EXPECT_LE(hi[i], std::max(start[i], c.limit) + 1e-3f);
     EXPECT_TRUE(bg->Drift(i).IsActive());
   }
+}
+
+TEST_F(BackgroundTest, DriftSurvivesEveryTweenBeingCompleted) {
+  ASSERT_NE(bg, nullptr);
+  bg->Initialize(1);
+  RunTo(3);
+  // The level-cleared screen completes and stops every tween in the scene.
+  scene.Service<eng::TweenRunner>().CompleteAll();
+  scene.Frame();
+  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(bg->Drift(i).IsActive()) << "cloud " << i;
+  const float x = bg->Cloud(1)->LocalPosition().x;
+  RunTo(13);
+  EXPECT_NE(bg->Cloud(1)->LocalPosition().x, x) << "the cloud moves on";
 }
 
 TEST_F(BackgroundTest, MissingPartsKeepTheTiming) {
