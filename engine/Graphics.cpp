@@ -169,8 +169,31 @@ struct Graphics::Impl {
     Tex t = MakeFromSurface(s);
     t.lastUsed = frame;
     if (t.tex && sp.Border().Any()) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeNearest);  // no bleeding at seams
+    spriteBytes += static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
     auto& slot = sprites[key] = t;
-    return slot.tex ? &slot : nullptr;
+    Tex* result = slot.tex ? &slot : nullptr;
+    if (spriteBytes > kSpriteBudget) TrimSprites();
+    return result;
+  }
+
+  // A scale tween draws a sprite at a new size every frame: keep the rasterisations within a budget,
+  // dropping those unused longest (never one used this frame).
+  static constexpr std::size_t kSpriteBudget = 24u << 20;
+  std::size_t spriteBytes = 0;
+  void TrimSprites() {
+    std::vector<decltype(sprites)::iterator> old;
+    for (auto it = sprites.begin(); it != sprites.end(); ++it)
+      if (it->second.lastUsed < frame) old.push_back(it);
+    std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : old) {
+      if (spriteBytes <= kSpriteBudget * 3 / 4) break;
+      DropSprite(it);
+    }
+  }
+  void DropSprite(decltype(sprites)::iterator it) {
+    spriteBytes -= std::min(spriteBytes, static_cast<std::size_t>(it->second.w) * static_cast<std::size_t>(it->second.h) * 4);
+    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    sprites.erase(it);
   }
 
   // The accelerated renderer scales for free: the authored size, or twice or four times it when drawn larger.
@@ -206,12 +229,9 @@ struct Graphics::Impl {
 
   void Evict() {
     for (auto it = sprites.begin(); it != sprites.end();) {
-      if (frame - it->second.lastUsed > 600) {
-        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-        it = sprites.erase(it);
-      } else {
-        ++it;
-      }
+      auto next = std::next(it);
+      if (frame - it->second.lastUsed > 600) DropSprite(it);
+      it = next;
     }
     for (auto it = texts.begin(); it != texts.end();) {
       if (frame - it->second.lastUsed > 600) {
@@ -330,6 +350,11 @@ struct Graphics::Impl {
       Vec2 px = slicedHere ? Vec2{sp->PixelSize().x * axis.x * localPerSpritePixel, sp->PixelSize().y * axis.y * localPerSpritePixel}
                            : Vec2{axis.x * r.width, axis.y * r.height};
       if (px.x < 0.5f || px.y < 0.5f) return;
+      if (!slicedHere) {
+        // Sizes in steps of under 3 %, close enough for the unscaled copy, so a scale tween reuses rasterisations.
+        auto step = [](float v) { return std::exp2(std::round(std::log2(v) * 24) / 24); };
+        px = {step(px.x), step(px.y)};
+      }
       t = SpriteTexture(*sp, static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(px.y)));
     } else {
       const Vec2 drawn{axis.x * r.width, axis.y * r.height};
