@@ -1,45 +1,9 @@
 #include "level/Base64.h"
 
-#include <array>
-#include <cstring>
+#include "level/Base64Decode.h"
 
 namespace base64 {
-namespace {
-
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::uint8_t kBad = 0xFF, kSpace = 0xFE, kPad = 0xFD;
-
-constexpr std::array<std::uint8_t, 256> MakeTable() {
-  std::array<std::uint8_t, 256> t{};
-  for (auto& v : t) v = kBad;
-  for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
-  for (char c : {' ', '\t', '\n', '\r', '\f', '\v'}) t[static_cast<unsigned char>(c)] = kSpace;
-  t['='] = kPad;
-  return t;
-}
-constexpr auto kTable = MakeTable();
-
-// The value of each character already shifted into its place in a 24-bit group; bit 31 marks
-// anything outside the alphabet, so one OR over four characters tells whether the group is plain.
-constexpr std::array<std::uint32_t, 256> MakeShifted(int shift) {
-  std::array<std::uint32_t, 256> t{};
-  for (int c = 0; c < 256; ++c) t[c] = kTable[c] < 64 ? std::uint32_t{kTable[c]} << shift : 0x80000000u;
-  return t;
-}
-constexpr auto kShift18 = MakeShifted(18), kShift12 = MakeShifted(12), kShift6 = MakeShifted(6), kShift0 = MakeShifted(0);
-
-// Writes the 3 bytes of a group; the output has a spare byte behind it, so one 4-byte store does.
-inline void Store3(std::uint8_t* o, std::uint32_t v) {
-  const std::uint32_t be = __builtin_bswap32(v << 8);
-  std::memcpy(o, &be, 4);
-}
-
-bool Fail(std::string* error, std::string why) {
-  if (error) *error = std::move(why);
-  return false;
-}
-
-}  // namespace
+using detail::kAlphabet;
 
 std::string Encode(const std::uint8_t* data, std::size_t size) {
   std::string out;
@@ -64,65 +28,10 @@ std::string Encode(const std::uint8_t* data, std::size_t size) {
   return out;
 }
 
-static bool DecodeInto(std::string_view text, std::string& out, std::string* error) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  const std::size_t start = out.size();
-  out.resize(start + n / 4 * 3 + 3);
-  auto* o = reinterpret_cast<std::uint8_t*>(out.data() + start);
-  std::size_t i = 0;
-
-  // Fast path: whole groups of four alphabet characters, no whitespace or padding among them.
-  // The last group is left to the slow path, which may hold padding (and must not over-write).
-  while (i + 8 <= n) {
-    const std::uint32_t v = kShift18[p[i]] | kShift12[p[i + 1]] | kShift6[p[i + 2]] | kShift0[p[i + 3]];
-    if (v & 0x80000000u) break;
-    Store3(o, v);
-    o += 3;
-    i += 4;
-  }
-
-  // Slow path for the rest: whitespace, line breaks, padding at the end.
-  std::uint32_t quad[4];
-  int have = 0, pads = 0;
-  for (; i < n; ++i) {
-    const std::uint8_t v = kTable[p[i]];
-    if (v == kSpace) continue;
-    if (v == kBad)
-      return Fail(error, "not valid Base64: character " + std::to_string(static_cast<int>(p[i])) + " at offset " +
-                             std::to_string(i));
-    if (v == kPad) {
-      if (have < 2) return Fail(error, "not valid Base64: misplaced padding at offset " + std::to_string(i));
-      ++pads;
-      quad[have++] = 0;
-    } else {
-      if (pads) return Fail(error, "not valid Base64: data after padding at offset " + std::to_string(i));
-      quad[have++] = v;
-    }
-    if (have == 4) {
-      const std::uint32_t w = (quad[0] << 18) | (quad[1] << 12) | (quad[2] << 6) | quad[3];
-      *o++ = static_cast<std::uint8_t>(w >> 16);
-      if (pads < 2) *o++ = static_cast<std::uint8_t>(w >> 8);
-      if (pads < 1) *o++ = static_cast<std::uint8_t>(w);
-      have = 0;
-      if (pads) {
-        // Only whitespace may follow the padding.
-        for (++i; i < n; ++i)
-          if (kTable[p[i]] != kSpace)
-            return Fail(error, "not valid Base64: data after padding at offset " + std::to_string(i));
-        break;
-      }
-    }
-  }
-  if (have != 0) return Fail(error, "not valid Base64: length is not a multiple of 4");
-  out.resize(static_cast<std::size_t>(reinterpret_cast<char*>(o) - out.data()));
-  return true;
-}
-
-
 bool Decode(std::string_view text, std::string& out, std::string* error) {
   const std::size_t before = out.size();
-  if (DecodeInto(text, out, error)) return true;
+  detail::Plain plain;
+  if (detail::DecodeInto(text, out, error, plain)) return true;
   out.resize(before);
   return false;
 }

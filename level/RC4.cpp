@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "level/Base64.h"
+#include "level/Base64Decode.h"
 #include "level/Utf8.h"
 #include "services/DeploymentSettings.h"
 
@@ -46,29 +47,50 @@ bool RC4::LoadKeyFromSettings() {
   return true;
 }
 
-void RC4::Apply(std::string_view key, std::uint8_t* data, std::size_t size) {
-  if (!UsableKey(key)) throw std::invalid_argument("RC4 key must be 1 to 256 bytes");
-  std::uint8_t s[256];
-  for (int i = 0; i < 256; ++i) s[i] = static_cast<std::uint8_t>(i);
-  std::uint8_t j = 0;
-  const std::size_t klen = key.size();
-  for (std::size_t i = 0, k = 0; i < 256; ++i) {
-    const std::uint8_t si = s[i];
-    j = static_cast<std::uint8_t>(j + si + static_cast<std::uint8_t>(key[k]));
-    s[i] = s[j];
-    s[j] = si;
-    if (++k == klen) k = 0;
+namespace {
+// The cipher's running state; Next() gives the next keystream byte.
+class Stream {
+ public:
+  explicit Stream(std::string_view key) {
+    if (!UsableKey(key)) throw std::invalid_argument("RC4 key must be 1 to 256 bytes");
+    for (int i = 0; i < 256; ++i) s[i] = static_cast<std::uint8_t>(i);
+    std::uint8_t j = 0;
+    const std::size_t klen = key.size();
+    for (std::size_t i = 0, k = 0; i < 256; ++i) {
+      const std::uint8_t si = s[i];
+      j = static_cast<std::uint8_t>(j + si + static_cast<std::uint8_t>(key[k]));
+      s[i] = s[j];
+      s[j] = si;
+      if (++k == klen) k = 0;
+    }
   }
-  std::uint8_t x = 0, y = 0;
-  for (std::size_t n = 0; n < size; ++n) {
+
+  std::uint8_t Next() {
     x = static_cast<std::uint8_t>(x + 1);
     const std::uint8_t sx = s[x];
     y = static_cast<std::uint8_t>(y + sx);
     const std::uint8_t sy = s[y];
     s[x] = sy;
     s[y] = sx;
-    data[n] ^= s[static_cast<std::uint8_t>(sx + sy)];
+    return s[static_cast<std::uint8_t>(sx + sy)];
   }
+
+  // As a Base64 sink: deciphers each group as it is decoded.
+  std::uint32_t Group(std::uint32_t v) {
+    const std::uint32_t k0 = Next(), k1 = Next(), k2 = Next();
+    return v ^ ((k0 << 16) | (k1 << 8) | k2);
+  }
+  std::uint8_t Byte(std::uint8_t b) { return b ^ Next(); }
+
+ private:
+  std::uint8_t s[256];
+  std::uint8_t x = 0, y = 0;
+};
+}  // namespace
+
+void RC4::Apply(std::string_view key, std::uint8_t* data, std::size_t size) {
+  Stream stream(key);
+  for (std::size_t n = 0; n < size; ++n) data[n] ^= stream.Next();
 }
 
 std::vector<std::uint8_t> RC4::Encrypt(const std::vector<std::uint8_t>& key, const std::vector<std::uint8_t>& data) {
@@ -88,8 +110,12 @@ bool RC4::TryDecrypt(std::string_view data, std::string& text, std::string& erro
     return false;
   }
   text.clear();
-  if (!base64::Decode(data, text, &error)) return false;
-  Apply(*key, reinterpret_cast<std::uint8_t*>(text.data()), text.size());
+  // One pass: each group is deciphered as soon as it is decoded.
+  Stream stream(*key);
+  if (!base64::detail::DecodeInto(data, text, &error, stream)) {
+    text.clear();
+    return false;
+  }
   if (!utf8::IsValid(text)) {
     error = "does not decipher to UTF-8 text (wrong key or damaged data)";
     text.clear();
