@@ -1,11 +1,235 @@
 #include "level/LevelFile.h"
 
+#include <charconv>
+#include <cstdint>
+#include <utility>
+
 #include "level/LevelJson.h"
 #include "level/RC4.h"
 
-LevelFileContent ParseLevelFile(std::string& json) {
+namespace {
+
+namespace od = simdjson::ondemand;
+
+// The quick way through a level file: simdjson On-Demand straight into the level objects, with no
+// tree in between. It only ever answers for a file it read without a single doubt; on anything odd
+// (a syntax error, a reading error in a level object, an escaped key, deep nesting) it gives up and
+// the file goes the careful way through the tree, which gives every reason and whole-file failure
+// exactly. Rejections for unsound levels (LevelInfo::Problem) come the same way from both.
+class FastReader {
+ public:
+  // False: read the file the careful way.
+  bool Read(std::string& json, LevelFileContent& out) {
+    static od::parser parser;  // main thread only, buffers kept for every file
+    od::document doc;
+    od::array arr;
+    if (parser.iterate(json.data(), json.size(), json.capacity()).get(doc)) return false;
+    if (doc.get_array().get(arr)) return false;
+    out.levels.reserve(128);
+    for (auto item : arr) {
+      od::object level;
+      if (item.get_object().get(level)) return false;
+      std::vector<std::string> allWords;
+      LevelInfo::GridCells grid;
+      std::vector<WordLocation> words;
+      if (!ReadLevel(level, allWords, grid, words)) return false;
+      LevelInfo info(std::move(allWords), std::move(grid), std::move(words));
+      std::string why = info.Problem();
+      if (why.empty()) {
+        out.levels.emplace_back(std::move(info));
+      } else {
+        out.levels.emplace_back();
+        out.rejected.emplace_back(static_cast<int>(out.levels.size() - 1), std::move(why));
+      }
+    }
+    // Nothing but whitespace may follow the array (3.0.1 has no document::at_end()).
+    if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS) return false;
+    out.ok = true;
+    return true;
+  }
+
+ private:
+  // The key as written; false when it holds an escape, which only the careful way compares right.
+  static bool Key(od::field& f, std::string_view& key) {
+    const char* begin = f.key().raw();
+    const char* p = begin;
+    while (*p != '"') {
+      if (*p == '\\') return false;
+      ++p;
+    }
+    key = std::string_view(begin, static_cast<std::size_t>(p - begin));
+    return true;
+  }
+
+  static bool Text(od::value v, std::string_view& out) { return !v.get_string().get(out); }
+
+  // As the careful way reads a start coordinate, for the values it accepts.
+  static bool Coordinate(od::value v, int& out) {
+    od::json_type type;
+    if (v.type().get(type)) return false;
+    if (type == od::json_type::number) {
+      std::int64_t n = 0;
+      if (v.get_int64().get(n) || n < INT32_MIN || n > INT32_MAX) return false;
+      out = static_cast<int>(n);
+      return true;
+    }
+    std::string_view digits;
+    if (type != od::json_type::string || v.get_string().get(digits)) return false;
+    if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-') digits.remove_prefix(1);
+    const char* end = digits.data() + digits.size();
+    auto [p, ec] = std::from_chars(digits.data(), end, out);
+    return !digits.empty() && ec == std::errc() && p == end;
+  }
+
+  // Reads and checks a value nobody uses, as the tree would have.
+  static bool Skip(od::value v, int depth) {
+    od::json_type type;
+    if (v.type().get(type)) return false;
+    switch (type) {
+      case od::json_type::array: {
+        od::array a;
+        if (depth >= 32 || v.get_array().get(a)) return false;
+        for (auto item : a) {
+          od::value x;
+          if (item.get(x) || !Skip(x, depth + 1)) return false;
+        }
+        return true;
+      }
+      case od::json_type::object: {
+        od::object o;
+        if (depth >= 32 || v.get_object().get(o)) return false;
+        for (auto item : o) {
+          od::field f;
+          std::string_view key;
+          if (std::move(item).get(f) || !Key(f, key) || !Skip(f.value(), depth + 1)) return false;
+        }
+        return true;
+      }
+      case od::json_type::number: {
+        od::number n;
+        return !v.get_number().get(n);
+      }
+      case od::json_type::string: {
+        std::string_view s;
+        return !v.get_string().get(s);
+      }
+      case od::json_type::boolean: {
+        bool b;
+        return !v.get_bool().get(b);
+      }
+      case od::json_type::null: {
+        bool isNull = false;
+        return !v.is_null().get(isNull) && isNull;
+      }
+    }
+    return false;
+  }
+
+  static bool ReadWord(od::value v, std::vector<WordLocation>& out) {
+    od::object obj;
+    if (v.get_object().get(obj)) return false;
+    std::string_view dir, word;
+    int x = 0, y = 0;
+    bool hasDir = false, hasWord = false, hasX = false, hasY = false;
+    for (auto item : obj) {
+      od::field f;
+      std::string_view key;
+      if (std::move(item).get(f) || !Key(f, key)) return false;
+      if (key == "dir") {
+        if (!Text(f.value(), dir)) return false;
+        hasDir = true;
+      } else if (key == "word") {
+        if (!Text(f.value(), word)) return false;
+        hasWord = true;
+      } else if (key == "start") {
+        od::object start;
+        if (f.value().get_object().get(start)) return false;
+        for (auto sitem : start) {
+          od::field sf;
+          std::string_view skey;
+          if (std::move(sitem).get(sf) || !Key(sf, skey)) return false;
+          if (skey == "x") {
+            if (!Coordinate(sf.value(), x)) return false;
+            hasX = true;
+          } else if (skey == "y") {
+            if (!Coordinate(sf.value(), y)) return false;
+            hasY = true;
+          } else if (!Skip(sf.value(), 0)) {
+            return false;
+          }
+        }
+      } else if (!Skip(f.value(), 0)) {
+        return false;
+      }
+    }
+    if (!hasDir || !hasWord || !hasX || !hasY) return false;
+    // The string views die with the next value read: copy now.
+    out.emplace_back(std::string(dir), std::string(word), x, y);
+    return true;
+  }
+
+  static bool ReadLevel(od::object& obj, std::vector<std::string>& allWords, LevelInfo::GridCells& grid,
+                        std::vector<WordLocation>& words) {
+    bool hasAll = false, hasGrid = false, hasWords = false;
+    for (auto item : obj) {
+      od::field f;
+      std::string_view key;
+      if (std::move(item).get(f) || !Key(f, key)) return false;
+      if (key == "all_words") {
+        od::array arr;
+        if (f.value().get_array().get(arr)) return false;
+        allWords.reserve(32);
+        for (auto w : arr) {
+          std::string_view text;
+          if (w.get_string().get(text)) return false;
+          allWords.emplace_back(text);
+        }
+        hasAll = true;
+      } else if (key == "grid") {
+        od::array rows;
+        if (f.value().get_array().get(rows)) return false;
+        grid.reserve(8);
+        for (auto rowItem : rows) {
+          od::array row;
+          if (rowItem.get_array().get(row)) return false;
+          auto& cells = grid.emplace_back();
+          cells.reserve(grid.size() > 1 ? grid.front().size() : 8);
+          for (auto cell : row) {
+            od::value c;
+            if (cell.get(c)) return false;
+            bool isNull = false;
+            if (c.is_null().get(isNull)) return false;
+            if (isNull) {
+              cells.emplace_back();
+            } else {
+              std::string_view text;
+              if (c.get_string().get(text)) return false;
+              cells.emplace_back(std::in_place, text);
+            }
+          }
+        }
+        hasGrid = true;
+      } else if (key == "words") {
+        od::array arr;
+        if (f.value().get_array().get(arr)) return false;
+        words.reserve(8);
+        for (auto w : arr) {
+          od::value v;
+          if (w.get(v) || !ReadWord(v, words)) return false;
+        }
+        hasWords = true;
+      } else if (!Skip(f.value(), 0)) {
+        return false;
+      }
+    }
+    return hasAll && hasGrid && hasWords;
+  }
+};
+
+// The careful way: the whole text as a tree first, so any syntax error fails the file as a whole,
+// then each level object with its reason when it is rejected.
+LevelFileContent ParseWithTree(std::string& json) {
   LevelFileContent out;
-  if (json.capacity() < json.size() + simdjson::SIMDJSON_PADDING) json.reserve(json.size() + simdjson::SIMDJSON_PADDING);
   // Main thread only: one parser (and its buffers) kept for every file.
   static simdjson::dom::parser parser;
   simdjson::dom::element doc;
@@ -28,8 +252,21 @@ LevelFileContent ParseLevelFile(std::string& json) {
   return out;
 }
 
+}  // namespace
+
+LevelFileContent ParseLevelFile(std::string& json) {
+  if (json.capacity() < json.size() + simdjson::SIMDJSON_PADDING) json.reserve(json.size() + simdjson::SIMDJSON_PADDING);
+  LevelFileContent out;
+  if (FastReader().Read(json, out)) return out;
+  return ParseWithTree(json);
+}
+
 LevelFileContent ReadLevelFile(std::string_view enciphered) {
-  std::string json, error;
+  // Main thread only, like the parser: the text buffer is kept from file to file, sparing an allocation
+  // of the file's size (and its page faults) on every read.
+  static std::string json;
+  std::string error;
+  json.clear();
   // Room for the decoded bytes plus the parser's padding, so the text is never copied again.
   json.reserve(enciphered.size() / 4 * 3 + 3 + simdjson::SIMDJSON_PADDING);
   if (!RC4::TryDecrypt(enciphered, json, error)) {

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <simdjson.h>
+
+#include <optional>
+#include <utility>
 
 #include "level/LevelFile.h"
 #include "level/RC4.h"
@@ -36,6 +40,78 @@ TEST(LevelFileTest, TextThatIsNotAJsonArrayFailsAsAWhole) {
   }
   std::string empty = " [ ] \n";
   EXPECT_TRUE(ParseLevelFile(empty).ok);
+}
+
+// A file is read the quick way when it can be and the careful way otherwise; either way each level
+// object must come out as it does on its own: the same level, or the same reason, or a failure of
+// the whole file when the text is no JSON.
+TEST(LevelFileTest, EveryLevelObjectComesOutAsItDoesOnItsOwn) {
+  using fixtures::kAllWords;
+  using fixtures::kGrid;
+  using fixtures::kWords;
+  const std::string plain = fixtures::Level();
+  const std::string cases[] = {
+      plain,
+      // Keys nobody reads, with values of every kind, and keys in another order.
+      R"({"id":7,"extra":{"a":[1,-2.5e3,true,false,null,"s",{"b":[]}]},"words":)" + std::string(kWords) +
+          R"(,"grid":)" + kGrid + R"(,"all_words":)" + kAllWords + "}",
+      // An escaped key reads as the key it spells.
+      R"({"all_w\u006frds":)" + std::string(kAllWords) + R"(,"grid":)" + kGrid + R"(,"words":)" + kWords + "}",
+      // A key given twice: the lists grow, the last word wins.
+      R"({"all_words":["ΑΓΑ"],"all_words":)" + std::string(kAllWords) + R"(,"grid":)" + kGrid +
+          R"(,"words":[{"dir":"x","word":"ΑΤΑ","word":"ΓΑΤΑ","start":{"x":0,"y":0,"z":[]}},)" +
+          R"({"dir":"y","word":"ΑΤΑ","start":{"x":"+1","y":-0}}]})",
+      // Escapes inside texts.
+      fixtures::Level(R"([{"dir":"x","word":"\u0393\u0391\u03a4\u0391","start":{"x":0,"y":0}}])"),
+      // Coordinates the careful way turns down, each with its own reason.
+      fixtures::Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":1.0,"y":0}}])"),
+      fixtures::Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":"1x","y":0}}])"),
+      fixtures::Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":4294967296,"y":0}}])"),
+      fixtures::Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":0}}])"),
+      // Unsound levels.
+      fixtures::Level(R"([{"dir":"z","word":"ΓΑΤΑ","start":{"x":0,"y":0}}])"),
+      fixtures::Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":1,"y":0}}])"),
+      fixtures::Level(kWords, R"([["Γ","Α","Τ","Α"],[null,"Τ"],[null,"Α",null,null]])"),
+      fixtures::Level(kWords, R"([["Γ","Α","Τ","Α"],[null,7,null,null],[null,"Α",null,null]])"),
+      // Text that is no JSON, in a part nobody reads: the whole file fails.
+      R"({"extra":[1,,2],"all_words":)" + std::string(kAllWords) + R"(,"grid":)" + kGrid + R"(,"words":)" + kWords + "}",
+      R"({"extra":nul,"all_words":)" + std::string(kAllWords) + R"(,"grid":)" + kGrid + R"(,"words":)" + kWords + "}",
+      R"({"extra":"\x","all_words":)" + std::string(kAllWords) + R"(,"grid":)" + kGrid + R"(,"words":)" + kWords + "}",
+      R"({"extra":01,"all_words":)" + std::string(kAllWords) + R"(,"grid":)" + kGrid + R"(,"words":)" + kWords + "}",
+      plain + "}",
+  };
+  for (const std::string& level : cases) {
+    std::string alone;
+    const std::optional<LevelInfo> expected = LevelInfo::FromJsonText(level, alone);
+    // In the middle of sound levels, so what goes wrong in it cannot leak into the others.
+    std::string json = "[" + plain + ",\n" + level + ",\n" + plain + "]";
+    const LevelFileContent content = ParseLevelFile(json);
+    simdjson::dom::parser parser;
+    const bool isJson = parser.parse(simdjson::padded_string(level)).error() == simdjson::SUCCESS;
+    if (!isJson) {
+      EXPECT_FALSE(content.ok) << level << "\n" << alone;
+      continue;
+    }
+    ASSERT_TRUE(content.ok) << level << "\n" << content.error;
+    ASSERT_EQ(content.levels.size(), 3u) << level;
+    EXPECT_TRUE(content.levels[0] && content.levels[2]) << level;
+    if (expected) {
+      ASSERT_TRUE(content.levels[1]) << level;
+      const LevelInfo& got = *content.levels[1];
+      EXPECT_EQ(got.AllWords(), expected->AllWords()) << level;
+      EXPECT_EQ(got.Grid(), expected->Grid()) << level;
+      EXPECT_EQ(got.AllLetters(), expected->AllLetters()) << level;
+      EXPECT_EQ(got.ExtraWords(), expected->ExtraWords()) << level;
+      ASSERT_EQ(got.WordsLocation().size(), expected->WordsLocation().size()) << level;
+      for (std::size_t i = 0; i < got.WordsLocation().size(); ++i)
+        EXPECT_TRUE(got.WordsLocation()[i].SamePlace(expected->WordsLocation()[i])) << level;
+      EXPECT_TRUE(content.rejected.empty()) << level;
+    } else {
+      EXPECT_FALSE(content.levels[1]) << level;
+      ASSERT_EQ(content.rejected.size(), 1u) << level;
+      EXPECT_EQ(content.rejected[0], std::make_pair(1, alone)) << level;
+    }
+  }
 }
 
 TEST(LevelFileTest, ReadsTheEncipheredForm) {
