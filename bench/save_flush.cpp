@@ -103,19 +103,20 @@ void BareSafeReplace(const fs::path& file, const std::string& bytes) {
   ::close(dfd);
 }
 
-// Both in one loop, alternating; the ratio is the goal's figure (under 1.2).
-void BM_FlushVsBare(benchmark::State& state) {
+// A flush and a bare write of the same bytes in one loop, alternating, so both see the same disk.
+template <class Bare>
+void FlushAgainst(benchmark::State& state, const char* fileName, Bare bare) {
   using Clock = std::chrono::steady_clock;
   Persistency& p = MidLevelStore();
   const std::string bytes = savefile::Encode(p.Data());
-  const fs::path file = BenchDir() / "bare.dat";
+  const fs::path file = BenchDir() / fileName;
   double flushNs = 0, bareNs = 0;
   bool on = false;
   for (auto _ : state) {
     auto t0 = Clock::now();
     p.SetSoundsEnabled(on = !on);
     auto t1 = Clock::now();
-    BareWriteSync(file, bytes);
+    bare(file, bytes);
     auto t2 = Clock::now();
     flushNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
     bareNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
@@ -125,30 +126,13 @@ void BM_FlushVsBare(benchmark::State& state) {
   state.counters["bare_us"] = bareNs / n / 1000;
   state.counters["ratio"] = bareNs > 0 ? flushNs / bareNs : 0;
 }
+
+// The goal's figure (under 1.2): against a bare write + sync.
+void BM_FlushVsBare(benchmark::State& state) { FlushAgainst(state, "bare.dat", BareWriteSync); }
 BENCHMARK(BM_FlushVsBare)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// The flush against the same crash-safe disk steps done bare: our serialising and bookkeeping alone.
-void BM_FlushVsBareSafeReplace(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
-  Persistency& p = MidLevelStore();
-  const std::string bytes = savefile::Encode(p.Data());
-  const fs::path file = BenchDir() / "bare_safe.dat";
-  double flushNs = 0, bareNs = 0;
-  bool on = false;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    p.SetSoundsEnabled(on = !on);
-    auto t1 = Clock::now();
-    BareSafeReplace(file, bytes);
-    auto t2 = Clock::now();
-    flushNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    bareNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["flush_us"] = flushNs / n / 1000;
-  state.counters["bare_us"] = bareNs / n / 1000;
-  state.counters["ratio"] = bareNs > 0 ? flushNs / bareNs : 0;
-}
+// Against the same crash-safe disk steps done bare: our serialising and bookkeeping alone.
+void BM_FlushVsBareSafeReplace(benchmark::State& state) { FlushAgainst(state, "bare_safe.dat", BareSafeReplace); }
 BENCHMARK(BM_FlushVsBareSafeReplace)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

@@ -48,4 +48,18 @@ std::vector<Renderer*> WorldDrawOrder(const Scene& scene) {
   return out;
 }
 
+Bounds Renderer::WorldBoundsOf(Rect r) const {
+  const Affine m = GetTransform().LocalToWorld();
+  const Vec2 c[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMax(), r.yMin()}), m.Apply({r.xMin(), r.yMax()}),
+                     m.Apply({r.xMax(), r.yMax()})};
+  Vec2 mn = c[0], mx = c[0];
+  for (const Vec2& p : c) {
+    mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
+    mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
+  }
+  Bounds b = Bounds::FromMinMax(mn, mx);
+  b.center.z = GetTransform().Position().z;
+  return b;
+}
+
 }  // namespace eng

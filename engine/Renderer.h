@@ -43,6 +43,8 @@ class Renderer : public Component {
 
   // World-space bounds of what is drawn.
   virtual Bounds GetBounds() const = 0;
+  // The world box around a rectangle given in this object's local space.
+  Bounds WorldBoundsOf(Rect local) const;
   // Drawn when enabled and on an active object.
   bool IsVisible() const { return IsActiveAndEnabled(); }
 

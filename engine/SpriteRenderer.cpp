@@ -27,19 +27,6 @@ Rect SpriteRenderer::LocalRect() const {
   return {-p.x * s.x, -p.y * s.y, s.x, s.y};
 }
 
-Bounds SpriteRenderer::GetBounds() const {
-  const Rect r = LocalRect();
-  const Affine m = GetTransform().LocalToWorld();
-  const Vec2 c[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMax(), r.yMin()}), m.Apply({r.xMin(), r.yMax()}),
-                     m.Apply({r.xMax(), r.yMax()})};
-  Vec2 mn = c[0], mx = c[0];
-  for (const Vec2& p : c) {
-    mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
-    mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
-  }
-  Bounds b = Bounds::FromMinMax(mn, mx);
-  b.center.z = GetTransform().Position().z;
-  return b;
-}
+Bounds SpriteRenderer::GetBounds() const { return WorldBoundsOf(LocalRect()); }
 
 }  // namespace eng

@@ -13,17 +13,7 @@ Bounds TextRenderer::TextBounds() const {
 Bounds TextRenderer::GetBounds() const {
   const Rect r = block_.Bounds();
   const float k = kWorldPerTextUnit;
-  const Affine m = GetTransform().LocalToWorld();
-  const Vec2 c[4] = {m.Apply({r.xMin() * k, r.yMin() * k}), m.Apply({r.xMax() * k, r.yMin() * k}),
-                     m.Apply({r.xMin() * k, r.yMax() * k}), m.Apply({r.xMax() * k, r.yMax() * k})};
-  Vec2 mn = c[0], mx = c[0];
-  for (const Vec2& p : c) {
-    mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
-    mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
-  }
-  Bounds b = Bounds::FromMinMax(mn, mx);
-  b.center.z = GetTransform().Position().z;
-  return b;
+  return WorldBoundsOf({r.x * k, r.y * k, r.width * k, r.height * k});
 }
 
 int TextRenderer::FindIntersectingLink(Vec2 worldPoint) const {
