@@ -77,9 +77,9 @@ TEST_P(LevelLayout, EveryCellTileAndTopItemStaysInTheViewAndTheGridInItsBand) {
 
   const auto tiles = level.Board()->GetObject().GetComponentsInChildren<BoardLetter>();
   ASSERT_FALSE(tiles.empty());
-  // The slot table puts the lowest tiles up to 2.89 below the board's centre, whatever the board's
-  // scale: on 3:4 and very tall screens their faces reach up to 0.07 past the disc's bottom edge.
-  constexpr float kTileSlack = 0.08f;
+  // The slots sit at fixed offsets from the board's centre while the disc scales with the screen:
+  // the disc must stay large enough that even the lowest slot's face ends above the view's bottom.
+  constexpr float kTileSlack = 0;
   for (BoardLetter* t : tiles) {
     // Tiles are round and tilted: their extent is their face's radius about their centre.
     auto* face = t->GetObject().GetTransform().Find("Tile")->GetObject().GetComponent<eng::SpriteRenderer>();
@@ -115,8 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, LevelLayout,
     ::testing::Values(LayoutCase{"Tall_9x16_Five", {1080, 1920}, kFive}, LayoutCase{"Tall_9x16_Wide", {1080, 1920}, kWide},
                       LayoutCase{"Square_3x4_Five", {1536, 2048}, kFive},
-                      LayoutCase{"Square_3x4_Wide", {1536, 2048}, kWide},
+                      LayoutCase{"Square_3x4_Wide", {1080, 1440}, kWide},
+                      LayoutCase{"Square_2x3_Five", {1080, 1620}, kFive},
+                      LayoutCase{"Medium_10x16_Five", {1200, 1920}, kFive},
+                      LayoutCase{"Medium_10x16_Wide", {1200, 1920}, kWide},
                       LayoutCase{"Notched_9x16_Wide", {1080, 1920, 0.045f}, kWide},
+                      LayoutCase{"Narrow_9x19_Three", {1080, 2340}, kThree},
+                      LayoutCase{"Narrow_9x19_Four", {1080, 2340}, kFour},
+                      LayoutCase{"Narrow_9x19_Five", {1080, 2340}, kFive},
                       LayoutCase{"Narrow_9x19_Wide", {1080, 2340}, kWide}),
     [](const auto& info) { return std::string(info.param.name); });
 

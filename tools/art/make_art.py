@@ -306,11 +306,13 @@ def grid():
 
 def wheel():
     sec = "Wheel"
-    sprite(sec, "Wheel/disc.svg", 800, 800,
-           [circle(400, 400, 396, fill="WheelDisc"),
-            circle(400, 400, 372, fill="url(#g)"),
-            circle(400, 400, 384, stroke="WheelRim", width=8, op=0.9)],
-           [rad("g", 400, 400, 372, [(0, "WheelDiscInner"), (80, "WheelDiscInner"), (100, ("WheelDisc", 0.9))])],
+    # 8.64 units across: at the smallest board scale (tall 9:19.5 screens) the disc's half-height
+    # still covers the lowest slot's tile, so the tiles stay above the view's bottom edge.
+    sprite(sec, "Wheel/disc.svg", 864, 864,
+           [circle(432, 432, 428, fill="WheelDisc"),
+            circle(432, 432, 402, fill="url(#g)"),
+            circle(432, 432, 415, stroke="WheelRim", width=9, op=0.9)],
+           [rad("g", 432, 432, 402, [(0, "WheelDiscInner"), (80, "WheelDiscInner"), (100, ("WheelDisc", 0.9))])],
            note="the board sprite behind the letters (SelectionBoard); its bounds place the power-ups")
     sprite(sec, "Wheel/letter.svg", 160, 160,
            [circle(80, 86, 72, fill="WheelTileEdge"),
