@@ -148,6 +148,7 @@ void SelectionBoard::CreateSelectionDisplay() {
 void SelectionBoard::CallBack(BoardLetter& ins, std::string_view state, bool locked) {
   if (state == Button::ON_MOUSE_DOWN) {
     if (_startTracing || locked) return;
+    EndVerdict();
     ins.SetLocked(true);
     _lastInstanceLetter = &ins;
     _startTracing = true;
@@ -184,6 +185,15 @@ void SelectionBoard::DispatchWord(const std::string* word) {
     v->DisplayWord(selected);
   }
   OnWordSelected.Invoke(word ? *word : selected);
+}
+
+void SelectionBoard::EndVerdict() {
+  SelectionDisplay* v = _selectionDisplayValidation.Get();
+  if (!v || !v->GetObject().ActiveSelf()) return;
+  // Run the verdict's animation to its end, so its scale and place are what they would have been;
+  // its own completion hides it. A verdict without an animation is hidden here.
+  eng::tween::Kill(v->GetTransform(), true);
+  v->GetObject().SetActive(false);
 }
 
 void SelectionBoard::UpdateWordDisplay(WordMarkUp m) {

@@ -41,6 +41,8 @@ class SelectionBoard : public eng::Component {
   void DispatchWord(const std::string* word);
   // Shows the verdict on the validation label, with its sound and animation.
   void UpdateWordDisplay(WordMarkUp wordMarkUp);
+  // Ends a verdict still on show at once, as its animation would: a new selection has begun.
+  void EndVerdict();
   // Keeps the live label on the selected word, just above the board.
   void DisplayWordSelection();
 

@@ -152,6 +152,38 @@ TEST_F(SelectionDisplayTest, ANewVerdictIsNotHiddenByTheLastOnesAnimation) {
   EXPECT_FALSE(ValidationShown());
 }
 
+// A drag started while the last verdict still animates: the verdict ends at the press, as if its
+// animation had run out, so the two labels never overlap.
+TEST_F(SelectionDisplayTest, ANewDragEndsTheLastVerdictAtOnce) {
+  struct Case {
+    WordMarkUp m;
+    float endScale;
+  };
+  for (const Case& c : {Case{WordMarkUp::Correct, 1.2f}, Case{WordMarkUp::Wrong, 1.0f}, Case{WordMarkUp::Extra, 1.2f},
+                        Case{WordMarkUp::Selection, 1.0f}}) {
+    SCOPED_TRACE(static_cast<int>(c.m));
+    Build(kSeven);
+    const eng::Vec3 home = Live().GetTransform().Position();
+    Play({"Α", "Β"}, c.m);
+    scene.RunSeconds(0.3);
+    ASSERT_TRUE(ValidationShown());
+    pointer.Press(Near("Γ"));
+    EXPECT_FALSE(ValidationShown());
+    EXPECT_EQ(Validation().Text()->Text(), "");
+    EXPECT_NEAR(ValidationScale(), c.endScale, 1e-4);
+    EXPECT_NEAR(Validation().GetTransform().Position().x, home.x, 1e-4);  // a shake ends where it started
+    EXPECT_EQ(Live().Word(), "Γ");
+    scene.RunSeconds(1);
+    EXPECT_FALSE(ValidationShown());  // nothing left over shows it again
+    pointer.Release(Near("Γ"));
+    EXPECT_TRUE(ValidationShown());
+    EXPECT_EQ(Validation().Text()->Text(), "Γ");
+    scene.Destroy(&board->GetObject());
+    sub.Disconnect();
+    scene.Frame();
+  }
+}
+
 TEST_F(SelectionDisplayTest, TheValidationLabelGoesWithTheBoard) {
   Build(kSeven);
   eng::Ref<eng::Object> validation(&Validation().GetObject());
