@@ -8,26 +8,13 @@
 #include <string>
 
 #include "support/TempSave.h"
+#include "support/RunQuorvane.h"
 
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-};
+using RunResult = testsupport::ExeRun;
 
-RunResult Quorvane(const std::string& args) {
-  RunResult r;
-  const std::string cmd = std::string(QV_QUORVANE_EXE) + " " + args + " 2>&1";
-  FILE* f = popen(cmd.c_str(), "r");
-  if (!f) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.out.append(buf, n);
-  const int st = pclose(f);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+RunResult Quorvane(const std::string& args) { return testsupport::RunQuorvane(args); }
 
 TEST(AutoplayRunTest, FiveLevelsFromAFreshSaveLeaveLevelFiveAndTheirRewards) {
   testsupport::TempSave save;

@@ -8,27 +8,15 @@
 #include <string>
 
 #include "support/TempSave.h"
+#include "support/RunQuorvane.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-};
+using Outcome = testsupport::ExeRun;
 
-Outcome Quorvane(const std::string& args) {
-  const std::string cmd = std::string(QV_QUORVANE_EXE) + " " + args + " 2>/dev/null";
-  FILE* f = popen(cmd.c_str(), "r");
-  Outcome r{-1, {}};
-  if (!f) return r;
-  char buf[4096];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) r.out.append(buf, n);
-  const int st = pclose(f);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+Outcome Quorvane(const std::string& args) { return testsupport::RunQuorvane(args, false); }
 
 class LevelFileCommandsTest : public ::testing::Test {
  protected:

@@ -8,25 +8,14 @@
 
 #include "state/Persistency.h"
 #include "support/TempSave.h"
+#include "support/RunQuorvane.h"
 
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-};
+using RunResult = testsupport::ExeRun;
 
 RunResult PrintSave(const std::filesystem::path& dir) {
-  RunResult r;
-  std::string cmd = std::string(QV_QUORVANE_EXE) + " --print-save --data-dir '" + dir.string() + "' 2>&1";
-  FILE* f = popen(cmd.c_str(), "r");
-  if (!f) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.out.append(buf, n);
-  int st = pclose(f);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return testsupport::RunQuorvane("--print-save --data-dir '" + dir.string() + "'");
 }
 
 TEST(PrintSaveTest, PrintsTheSaveAsJsonInFileOrder) {

@@ -9,25 +9,13 @@
 #include <vector>
 
 #include "support/TempSave.h"
+#include "support/RunQuorvane.h"
 
 namespace {
 
-struct ExeRun {
-  int status = -1;
-  std::string out;
-};
+using testsupport::ExeRun;
 
-ExeRun Quorvane(const std::string& args) {
-  ExeRun r;
-  FILE* f = popen((std::string(QV_QUORVANE_EXE) + " " + args + " 2>&1").c_str(), "r");
-  if (!f) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.out.append(buf, n);
-  const int st = pclose(f);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+ExeRun Quorvane(const std::string& args) { return testsupport::RunQuorvane(args); }
 
 TEST(ScreenshotOptionTest, RejectsValuesWithoutATimeAndAFile) {
   for (const char* bad : {"shot.png", "-1:a.png", ":a.png", "2:", "soon:a.png", "inf:a.png"}) {

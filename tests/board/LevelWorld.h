@@ -24,6 +24,7 @@
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "state/Persistency.h"
+#include "support/MemoryLevels.h"
 #include "tests/support/TempSave.h"
 
 namespace leveltest {
@@ -152,25 +153,12 @@ class LevelWorld {
     scene_ = std::make_unique<eng::Scene>(config);
     scene_->GetPaths().SetPersistentDataPath(save_.Dir());
 
-    std::string file = "[";
-    for (std::size_t i = 0; i < levels_.size(); ++i) file += (i ? "," : "") + levels_[i];
-    file += "]";
-    auto pending = std::make_shared<std::vector<std::function<void()>>>();
-    LevelLoader::Sources sources;
-    sources.load = [pending, file](const std::string& path, std::function<void(const eng::LoadResult&)> done,
-                                   std::weak_ptr<const void>) {
-      eng::LoadResult result;
-      result.ok = true;
-      result.data = RC4::Encrypt(path == "Data/1" ? file : "[]");
-      pending->push_back([done, result] { done(result); });
-    };
-    sources.currentLevel = [] { return Persistency::Instance()->CurrentLevel(); };
+    const testsupport::MemoryLevels files(levels_);
 
     BuildMainScene(*scene_);
-    GetManager().SetLevelLoader(std::make_shared<LevelLoader>(sources));
+    GetManager().SetLevelLoader(std::make_shared<LevelLoader>(files.Sources()));
     scene_->Frame();
-    auto deliveries = std::move(*pending);
-    for (auto& d : deliveries) d();
+    files.Deliver();
     scene_->RunFrames(2);  // the locale file is in
     ASSERT_TRUE(GetManager().Locale() && GetManager().Locale()->Loaded());
   }

@@ -5,6 +5,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Templates.h"
 #include "engine/TextRenderer.h"
+#include "support/MemoryLevels.h"
 
 namespace gridtest {
 namespace {
@@ -61,29 +62,15 @@ void World::Start() {
   config.screen.safeArea = {0, 0, screen_.x, screen_.y};
   scene_ = std::make_unique<eng::Scene>(config);
 
-  // The first level file holds the test levels; any other file is empty.
-  std::string file = "[";
-  for (std::size_t i = 0; i < levels_.size(); ++i) file += (i ? "," : "") + levels_[i];
-  file += "]";
-  auto pending = std::make_shared<std::vector<std::function<void()>>>();
-  LevelLoader::Sources sources;
-  sources.load = [pending, file](const std::string& path, std::function<void(const eng::LoadResult&)> done,
-                                 std::weak_ptr<const void>) {
-    eng::LoadResult result;
-    result.ok = true;
-    result.data = RC4::Encrypt(path == "Data/1" ? file : "[]");
-    pending->push_back([done, result] { done(result); });
-  };
-  sources.currentLevel = [] { return Persistency::Instance()->CurrentLevel(); };
+  const testsupport::MemoryLevels files(levels_);
 
   eng::Object& main = scene_->CreateObject("Main");
   manager_ = &main.AddComponent<Manager>();
   particles_ = &main.AddComponent<ParticleManager>();
   main.AddComponent<SoundManager>();
-  manager_->SetLevelLoader(std::make_shared<LevelLoader>(sources));
+  manager_->SetLevelLoader(std::make_shared<LevelLoader>(files.Sources()));
   scene_->Frame();
-  auto deliveries = std::move(*pending);
-  for (auto& d : deliveries) d();
+  files.Deliver();
   scene_->Frame();
   ASSERT_NE(manager_->GetLevelLoader()->GetCurrentLevel(), nullptr) << "test level loaded";
 }

@@ -1,0 +1,29 @@
+#pragma once
+// Runs the built game executable with arguments and collects its exit status and output.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace testsupport {
+
+struct ExeRun {
+  int status = -1;
+  std::string out;
+};
+
+// withStderr: the log (stderr) is collected with stdout; otherwise it is dropped.
+inline ExeRun RunQuorvane(const std::string& args, bool withStderr = true) {
+  ExeRun r;
+  const std::string cmd = std::string(QV_QUORVANE_EXE) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
+  FILE* f = popen(cmd.c_str(), "r");
+  if (!f) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.out.append(buf, n);
+  const int st = pclose(f);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+}  // namespace testsupport
