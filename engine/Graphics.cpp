@@ -252,7 +252,12 @@ struct Graphics::Impl {
       const Vec2 p0 = m.Apply({r.xMin(), r.yMax()});  // top-left in local terms
       const Vec2 p1 = m.Apply({r.xMax(), r.yMin()});
       SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
-      if (software) {
+      if (software && inSlices) {
+        // Slices meet edge to edge: round each edge, not each part's centre and size, so no seam opens.
+        const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+        const float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
+        dst = {x0, y0, x1 - x0, y1 - y0};
+      } else if (software) {
         // Whole pixels, and the source's own size when it is within 3 %: the software renderer then copies
         // without scaling, which is much faster and as sharp.
         auto near = [](float want, float have) { return std::fabs(want - have) <= std::max(1.0f, have * 0.03f); };
@@ -270,8 +275,11 @@ struct Graphics::Impl {
       if (p1.y < p0.y) flip |= SDL_FLIP_VERTICAL;
       SDL_SetTextureColorMod(t.tex, col.r, col.g, col.b);
       SDL_SetTextureAlphaMod(t.tex, col.a);
-      const SDL_Rect src{static_cast<int>(std::lround(uv.x)), static_cast<int>(std::lround(uv.y)),
-                         std::max(1, static_cast<int>(std::lround(uv.w))), std::max(1, static_cast<int>(std::lround(uv.h)))};
+      // Source edges rounded one by one too, so neighbouring slices take neighbouring texels.
+      const int sx0 = static_cast<int>(std::lround(uv.x)), sy0 = static_cast<int>(std::lround(uv.y));
+      const SDL_Rect src{sx0, sy0, std::max(1, static_cast<int>(std::lround(uv.x + uv.w)) - sx0),
+                         std::max(1, static_cast<int>(std::lround(uv.y + uv.h)) - sy0)};
+      if (dst.w <= 0 || dst.h <= 0) return;
       if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer, t.tex, &src, &dst);
       else SDL_RenderCopyExF(renderer, t.tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
       return;
