@@ -11,24 +11,16 @@
 #include "Cipher.h"
 #include "LevelCheck.h"
 #include "Settings.h"
+#include "ToolArgs.h"
 
 using namespace levelgen;
 
 int main(int argc, char** argv) {
-    std::map<std::string, std::string> opt;
-    bool plain = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--plain") {
-            plain = true;
-        } else if (a.rfind("--", 0) == 0 && i + 1 < argc) {
-            opt[a] = argv[++i];
-        } else {
-            std::cerr << "usage: qv_levelcheck --resources DIR --lists DIR [--plain]\n";
-            return 2;
-        }
-    }
-    if (!opt.count("--resources") || !opt.count("--lists")) {
+    ToolArgs args;
+    auto& opt = args.values;
+    const bool parsed = ParseToolArgs(argc, argv, args);
+    const bool plain = args.plain;
+    if (!parsed || !opt.count("--resources") || !opt.count("--lists")) {
         std::cerr << "usage: qv_levelcheck --resources DIR --lists DIR [--plain]\n";
         return 2;
     }

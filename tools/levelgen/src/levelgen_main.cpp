@@ -14,6 +14,7 @@
 #include "LevelCheck.h"
 #include "Rules.h"
 #include "Settings.h"
+#include "ToolArgs.h"
 
 using namespace levelgen;
 
@@ -28,18 +29,11 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::map<std::string, std::string> opt{{"--seed", "20261222"}};
-    bool plain = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--plain") {
-            plain = true;
-        } else if (a.rfind("--", 0) == 0 && i + 1 < argc) {
-            opt[a] = argv[++i];
-        } else {
-            return Usage();
-        }
-    }
+    ToolArgs args;
+    args.values["--seed"] = "20261222";
+    if (!ParseToolArgs(argc, argv, args)) return Usage();
+    auto& opt = args.values;
+    const bool plain = args.plain;
     for (const char* k : {"--hunspell", "--web", "--freedict", "--lists", "--lexicon", "--out"})
         if (!opt.count(k)) return Usage();
     if (!plain && !opt.count("--settings")) return Usage();
