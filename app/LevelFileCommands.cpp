@@ -6,7 +6,7 @@
 
 #include "engine/Resources.h"
 #include "level/RC4.h"
-#include "services/DeploymentSettings.h"
+#include "platform/DeploymentSettings.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "board/SelectionBoard.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
-#include "flow/Manager.h"
+#include "services/GameFlow.h"
 #include "level/LevelInfo.h"
 #include "level/Utf8.h"
 #include "services/PopUpManager.h"
@@ -45,8 +45,8 @@ std::vector<BoardLetter*> AutoPlayer::TilesFor(const SelectionBoard& board, cons
 }
 
 Level* AutoPlayer::ShownLevel() const {
-  Manager* m = Manager::GetInstance();
-  eng::Object* o = m ? m->LevelObject() : nullptr;
+  GameFlow* flow = scene_.FindService<GameFlow>();
+  eng::Object* o = flow ? flow->LevelObject() : nullptr;
   return o && !o->IsDestroying() ? o->GetComponent<Level>() : nullptr;
 }
 
@@ -145,14 +145,13 @@ std::optional<eng::Vec2> ScreenPointOf(const eng::Scene& scene, eng::Transform* 
 }  // namespace
 
 std::optional<eng::Vec2> AutoPlayer::StartButton() const {
-  Manager* m = Manager::GetInstance();
-  eng::Object* intro = m ? m->IntroObject() : nullptr;
+  GameFlow* flow = scene_.FindService<GameFlow>();
+  eng::Object* intro = flow ? flow->IntroObject() : nullptr;
   return intro ? ScreenPointOf(scene_, intro->GetTransform().Find("startButton")) : std::nullopt;
 }
 
 std::optional<eng::Vec2> AutoPlayer::NextLevelButton() const {
-  Manager* m = Manager::GetInstance();
-  ::PopUpManager* popups = m ? m->PopUpManager() : nullptr;
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
   if (!popups) return std::nullopt;
   for (eng::Object* p : popups->Popups())
     if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::LEVEL_CLEARED), 0) == 0)
@@ -213,8 +212,8 @@ void AutoPlayer::PlanLevel(Level& level) {
 }
 
 void AutoPlayer::Think() {
-  Manager* manager = Manager::GetInstance();
-  const int current = Persistency::Instance()->CurrentLevel();
+  GameFlow* flow = scene_.FindService<GameFlow>();
+  const int current = scene_.Service<Persistency>().CurrentLevel();
   switch (phase_) {
     case Phase::Idle:
       return;
@@ -224,7 +223,7 @@ void AutoPlayer::Think() {
         Enter(Phase::WaitScreen);
         return;
       }
-      if (manager && manager->currentState && *manager->currentState == Manager::STATE_HOME) {
+      if (flow && flow->CurrentState() && *flow->CurrentState() == GameFlow::STATE_HOME) {
         if (current >= Persistency::MAX_LEVEL) {
           Finish(1, "every level is already cleared; nothing left to play");
           return;
@@ -233,9 +232,9 @@ void AutoPlayer::Think() {
         // state it would switch to.
         if (!TapWhenSettled(StartButton())) {
           eng::log::Warning("Autoplay: no start button on the home screen; switching to the game state");
-          manager->DisplayState(Manager::STATE_GAME);
+          flow->DisplayState(GameFlow::STATE_GAME);
         }
-      } else if (!manager || !manager->currentState) {
+      } else if (!flow || !flow->CurrentState()) {
         if (Since() > LOADING_TIMEOUT) Finish(1, "the game did not finish loading");
         return;
       }

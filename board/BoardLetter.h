@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/Button.h"
+#include "services/Button.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "board/Button.h"
+#include "services/Button.h"
 #include "board/LevelNotification.h"
 #include "board/SelectionBoard.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
-#include "flow/Manager.h"
 #include "grid/Crossword.h"
 #include "level/LevelInfo.h"
 #include "level/LevelLoader.h"
@@ -20,9 +19,8 @@
 
 namespace {
 
-std::string Text(std::string_view id, const std::vector<LocaleValue>& parameters = {}) {
-  Manager* m = Manager::GetInstance();
-  LocaleManager* locale = m ? m->Locale() : nullptr;
+std::string Text(eng::Scene& scene, std::string_view id, const std::vector<LocaleValue>& parameters = {}) {
+  LocaleManager* locale = scene.FindService<LocaleManager>();
   if (!locale) return std::string(id);
   return parameters.empty() ? locale->GetString(id) : locale->GetString(id, parameters);
 }
@@ -52,8 +50,7 @@ int Level::WordLength(const std::string& word) {
 }
 
 LevelInfo* Level::CurrentLevelInfo() const {
-  Manager* m = Manager::GetInstance();
-  LevelLoader* loader = m ? m->GetLevelLoader() : nullptr;
+  LevelLoader* loader = GetScene().FindService<LevelLoader>();
   if (!loader) return nullptr;
   // Once cleared, the saved level has moved on while this screen still shows its own level.
   return _levelIndex >= 0 ? loader->GetLevel(_levelIndex) : loader->GetCurrentLevel();
@@ -61,7 +58,7 @@ LevelInfo* Level::CurrentLevelInfo() const {
 
 void Level::Start() {
   eng::Scene& scene = GetScene();
-  Persistency* store = Persistency::Instance();
+  Persistency* store = &GetScene().Service<Persistency>();
   eng::log::Info("Level START called.");
   eng::log::Info("Persistency.Instance.CurrentLevel: " + std::to_string(store->CurrentLevel()));
   _levelIndex = store->CurrentLevel();
@@ -83,10 +80,10 @@ void Level::Start() {
   rCoinsHolder = SpriteOf(coinsHolder.Get());
   rLevelsHolder = SpriteOf(levelsHolder.Get());
 
-  SetLabel(bookIcon.Get(), Text(StringIds::ExtraWords));
+  SetLabel(bookIcon.Get(), Text(GetScene(), StringIds::ExtraWords));
   SetLabel(coinsHolder.Get(), std::to_string(store->Coins()));
   const std::string number = "<color=green><size=6>" + std::to_string(store->CurrentLevel() + 1) + "</size></color>";
-  SetLabel(levelsHolder.Get(), Text(StringIds::CurrentLevel, {number}));
+  SetLabel(levelsHolder.Get(), Text(GetScene(), StringIds::CurrentLevel, {number}));
 
   auto wire = [this](eng::Object* holder, eng::Connection& conn, std::string popup) {
     if (auto* button = holder ? holder->GetComponent<Button>() : nullptr)
@@ -97,7 +94,7 @@ void Level::Start() {
   wire(levelsHolder.Get(), _levelsClick, std::string(PopUpManager::SETTINGS));
 
   if (eng::Object* strip = scene.Instantiate(_levelNotification, {0, 0, 0}, {0, 0, 0}, &self)) {
-    const Manager::ReferenceScale ref = Manager::GetReferenceScale(scene.GetCamera());
+    const eng::Camera::ReferenceScale ref = scene.GetCamera().GetReferenceScale();
     strip->GetTransform().SetLocalScale({ref.ScaleX(), ref.ScaleY(), 0});
     notification = strip->GetComponent<LevelNotification>();
     strip->SetActive(false);
@@ -132,16 +129,16 @@ void Level::SetLabel(eng::Object* holder, const std::string& text) {
 
 void Level::Invalidate() {
   const eng::Camera& camera = GetScene().GetCamera();
-  const eng::Vec2 view = Manager::GetCameraSize(camera);
+  const eng::Vec2 view = camera.GetCameraSize();
   const float W = view.x, H = view.y;
   const eng::Screen& screen = camera.GetScreen();
   const bool notched = screen.safeArea.height != static_cast<float>(screen.height);
-  const Manager::ReferenceScale ref = Manager::GetReferenceScale(camera);
+  const eng::Camera::ReferenceScale ref = camera.GetReferenceScale();
   const float sx = ref.ScaleX();
 
   // Each item is scaled first: its extents below are those of its bounds at the new scale.
   const float boardScale =
-      Manager::GetCameraOrientation(camera) == Manager::CameraPortraitType::Square ? ref.ScaleY() - 0.1f : sx;
+      camera.GetCameraOrientation() == eng::Camera::CameraPortraitType::Square ? ref.ScaleY() - 0.1f : sx;
   eng::Object* boardObject = board ? &board->GetObject() : nullptr;
   ScaleTo(boardObject, boardScale);
   const float boardEy = Extents(rSelectionBoard.Get()).y;
@@ -230,8 +227,8 @@ void Level::OnPowerUpSelected(const std::string& powerup) {
 
 void Level::LevelUpdated(int level) {
   eng::log::Info("LevelUpdated: " + std::to_string(level) + " , Persistency.Instance.CurrentLevel: " +
-                 std::to_string(Persistency::Instance()->CurrentLevel()));
-  SetLabel(levelsHolder.Get(), Text(StringIds::CurrentLevel, {level + 1}));
+                 std::to_string(GetScene().Service<Persistency>().CurrentLevel()));
+  SetLabel(levelsHolder.Get(), Text(GetScene(), StringIds::CurrentLevel, {level + 1}));
 }
 
 void Level::CoinsUpdated(int coins) { SetLabel(coinsHolder.Get(), std::to_string(coins)); }
@@ -242,8 +239,7 @@ void Level::onScreenshotReadyEvent(bool finished) {
 }
 
 void Level::OpenPopUp(const std::string& popup) {
-  Manager* m = Manager::GetInstance();
-  if (::PopUpManager* popups = m ? m->PopUpManager() : nullptr) popups->CreatePopup(popup, true);
+  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->CreatePopup(popup, true);
 }
 
 void Level::ShowNotification(float moveEffectDuration1, float moveEffectDuration2, float scaleEffectDuration,
@@ -274,10 +270,10 @@ std::string Level::GetMinWordLengthMessage() const {
   std::vector<int> lengths = calculateLetters();
   std::sort(lengths.begin(), lengths.end());
   if (lengths.empty()) return "";
-  if (lengths.size() == 1) return Text(StringIds::MinWordNotification1, {std::to_string(lengths[0])});
+  if (lengths.size() == 1) return Text(GetScene(), StringIds::MinWordNotification1, {std::to_string(lengths[0])});
   std::string a;
   for (std::size_t i = 0; i + 1 < lengths.size(); ++i) a += (i ? ", " : "") + std::to_string(lengths[i]);
-  return Text(StringIds::MinWordNotification0, {a, std::to_string(lengths.back())});
+  return Text(GetScene(), StringIds::MinWordNotification0, {a, std::to_string(lengths.back())});
 }
 
 void Level::showScreenshotBanner(bool show) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board/WordMarkUp.h"
+#include "grid/WordMarkUp.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"

@@ -2,11 +2,11 @@
 
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
-#include "flow/Manager.h"
+#include "engine/Scene.h"
 
 namespace {
 
-float ViewWidth(const eng::Component& c) { return Manager::GetCameraSize(c.GetScene().GetCamera()).x; }
+float ViewWidth(const eng::Component& c) { return c.GetScene().GetCamera().GetCameraSize().x; }
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/Button.h"
+#include "services/Button.h"
 #include "engine/Physics2D.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"

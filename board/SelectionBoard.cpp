@@ -5,13 +5,11 @@
 #include <stdexcept>
 
 #include "board/BoardLetter.h"
-#include "board/GameSounds.h"
 #include "board/SelectionDisplay.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
-#include "flow/Manager.h"
 #include "level/LevelInfo.h"
 #include "level/LevelLoader.h"
 #include "services/SoundManager.h"
@@ -47,11 +45,11 @@ std::optional<std::vector<LetterInfo>> SelectionBoard::GetLetterPositions(int le
 }
 
 void SelectionBoard::PlayLetterSound(int letterIndex) {
-  if (SoundManager* s = FindSoundManager(GetScene())) s->PlayLetterSelectionSound(letterIndex);
+  if (SoundManager* s = GetScene().FindService<SoundManager>()) s->PlayLetterSelectionSound(letterIndex);
 }
 
 void SelectionBoard::PlayEffect(SoundManager::SoundEvents effect) {
-  if (SoundManager* s = FindSoundManager(GetScene())) s->PlaySound(effect, false, 0, 1, 1);
+  if (SoundManager* s = GetScene().FindService<SoundManager>()) s->PlaySound(effect, false, 0, 1, 1);
 }
 
 void SelectionBoard::SetTemplates(std::string boardLetterTemplate, std::string selectionLineTemplate,
@@ -77,8 +75,8 @@ void SelectionBoard::CreateLetters() {
   std::vector<std::string> letters;
   if (_lettersOverride) {
     letters = *_lettersOverride;
-  } else if (Manager* m = Manager::GetInstance(); m && m->GetLevelLoader()) {
-    if (LevelInfo* level = m->GetLevelLoader()->GetCurrentLevel()) letters = level->AllLetters();
+  } else if (LevelLoader* loader = GetScene().FindService<LevelLoader>()) {
+    if (LevelInfo* level = loader->GetCurrentLevel()) letters = level->AllLetters();
   }
   const auto slots = GetLetterPositions(static_cast<int>(letters.size()));
   if (!slots) throw std::logic_error("Board size not supported");
@@ -93,8 +91,8 @@ void SelectionBoard::CreateLetters() {
 
   eng::Transform& board = GetTransform();
   const float D = board.Position().Length();
-  const Manager::ReferenceScale ref = Manager::GetReferenceScale(GetScene().GetCamera());
-  const float R = Manager::GetCameraOrientation(GetScene().GetCamera()) == Manager::CameraPortraitType::Square ? ref.ScaleY() : ref.ScaleX();
+  const eng::Camera::ReferenceScale ref = GetScene().GetCamera().GetReferenceScale();
+  const float R = GetScene().GetCamera().GetCameraOrientation() == eng::Camera::CameraPortraitType::Square ? ref.ScaleY() : ref.ScaleX();
   for (size_t i = 0; i < slots->size(); ++i) {
     const LetterInfo& slot = (*slots)[i];
     const eng::Vec3 pos = slot.GetPos();
@@ -117,7 +115,7 @@ void SelectionBoard::CreateLetters() {
 
 void SelectionBoard::CreateLines() {
   eng::Scene& scene = GetScene();
-  const float sy = Manager::GetReferenceScale(GetScene().GetCamera()).ScaleY();
+  const float sy = GetScene().GetCamera().GetReferenceScale().ScaleY();
   for (int i = 0; i < 8; ++i) {
     eng::Object* line = scene.Instantiate(selectionLine);
     if (!line) continue;
@@ -135,7 +133,7 @@ void SelectionBoard::CreateLines() {
 void SelectionBoard::CreateSelectionDisplay() {
   eng::Scene& scene = GetScene();
   if (eng::Object* live = scene.Instantiate(_PFselectionDisplay, {}, {}, &GetTransform(), true)) {
-    const float sy = Manager::GetReferenceScale(GetScene().GetCamera()).ScaleY();
+    const float sy = GetScene().GetCamera().GetReferenceScale().ScaleY();
     live->GetTransform().SetLocalScale({sy, sy, 0});
     _selectionDisplay = live->GetComponent<SelectionDisplay>();
     if (eng::Object* v = scene.Instantiate(_PFselectionDisplay, live->GetTransform().Position())) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/LetterInfo.h"
-#include "board/WordMarkUp.h"
+#include "grid/WordMarkUp.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"

@@ -3,7 +3,7 @@
 // dispatched word once more with the colour of its verdict.
 #include <string>
 
-#include "board/WordMarkUp.h"
+#include "grid/WordMarkUp.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"

@@ -1,5 +1,5 @@
 // The home screen and the coin rain.
-#include "board/Button.h"
+#include "services/Button.h"
 #include "content/Build.h"
 #include "content/Palette.h"
 #include "content/Sorting.h"

@@ -3,7 +3,7 @@
 //
 // Sorting: the top bar and the banner on the screen layer, the strip on the overlay layer. The three
 // top-bar buttons are the screen's own pointer targets; they sit far from the wheel's tiles.
-#include "board/Button.h"
+#include "services/Button.h"
 #include "board/Level.h"
 #include "board/LevelNotification.h"
 #include "content/Build.h"

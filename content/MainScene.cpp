@@ -5,7 +5,7 @@
 #include "flow/Manager.h"
 #include "grid/ParticleManager.h"
 #include "level/RC4.h"
-#include "services/DeploymentSettings.h"
+#include "platform/DeploymentSettings.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
 #include "state/Persistency.h"

@@ -1,5 +1,5 @@
 // The shared shadow and the message popup, in the tall and the square layout.
-#include "board/Button.h"
+#include "services/Button.h"
 #include "content/Build.h"
 #include "content/Palette.h"
 #include "content/Sorting.h"

@@ -1,6 +1,18 @@
 #include "engine/Camera.h"
 
+#include <cmath>
+
 namespace eng {
+
+Camera::ReferenceScale Camera::GetReferenceScale() const {
+  return {GetScaleX(ReferenceResolution.x), GetScaleY(ReferenceResolution.y)};
+}
+
+Camera::CameraPortraitType Camera::GetCameraOrientation() const {
+  const Vec2 size = GetCameraSize();
+  const float r = size.x / size.y;
+  return std::fabs(0.75f - r) <= std::fabs(0.56f - r) ? CameraPortraitType::Square : CameraPortraitType::Wide;
+}
 
 Rect Camera::ViewRect() const {
   const float h = 2 * orthographicSize_;

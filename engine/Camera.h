@@ -13,6 +13,23 @@ struct Screen {
 
 class Camera {
  public:
+  // The screens are authored against this resolution, in portrait.
+  static constexpr Vec2 ReferenceResolution{1080, 1920};
+  enum class CameraPortraitType { Wide = 0, Square = 1 };
+
+  // World units of the camera per pixel of the reference resolution; ScaleX/ScaleY are the local
+  // scale that makes a sprite authored at 100 pixels per unit fill the same share of the screen.
+  class ReferenceScale {
+   public:
+    ReferenceScale(float scaleX, float scaleY) : scX(scaleX), scY(scaleY) {}
+    float ScaleX() const { return scX * 100; }
+    float ScaleY() const { return scY * 100; }
+
+   private:
+    float scX;
+    float scY;
+  };
+
   // Half the visible height in world units.
   float OrthographicSize() const { return orthographicSize_; }
   void SetOrthographicSize(float s) { orthographicSize_ = s; }
@@ -27,6 +44,15 @@ class Camera {
   float PixelsPerUnit() const { return screen_.height / (2 * orthographicSize_); }
   // Visible world rectangle.
   Rect ViewRect() const;
+
+  // Layout of the screens, recomputed from the live values on every call.
+  float GetCameraHeight() const { return 2 * orthographicSize_; }
+  Vec2 GetCameraSize() const { return {Aspect() * GetCameraHeight(), GetCameraHeight()}; }
+  float GetScaleX(float value) const { return GetCameraSize().x / value; }
+  float GetScaleY(float value) const { return GetCameraSize().y / value; }
+  ReferenceScale GetReferenceScale() const;
+  // Square when the view is nearer 3:4 than 9:16.
+  CameraPortraitType GetCameraOrientation() const;
 
   Vec2 WorldToScreenPoint(Vec3 world) const;
   Vec3 ScreenToWorldPoint(Vec2 screen) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/Log.h"
 #include "engine/Scene.h"
 
 namespace eng {
@@ -49,7 +50,7 @@ Transform& Transform::GetChild(int index) const {
   return owner_.children_[static_cast<size_t>(index)]->transform_;
 }
 
-Transform* Transform::Find(std::string_view path) const {
+Transform* Transform::Find(std::string_view path, std::string_view* missing) const {
   const Transform* cur = this;
   while (!path.empty()) {
     const auto slash = path.find('/');
@@ -63,10 +64,21 @@ Transform* Transform::Find(std::string_view path) const {
         break;
       }
     }
-    if (!next) return nullptr;
+    if (!next) {
+      if (missing) *missing = name;
+      return nullptr;
+    }
     cur = next;
   }
   return const_cast<Transform*>(cur);
+}
+
+Transform* SearchTransform(Transform* transform, std::string_view path) {
+  if (!transform) return nullptr;
+  std::string_view missing;
+  Transform* found = transform->Find(path, &missing);
+  if (!found) log::Info("<color=green><b>Transform path " + std::string(missing) + " not found</b></color>");
+  return found;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

@@ -36,7 +36,8 @@ class Transform {
   int ChildCount() const;
   Transform& GetChild(int index) const;
   // Direct child by name, or a "/"-separated path of names below this transform; null when any segment is missing.
-  Transform* Find(std::string_view path) const;
+  // With missing, the first segment not found is written there.
+  Transform* Find(std::string_view path, std::string_view* missing = nullptr) const;
   void SetParent(Transform* parent, bool worldPositionStays = true);
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
@@ -68,6 +69,10 @@ class Transform {
   Vec3 localEuler_{};
   Vec3 localScale_{1, 1, 1};
 };
+
+// Transform::Find that says which segment is missing: logs "Transform path <segment> not found" and
+// returns null (also for a null transform).
+Transform* SearchTransform(Transform* transform, std::string_view path);
 
 // Base of every behaviour. Hooks are private: only the scene calls them, in this order:
 // Awake once when the object is first active; OnEnable/OnDisable as the component becomes live;

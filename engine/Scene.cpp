@@ -215,6 +215,10 @@ void Scene::CollectLive(Object& obj, std::vector<Component*>& out) {
   for (auto& ch : obj.children_) CollectLive(*ch, out);
 }
 
+void Scene::MissingService(const char* type) {
+  throw std::logic_error(std::string("Scene service not provided: ") + type);
+}
+
 void Scene::SortServices() {
   std::stable_sort(serviceOrder_.begin(), serviceOrder_.end(),
                    [](SceneService* a, SceneService* b) { return a->Order() < b->Order(); });

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -110,24 +111,60 @@ class Scene {
   Paths& GetPaths() { return paths_; }
   bool Headless() const { return headless_; }
 
+  // Per-scene facilities by type. An engine facility (a SceneService) is created on first use. Any
+  // other type is a game service owned elsewhere (a component of the main object, the saved state)
+  // that its owner handed in with Provide; asking for one nobody provided is a programming error.
   template <class T>
   T& Service() {
-    auto key = std::type_index(typeid(T));
-    auto it = services_.find(key);
-    if (it == services_.end()) {
-      auto svc = std::make_unique<T>(*this);
-      T& ref = *svc;
-      serviceOrder_.push_back(svc.get());
-      services_.emplace(key, std::move(svc));
-      SortServices();
-      return ref;
+    if constexpr (std::is_base_of_v<SceneService, T>) {
+      auto key = std::type_index(typeid(T));
+      auto it = services_.find(key);
+      if (it == services_.end()) {
+        auto svc = std::make_unique<T>(*this);
+        T& ref = *svc;
+        serviceOrder_.push_back(svc.get());
+        services_.emplace(key, std::move(svc));
+        SortServices();
+        return ref;
+      }
+      return static_cast<T&>(*it->second);
+    } else {
+      T* found = FindService<T>();
+      if (!found) MissingService(typeid(T).name());
+      return *found;
     }
-    return static_cast<T&>(*it->second);
   }
+  // Null when not created (engine facilities) or not provided (game services).
   template <class T>
   T* FindService() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    if constexpr (std::is_base_of_v<SceneService, T>) {
+      auto it = services_.find(std::type_index(typeid(T)));
+      return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    } else {
+      auto it = provided_.find(std::type_index(typeid(T)));
+      return it == provided_.end() ? nullptr : static_cast<T*>(it->second());
+    }
+  }
+  // Hands in a game service: a fixed object, or a source asked on every use (for one that is made
+  // on first use or replaced while the scene lives). Replaces an earlier one of the same type.
+  template <class T>
+  void Provide(T& service) {
+    T* p = &service;
+    provided_[std::type_index(typeid(T))] = [p]() -> void* { return p; };
+  }
+  template <class T>
+  void Provide(std::function<T*()> source) {
+    provided_[std::type_index(typeid(T))] = [source = std::move(source)]() -> void* { return source(); };
+  }
+  template <class T>
+  void Withdraw() {
+    provided_.erase(std::type_index(typeid(T)));
+  }
+  // Withdraws the service of that type when it is this one (a later provider keeps its place).
+  template <class T>
+  void Withdraw(const T& service) {
+    auto it = provided_.find(std::type_index(typeid(T)));
+    if (it != provided_.end() && it->second() == static_cast<const void*>(&service)) provided_.erase(it);
   }
 
  private:
@@ -147,6 +184,7 @@ class Scene {
   bool Resume(RoutineEntry& e);
   void OnObjectDeactivated(Object& obj);
   void SortServices();
+  [[noreturn]] static void MissingService(const char* type);
 
   Time time_;
   Input input_;
@@ -163,6 +201,7 @@ class Scene {
   RoutineId nextRoutine_ = 1;
   std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
   std::vector<SceneService*> serviceOrder_;
+  std::unordered_map<std::type_index, std::function<void*()>> provided_;
   int buildDepth_ = 0;
   std::vector<Ref<Object>> built_;
 };

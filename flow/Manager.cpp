@@ -1,6 +1,5 @@
 #include "flow/Manager.h"
 
-#include <cmath>
 #include <stdexcept>
 
 #include "engine/Camera.h"
@@ -25,7 +24,21 @@ Manager::~Manager() {
   if (_instance == this) _instance = nullptr;
 }
 
+void Manager::Awake() {
+  // What the screens below reach through the scene: the flow, the saved state (made on first use),
+  // and the locale and level loader this manager creates on its first frame (or a test hands in).
+  eng::Scene& scene = GetScene();
+  scene.Provide<GameFlow>(*this);
+  scene.Provide<Persistency>(std::function<Persistency*()>([] { return Persistency::Instance(); }));
+  scene.Provide<LocaleManager>(std::function<LocaleManager*()>([this] { return _locale.get(); }));
+  scene.Provide<LevelLoader>(std::function<LevelLoader*()>([this] { return _levelLoader.get(); }));
+}
+
 void Manager::OnDestroy() {
+  eng::Scene& scene = GetScene();
+  scene.Withdraw<GameFlow>(*this);
+  scene.Withdraw<LocaleManager>();
+  scene.Withdraw<LevelLoader>();
   _loadingOperations.DisconnectAll();
   _filesReloaded.Disconnect();
   if (_instance == this) _instance = nullptr;
@@ -66,7 +79,8 @@ void Manager::CreateLevelLoader() {
   if (_levelLoader) return;  // given by a test
   // The level loader's creation reads the saved current level and starts loading two level files;
   // its OnFilesLoaded is the second loading step.
-  _levelLoader = std::make_shared<LevelLoader>(GetScene().GetResources());
+  _levelLoader = std::make_shared<LevelLoader>(GetScene().GetResources(),
+                                               [] { return Persistency::Instance()->CurrentLevel(); });
   _loadingOperations.Track(_levelLoader->OnFilesLoaded);
 }
 
@@ -204,49 +218,20 @@ const eng::Camera& Manager::MainCamera() {
   return _instance ? _instance->GetScene().GetCamera() : reference;
 }
 
-float Manager::GetCameraHeight(const eng::Camera& camera) { return 2 * camera.OrthographicSize(); }
-
-eng::Vec2 Manager::GetCameraSize(const eng::Camera& camera) {
-  const float h = GetCameraHeight(camera);
-  return {camera.Aspect() * h, h};
-}
-
-Manager::ReferenceScale Manager::GetReferenceScale(const eng::Camera& camera) {
-  const eng::Vec2 size = GetCameraSize(camera);
-  return {size.x / ReferenceResolution.x, size.y / ReferenceResolution.y};
-}
-
+float Manager::GetCameraHeight(const eng::Camera& camera) { return camera.GetCameraHeight(); }
+eng::Vec2 Manager::GetCameraSize(const eng::Camera& camera) { return camera.GetCameraSize(); }
+Manager::ReferenceScale Manager::GetReferenceScale(const eng::Camera& camera) { return camera.GetReferenceScale(); }
 Manager::CameraPortraitType Manager::GetCameraOrientation(const eng::Camera& camera) {
-  const eng::Vec2 size = GetCameraSize(camera);
-  const float r = size.x / size.y;
-  return std::fabs(0.75f - r) <= std::fabs(0.56f - r) ? CameraPortraitType::Square : CameraPortraitType::Wide;
+  return camera.GetCameraOrientation();
 }
 
 float Manager::GetCameraHeight() { return GetCameraHeight(MainCamera()); }
 eng::Vec2 Manager::GetCameraSize() { return GetCameraSize(MainCamera()); }
-float Manager::GetScaleX(float value) { return GetCameraSize().x / value; }
-float Manager::GetScaleY(float value) { return GetCameraSize().y / value; }
-Manager::ReferenceScale Manager::GetReferenceScale() { return {GetScaleX(ReferenceResolution.x), GetScaleY(ReferenceResolution.y)}; }
+float Manager::GetScaleX(float value) { return MainCamera().GetScaleX(value); }
+float Manager::GetScaleY(float value) { return MainCamera().GetScaleY(value); }
+Manager::ReferenceScale Manager::GetReferenceScale() { return GetReferenceScale(MainCamera()); }
 Manager::CameraPortraitType Manager::GetCameraOrientation() { return GetCameraOrientation(MainCamera()); }
 
 eng::Transform* Manager::SearchTransform(eng::Transform* transform, std::string_view path) {
-  eng::Transform* node = transform;
-  size_t start = 0;
-  while (node) {
-    const size_t slash = path.find('/', start);
-    const std::string_view segment = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-    eng::Transform* found = nullptr;
-    for (int i = 0; i < node->ChildCount() && !found; ++i) {
-      eng::Transform& child = node->GetChild(i);
-      if (child.GetObject().Name() == segment) found = &child;
-    }
-    if (!found) {
-      eng::log::Info("<color=green><b>Transform path " + std::string(segment) + " not found</b></color>");
-      return nullptr;
-    }
-    node = found;
-    if (slash == std::string_view::npos) return node;
-    start = slash + 1;
-  }
-  return nullptr;
+  return eng::SearchTransform(transform, path);
 }

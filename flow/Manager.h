@@ -7,14 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Camera.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "flow/LoadingCounter.h"
+#include "services/GameFlow.h"
 
-namespace eng {
-class Camera;
-}
 class PopUpManager;
 class ParticleManager;
 class SoundManager;
@@ -22,26 +21,12 @@ class LocaleManager;
 class LevelLoader;
 class Background;
 
-class Manager : public eng::Component {
+class Manager : public eng::Component, public GameFlow {
  public:
-  enum class CameraPortraitType { Wide = 0, Square = 1 };
+  using CameraPortraitType = eng::Camera::CameraPortraitType;
+  using ReferenceScale = eng::Camera::ReferenceScale;
 
-  // World units of the camera per pixel of the reference resolution; ScaleX/ScaleY are the local
-  // scale that makes a sprite authored at 100 pixels per unit fill the same share of the screen.
-  class ReferenceScale {
-   public:
-    ReferenceScale(float scaleX, float scaleY) : scX(scaleX), scY(scaleY) {}
-    float ScaleX() const { return scX * 100; }
-    float ScaleY() const { return scY * 100; }
-
-   private:
-    float scX;
-    float scY;
-  };
-
-  static constexpr const char* STATE_HOME = "home";
-  static constexpr const char* STATE_GAME = "game";
-  static constexpr eng::Vec2 ReferenceResolution{1080, 1920};
+  static constexpr eng::Vec2 ReferenceResolution = eng::Camera::ReferenceResolution;
 
   // Fails with "Manager singleton error" when a Manager already exists.
   Manager();
@@ -65,12 +50,13 @@ class Manager : public eng::Component {
   LocaleManager* Locale() const { return _locale.get(); }
   LevelLoader* GetLevelLoader() const { return _levelLoader.get(); }
 
-  void DisplayState(const std::string& state);
+  void DisplayState(const std::string& state) override;
+  const std::optional<std::string>& CurrentState() const override { return currentState; }
   // The crossword found every word: the saved current level moves on (saved at once), then the
   // level-cleared screen opens over the old level.
-  void LevelCleared();
+  void LevelCleared() override;
   // The level-cleared screen's button: the level screen is replaced by one for the saved current level.
-  void NextLevel();
+  void NextLevel() override;
   // The advertising layer's OnAdFinished: pays the reward 0.2 s of real time later and says so.
   void OnAdFinished(int amount);
   // The advertising layer's AdNotLoaded: tells the player no advert is available when giveAward is set.
@@ -84,12 +70,13 @@ class Manager : public eng::Component {
   // Loading steps still outstanding (3 at start).
   int LoadingOperations() const { return _loadingOperations.Remaining(); }
   // The home screen and the current level screen, once created.
-  eng::Object* IntroObject() const { return _intro.Get(); }
-  eng::Object* LevelObject() const { return _level.Get(); }
+  eng::Object* IntroObject() const override { return _intro.Get(); }
+  eng::Object* LevelObject() const override { return _level.Get(); }
   eng::Object* BackgroundObject() const { return _background.Get(); }
 
   // Layout, recomputed from the live camera on every call. The camera is the manager's scene's;
-  // with no manager, the reference camera (1080 x 1920, orthographic size 9.6).
+  // with no manager, the reference camera (1080 x 1920, orthographic size 9.6). Code below the
+  // manager asks its scene's camera (eng::Camera::GetCameraSize and the rest).
   static float GetCameraHeight();
   static eng::Vec2 GetCameraSize();
   static float GetScaleX(float value);
@@ -102,10 +89,12 @@ class Manager : public eng::Component {
   static ReferenceScale GetReferenceScale(const eng::Camera& camera);
   static CameraPortraitType GetCameraOrientation(const eng::Camera& camera);
 
-  // Follows a "/"-separated path of child names; logs the first missing segment and returns null.
+  // Follows a "/"-separated path of child names; logs the first missing segment and returns null
+  // (eng::SearchTransform).
   static eng::Transform* SearchTransform(eng::Transform* transform, std::string_view path);
 
  private:
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 

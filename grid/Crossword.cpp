@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "flow/Manager.h"
+#include "services/GameFlow.h"
 #include "grid/LetterContainer.h"
 #include "level/LevelInfo.h"
 #include "level/LevelLoader.h"
@@ -56,9 +56,8 @@ void Crossword::CreateLevel() {
   }
 
   // The grid keeps to the level it was built for, also once the saved level has moved on.
-  Persistency* store = Persistency::Instance();
-  Manager* manager = Manager::GetInstance();
-  _loader = manager ? manager->GetLevelLoader() : nullptr;
+  Persistency* store = &GetScene().Service<Persistency>();
+  _loader = GetScene().FindService<LevelLoader>();
   _levelIndex = store->CurrentLevel();
   LevelInfo* level = Level();
   if (!level) {
@@ -125,7 +124,7 @@ TextGrid Crossword::DumpBoard() const {
 void Crossword::MarkCrossings(const WordLocation& word, bool record) {
   LevelInfo* level = Level();
   if (!level) return;
-  Persistency* store = Persistency::Instance();
+  Persistency* store = &GetScene().Service<Persistency>();
   const std::vector<HintPos> cells = word.ToPoints();
   for (WordLocation& other : level->WordsLocation()) {
     if (other.Word() == word.Word()) continue;
@@ -139,7 +138,7 @@ void Crossword::MarkCrossings(const WordLocation& word, bool record) {
 
 WordMarkUp Crossword::ValidateWord(const std::string& word, bool markup) {
   LevelInfo* level = Level();
-  Persistency* store = Persistency::Instance();
+  Persistency* store = &GetScene().Service<Persistency>();
   // Once the level is cleared the saved lists belong to the next one: nothing more is recorded here.
   if (!level || store->CurrentLevel() != _levelIndex) return WordMarkUp::Wrong;
   const bool alreadyFound = Contains(store->GetLevelWords(), word);
@@ -177,7 +176,7 @@ void Crossword::ShowLetter(int row, int column, const std::string& letter, bool 
 }
 
 eng::Routine Crossword::MarkUpLocation(std::optional<std::vector<HintPos>> hintsPosition, bool alreadyFound) {
-  Persistency* store = Persistency::Instance();
+  Persistency* store = &GetScene().Service<Persistency>();
 
   if (!hintsPosition) {
     if (const std::optional<WordLocation> word = store->PendingWordLocation()) {
@@ -194,7 +193,7 @@ eng::Routine Crossword::MarkUpLocation(std::optional<std::vector<HintPos>> hints
           ++row;
         co_await eng::WaitForSeconds(step);
       }
-      store = Persistency::Instance();
+      store = &GetScene().Service<Persistency>();
       std::erase_if(_revealingWords, [id](const RevealingWord& w) { return w.id == id; });
       // Reveals can overlap: the save keeps the newest word still being revealed, so a restart
       // replays it; only when none is left does the pending word go.
@@ -212,25 +211,25 @@ eng::Routine Crossword::MarkUpLocation(std::optional<std::vector<HintPos>> hints
   }
 
   // Once the level has been cleared the save belongs to the next level: this grid no longer writes it.
-  store = Persistency::Instance();
+  store = &GetScene().Service<Persistency>();
   if (store->CurrentLevel() == _levelIndex) store->SetBoardDump(DumpBoard());
   _lockPowerUps = false;
 
   if (LevelComplete() && !_clearedReported) {
     _clearedReported = true;  // before the wait, so reveals ending meanwhile do not report it again
     co_await eng::WaitForSeconds(LEVEL_CLEARED_DELAY);
-    if (Manager* manager = Manager::GetInstance()) manager->LevelCleared();
+    if (GameFlow* flow = GetScene().FindService<GameFlow>()) flow->LevelCleared();
   }
 }
 
 bool Crossword::LevelComplete() const {
   LevelInfo* level = Level();
-  if (!level || Persistency::Instance()->CurrentLevel() != _levelIndex) return false;
-  return level->WordsLocation().size() == Persistency::Instance()->GetLevelWords().size();
+  if (!level || GetScene().Service<Persistency>().CurrentLevel() != _levelIndex) return false;
+  return level->WordsLocation().size() == GetScene().Service<Persistency>().GetLevelWords().size();
 }
 
 void Crossword::ReportLevelCleared() {
   if (_clearedReported) return;
   _clearedReported = true;
-  if (Manager* manager = Manager::GetInstance()) manager->LevelCleared();
+  if (GameFlow* flow = GetScene().FindService<GameFlow>()) flow->LevelCleared();
 }

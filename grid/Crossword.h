@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/WordMarkUp.h"
+#include "grid/WordMarkUp.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"

@@ -4,7 +4,7 @@
 
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
-#include "flow/Manager.h"
+#include "engine/Scene.h"
 #include "grid/ParticleManager.h"
 #include "services/SoundManager.h"
 
@@ -21,8 +21,7 @@ void LetterContainer::Awake() {
 }
 
 void LetterContainer::SetLetter(const std::string& value, bool shake) {
-  Manager* manager = Manager::GetInstance();
-  if (SoundManager* sound = manager ? manager->SoundManager() : nullptr)
+  if (SoundManager* sound = GetScene().FindService<SoundManager>())
     sound->PlaySound(SoundManager::SoundEvents::LetterDisplay, false, 0, 1, 1);
 
   letter = value;
@@ -37,7 +36,7 @@ void LetterContainer::SetLetter(const std::string& value, bool shake) {
     return;
   }
   if (_hasParticle) {
-    if (ParticleManager* particles = manager ? manager->ParticleManager() : nullptr) {
+    if (ParticleManager* particles = GetScene().FindService<ParticleManager>()) {
       eng::Vec3 p = GetTransform().Position();
       particles->CreateParticle(ParticleManager::Particles::LetterFound, {p.x, p.y});
     }

@@ -3,13 +3,12 @@
 #include <vector>
 
 #include "engine/Scene.h"
-#include "flow/Manager.h"
 
 void ParticleManager::CreateParticle(Particles particle, eng::Vec2 pos) {
   if (particle != Particles::LetterFound) return;
   eng::Object* burst = GetScene().Instantiate(letterFound, eng::Vec3{pos.x, pos.y, 0}, eng::Vec3{});
   if (!burst) return;  // the scene has logged the missing template
-  auto scale = Manager::GetReferenceScale();
+  auto scale = GetScene().GetCamera().GetReferenceScale();
   burst->GetTransform().SetLocalScale({scale.ScaleX(), scale.ScaleY(), 0});
   auto* system = burst->GetComponent<eng::ParticleSystem>();
   if (!system) {
@@ -31,7 +30,10 @@ void ParticleManager::Update() {
   for (eng::Object* burst : finished) GetScene().Destroy(burst);
 }
 
+void ParticleManager::Awake() { GetScene().Provide<ParticleManager>(*this); }
+
 void ParticleManager::OnDestroy() {
+  GetScene().Withdraw<ParticleManager>(*this);
   for (auto& ref : _particleSystems)
     if (eng::ParticleSystem* system = ref.Get()) GetScene().Destroy(&system->GetObject());
   _particleSystems.clear();

@@ -27,6 +27,7 @@ class ParticleManager : public eng::Component {
   const std::vector<eng::Ref<eng::ParticleSystem>>& Bursts() const { return _particleSystems; }
 
  private:
+  void Awake() override;
   void Update() override;
   void OnDestroy() override;
 

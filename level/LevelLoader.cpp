@@ -4,13 +4,12 @@
 
 #include "engine/Log.h"
 #include "level/LevelFile.h"
-#include "state/Persistency.h"
 
-LevelLoader::LevelLoader(eng::Resources& resources)
+LevelLoader::LevelLoader(eng::Resources& resources, std::function<int()> currentLevel)
     : LevelLoader(Sources{
           [&resources](const std::string& path, std::function<void(const eng::LoadResult&)> done,
                        std::weak_ptr<const void> owner) { resources.LoadAsync(path, std::move(done), std::move(owner)); },
-          [] { return Persistency::Instance()->CurrentLevel(); }}) {}
+          std::move(currentLevel)}) {}
 
 LevelLoader::LevelLoader(Sources s) : sources(std::move(s)) { LoadFiles(); }
 

@@ -31,9 +31,9 @@ class LevelLoader : public eng::Tracked {
   static constexpr int LEVELS_PER_FILE = 100;
   static constexpr int LAST_FIRST_FILE = 28;  // the first of the two files is at most file 29 (index 28)
 
-  // The game's loader: files from these resources, the current level from Persistency.
+  // The game's loader: files from these resources, the current level from the saved state.
   // Starts the first LoadFiles at once.
-  explicit LevelLoader(eng::Resources& resources);
+  LevelLoader(eng::Resources& resources, std::function<int()> currentLevel);
   explicit LevelLoader(Sources sources);
   LevelLoader(const LevelLoader&) = delete;
   LevelLoader& operator=(const LevelLoader&) = delete;

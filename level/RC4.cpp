@@ -6,7 +6,7 @@
 #include "level/Base64.h"
 #include "level/Base64Decode.h"
 #include "level/Utf8.h"
-#include "services/DeploymentSettings.h"
+#include "platform/DeploymentSettings.h"
 
 namespace {
 struct KeyState {

@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "flow/Manager.h"
+#include "engine/Scene.h"
 
 #include <algorithm>
 
@@ -28,10 +28,10 @@ void Background::StretchSky() {
   // The sky is authored for the reference view; a wider camera gets it stretched sideways.
   eng::Transform* sky = GetTransform().Find("Sky");
   if (!sky || _oneScaleForAll <= 0) return;
-  const eng::Vec2 view = Manager::GetCameraSize(GetScene().GetCamera());
-  const float authored = Manager::ReferenceResolution.x / 100;
+  const eng::Vec2 view = GetScene().GetCamera().GetCameraSize();
+  const float authored = eng::Camera::ReferenceResolution.x / 100;
   const float sx = std::max(1.0f, view.x / (authored * _oneScaleForAll));
-  const float sy = std::max(1.0f, view.y / (Manager::ReferenceResolution.y / 100 * _oneScaleForAll));
+  const float sy = std::max(1.0f, view.y / (eng::Camera::ReferenceResolution.y / 100 * _oneScaleForAll));
   sky->SetLocalScale({sx, sy, 1});
 }
 

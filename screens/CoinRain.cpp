@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
-#include "flow/Manager.h"
+#include "engine/Scene.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
 
@@ -41,8 +41,8 @@ eng::Vec2 CoinRain::Size() const {
 void CoinRain::Start() {
   eng::log::Info("Coin Rain Start");
   coinsList.clear();
-  if (Manager* m = Manager::GetInstance(); m && m->SoundManager())
-    m->SoundManager()->PlaySound(SoundManager::SoundEvents::CoinsRain);
+  if (SoundManager* sound = GetScene().FindService<SoundManager>())
+    sound->PlaySound(SoundManager::SoundEvents::CoinsRain);
 }
 
 void CoinRain::Update() {
@@ -56,7 +56,7 @@ void CoinRain::Update() {
   if (coinsList.empty() && started) {
     started = false;
     closing = true;
-    if (Manager* m = Manager::GetInstance(); m && m->PopUpManager()) m->PopUpManager()->ClosePopup(&GetObject());
+    if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
     if (EffectDone.HasSubscribers()) EffectDone.Invoke();
     return;
   }

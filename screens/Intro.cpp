@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "board/Button.h"
+#include "services/Button.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
-#include "flow/Manager.h"
+#include "services/GameFlow.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
@@ -35,22 +35,21 @@ eng::Vec2 Extents(eng::Transform& t) {
   return any ? (mx - mn) / 2 : eng::Vec2{};
 }
 
-std::string Str(std::string_view id, const std::vector<LocaleValue>& params = {}) {
-  Manager* m = Manager::GetInstance();
-  if (!m || !m->Locale()) return std::string(id);
-  return params.empty() ? m->Locale()->GetString(id) : m->Locale()->GetString(id, params);
+std::string Str(eng::Scene& scene, std::string_view id, const std::vector<LocaleValue>& params = {}) {
+  LocaleManager* locale = scene.FindService<LocaleManager>();
+  if (!locale) return std::string(id);
+  return params.empty() ? locale->GetString(id) : locale->GetString(id, params);
 }
 
-void Play(SoundManager::SoundEvents e, bool loop = false) {
-  if (Manager* m = Manager::GetInstance(); m && m->SoundManager()) m->SoundManager()->PlaySound(e, loop);
+void Play(eng::Scene& scene, SoundManager::SoundEvents e, bool loop = false) {
+  if (SoundManager* sound = scene.FindService<SoundManager>()) sound->PlaySound(e, loop);
 }
 
-PopUpManager* Popups() {
-  Manager* m = Manager::GetInstance();
-  return m ? m->PopUpManager() : nullptr;
+PopUpManager* Popups(eng::Scene& scene) {
+  return scene.FindService<PopUpManager>();
 }
 
-int CurrentLevel() { return Persistency::Instance()->CurrentLevel(); }
+int CurrentLevel(eng::Scene& scene) { return scene.Service<Persistency>().CurrentLevel(); }
 
 // Halves go to the even neighbour, as the progress count shows them.
 long RoundHalfEven(double v) {
@@ -68,7 +67,7 @@ std::string TwoDigits(long v) {
 }
 
 eng::TextRenderer* TextAt(eng::Transform& root, std::string_view path) {
-  eng::Transform* t = Manager::SearchTransform(&root, path);
+  eng::Transform* t = eng::SearchTransform(&root, path);
   return t ? t->GetObject().GetComponentInChildren<eng::TextRenderer>(true) : nullptr;
 }
 
@@ -77,25 +76,25 @@ eng::TextRenderer* TextAt(eng::Transform& root, std::string_view path) {
 void Intro::Awake() { Layout(); }
 
 void Intro::Layout() {
-  const float S = Manager::GetReferenceScale().ScaleX();
-  const eng::Vec2 view = Manager::GetCameraSize();
+  const float S = GetScene().GetCamera().GetReferenceScale().ScaleX();
+  const eng::Vec2 view = GetScene().GetCamera().GetCameraSize();
   const float W = view.x, H = view.y;
   eng::Transform& root = GetTransform();
 
-  settingsButtonTrans = Manager::SearchTransform(&root, "settingsButton");
-  startButtonTrans = Manager::SearchTransform(&root, "startButton");
+  settingsButtonTrans = eng::SearchTransform(&root, "settingsButton");
+  startButtonTrans = eng::SearchTransform(&root, "startButton");
   textButtonLabel = TextAt(root, "startButton/TextButtonLabel");
-  stripesTrans = Manager::SearchTransform(&root, "stripes");
-  logoTrans = Manager::SearchTransform(&root, "logo_el_GR");
-  stageRectTrans = Manager::SearchTransform(&root, "stageRect");
+  stripesTrans = eng::SearchTransform(&root, "stripes");
+  logoTrans = eng::SearchTransform(&root, "logo_el_GR");
+  stageRectTrans = eng::SearchTransform(&root, "stageRect");
   textProgress = TextAt(root, "stageRect/TextProgress");
-  bonusButtonTrans = Manager::SearchTransform(&root, "bonusButton");
+  bonusButtonTrans = eng::SearchTransform(&root, "bonusButton");
   timerLabel = TextAt(root, "bonusButton/timerContainer/timerLabel");
-  if (auto* t = Manager::SearchTransform(&root, "bonusButton/timerContainer")) timerContainer = &t->GetObject();
+  if (auto* t = eng::SearchTransform(&root, "bonusButton/timerContainer")) timerContainer = &t->GetObject();
   bonusLabel = TextAt(root, "bonusButton/TextBonusLabel");
-  _bonusButtonStar1 = Manager::SearchTransform(&root, "bonusButton/StarGlow1");
-  _bonusButtonStar2 = Manager::SearchTransform(&root, "bonusButton/StarGlow2");
-  if (auto* t = Manager::SearchTransform(&root, "bonusButton/Bonus_Button_Stars"))
+  _bonusButtonStar1 = eng::SearchTransform(&root, "bonusButton/StarGlow1");
+  _bonusButtonStar2 = eng::SearchTransform(&root, "bonusButton/StarGlow2");
+  if (auto* t = eng::SearchTransform(&root, "bonusButton/Bonus_Button_Stars"))
     bonusButtonPS = t->GetObject().GetComponent<eng::ParticleSystem>();
   if (!settingsButtonTrans || !startButtonTrans || !stripesTrans || !logoTrans || !stageRectTrans ||
       !bonusButtonTrans)
@@ -122,7 +121,7 @@ void Intro::Layout() {
   const float startEy = Extents(*startButtonTrans).y;
   startButtonTrans->SetLocalPosition({0, -H / 2 - startEy, 0});
   startBtnFinalPos = {0, -0.125f * H};
-  if (textButtonLabel) textButtonLabel->SetText(Str("startLabel"));
+  if (textButtonLabel) textButtonLabel->SetText(Str(GetScene(), "startLabel"));
 
   stageRectTrans->SetLocalScale({S, S, 0});
   stageRectTrans->SetLocalPosition({0, startButtonTrans->LocalPosition().y, 0});
@@ -133,7 +132,7 @@ void Intro::Layout() {
   bonusButtonTrans->SetLocalPosition({0, startButtonTrans->LocalPosition().y, 0});
   const float bonusEy = Extents(*bonusButtonTrans).y;
   bonusBtnFinalPos = {startBtnFinalPos.x, startBtnFinalPos.y - 2 * startEy - 0.5f * bonusEy};
-  if (bonusLabel) bonusLabel->SetText(Str("bonusCoins"));
+  if (bonusLabel) bonusLabel->SetText(Str(GetScene(), "bonusCoins"));
 
   // Two glow stars run round the bonus button on a loop with cut corners, half a lap apart.
   eng::Vec2 half{1, 0.5f};
@@ -166,7 +165,7 @@ void Intro::OnDestroy() {
 void Intro::Start() {
   if (!logoTrans || !stripesTrans || !stageRectTrans) return;
   _started = true;
-  Play(SoundManager::SoundEvents::AmbientMusic, true);
+  Play(GetScene(), SoundManager::SoundEvents::AmbientMusic, true);
   const eng::Vec3 s0 = stageRectTrans->LocalScale();
 
   eng::Sequence seq = eng::tween::NewSequence(*this);
@@ -203,14 +202,14 @@ void Intro::StartStripes() {
 }
 
 void Intro::RefreshProgress(eng::Vec3 s0) {
-  const int level = CurrentLevel();
+  const int level = CurrentLevel(GetScene());
   if (level > 10) ProgressAnimation(s0);
   else UpdateProgress(static_cast<float>(level + 1));
 }
 
 void Intro::ProgressAnimation(eng::Vec3 s0) {
   if (!stageRectTrans) return;
-  const float target = static_cast<float>(CurrentLevel() + 1);
+  const float target = static_cast<float>(CurrentLevel(GetScene()) + 1);
   auto value = std::make_shared<float>(0.0f);
   _progressCount.Kill();
   _progressCount = eng::tween::To<float>(
@@ -227,20 +226,20 @@ void Intro::ProgressAnimation(eng::Vec3 s0) {
 }
 
 void Intro::ShakeRect(eng::Vec3 scale) {
-  Play(SoundManager::SoundEvents::ValueReached);
+  Play(GetScene(), SoundManager::SoundEvents::ValueReached);
   if (stageRectTrans) eng::tween::Scale(*stageRectTrans, scale, 0.5f).SetEase(eng::Ease::InElastic);
 }
 
 void Intro::UpdateProgress(float value) {
-  if (value > 10) Play(SoundManager::SoundEvents::IncrementValue);
+  if (value > 10) Play(GetScene(), SoundManager::SoundEvents::IncrementValue);
   if (!textProgress) return;
   const std::string number = "<color=\"green\"/>" + std::to_string(RoundHalfEven(value)) + "</color>";
-  textProgress->SetText(Str("progress", {number, MAX_LEVELS}));
+  textProgress->SetText(Str(GetScene(), "progress", {number, MAX_LEVELS}));
 }
 
 void Intro::Update() {
   if (!_enabled) return;
-  const long s = Persistency::Instance()->SecondsToBonusCollection();
+  const long s = GetScene().Service<Persistency>().SecondsToBonusCollection();
   if (s < 0) {
     if (timerContainer) timerContainer->SetActive(false);
     if (timerLabel) timerLabel->SetEnabled(false);
@@ -303,17 +302,17 @@ void Intro::OnDisable() {
 }
 
 void Intro::OnStart() {
-  if (CurrentLevel() < MAX_LEVELS) {
-    if (Manager* m = Manager::GetInstance()) m->DisplayState(Manager::STATE_GAME);
-  } else if (PopUpManager* p = Popups()) {
-    p->CreateNotification(Str("no_more_levels"), false);
+  if (CurrentLevel(GetScene()) < MAX_LEVELS) {
+    if (GameFlow* flow = GetScene().FindService<GameFlow>()) flow->DisplayState(GameFlow::STATE_GAME);
+  } else if (PopUpManager* p = Popups(GetScene())) {
+    p->CreateNotification(Str(GetScene(), "no_more_levels"), false);
   }
 }
 
 void Intro::OnBonus() {
-  if (PopUpManager* p = Popups()) p->CreatePopup(PopUpManager::DAILY_BONUS, true);
+  if (PopUpManager* p = Popups(GetScene())) p->CreatePopup(PopUpManager::DAILY_BONUS, true);
 }
 
 void Intro::OnSettings() {
-  if (PopUpManager* p = Popups()) p->CreatePopup(PopUpManager::SETTINGS, true);
+  if (PopUpManager* p = Popups(GetScene())) p->CreatePopup(PopUpManager::SETTINGS, true);
 }

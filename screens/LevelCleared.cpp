@@ -7,7 +7,7 @@
 #include "engine/Skeleton.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/UI.h"
-#include "flow/Manager.h"
+#include "services/GameFlow.h"
 #include "grid/LetterBlockScript.h"
 #include "level/LevelLoader.h"
 #include "level/Utf8.h"
@@ -23,13 +23,13 @@ namespace {
 namespace tw = eng::tween;
 using SE = SoundManager::SoundEvents;
 
-std::string Str(std::string_view id) {
-  Manager* m = Manager::GetInstance();
-  return m && m->Locale() ? m->Locale()->GetString(id) : std::string(id);
+std::string Str(eng::Scene& scene, std::string_view id) {
+  LocaleManager* locale = scene.FindService<LocaleManager>();
+  return locale ? locale->GetString(id) : std::string(id);
 }
 
-void Play(SE e) {
-  if (Manager* m = Manager::GetInstance(); m && m->SoundManager()) m->SoundManager()->PlaySound(e);
+void Play(eng::Scene& scene, SE e) {
+  if (SoundManager* sound = scene.FindService<SoundManager>()) sound->PlaySound(e);
 }
 
 // Whole numbers without a fraction, others in their shortest form.
@@ -42,7 +42,7 @@ std::string Number(float v) {
   return buf;
 }
 
-eng::Transform* Path(eng::Transform& root, std::string_view path) { return Manager::SearchTransform(&root, path); }
+eng::Transform* Path(eng::Transform& root, std::string_view path) { return eng::SearchTransform(&root, path); }
 
 // The text at a path: on the node itself or the first one below it.
 eng::Text* TextAt(eng::Transform& root, std::string_view path) {
@@ -75,7 +75,7 @@ void LevelCleared::Awake() {
 
   _background = Path(root, "MainContainer/Background");
   if (_background) {
-    const float s = Manager::GetReferenceScale().ScaleY();
+    const float s = GetScene().GetCamera().GetReferenceScale().ScaleY();
     _background->SetLocalScale({s, s, 0});
   }
 
@@ -97,20 +97,20 @@ void LevelCleared::Awake() {
   _stripesTrans = Path(root, "MainContainer/Stripes");
   if (_stripesTrans) _stripesTrans->SetLocalScale({0, 0, 0});
 
-  currentLevel = Persistency::Instance()->CurrentLevel();
+  currentLevel = GetScene().Service<Persistency>().CurrentLevel();
   if (_levelNumber) {
     _levelNumber->SetText(std::to_string(currentLevel));
     _levelNumber->GetTransform().SetLocalPosition({0, H, 0});
   }
   if (_completedText) {
-    _completedText->SetText(Str(StringIds::LevelClearedBanner));
+    _completedText->SetText(Str(GetScene(), StringIds::LevelClearedBanner));
     // The caption's node moves, whether the text sits on it or below it.
     if (eng::Transform* t = Path(root, "MainContainer/LevelComplete/CompletedText")) {
       const eng::Vec3 p = t->LocalPosition();
       t->SetLocalPosition({3 * W, p.y, p.z});
     }
   }
-  if (_nextLevelText) _nextLevelText->SetText(Str(StringIds::LevelClearedNext));
+  if (_nextLevelText) _nextLevelText->SetText(Str(GetScene(), StringIds::LevelClearedNext));
 
   awardAmount = Configuration::Instance()->LevelClearedBonus();
   if (_levelAward) {
@@ -135,7 +135,7 @@ void LevelCleared::BuildTitle() {
   float total = 0;
   float previousX = 0;
   int i = 0;
-  for (const std::string& letter : utf8::Letters(Str(StringIds::LevelClearedLevel))) {
+  for (const std::string& letter : utf8::Letters(Str(GetScene(), StringIds::LevelClearedLevel))) {
     eng::Object* block = GetScene().Instantiate(titleBlockPrefab, {}, {}, _levelTitleContainer, false);
     if (!block) break;  // logged by the scene
     auto* script = block->GetComponent<LetterBlockScript>();
@@ -172,7 +172,7 @@ void LevelCleared::BuildTitle() {
 void LevelCleared::Start() {
   if (eng::UIButton* b = _nextLevel.Get()) _nextLevelConn = b->OnClick().Add([this] { NextLevel(); });
   // Paid here, once, before any of the show: the counts only display it.
-  Persistency::Instance()->AddCoins(Configuration::Instance()->LevelClearedBonus());
+  GetScene().Service<Persistency>().AddCoins(Configuration::Instance()->LevelClearedBonus());
   paid = true;
   if (character) {
     _startConn = character->GetAnimationState().OnStart().Add([this](const eng::TrackEntry& e) { onSkeletonAnimationStart(e); });
@@ -205,7 +205,7 @@ void LevelCleared::onSkeletonAnimationStart(const eng::TrackEntry& trackEntry) {
                  .SetLoops(-1, eng::LoopType::Restart));
     });
   }
-  Play(SE::LevelCleared);
+  Play(GetScene(), SE::LevelCleared);
 }
 
 void LevelCleared::onSkeletonAnimationComplete(const eng::TrackEntry& trackEntry) {
@@ -244,7 +244,7 @@ void LevelCleared::CountLevel() {
     const float seconds = currentLevel > 10 ? 1.0f : 0.1f;
     tw::To<int>(*this, [value] { return *value; }, [value](int v) { *value = v; }, currentLevel, seconds)
         .OnUpdate([this, t, value] {
-          if (currentLevel >= 2) Play(SE::IncrementValue);
+          if (currentLevel >= 2) Play(GetScene(), SE::IncrementValue);
           if (_levelNumber) _levelNumber->SetText(std::to_string(*value));
           if (currentLevel >= 2) tw::ShakePosition(*t, 0.8f, 2, 5, 90, false, true);
         })
@@ -253,7 +253,7 @@ void LevelCleared::CountLevel() {
 }
 
 void LevelCleared::LevelCounted() {
-  Play(SE::ValueReached);
+  Play(GetScene(), SE::ValueReached);
   if (_levelNumber && currentLevel > 1) {
     eng::Transform* t = &_levelNumber->GetTransform();
     const float y = _levelNumberFinalPosY;
@@ -287,12 +287,12 @@ void LevelCleared::ShowAward() {
   auto value = std::make_shared<int>(0);
   tw::To<int>(*this, [value] { return *value; }, [value](int v) { *value = v; }, awardAmount, 1)
       .OnUpdate([this, t, value] {
-        Play(SE::IncrementValue);
+        Play(GetScene(), SE::IncrementValue);
         if (_levelAward) _levelAward->SetText("+" + std::to_string(*value));
         tw::ShakePosition(*t, 1, 10, 5, 90, false, true);
       })
       .OnComplete([this, t] {
-        Play(SE::ValueReached);
+        Play(GetScene(), SE::ValueReached);
         tw::PunchScale(*t, {0.15f, 0.15f, 0}, 1, 10, 0.1f).SetLink(*this).OnComplete([this, t] {
           Record(Pulse(*t, {0.15f, 0.15f, 0}));
         });
@@ -302,10 +302,10 @@ void LevelCleared::ShowAward() {
 // ---- the button ----
 
 void LevelCleared::NextLevel() {
-  Manager* manager = Manager::GetInstance();
-  LevelLoader* loader = manager ? manager->GetLevelLoader() : nullptr;
+  GameFlow* flow = GetScene().FindService<GameFlow>();
+  LevelLoader* loader = GetScene().FindService<LevelLoader>();
   const int maxLevels = loader ? loader->MaxLevels() : LevelLoader::MAX_LEVELS;
-  if (Persistency::Instance()->CurrentLevel() < maxLevels) {
+  if (GetScene().Service<Persistency>().CurrentLevel() < maxLevels) {
     if (_levelTitleContainer) {
       for (int i = 0; i < _levelTitleContainer->ChildCount(); ++i) {
         eng::Transform& block = _levelTitleContainer->GetChild(i);
@@ -315,13 +315,13 @@ void LevelCleared::NextLevel() {
       _levelTitleContainer->GetObject().SetActive(false);
     }
     tw::RunnerOf(GetScene()).CompleteAll();
-    Play(SE::AbstractClick);
+    Play(GetScene(), SE::AbstractClick);
     Unsubscribe();
-    if (manager) manager->NextLevel();
-  } else if (manager) {
-    manager->DisplayState(Manager::STATE_HOME);
+    if (flow) flow->NextLevel();
+  } else if (flow) {
+    flow->DisplayState(GameFlow::STATE_HOME);
   }
-  if (manager && manager->PopUpManager()) manager->PopUpManager()->ClosePopup(&GetObject());
+  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
 }
 
 void LevelCleared::Unsubscribe() {

@@ -1,23 +1,23 @@
 #include "services/Notification.h"
 
 #include "engine/UI.h"
-#include "flow/Manager.h"
+#include "engine/Scene.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
 
 namespace {
 eng::Text* TextAt(eng::Transform& root, const char* path) {
-  eng::Transform* t = Manager::SearchTransform(&root, path);
+  eng::Transform* t = eng::SearchTransform(&root, path);
   return t ? t->GetObject().GetComponentInChildren<eng::Text>(true) : nullptr;
 }
 eng::UIButton* ButtonAt(eng::Transform& root, const char* path) {
-  eng::Transform* t = Manager::SearchTransform(&root, path);
+  eng::Transform* t = eng::SearchTransform(&root, path);
   return t ? t->GetObject().GetComponent<eng::UIButton>() : nullptr;
 }
-std::string Str(const char* id) {
-  Manager* m = Manager::GetInstance();
-  return m && m->Locale() ? m->Locale()->GetString(id) : std::string(id);
+std::string Str(eng::Scene& scene, const char* id) {
+  LocaleManager* locale = scene.FindService<LocaleManager>();
+  return locale ? locale->GetString(id) : std::string(id);
 }
 }  // namespace
 
@@ -31,9 +31,9 @@ void Notification::Awake() {
   _yesButton = ButtonAt(root, "MainContainer/ButtonGreen");
   _noButton = ButtonAt(root, "MainContainer/ButtonRed");
 
-  if (auto* t = _title.Get()) t->SetText(Str("popup_Notification_title"));
-  if (auto* t = _yesTxt.Get()) t->SetText(Str("popup_Notification_yesButton"));
-  if (auto* t = _noTxt.Get()) t->SetText(Str("popup_Notification_noButton"));
+  if (auto* t = _title.Get()) t->SetText(Str(GetScene(), "popup_Notification_title"));
+  if (auto* t = _yesTxt.Get()) t->SetText(Str(GetScene(), "popup_Notification_yesButton"));
+  if (auto* t = _noTxt.Get()) t->SetText(Str(GetScene(), "popup_Notification_noButton"));
 
   if (auto* b = _closeButton.Get()) _closeConn = b->OnClick().Add([this] { CloseClicked(); });
   if (auto* b = _noButton.Get()) _noConn = b->OnClick().Add([this] { NoClicked(); });
@@ -76,7 +76,7 @@ void Notification::NoClicked() { Respond(NotificationResponse::Cancel); }
 void Notification::CloseClicked() { Respond(NotificationResponse::Close); }
 
 void Notification::ClosePopUp() {
-  if (Manager* m = Manager::GetInstance(); m && m->SoundManager())
-    m->SoundManager()->PlaySound(SoundManager::SoundEvents::AbstractClick);
-  if (Manager* m = Manager::GetInstance(); m && m->PopUpManager()) m->PopUpManager()->ClosePopup(&GetObject());
+  if (SoundManager* sound = GetScene().FindService<SoundManager>())
+    sound->PlaySound(SoundManager::SoundEvents::AbstractClick);
+  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
 }

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "board/Button.h"
+#include "services/Button.h"
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
-#include "flow/Manager.h"
 #include "services/Notification.h"
 #include "services/SoundManager.h"
 
@@ -20,12 +19,13 @@ PopUpInfo MakeInfo(std::string_view name) {
 
 bool IsCanvasPopup(eng::Object& popup) { return popup.GetComponent<eng::Canvas>() != nullptr; }
 
-float CameraHeight() { return Manager::GetCameraSize().y; }
 }  // namespace
 
-const std::string& PopUpInfo::GetForCameraPortraitType() const {
-  return Manager::GetCameraOrientation() == Manager::CameraPortraitType::Square ? square : wide;
+const std::string& PopUpInfo::GetForCameraPortraitType(const eng::Camera& camera) const {
+  return camera.GetCameraOrientation() == eng::Camera::CameraPortraitType::Square ? square : wide;
 }
+
+float PopUpManager::CameraHeight() const { return GetScene().GetCamera().GetCameraSize().y; }
 
 PopUpManager::PopUpManager()
     : _dailyBonus(MakeInfo(DAILY_BONUS)),
@@ -60,7 +60,7 @@ void PopUpManager::Start() {
   auto* collider = shadow->GetComponent<eng::BoxCollider2D>();
   _shadowRenderer = renderer;
   _shadowCollider = collider;
-  const eng::Vec2 view = Manager::GetCameraSize();
+  const eng::Vec2 view = GetScene().GetCamera().GetCameraSize();
   if (renderer) {
     renderer->SetDrawMode(eng::SpriteDrawMode::Sliced);
     renderer->SetSize(view);
@@ -71,11 +71,16 @@ void PopUpManager::Start() {
   if (auto* button = shadow->GetComponent<Button>()) _shadowClick = button->OnClick.Add([this] { ShadowClicked(); });
 }
 
-void PopUpManager::OnDestroy() { _shadowClick.Disconnect(); }
+void PopUpManager::Awake() { GetScene().Provide<PopUpManager>(*this); }
+
+void PopUpManager::OnDestroy() {
+  _shadowClick.Disconnect();
+  GetScene().Withdraw<PopUpManager>(*this);
+}
 
 void PopUpManager::PlayWoosh() {
-  if (Manager* m = Manager::GetInstance(); m && m->SoundManager())
-    m->SoundManager()->PlaySound(SoundManager::SoundEvents::AbstractWoosh);
+  if (SoundManager* sound = GetScene().FindService<SoundManager>())
+    sound->PlaySound(SoundManager::SoundEvents::AbstractWoosh);
 }
 
 eng::Object* PopUpManager::CreatePopup(std::string_view popup, bool showShadowBg) {
@@ -83,7 +88,7 @@ eng::Object* PopUpManager::CreatePopup(std::string_view popup, bool showShadowBg
   PopUpInfo* info = Info(popup);
   if (!info) return nullptr;
   if (!_shadow) Start();
-  eng::Object* instance = GetScene().Instantiate(info->GetForCameraPortraitType(), {0, -2 * h, 0});
+  eng::Object* instance = GetScene().Instantiate(info->GetForCameraPortraitType(GetScene().GetCamera()), {0, -2 * h, 0});
   if (!instance) return nullptr;
   Prune();
   _popups.emplace_back(instance);

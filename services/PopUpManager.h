@@ -10,6 +10,7 @@
 #include "engine/Ref.h"
 
 namespace eng {
+class Camera;
 class SpriteRenderer;
 class BoxCollider2D;
 }  // namespace eng
@@ -21,7 +22,7 @@ struct PopUpInfo {
   std::string wide;
   std::string square;
   // The square layout on a Square camera, the wide one otherwise.
-  const std::string& GetForCameraPortraitType() const;
+  const std::string& GetForCameraPortraitType(const eng::Camera& camera) const;
 };
 
 class PopUpManager : public eng::Component {
@@ -73,12 +74,14 @@ class PopUpManager : public eng::Component {
   float ShadowAlpha() const;
 
  private:
+  float CameraHeight() const;
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
   void removePopup(eng::Ref<eng::Object> popup);
   void CheckShadowBg();
   void Prune();
-  static void PlayWoosh();
+  void PlayWoosh();
 
   PopUpInfo _dailyBonus, _extraWords, _freeCoins, _languageSelection, _levelCleared, _megaLetterPicker, _notification,
       _settings, _store, _tutorial, _coinRain, _gameOver, _gdpr;

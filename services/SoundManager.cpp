@@ -24,12 +24,16 @@ std::unique_ptr<std::map<std::string, std::shared_ptr<const eng::AudioClip>>> So
 
 void SoundManager::ClearClipCache() { cachedAudioClipsReferences.reset(); }
 
+void SoundManager::Awake() { GetScene().Provide<SoundManager>(*this); }
+
+void SoundManager::OnDestroy() { GetScene().Withdraw<SoundManager>(*this); }
+
 void SoundManager::Start() {
   _audioSourcesList.clear();
   eng::Object& container = GetScene().CreateObject("AudioSources", &GetTransform());
   audioSourcesContainer = eng::Ref<eng::Object>(&container);
   for (int i = 0; i < AUDIOSOURCES_MAX_NUM; ++i) AddAudioSource();
-  Persistency* saved = Persistency::Instance();
+  Persistency* saved = &GetScene().Service<Persistency>();
   soundsEnabled = saved->SoundsEnabled();
   musicEnabled = saved->MusicEnabled();
   _started = true;

@@ -63,7 +63,10 @@ class SoundManager : public eng::Component {
   static void ClearClipCache();
 
  private:
+  // Handed to the scene as its sound service while it lives.
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   eng::AudioSource& AddAudioSource();
   eng::AudioSource* FindAvailableAudioSource() const;

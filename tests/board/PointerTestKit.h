@@ -5,11 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "board/Button.h"
+#include "services/Button.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "services/SoundManager.h"
+#include "tests/support/TempSave.h"
 
 namespace testkit {
 
@@ -51,7 +52,10 @@ class Pointer {
 // A sound manager for the test scene and what it was asked to play, by clip ("CorrectWord").
 class SoundLog {
  public:
-  explicit SoundLog(eng::Scene& scene) : scene_(scene) { scene.CreateObject("Sounds").AddComponent<SoundManager>(); }
+  explicit SoundLog(eng::Scene& scene) : scene_(scene) {
+    testsupport::TempSave::ProvideTo(scene);
+    scene.CreateObject("Sounds").AddComponent<SoundManager>();
+  }
   std::vector<std::string> Clips() const {
     std::vector<std::string> out;
     const auto& played = scene_.Service<eng::Audio>().Played();

@@ -1,7 +1,7 @@
 // The pointer dispatch: which object under the pointer gets a state, and which state.
 #include <gtest/gtest.h>
 
-#include "board/Button.h"
+#include "services/Button.h"
 #include "board/RayCast.h"
 #include "engine/Physics2D.h"
 #include "engine/Renderer.h"

@@ -67,11 +67,14 @@ class LevelLoaderTest : public ::testing::Test {
   std::unique_ptr<eng::Scene> scene_;
 };
 
+// What the game hands the loader: the saved current level.
+int SavedLevel() { return Persistency::Instance()->CurrentLevel(); }
+
 TEST_F(LevelLoaderTest, LoadsTheTwoFilesOfTheSavedLevelOnALaterFrame) {
   WriteAll();
   eng::Scene& scene = MakeScene();
   eng::LogCapture cap;
-  LevelLoader loader(scene.GetResources());
+  LevelLoader loader(scene.GetResources(), SavedLevel);
   int loaded = 0;
   eng::ScopedConnection c = loader.OnFilesLoaded.Add([&] { ++loaded; });
   EXPECT_TRUE(cap.Contains("fileName:1"));
@@ -104,7 +107,7 @@ TEST_F(LevelLoaderTest, TheLastFilesCoverTheEndAndTheFinishedGame) {
   Persistency::Instance()->SetCurrentLevel(2924);
   eng::Scene& scene = MakeScene();
   eng::LogCapture cap;
-  LevelLoader loader(scene.GetResources());
+  LevelLoader loader(scene.GetResources(), SavedLevel);
   scene.RunFrames(1);
   EXPECT_TRUE(cap.Contains("fileName:29"));
   EXPECT_TRUE(cap.Contains("fileName:30"));
@@ -169,7 +172,7 @@ TEST_F(LevelLoaderTest, ChoosesTheFilesOfTheCurrentHundredAndTheNext) {
   Persistency::Instance()->SetCurrentLevel(150);
   WriteAll();
   eng::Scene& scene = MakeScene();
-  LevelLoader loader(scene.GetResources());
+  LevelLoader loader(scene.GetResources(), SavedLevel);
   scene.RunFrames(1);
   EXPECT_EQ(loader.GetLevel(99), nullptr);
   EXPECT_EQ(Number(loader.GetLevel(100)), "N100");
@@ -240,7 +243,7 @@ TEST_F(LevelLoaderTest, ALoaderGoneBeforeItsFilesArriveIsNotCalled) {
   eng::Scene& scene = MakeScene();
   eng::LogCapture cap;
   {
-    LevelLoader loader(scene.GetResources());
+    LevelLoader loader(scene.GetResources(), SavedLevel);
   }
   scene.RunFrames(2);
   EXPECT_FALSE(cap.ContainsSubstring("OnFileReady"));
@@ -275,7 +278,7 @@ TEST_F(LevelLoaderTest, DamagedFilesAreLoggedAndStillCountAsProcessed) {
     if (c.file2) WriteFile(2, *c.file2);
     eng::Scene& scene = MakeScene();
     eng::LogCapture cap;
-    LevelLoader loader(scene.GetResources());
+    LevelLoader loader(scene.GetResources(), SavedLevel);
     int loaded = 0;
     eng::ScopedConnection conn = loader.OnFilesLoaded.Add([&] { ++loaded; });
     scene.RunFrames(3);
@@ -299,7 +302,7 @@ TEST_F(LevelLoaderTest, ABadLevelObjectIsNotHeldAndTheRestOfItsFileIs) {
   WriteLevels(2, 100);
   eng::Scene& scene = MakeScene();
   eng::LogCapture cap;
-  LevelLoader loader(scene.GetResources());
+  LevelLoader loader(scene.GetResources(), SavedLevel);
   int loaded = 0;
   eng::ScopedConnection conn = loader.OnFilesLoaded.Add([&] { ++loaded; });
   scene.RunFrames(1);

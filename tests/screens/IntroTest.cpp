@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "board/Button.h"
+#include "services/Button.h"
 #include "board/RayCast.h"
 #include "engine/Audio.h"
 #include "engine/Scene.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/Button.h"
+#include "services/Button.h"
 #include "board/RayCast.h"
 #include "content/Sorting.h"
 #include "engine/Physics2D.h"

@@ -30,6 +30,7 @@ class SoundManagerTest : public ::testing::Test {
     Persistency::Instance()->SetSoundsEnabled(sounds);
     Persistency::Instance()->SetMusicEnabled(music);
     scene = std::make_unique<eng::Scene>(config);
+    testsupport::TempSave::ProvideTo(*scene);
     auto& sm = scene->CreateObject("Main").AddComponent<SoundManager>();
     scene->Frame();
     return sm;
@@ -251,7 +252,8 @@ TEST_F(SoundManagerTest, AStoppedMusicSourceMayBeReusedAndStillCountsAsTheMusic)
 TEST_F(SoundManagerTest, NothingPlaysBeforeTheFirstFrame) {
   Persistency::Instance();
   scene = std::make_unique<eng::Scene>();
-  auto& sm = scene->CreateObject("Main").AddComponent<SoundManager>();
+  testsupport::TempSave::ProvideTo(*scene);
+    auto& sm = scene->CreateObject("Main").AddComponent<SoundManager>();
   sm.PlaySound(SE::AbstractClick);
   sm.LowerMusicVolume(true);
   sm.StopAudioClip(SE::AmbientMusic);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "state/Configuration.h"
 #include "state/Persistency.h"
 
@@ -46,6 +47,11 @@ class TempSave {
   }
   TempSave(const TempSave&) = delete;
   TempSave& operator=(const TempSave&) = delete;
+
+  // Scenes without a game manager get the saved state as the manager would hand it in.
+  static void ProvideTo(eng::Scene& scene) {
+    scene.Provide<Persistency>(std::function<Persistency*()>([] { return Persistency::Instance(); }));
+  }
 
   const std::filesystem::path& Dir() const { return dir_; }
   std::filesystem::path File() const { return dir_ / Persistency::DUMP_FILE; }

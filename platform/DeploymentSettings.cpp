@@ -1,4 +1,4 @@
-#include "services/DeploymentSettings.h"
+#include "platform/DeploymentSettings.h"
 
 #include <simdjson.h>
 

@@ -1,6 +1,5 @@
-#include "board/Button.h"
+#include "services/Button.h"
 
-#include "board/GameSounds.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
 #include "services/SoundManager.h"
@@ -23,7 +22,7 @@ void Button::UpdateColor(bool highlight) {
 void Button::SetMouseState(std::string_view state) {
   if (state == ON_MOUSE_UP) {
     if (OnClick.HasSubscribers()) {
-      if (SoundManager* sounds = FindSoundManager(GetScene()))
+      if (SoundManager* sounds = GetScene().FindService<SoundManager>())
         sounds->PlaySound(SoundManager::SoundEvents::AbstractClick, false, 0, 1, 1);
       OnClick.Invoke();
       if (OnCustomMouseUp.HasSubscribers()) OnCustomMouseUp.Invoke();

@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "services/DeploymentSettings.h"
+#include "platform/DeploymentSettings.h"
 
 namespace {
 

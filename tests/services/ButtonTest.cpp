@@ -1,7 +1,7 @@
 // The pressable button, driven through the pointer dispatch from screen positions.
 #include <gtest/gtest.h>
 
-#include "board/Button.h"
+#include "services/Button.h"
 #include "board/RayCast.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
