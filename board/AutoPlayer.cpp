@@ -10,7 +10,7 @@
 #include "engine/UI.h"
 #include "services/GameFlow.h"
 #include "level/LevelInfo.h"
-#include "level/Utf8.h"
+#include "engine/Utf8.h"
 #include "services/PopUpManager.h"
 #include "state/Persistency.h"
 

@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
+#include "engine/Utf8.h"
 #include "grid/Crossword.h"
 #include "level/LevelInfo.h"
 #include "level/LevelLoader.h"
@@ -41,12 +42,7 @@ void MoveTo(eng::Object* o, eng::Vec3 world) {
 
 int Level::WordLength(const std::string& word) {
   // One unit per character, two for a character outside the basic plane.
-  int n = 0;
-  for (unsigned char c : word) {
-    if ((c & 0xC0) == 0x80) continue;
-    n += (c & 0xF8) == 0xF0 ? 2 : 1;
-  }
-  return n;
+  return static_cast<int>(utf8::Utf16Length(word));
 }
 
 LevelInfo* Level::CurrentLevelInfo() const {

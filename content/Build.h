@@ -6,6 +6,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Text.h"
+#include "content/Palette.h"
 
 namespace eng {
 class SpriteRenderer;
@@ -28,11 +29,8 @@ eng::SpriteRenderer& SlicedSprite(eng::Object& obj, std::string_view art, eng::V
 // A world text (font size in text units: 10 makes an em one world unit high).
 eng::TextRenderer& WorldText(eng::Object& obj, std::string text, float fontSize, eng::Color color, int layer, int order,
                              bool bold = true);
-// Palette colour as an engine colour.
-template <class Rgba>
-eng::Color Col(const Rgba& c) {
-  return {c.R(), c.G(), c.B(), c.A()};
-}
+// Palette colour as an engine colour: the one conversion every template uses.
+inline eng::Color Col(palette::Rgba c) { return {c.R(), c.G(), c.B(), c.A()}; }
 
 // Canvas elements. Positions and sizes in reference units (1080 x 1920 canvas).
 struct RectDef {

@@ -1,4 +1,5 @@
 // The crossword's object templates: the grid, its cell and the burst of a revealed letter.
+#include "content/Build.h"
 #include "content/Palette.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-eng::Color ColorOf(palette::Rgba c) { return eng::Color{c.R(), c.G(), c.B(), c.A()}; }
 
 eng::Object& Tile(eng::Object& root, const char* name, const char* sprite, int order) {
   eng::Object& tile = root.GetScene().CreateObject(name, &root.GetTransform());
@@ -41,7 +41,7 @@ QV_TEMPLATE("LetterContainer", [](eng::Object& root) {
   text.SetBold(true);
   text.SetEnableWordWrapping(false);
   text.SetAlignment(eng::TextAlign::Center);
-  text.SetColor(ColorOf(palette::CellLetter));
+  text.SetColor(build::Col(palette::CellLetter));
   text.SetSortingOrder(kCellOrder + 3);
   cell.letterText = &text;
 });
@@ -57,8 +57,8 @@ QV_TEMPLATE("LetterFoundParticle", [](eng::Object& root) {
   s.gravity = {0, -3};
   s.startSize = 0.5f;
   s.endSize = 0.08f;
-  s.startColor = ColorOf(palette::GlowEdge);
-  s.endColor = ColorOf(palette::CellOutline).WithAlpha(0);
+  s.startColor = build::Col(palette::GlowEdge);
+  s.endColor = build::Col(palette::CellOutline).WithAlpha(0);
   s.rotationSpeed = {-240, 240};
   s.emitRadius = 0.25f;
   s.sprite = root.GetScene().Service<eng::Sprites>().Get("Art/Grid/sparkle");

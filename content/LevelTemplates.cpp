@@ -17,7 +17,6 @@
 
 namespace {
 
-eng::Color ColorOf(palette::Rgba c) { return {c.R(), c.G(), c.B(), c.A()}; }
 
 // Template positions are for the reference view (10.8 x 19.2 world units); the level screen lays the
 // top bar out again for the real camera.
@@ -28,7 +27,7 @@ eng::TextRenderer& Label(eng::Object& parent, eng::Vec3 at, float fontSize, int 
   auto& text = label.AddComponent<eng::TextRenderer>("", fontSize);
   text.SetBold(true);
   text.SetEnableWordWrapping(false);
-  text.SetColor(ColorOf(color));
+  text.SetColor(build::Col(color));
   text.SetSortingLayer(sorting::Screen);
   text.SetSortingOrder(order);
   return text;
@@ -86,7 +85,7 @@ QV_TEMPLATE("LevelNotification", [](eng::Object& root) {
   auto& text = label.AddComponent<eng::TextRenderer>("", 4.2f);
   text.SetBold(true);
   text.SetEnableWordWrapping(false);
-  text.SetColor(ColorOf(palette::TextLight));
+  text.SetColor(build::Col(palette::TextLight));
   text.SetSortingLayer(sorting::Overlay);
   text.SetSortingOrder(1);
 

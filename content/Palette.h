@@ -5,7 +5,7 @@
 // here changes the sprites too once the script is run again. Keep one definition per line
 // in the form `inline constexpr Rgba Name{0xRR, 0xGG, 0xBB, 0xAA};` so the script can read it.
 //
-// Engine-free on purpose: templates convert with e.g. eng::Color{c.R(), c.G(), c.B(), c.A()}.
+// Engine-free on purpose: templates convert with build::Col (content/Build.h).
 
 namespace palette {
 

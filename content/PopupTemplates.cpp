@@ -11,11 +11,10 @@
 
 namespace {
 
-eng::Color C(const palette::Rgba& c) { return build::Col(c); }
 
 void BuildShadow(eng::Object& root) {
   auto& r = build::SlicedSprite(root, "Art/Popups/shadow", {10.8f, 19.2f}, sorting::Shadow, 0);
-  r.SetColor(C(palette::Shadow).WithAlpha(0));
+  r.SetColor(build::Col(palette::Shadow).WithAlpha(0));
   root.AddComponent<eng::BoxCollider2D>(eng::Vec2{10.8f, 19.2f});
   auto& b = root.AddComponent<Button>();
   b.SetApplyEffects(false);
@@ -38,12 +37,12 @@ void BuildNotification(eng::Object& root, const NotificationLayout& l) {
   eng::Object& textContainer =
       build::UiChild(title, "Text_Container", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   eng::Object& titleLabel = build::UiChild(textContainer, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-  build::UiText(titleLabel, "", l.titleSize, C(palette::TextLight));
+  build::UiText(titleLabel, "", l.titleSize, build::Col(palette::TextLight));
 
   eng::Object& body = build::UiChild(main, "BodyText",
                                      {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 10},
                                       .size = {-140, -(170 + l.button.y + 120)}});
-  auto& bodyText = build::UiText(body, "", l.bodySize, C(palette::TextDark), eng::TextAlign::Center, false);
+  auto& bodyText = build::UiText(body, "", l.bodySize, build::Col(palette::TextDark), eng::TextAlign::Center, false);
   bodyText.SetEnableWordWrapping(true);
 
   // Yes on the right, no on the left; the yes button is anchored at the right edge with its pivot there,
@@ -52,11 +51,11 @@ void BuildNotification(eng::Object& root, const NotificationLayout& l) {
   eng::Object& yes = build::UiChild(main, "ButtonGreen",
                                     {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .pivot = {1, 0.5f},
                                      .position = {-margin, 60 + l.button.y / 2}, .size = l.button});
-  build::UiButton(yes, "Art/Buttons/pill_green", "", l.buttonSize, C(palette::TextLight));
+  build::UiButton(yes, "Art/Buttons/pill_green", "", l.buttonSize, build::Col(palette::TextLight));
   eng::Object& no = build::UiChild(main, "ButtonRed",
                                    {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0.5f},
                                     .position = {margin, 60 + l.button.y / 2}, .size = l.button});
-  build::UiButton(no, "Art/Buttons/pill_red", "", l.buttonSize, C(palette::TextLight));
+  build::UiButton(no, "Art/Buttons/pill_red", "", l.buttonSize, build::Col(palette::TextLight));
 
   eng::Object& close = build::UiChild(main, "CloseButton",
                                       {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-40, -40}, .size = {110, 110}});

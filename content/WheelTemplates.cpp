@@ -5,6 +5,7 @@
 #include "board/BoardLetter.h"
 #include "board/SelectionBoard.h"
 #include "board/SelectionDisplay.h"
+#include "content/Build.h"
 #include "content/Palette.h"
 #include "content/Sorting.h"
 #include "engine/Physics2D.h"
@@ -22,7 +23,6 @@ constexpr int kLineOrder = 2;
 constexpr int kLabelOrder = 4;
 constexpr int kTileOrder = 10;
 
-eng::Color ToColor(palette::Rgba c) { return {c.R(), c.G(), c.B(), c.A()}; }
 
 eng::Sprites& SpritesOf(eng::Object& o) { return o.GetScene().Service<eng::Sprites>(); }
 
@@ -54,7 +54,7 @@ QV_TEMPLATE("BoardLetter", [](eng::Object& root) {
   auto& text = label.AddComponent<eng::TextRenderer>("", 10.0f);
   text.SetBold(true);
   text.SetEnableWordWrapping(false);
-  text.SetColor(ToColor(palette::WheelLetter));
+  text.SetColor(build::Col(palette::WheelLetter));
   text.SetSortingLayer(sorting::Board);
   text.SetSortingOrder(2);
 
@@ -81,7 +81,7 @@ QV_TEMPLATE("SelectionDisplay", [](eng::Object& root) {
   auto& text = label.AddComponent<eng::TextRenderer>(" ", 7.0f);
   text.SetBold(true);
   text.SetEnableWordWrapping(false);
-  text.SetColor(ToColor(palette::LabelSelectionText));
+  text.SetColor(build::Col(palette::LabelSelectionText));
   text.SetSortingLayer(sorting::Board);
   text.SetSortingOrder(kLabelOrder + 1);
 

@@ -11,41 +11,14 @@
 
 #include "engine/Log.h"
 #include "engine/TextInternal.h"
+#include "engine/Utf8.h"
 
 namespace eng {
 
 // ---- UTF-8 ----
 namespace {
 
-std::u32string Decode(std::string_view s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    char32_t cp = 0xFFFD;
-    int len = 1;
-    if (c < 0x80) cp = c;
-    else if ((c >> 5) == 6 && i + 1 < s.size()) { cp = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F); len = 2; }
-    else if ((c >> 4) == 14 && i + 2 < s.size()) { cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F); len = 3; }
-    else if ((c >> 3) == 30 && i + 3 < s.size()) { cp = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F); len = 4; }
-    out.push_back(cp);
-    i += static_cast<size_t>(len);
-  }
-  return out;
-}
-
-void Encode(char32_t cp, std::string& out) {
-  if (cp < 0x80) out.push_back(static_cast<char>(cp));
-  else if (cp < 0x800) { out.push_back(static_cast<char>(0xC0 | (cp >> 6))); out.push_back(static_cast<char>(0x80 | (cp & 0x3F))); }
-  else if (cp < 0x10000) { out.push_back(static_cast<char>(0xE0 | (cp >> 12))); out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F))); out.push_back(static_cast<char>(0x80 | (cp & 0x3F))); }
-  else { out.push_back(static_cast<char>(0xF0 | (cp >> 18))); out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F))); out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F))); out.push_back(static_cast<char>(0x80 | (cp & 0x3F))); }
-}
-
-int CountChars(std::string_view s) {
-  int n = 0;
-  for (char c : s)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
+int CountChars(std::string_view s) { return static_cast<int>(utf8::Length(s)); }
 
 }  // namespace
 
@@ -356,9 +329,9 @@ const TextBlock::Layout& TextBlock::GetLayout() const {
   for (size_t si = 0; si < spans.size(); ++si) {
     const auto& sp = spans[si];
     const float size = sp.sizeAbsolute > 0 ? sp.sizeAbsolute : fontSize_ * sp.sizeScale;
-    for (char32_t cp : Decode(sp.text)) {
+    for (char32_t cp : utf8::Decode(sp.text)) {
       Ch c{cp, static_cast<int>(si), size, sp.bold || bold_, {}};
-      Encode(cp, c.utf8);
+      utf8::Append(c.utf8, cp);
       chars.push_back(std::move(c));
     }
   }
@@ -576,7 +549,7 @@ std::vector<TextBlock::Run> TextBlock::Runs(Color base) const {
     while (j < n && L.chars[j].line == L.chars[k].line && L.charSize[j] == r.size &&
            (L.parsed.spans[static_cast<size_t>(L.charSpan[j])].bold || bold_) == r.bold &&
            L.chars[j].character != '\n' && CharacterColor(static_cast<int>(j), base) == c) {
-      Encode(L.chars[j].character, r.text);
+      utf8::Append(r.text, L.chars[j].character);
       ++j;
     }
     // Trailing spaces draw nothing.

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "level/LevelJson.h"
-#include "level/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace dom = simdjson::dom;
 

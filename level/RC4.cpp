@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "level/Base64.h"
 #include "level/Base64Decode.h"
-#include "level/Utf8.h"
+#include "engine/Utf8.h"
 #include "platform/DeploymentSettings.h"
 
 namespace {

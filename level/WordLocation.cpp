@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "level/Utf8.h"
+#include "engine/Utf8.h"
 
 WordLocation::WordLocation(std::string direction_, std::string word_, int x_, int y_)
     : direction(std::move(direction_)), word(std::move(word_)), x(x_), y(y_) {
   // Longer texts than 64 KB are no words; past that every letter starts at the last offset.
   for (std::size_t i = 0; i < word.size(); ++i)
-    if ((static_cast<unsigned char>(word[i]) & 0xC0) != 0x80) starts.push_back(static_cast<char16_t>(std::min<std::size_t>(i, 0xFFFF)));
+    if (!utf8::IsContinuation(word[i])) starts.push_back(static_cast<char16_t>(std::min<std::size_t>(i, 0xFFFF)));
 }
 
 std::vector<std::string> WordLocation::Letters() const {

@@ -10,7 +10,7 @@
 #include "services/GameFlow.h"
 #include "grid/LetterBlockScript.h"
 #include "level/LevelLoader.h"
-#include "level/Utf8.h"
+#include "engine/Utf8.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"

@@ -8,7 +8,7 @@
 #include "content/MainScene.h"
 #include "level/LevelInfo.h"
 #include "level/LevelLoader.h"
-#include "level/Utf8.h"
+#include "engine/Utf8.h"
 #include "tests/board/LevelWorld.h"
 #include "tests/support/TempSave.h"
 

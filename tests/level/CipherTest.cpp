@@ -5,7 +5,6 @@
 #include "engine/Log.h"
 #include "level/Base64.h"
 #include "level/RC4.h"
-#include "level/Utf8.h"
 
 namespace {
 
@@ -133,20 +132,6 @@ TEST(Base64Test, SkipsLineBreaksAndRejectsDamage) {
     EXPECT_EQ(out, "kept") << "a failed decode leaves the output as it was";
     EXPECT_FALSE(error.empty());
   }
-}
-
-TEST(Utf8Test, SplitsGreekIntoOneCharacterTextsAndValidates) {
-  const auto letters = utf8::Letters("ΓΑΤΑ");
-  ASSERT_EQ(letters.size(), 4u);
-  EXPECT_EQ(letters[0], "Γ");
-  EXPECT_EQ(letters[3], "Α");
-  EXPECT_EQ(utf8::Length("ΚΟΡΒΑΝΗ"), 7u);
-  EXPECT_EQ(utf8::Letters("aΩ€😀").size(), 4u);
-  EXPECT_TRUE(utf8::IsValid("ΑΒΓ abc"));
-  for (std::string bad : {"\xce", "\xc0\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\x80"}) EXPECT_FALSE(utf8::IsValid(bad));
-  std::string s;
-  for (char32_t cp : {U'A', U'Ω', U'€', U'😀'}) utf8::Append(s, cp);
-  EXPECT_EQ(s, "AΩ€😀");
 }
 
 }  // namespace

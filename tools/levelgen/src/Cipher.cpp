@@ -4,7 +4,7 @@
 
 #include "level/Base64.h"
 #include "level/RC4.h"
-#include "level/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace levelgen {
 

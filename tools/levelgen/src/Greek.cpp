@@ -2,22 +2,21 @@
 
 #include <algorithm>
 
+#include "engine/Utf8.h"
+
 namespace levelgen {
 
 std::optional<std::string> ToIndices(std::string_view s) {
     std::string out;
     out.reserve(s.size() / 2);
     for (std::size_t i = 0; i < s.size();) {
-        const auto b0 = static_cast<unsigned char>(s[i]);
-        // Every Greek capital is a two-byte sequence; anything else is rejected.
-        if ((b0 & 0xE0) != 0xC0 || i + 1 >= s.size()) return std::nullopt;
-        const auto b1 = static_cast<unsigned char>(s[i + 1]);
-        if ((b1 & 0xC0) != 0x80) return std::nullopt;
-        const char32_t cp = (static_cast<char32_t>(b0 & 0x1F) << 6) | (b1 & 0x3F);
-        const int idx = LetterIndex(cp);
+        char32_t cp = 0;
+        const std::size_t len = utf8::Next(s, i, cp);
+        // Not well-formed, or a character that is none of the letters.
+        const int idx = len ? LetterIndex(cp) : -1;
         if (idx < 0) return std::nullopt;
         out.push_back(static_cast<char>(idx));
-        i += 2;
+        i += len;
     }
     return out;
 }
@@ -25,8 +24,7 @@ std::optional<std::string> ToIndices(std::string_view s) {
 std::string LetterText(int index) {
     const char32_t cp = LetterCodePoint(index);
     std::string out;
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    utf8::Append(out, cp);
     return out;
 }
 
