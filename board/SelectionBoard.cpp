@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "board/BoardLetter.h"
 #include "board/SelectionDisplay.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
@@ -60,7 +60,8 @@ void SelectionBoard::SetTemplates(std::string boardLetterTemplate, std::string s
 }
 
 void SelectionBoard::Start() {
-  CreateLetters();
+  // A level that cannot be shown leaves the wheel empty: the screen stays up and nothing throws.
+  if (!CreateLetters()) return;
   CreateLines();
   CreateSelectionDisplay();
   // The power-up bar and the tutorial hand are created next, once they exist.
@@ -71,15 +72,24 @@ void SelectionBoard::OnDestroy() {
   if (SelectionDisplay* v = _selectionDisplayValidation.Get()) GetScene().Destroy(&v->GetObject());
 }
 
-void SelectionBoard::CreateLetters() {
+bool SelectionBoard::CreateLetters() {
   std::vector<std::string> letters;
   if (_lettersOverride) {
     letters = *_lettersOverride;
-  } else if (LevelLoader* loader = GetScene().FindService<LevelLoader>()) {
-    if (LevelInfo* level = loader->GetCurrentLevel()) letters = level->AllLetters();
+  } else {
+    LevelLoader* loader = GetScene().FindService<LevelLoader>();
+    LevelInfo* level = loader ? loader->GetCurrentLevel() : nullptr;
+    if (!level) {
+      eng::log::Error("SelectionBoard: the current level is not loaded; the wheel stays empty");
+      return false;
+    }
+    letters = level->AllLetters();
   }
   const auto slots = GetLetterPositions(static_cast<int>(letters.size()));
-  if (!slots) throw std::logic_error("Board size not supported");
+  if (!slots) {
+    eng::log::Error("Board size not supported: " + std::to_string(letters.size()) + " letters; the wheel stays empty");
+    return false;
+  }
 
   // A fresh order every level: each letter gets a random key, ties keep the level's order.
   eng::Scene& scene = GetScene();
@@ -111,6 +121,7 @@ void SelectionBoard::CreateLetters() {
     });
     _letterInstances.emplace_back(letter);
   }
+  return true;
 }
 
 void SelectionBoard::CreateLines() {

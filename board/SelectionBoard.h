@@ -60,7 +60,8 @@ class SelectionBoard : public eng::Component {
   void Update() override;
   void OnDestroy() override;
 
-  void CreateLetters();
+  // False, with a log line, when there are no letters to lay out (level not held, unsupported size).
+  bool CreateLetters();
   void CreateLines();
   void CreateSelectionDisplay();
   void DrawSelectionLines();

@@ -3,15 +3,18 @@
 #include <cmath>
 #include <cstdio>
 
-#include "services/Button.h"
+#include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
+#include "level/LevelLoader.h"
+#include "services/Button.h"
 #include "services/GameFlow.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
+#include "services/StringIds.h"
 #include "state/Persistency.h"
 
 namespace {
@@ -302,11 +305,20 @@ void Intro::OnDisable() {
 }
 
 void Intro::OnStart() {
-  if (CurrentLevel(GetScene()) < MAX_LEVELS) {
-    if (GameFlow* flow = GetScene().FindService<GameFlow>()) flow->DisplayState(GameFlow::STATE_GAME);
-  } else if (PopUpManager* p = Popups(GetScene())) {
-    p->CreateNotification(Str(GetScene(), "no_more_levels"), false);
+  eng::Scene& scene = GetScene();
+  const int level = CurrentLevel(scene);
+  if (level >= MAX_LEVELS) {
+    if (PopUpManager* p = Popups(scene)) p->CreateNotification(Str(scene, "no_more_levels"), false);
+    return;
   }
+  // At home the files of the current level have been read: a level not held is one they could not give.
+  LevelLoader* loader = scene.FindService<LevelLoader>();
+  if (!loader || !loader->GetLevel(level)) {
+    eng::log::Error("Intro: level " + std::to_string(level + 1) + " is not loaded; staying home");
+    if (PopUpManager* p = Popups(scene)) p->CreateNotification(Str(scene, StringIds::LevelDataDamaged), false);
+    return;
+  }
+  if (GameFlow* flow = scene.FindService<GameFlow>()) flow->DisplayState(GameFlow::STATE_GAME);
 }
 
 void Intro::OnBonus() {

@@ -3,10 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+#include <optional>
 
 #include "board/BoardLetter.h"
 #include "board/SelectionBoard.h"
+#include "engine/Log.h"
 #include "engine/Physics2D.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
@@ -160,24 +161,38 @@ TEST_F(SelectionBoardScreens, TileScaleFollowsTheCameraShape) {
   EXPECT_NEAR(board->ActiveLine()->GetTransform().LossyScale().x, 24.0f / 19.2f, 1e-4);
 }
 
-TEST_F(SelectionBoardLayout, UnsupportedSizesStopTheStartUp) {
-  for (const Words& letters : {Words{"Α", "Β"}, Words{"Α", "Β", "Γ", "Δ", "Ε", "Ζ", "Η", "Θ"}}) {
-    SCOPED_TRACE(letters.size());
+TEST_F(SelectionBoardLayout, LettersItCannotShowLeaveAnEmptyWheelAndALogLine) {
+  // No level held (no manager, no letters given) or a letter count outside 3 to 7: the start-up logs
+  // and stops, and the frame goes on.
+  struct Case {
+    std::optional<Words> letters;
+    const char* log;
+  } cases[] = {
+      {std::nullopt, "SelectionBoard: the current level is not loaded; the wheel stays empty"},
+      {Words{}, "Board size not supported: 0 letters; the wheel stays empty"},
+      {Words{"Α", "Β"}, "Board size not supported: 2 letters; the wheel stays empty"},
+      {Words{"Α", "Β", "Γ", "Δ", "Ε", "Ζ", "Η", "Θ"}, "Board size not supported: 8 letters; the wheel stays empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log);
     eng::Object* obj = scene.Instantiate("SelectionBoard", testkit::kBoardPosition);
     auto* b = obj->GetComponent<SelectionBoard>();
-    b->UseLetters(letters);
+    if (c.letters) b->UseLetters(*c.letters);
     const size_t objectsBefore = obj->Children().size();
-    try {
-      scene.Frame();
-      ADD_FAILURE() << "no error";
-    } catch (const std::logic_error& e) {
-      EXPECT_STREQ(e.what(), "Board size not supported");
-    }
+    eng::LogCapture log;
+    EXPECT_NO_THROW(scene.Frame());
+    EXPECT_TRUE(log.Contains(c.log));
     EXPECT_TRUE(b->LetterInstances().empty());
     EXPECT_TRUE(b->LineInstances().empty());
     EXPECT_EQ(b->LiveDisplay(), nullptr);
     EXPECT_EQ(b->ValidationDisplay(), nullptr);
     EXPECT_EQ(obj->Children().size(), objectsBefore);
+    // Later frames and a release of the pointer find nothing to do.
+    scene.GetInput().PressPointer({10, 10});
+    EXPECT_NO_THROW(scene.Frame());
+    scene.GetInput().ReleasePointer({10, 10});
+    EXPECT_NO_THROW(scene.Frame());
+    EXPECT_EQ(b->GetSelectedWord(), "");
     scene.Destroy(obj);
     scene.EndFrame();
   }
