@@ -27,24 +27,22 @@ LevelInfo::LevelInfo(std::vector<std::string> allWords_, GridCells grid_, std::v
 
 std::string LevelInfo::Problem() const {
   const int rows = Rows(), columns = Columns();
+  // Bigger grids do not fit the screen and take too long to build.
+  auto size = [&] {
+    return "the grid is " + std::to_string(rows) + " x " + std::to_string(columns) + " (at most " +
+           std::to_string(MAX_GRID_SIDE) + " x " + std::to_string(MAX_GRID_SIDE) + ")";
+  };
+  if (rows > MAX_GRID_SIDE) return size();
   for (int r = 0; r < rows; ++r)
     if (static_cast<int>(grid[r].size()) != columns)
       return "grid row " + std::to_string(r) + " has " + std::to_string(grid[r].size()) + " cells, row 0 has " +
              std::to_string(columns);
+  if (columns > MAX_GRID_SIDE) return size();
 
   if (allLetters.size() < 3 || allLetters.size() > 7)
     return "the wheel has " + std::to_string(allLetters.size()) + " letters (3 to 7 are possible)";
 
-  // Letter shown in each cell by the words so far, to find crossings that disagree.
-  const std::size_t cellCount = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
-  std::string_view small[256];
-  std::vector<std::string_view> large;
-  std::string_view* shown = small;
-  if (cellCount > std::size(small)) {
-    large.assign(cellCount, {});
-    shown = large.data();
-  }
-  auto at = [](int row, int column) {
+  auto at = [](long long row, long long column) {
     return " at row " + std::to_string(row) + ", column " + std::to_string(column);
   };
   for (std::size_t k = 0; k < wordsLocation.size(); ++k) {
@@ -54,15 +52,33 @@ std::string LevelInfo::Problem() const {
     if (w.LetterCount() == 0) return name() + " is empty";
     for (std::size_t j = 0; j < k; ++j)
       if (wordsLocation[j].Word() == w.Word()) return name() + " is placed twice";
-    const int dr = w.Direction() == "y" ? 1 : 0, dc = 1 - dr;
+    // Each wheel tile serves once per word, so a word needs its letters on as many tiles.
+    std::string_view tiles[7];
+    std::size_t left = allLetters.size();
+    std::copy(allLetters.begin(), allLetters.end(), tiles);
     for (std::size_t i = 0; i < w.LetterCount(); ++i) {
-      const int row = w.Y() + dr * static_cast<int>(i), column = w.X() + dc * static_cast<int>(i);
+      std::string_view* tile = std::find(tiles, tiles + left, w.LetterAt(i));
+      if (tile == tiles + left)
+        return name() + " cannot be spelled from the wheel (no tile left for " + std::string(w.LetterAt(i)) + ")";
+      *tile = tiles[--left];
+    }
+    const long long dr = w.Direction() == "y" ? 1 : 0, dc = 1 - dr;
+    auto cellOf = [&](std::size_t i) {
+      const long long n = static_cast<long long>(i);
+      return std::pair<long long, long long>{w.Y() + dr * n, w.X() + dc * n};
+    };
+    for (std::size_t i = 0; i < w.LetterCount(); ++i) {
+      const auto [row, column] = cellOf(i);
       if (row < 0 || row >= rows || column < 0 || column >= columns) return name() + " leaves the grid" + at(row, column);
-      if (!grid[row][column]) return name() + " crosses the empty place" + at(row, column);
-      std::string_view& s = shown[static_cast<std::size_t>(row) * columns + column];
-      const std::string_view letter = w.LetterAt(i);
-      if (!s.empty() && s != letter) return name() + " disagrees with a crossing word" + at(row, column);
-      s = letter;
+      if (!grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
+        return name() + " crosses the empty place" + at(row, column);
+    }
+    // Crossing words share the grid's letter, so words that agree with the grid agree with each other.
+    for (std::size_t i = 0; i < w.LetterCount(); ++i) {
+      const auto [row, column] = cellOf(i);
+      const std::string& cell = *grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+      if (cell != w.LetterAt(i))
+        return name() + " has " + std::string(w.LetterAt(i)) + " where the grid has " + cell + at(row, column);
     }
   }
   return {};

@@ -33,9 +33,12 @@ class LevelInfo {
   int Rows() const { return static_cast<int>(grid.size()); }
   int Columns() const { return grid.empty() ? 0 : static_cast<int>(grid.front().size()); }
 
-  // Why the level cannot be played, or empty when it is sound: a ragged grid, a direction other
-  // than "x"/"y", an empty word, a letter outside the grid or off a letter cell, crossing words that
-  // disagree, a word placed twice, or a wheel of fewer than 3 or more than 7 letters.
+  static constexpr int MAX_GRID_SIDE = 20;
+
+  // Why the level cannot be played, or empty when it is sound: a grid over 20 x 20 or ragged, a
+  // wheel of fewer than 3 or more than 7 letters, a direction other than "x"/"y", an empty word, a
+  // word placed twice, a word the wheel's tiles cannot spell, a letter outside the grid, off a letter
+  // cell or other than the grid's letter there.
   std::string Problem() const;
 
  private:

@@ -59,6 +59,19 @@ void LevelLoader::OnFileReady(const eng::LoadResult& request, const std::string&
         // A level already held stays as it is (its words may carry reveal state).
         if (content.levels[i]) levels.try_emplace(number, std::move(*content.levels[i]));
       }
+      // A file that parses but is short leaves levels nobody can play: as damaged as one that does not parse.
+      const int expected = std::min(LEVELS_PER_FILE, MAX_LEVELS - (n - 1) * LEVELS_PER_FILE);
+      if (expected > 0 && count < expected) {
+        const int base = (n - 1) * LEVELS_PER_FILE;
+        const std::string missing =
+            count + 1 == expected
+                ? "element " + std::to_string(count) + " (level " + std::to_string(base + count) + ") is missing"
+                : "elements " + std::to_string(count) + " to " + std::to_string(expected - 1) + " (levels " +
+                      std::to_string(base + count) + " to " + std::to_string(base + expected - 1) + ") are missing";
+        eng::log::Error("Level file " + file + " holds " + std::to_string(count) + " of its " +
+                        std::to_string(expected) + " levels: " + missing);
+        MarkDamaged(file);
+      }
       if (used < count)
         eng::log::Warning("Level file " + file + " holds " + std::to_string(count) + " levels; only the first " +
                           std::to_string(used) + " are used");

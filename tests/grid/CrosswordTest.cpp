@@ -100,10 +100,10 @@ TEST(Crossword, ValidationResultsAndWhatTheyRecord) {
       {"ΑΒΓ", WordMarkUp::ALREADY_FOUND, {"ΑΒΓ"}, {}},
       {"ΞΑ", WordMarkUp::Extra, {"ΑΒΓ"}, {"ΞΑ"}},
       {"ΞΑ", WordMarkUp::ALREADY_EXTRA_FOUND, {"ΑΒΓ"}, {"ΞΑ"}},
-      {"ΑΗΔ", WordMarkUp::Correct, {"ΑΒΓ", "ΑΗΔ"}, {"ΞΑ"}},  // in "all_words" too, never an extra word
-      {"ΩΨΩ", WordMarkUp::Wrong, {"ΑΒΓ", "ΑΗΔ"}, {"ΞΑ"}},
-      {"αβγ", WordMarkUp::Wrong, {"ΑΒΓ", "ΑΗΔ"}, {"ΞΑ"}},  // exact, case-sensitive
-      {"", WordMarkUp::Wrong, {"ΑΒΓ", "ΑΗΔ"}, {"ΞΑ"}},
+      {"ΑΓΒ", WordMarkUp::Correct, {"ΑΒΓ", "ΑΓΒ"}, {"ΞΑ"}},  // in "all_words" too, never an extra word
+      {"ΩΨΩ", WordMarkUp::Wrong, {"ΑΒΓ", "ΑΓΒ"}, {"ΞΑ"}},
+      {"αβγ", WordMarkUp::Wrong, {"ΑΒΓ", "ΑΓΒ"}, {"ΞΑ"}},  // exact, case-sensitive
+      {"", WordMarkUp::Wrong, {"ΑΒΓ", "ΑΓΒ"}, {"ΞΑ"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -152,40 +152,40 @@ TEST(Crossword, CrossingWordsShareTheirCellAndCompleteOthers) {
 
   grid.ValidateWord("ΑΒΓ", true);
   world.Run(0.3);
-  grid.ValidateWord("ΑΗΔ", true);
+  grid.ValidateWord("ΑΓΒ", true);
   world.Run(0.3);
-  EXPECT_EQ(Board(grid), "ΑΒΓ/Η../Δ..");
+  EXPECT_EQ(Board(grid), "ΑΒΓ/Γ../Β..");
   // The shared cell counts once in each word; every crossed word has its one letter marked.
   EXPECT_EQ(RevealedCount(Word(level, "ΑΒΓ")), 1);
-  EXPECT_EQ(RevealedCount(Word(level, "ΑΗΔ")), 1);
-  for (const char* w : {"ΗΙΘ", "ΔΕΖ", "ΒΙΕ", "ΓΘΖ"}) EXPECT_EQ(RevealedCount(Word(level, w)), 1) << w;
-  EXPECT_EQ(world.Store().GetLevelWords(), (std::vector<std::string>{"ΑΒΓ", "ΑΗΔ"}));
+  EXPECT_EQ(RevealedCount(Word(level, "ΑΓΒ")), 1);
+  for (const char* w : {"ΓΑΒ", "ΒΓΑ", "ΒΑΓ", "ΓΒΑ"}) EXPECT_EQ(RevealedCount(Word(level, w)), 1) << w;
+  EXPECT_EQ(world.Store().GetLevelWords(), (std::vector<std::string>{"ΑΒΓ", "ΑΓΒ"}));
 
   // Typed again, a found word marks nothing more.
-  EXPECT_EQ(grid.ValidateWord("ΑΗΔ", true), WordMarkUp::ALREADY_FOUND);
+  EXPECT_EQ(grid.ValidateWord("ΑΓΒ", true), WordMarkUp::ALREADY_FOUND);
   EXPECT_EQ(RevealedCount(Word(level, "ΑΒΓ")), 1);
 
   // The third row fills every column: all three count as found without being typed.
-  grid.ValidateWord("ΗΙΘ", true);
-  EXPECT_EQ(grid.ValidateWord("ΔΕΖ", true), WordMarkUp::Correct);
+  grid.ValidateWord("ΓΑΒ", true);
+  EXPECT_EQ(grid.ValidateWord("ΒΓΑ", true), WordMarkUp::Correct);
   EXPECT_EQ(world.Store().GetLevelWords(),
-            (std::vector<std::string>{"ΑΒΓ", "ΑΗΔ", "ΗΙΘ", "ΒΙΕ", "ΓΘΖ", "ΔΕΖ"}));
+            (std::vector<std::string>{"ΑΒΓ", "ΑΓΒ", "ΓΑΒ", "ΒΑΓ", "ΓΒΑ", "ΒΓΑ"}));
   world.Run(0.3);
-  EXPECT_EQ(Board(grid), "ΑΒΓ/ΗΙΘ/ΔΕΖ");
+  EXPECT_EQ(Board(grid), "ΑΒΓ/ΓΑΒ/ΒΓΑ");
 }
 
 TEST(Crossword, ACrossingCompletionStillCountsAfterARestart) {
   World world({FullThreeByThree()});
   Crossword* grid = &world.CreateGrid();
   grid->ValidateWord("ΑΒΓ", true);
-  grid->ValidateWord("ΗΙΘ", true);
+  grid->ValidateWord("ΓΑΒ", true);
   world.Run(0.5);
 
   world.Restart();  // the marks made by crossings are not saved
   grid = &world.CreateGrid();
-  EXPECT_EQ(Board(*grid), "ΑΒΓ/ΗΙΘ/...");
+  EXPECT_EQ(Board(*grid), "ΑΒΓ/ΓΑΒ/...");
   const int level = world.Store().CurrentLevel();
-  EXPECT_EQ(grid->ValidateWord("ΔΕΖ", true), WordMarkUp::Correct);
+  EXPECT_EQ(grid->ValidateWord("ΒΓΑ", true), WordMarkUp::Correct);
   EXPECT_EQ(world.Store().GetLevelWords().size(), 6u);
   world.Run(1.5);
   EXPECT_EQ(world.Store().CurrentLevel(), level + 1);
@@ -221,7 +221,7 @@ TEST(Crossword, ATypedWordIsRevealedLetterByLetterAtAnEvenPace) {
     double step;
   };
   const Case cases[] = {
-      {"ΑΘΙ", {{0, 0}, {1, 0}, {2, 0}}, 0.06},                                   // 0.18 s in all
+      {"ΑΓΕ", {{0, 0}, {1, 0}, {2, 0}}, 0.06},                                   // 0.18 s in all
       {"ΑΒΓΔΕΖΗ", {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}}, 0.14},  // 0.98 s in all
   };
   const double frame = 1.0 / 60;
@@ -254,13 +254,13 @@ TEST(Crossword, AFoundWordTypedAgainShakesItsCellsInsteadOfBursting) {
   World world({Seven()});
   world.Particles().letterFound = "TestBurst";
   Crossword& grid = world.CreateGrid();
-  grid.ValidateWord("ΑΘΙ", true);
+  grid.ValidateWord("ΑΓΕ", true);
   world.Run(0.5);
   ASSERT_EQ(world.BurstsCreated(), 3);
 
   // Twice in the same frame: the second shake must not leave the cells off their places.
-  EXPECT_EQ(grid.ValidateWord("ΑΘΙ", true), WordMarkUp::ALREADY_FOUND);
-  EXPECT_EQ(grid.ValidateWord("ΑΘΙ", true), WordMarkUp::ALREADY_FOUND);
+  EXPECT_EQ(grid.ValidateWord("ΑΓΕ", true), WordMarkUp::ALREADY_FOUND);
+  EXPECT_EQ(grid.ValidateWord("ΑΓΕ", true), WordMarkUp::ALREADY_FOUND);
   eng::Transform& cell = grid.At(1, 0)->letterContainer->GetTransform();
   const eng::Vec3 rest = cell.LocalPosition();
   float widest = 0;
@@ -282,18 +282,18 @@ TEST(Crossword, AFoundWordTypedAgainShakesItsCellsInsteadOfBursting) {
 TEST(Crossword, ARestartShowsTheSavedLettersAndReplaysThePendingWord) {
   World world({Seven()});
   Crossword* grid = &world.CreateGrid();
-  grid->ValidateWord("ΑΘΙ", true);
+  grid->ValidateWord("ΑΓΕ", true);
   world.Run(0.5);
   grid->ValidateWord("ΑΒΓΔΕΖΗ", true);
   world.Run(0.3);  // two letters of seven shown, the program stops
-  EXPECT_EQ(Board(*grid), "ΑΒΓ..../Θ     ./Ι     .");
+  EXPECT_EQ(Board(*grid), "ΑΒΓ..../Γ     ./Ε     .");
 
   world.Restart();
   world.Particles().letterFound = "TestBurst";
   const int sounds = static_cast<int>(world.Scene().Service<eng::Audio>().Played().size());
   grid = &world.CreateGrid();
   // The saved board comes back at once, with the letter sound and no burst.
-  EXPECT_EQ(Board(*grid), "Α....../Θ     ./Ι     .");
+  EXPECT_EQ(Board(*grid), "Α....../Γ     ./Ε     .");
   EXPECT_FALSE(grid->At(1, 0)->letterContainer->HasParticle());
   EXPECT_TRUE(grid->At(0, 1)->letterContainer->HasParticle());
   const auto& played = world.Scene().Service<eng::Audio>().Played();
@@ -302,7 +302,7 @@ TEST(Crossword, ARestartShowsTheSavedLettersAndReplaysThePendingWord) {
   EXPECT_EQ(letterSounds, 4) << "three restored cells and the first replayed letter";
   // The pending word is played again; only the cells that were not restored burst.
   world.Run(1.0);
-  EXPECT_EQ(Board(*grid), "ΑΒΓΔΕΖΗ/Θ     ./Ι     .");
+  EXPECT_EQ(Board(*grid), "ΑΒΓΔΕΖΗ/Γ     ./Ε     .");
   EXPECT_EQ(world.BurstsCreated(), 6);
   EXPECT_FALSE(world.Store().PendingWordLocation());
   EXPECT_EQ(*world.Store().BoardDump(), Dump(*grid));
@@ -313,8 +313,8 @@ TEST(Crossword, OverlappingRevealsKeepTheWordStillBeingRevealedPending) {
   Crossword* grid = &world.CreateGrid();
   grid->ValidateWord("ΑΒΓΔΕΖΗ", true);  // 0.98 s
   world.Run(0.1);
-  grid->ValidateWord("ΑΘΙ", true);  // 0.18 s, ends first
-  EXPECT_EQ(world.Store().PendingWordLocation()->Word(), "ΑΘΙ");
+  grid->ValidateWord("ΑΓΕ", true);  // 0.18 s, ends first
+  EXPECT_EQ(world.Store().PendingWordLocation()->Word(), "ΑΓΕ");
   world.Run(0.3);
   ASSERT_TRUE(world.Store().PendingWordLocation()) << "the seven-letter word is still being shown";
   EXPECT_EQ(world.Store().PendingWordLocation()->Word(), "ΑΒΓΔΕΖΗ");
@@ -322,14 +322,14 @@ TEST(Crossword, OverlappingRevealsKeepTheWordStillBeingRevealedPending) {
   world.Restart();  // stops half way through the long word
   grid = &world.CreateGrid();
   world.Run(1.2);
-  EXPECT_EQ(Board(*grid), "ΑΒΓΔΕΖΗ/Θ     ./Ι     .");
+  EXPECT_EQ(Board(*grid), "ΑΒΓΔΕΖΗ/Γ     ./Ε     .");
   EXPECT_FALSE(world.Store().PendingWordLocation());
 }
 
 TEST(Crossword, ALevelAlreadyCompleteIsReportedAsSoonAsItsGridExists) {
   eng::LogCapture log;
   World world({Seven(), ThreeByFive()});
-  for (const char* w : {"ΑΒΓΔΕΖΗ", "ΑΘΙ", "ΗΚΛ"}) world.Store().AddWordForCurrentLevel(w);
+  for (const char* w : {"ΑΒΓΔΕΖΗ", "ΑΓΕ", "ΗΒΔ"}) world.Store().AddWordForCurrentLevel(w);
   world.CreateGrid();
   EXPECT_EQ(world.Store().CurrentLevel(), 1);
   world.Run(2);
@@ -341,7 +341,7 @@ TEST(Crossword, TheClearedLevelIsReportedOnceWhateverTheRevealsRunning) {
     SCOPED_TRACE("three reveals ending together");
     World world({FullThreeByThree(), ThreeByFive(), ThreeByFive()});
     Crossword& grid = world.CreateGrid();
-    for (const char* w : {"ΑΒΓ", "ΗΙΘ", "ΔΕΖ"}) grid.ValidateWord(w, true);
+    for (const char* w : {"ΑΒΓ", "ΓΑΒ", "ΒΓΑ"}) grid.ValidateWord(w, true);
     world.Run(1.1);
     EXPECT_EQ(world.Store().CurrentLevel(), 0) << "a second after the last reveal";
     world.Run(0.2);
@@ -353,7 +353,7 @@ TEST(Crossword, TheClearedLevelIsReportedOnceWhateverTheRevealsRunning) {
     SCOPED_TRACE("a reveal that ends after the level has moved on");
     World world({Seven(), ThreeByFive(), ThreeByFive()});
     Crossword& grid = world.CreateGrid();
-    for (const char* w : {"ΑΘΙ", "ΗΚΛ", "ΑΒΓΔΕΖΗ"}) grid.ValidateWord(w, true);
+    for (const char* w : {"ΑΓΕ", "ΗΒΔ", "ΑΒΓΔΕΖΗ"}) grid.ValidateWord(w, true);
     world.Run(1.05);  // complete at 0.18 s; the report is due at 1.18 s
     EXPECT_EQ(grid.ValidateWord("ΑΒΓΔΕΖΗ", true), WordMarkUp::ALREADY_FOUND);  // its reveal ends at 2.03 s
     world.Run(3);
@@ -362,7 +362,7 @@ TEST(Crossword, TheClearedLevelIsReportedOnceWhateverTheRevealsRunning) {
     EXPECT_FALSE(world.Store().BoardDump());
     EXPECT_FALSE(world.Store().PendingWordLocation());
     EXPECT_TRUE(world.Store().GetLevelWords().empty());
-    EXPECT_EQ(grid.ValidateWord("ΘΙΗ", true), WordMarkUp::Wrong) << "the old grid records nothing more";
+    EXPECT_EQ(grid.ValidateWord("ΓΔΒ", true), WordMarkUp::Wrong) << "the old grid records nothing more";
     EXPECT_TRUE(world.Store().GetLevelWords().empty());
   }
 }
@@ -379,7 +379,7 @@ TEST(Crossword, ASavedBoardOfOtherDimensionsIsIgnored) {
   // The pending word's cells inside the grid show their letters; the one outside is skipped.
   EXPECT_EQ(Board(grid), "...../    ./  .ΚΛ");
   EXPECT_FALSE(world.Store().PendingWordLocation());
-  EXPECT_EQ(grid.ValidateWord("ΘΙΗ", true), WordMarkUp::Correct);
+  EXPECT_EQ(grid.ValidateWord("ΓΔΒ", true), WordMarkUp::Correct);
 }
 
 }  // namespace

@@ -28,44 +28,45 @@ inline std::string Level(const std::string& grid, const std::string& words, cons
 }
 
 // 3 rows, 5 columns:   Α Β Γ Δ Ε
-//                      . . . . Ζ
-//                      . . Θ Ι Η
+//                      . . . . Α
+//                      . . Γ Δ Β
 inline std::string ThreeByFive() {
-  return Level(R"([["Α","Β","Γ","Δ","Ε"],[null,null,null,null,"Ζ"],[null,null,"Θ","Ι","Η"]])",
-               R"([{"dir":"x","word":"ΑΒΓΔΕ","start":{"x":0,"y":0}},{"dir":"y","word":"ΕΖΗ","start":{"x":4,"y":0}},)"
-               R"({"dir":"x","word":"ΘΙΗ","start":{"x":2,"y":2}}])",
-               R"(["ΑΒΓΔΕ","ΕΖΗ","ΘΙΗ","ΒΑΔ"])");
+  return Level(R"([["Α","Β","Γ","Δ","Ε"],[null,null,null,null,"Α"],[null,null,"Γ","Δ","Β"]])",
+               R"([{"dir":"x","word":"ΑΒΓΔΕ","start":{"x":0,"y":0}},{"dir":"y","word":"ΕΑΒ","start":{"x":4,"y":0}},)"
+               R"({"dir":"x","word":"ΓΔΒ","start":{"x":2,"y":2}}])",
+               R"(["ΑΒΓΔΕ","ΕΑΒ","ΓΔΒ","ΒΑΔ"])");
 }
 
-// Every cell filled; three rows and three columns cross each other:
+// Every cell filled; three rows and three columns cross each other, each a different order of
+// the wheel's letters:
 //   Α Β Γ
-//   Η Ι Θ
-//   Δ Ε Ζ
+//   Γ Α Β
+//   Β Γ Α
 // Extra words: ΞΑ, ΞΒ, ... ΞΛ (11 of them).
 inline const std::vector<std::string>& FullExtras() {
   static const std::vector<std::string> extras = {"ΞΑ", "ΞΒ", "ΞΓ", "ΞΔ", "ΞΕ", "ΞΖ", "ΞΗ", "ΞΘ", "ΞΙ", "ΞΚ", "ΞΛ"};
   return extras;
 }
 inline std::string FullThreeByThree() {
-  std::string all = R"(["ΑΒΓ","ΗΙΘ","ΔΕΖ","ΑΗΔ","ΒΙΕ","ΓΘΖ")";
+  std::string all = R"(["ΑΒΓ","ΓΑΒ","ΒΓΑ","ΑΓΒ","ΒΑΓ","ΓΒΑ")";
   for (const auto& e : FullExtras()) all += ",\"" + e + "\"";
   all += "]";
-  return Level(R"([["Α","Β","Γ"],["Η","Ι","Θ"],["Δ","Ε","Ζ"]])",
-               R"([{"dir":"x","word":"ΑΒΓ","start":{"x":0,"y":0}},{"dir":"x","word":"ΗΙΘ","start":{"x":0,"y":1}},)"
-               R"({"dir":"x","word":"ΔΕΖ","start":{"x":0,"y":2}},{"dir":"y","word":"ΑΗΔ","start":{"x":0,"y":0}},)"
-               R"({"dir":"y","word":"ΒΙΕ","start":{"x":1,"y":0}},{"dir":"y","word":"ΓΘΖ","start":{"x":2,"y":0}}])",
+  return Level(R"([["Α","Β","Γ"],["Γ","Α","Β"],["Β","Γ","Α"]])",
+               R"([{"dir":"x","word":"ΑΒΓ","start":{"x":0,"y":0}},{"dir":"x","word":"ΓΑΒ","start":{"x":0,"y":1}},)"
+               R"({"dir":"x","word":"ΒΓΑ","start":{"x":0,"y":2}},{"dir":"y","word":"ΑΓΒ","start":{"x":0,"y":0}},)"
+               R"({"dir":"y","word":"ΒΑΓ","start":{"x":1,"y":0}},{"dir":"y","word":"ΓΒΑ","start":{"x":2,"y":0}}])",
                all);
 }
 
 // A seven-letter word across the top and a three-letter word down from each of its ends:
 //   Α Β Γ Δ Ε Ζ Η
-//   Θ . . . . . Κ
-//   Ι . . . . . Λ
+//   Γ . . . . . Β
+//   Ε . . . . . Δ
 inline std::string Seven() {
-  return Level(R"([["Α","Β","Γ","Δ","Ε","Ζ","Η"],["Θ",null,null,null,null,null,"Κ"],["Ι",null,null,null,null,null,"Λ"]])",
-               R"([{"dir":"x","word":"ΑΒΓΔΕΖΗ","start":{"x":0,"y":0}},{"dir":"y","word":"ΑΘΙ","start":{"x":0,"y":0}},)"
-               R"({"dir":"y","word":"ΗΚΛ","start":{"x":6,"y":0}}])",
-               R"(["ΑΒΓΔΕΖΗ","ΑΘΙ","ΗΚΛ","ΒΑΘ"])");
+  return Level(R"([["Α","Β","Γ","Δ","Ε","Ζ","Η"],["Γ",null,null,null,null,null,"Β"],["Ε",null,null,null,null,null,"Δ"]])",
+               R"([{"dir":"x","word":"ΑΒΓΔΕΖΗ","start":{"x":0,"y":0}},{"dir":"y","word":"ΑΓΕ","start":{"x":0,"y":0}},)"
+               R"({"dir":"y","word":"ΗΒΔ","start":{"x":6,"y":0}}])",
+               R"(["ΑΒΓΔΕΖΗ","ΑΓΕ","ΗΒΔ","ΒΑΔ"])");
 }
 
 class World {

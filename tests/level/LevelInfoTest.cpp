@@ -23,6 +23,21 @@ std::string Rejection(const std::string& json) {
   return level ? std::string("accepted") : error;
 }
 
+// The fixture grid padded with empty places to rows x columns.
+std::string Grid(int rows, int columns) {
+  const std::vector<std::vector<const char*>> top = {{"Γ", "Α", "Τ", "Α"}, {nullptr, "Τ"}, {nullptr, "Α"}};
+  std::string json = "[";
+  for (int r = 0; r < rows; ++r) {
+    json += r ? ",[" : "[";
+    for (int c = 0; c < columns; ++c) {
+      const char* letter = r < 3 && c < static_cast<int>(top[r].size()) ? top[r][c] : nullptr;
+      json += (c ? "," : "") + (letter ? "\"" + std::string(letter) + "\"" : std::string("null"));
+    }
+    json += "]";
+  }
+  return json + "]";
+}
+
 TEST(LevelInfoTest, BuildsTheModelFromALevelObject) {
   const LevelInfo level = Parse(fixtures::Level());
   EXPECT_EQ(level.AllWords(), (Letters{"ΑΓΑ", "ΓΑΤΑ", "ΑΤΑ", "ΤΑΓΑ", "ΑΓΑ"}));
@@ -97,8 +112,23 @@ TEST(LevelInfoTest, UnsoundLevelObjectsAreRejectedWithTheReason) {
       {Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":0,"y":-1}}])"), "leaves the grid at row -1"},
       {Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":0,"y":0}},{"dir":"y","word":"ΓΑΤ","start":{"x":0,"y":0}}])"),
        "crosses the empty place at row 1, column 0"},
-      {Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":0,"y":0}},{"dir":"y","word":"ΤΑΤ","start":{"x":1,"y":0}}])"),
-       "disagrees with a crossing word at row 0, column 1"},
+      // Letters that disagree with the grid's, so also with a crossing word's.
+      {Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":0,"y":0}},{"dir":"y","word":"ΑΓΑ","start":{"x":1,"y":0}}])"),
+       "word 1 (ΑΓΑ) has Γ where the grid has Τ at row 1, column 1"},
+      {Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":0,"y":0}},{"dir":"y","word":"ΓΑΤ","start":{"x":1,"y":0}}])"),
+       "word 1 (ΓΑΤ) has Γ where the grid has Α at row 0, column 1"},
+      // Words the wheel's tiles (Γ Α Τ Α) cannot spell: a letter it lacks, a letter on too few tiles.
+      {Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":0,"y":0}},{"dir":"y","word":"ΑΤΞ","start":{"x":1,"y":0}}])",
+             R"([["Γ","Α","Τ","Α"],[null,"Τ",null,null],[null,"Ξ",null,null]])"),
+       "word 1 (ΑΤΞ) cannot be spelled from the wheel (no tile left for Ξ)"},
+      {Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":0,"y":0}},{"dir":"y","word":"ΑΤΤ","start":{"x":1,"y":0}}])",
+             R"([["Γ","Α","Τ","Α"],[null,"Τ",null,null],[null,"Τ",null,null]])"),
+       "word 1 (ΑΤΤ) cannot be spelled from the wheel (no tile left for Τ)"},
+      // Grids over 20 x 20 on either side.
+      {Level(fixtures::kWords, Grid(21, 4)), "the grid is 21 x 4 (at most 20 x 20)"},
+      {Level(fixtures::kWords, Grid(3, 21)), "the grid is 3 x 21 (at most 20 x 20)"},
+      {Level(fixtures::kWords, Grid(300, 300)), "the grid is 300 x 300 (at most 20 x 20)"},
+      {Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":2147483647,"y":0}}])"), "leaves the grid at row 0, column 2147483647"},
       {Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":0,"y":0}},{"dir":"x","word":"ΓΑΤΑ","start":{"x":0,"y":0}}])"),
        "is placed twice"},
       {Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":0,"y":0}},{"dir":"y","word":"","start":{"x":1,"y":0}}])"),
@@ -118,6 +148,7 @@ TEST(LevelInfoTest, UnsoundLevelObjectsAreRejectedWithTheReason) {
                             R"([["Κ","Ο","Ρ","Β","Α","Ν","Η"]])")),
             "accepted");
   EXPECT_EQ(Rejection(Level(R"([{"dir":"y","word":"ΑΤΑ","start":{"x":1,"y":0}}])")), "accepted");
+  EXPECT_EQ(Rejection(Level(fixtures::kWords, Grid(20, 20))), "accepted");
 }
 
 TEST(WordLocationTest, CellsFollowTheDirectionWithRowFirst) {

@@ -291,6 +291,45 @@ TEST_F(LevelLoaderTest, DamagedFilesAreLoggedAndStillCountAsProcessed) {
   }
 }
 
+TEST_F(LevelLoaderTest, AFileThatParsesButIsShortIsDamaged) {
+  struct Case {
+    int current, file, count;
+    const char* log;  // empty: the file is whole
+  } cases[] = {
+      {0, 1, 0, "Level file Data/1 holds 0 of its 100 levels: elements 0 to 99 (levels 0 to 99) are missing"},
+      {0, 1, 1, "Level file Data/1 holds 1 of its 100 levels: elements 1 to 99 (levels 1 to 99) are missing"},
+      {0, 2, 99, "Level file Data/2 holds 99 of its 100 levels: element 99 (level 199) is missing"},
+      {2850, 30, 23, "Level file Data/30 holds 23 of its 24 levels: element 23 (level 2923) is missing"},
+      {2850, 30, 24, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log);
+    Persistency::Instance()->SetCurrentLevel(c.current);
+    WriteAll();
+    WriteLevels(c.file, c.count);
+    eng::Scene& scene = MakeScene();
+    eng::LogCapture cap;
+    LevelLoader loader(scene.GetResources(), SavedLevel);
+    int loaded = 0;
+    eng::ScopedConnection conn = loader.OnFilesLoaded.Add([&] { ++loaded; });
+    scene.RunFrames(1);
+    EXPECT_EQ(loaded, 1);
+    const int first = (c.file - 1) * 100;
+    if (*c.log) {
+      EXPECT_TRUE(cap.Contains(c.log));
+      EXPECT_EQ(loader.DamagedFiles(), std::vector<std::string>{"Data/" + std::to_string(c.file)});
+      // The levels it holds stay playable.
+      if (c.count > 0) {
+        EXPECT_EQ(Number(loader.GetLevel(first)), "N" + std::to_string(first));
+      }
+      EXPECT_EQ(loader.GetLevel(first + c.count), nullptr);
+    } else {
+      EXPECT_FALSE(loader.HasDamagedFiles());
+      EXPECT_NE(loader.GetLevel(first + c.count - 1), nullptr);
+    }
+  }
+}
+
 TEST_F(LevelLoaderTest, ABadLevelObjectIsNotHeldAndTheRestOfItsFileIs) {
   std::string json = "[";
   for (int i = 0; i < 100; ++i) {
