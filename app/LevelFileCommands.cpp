@@ -1,8 +1,8 @@
 #include "app/LevelFileCommands.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "engine/Resources.h"
 #include "level/RC4.h"
@@ -10,13 +10,20 @@
 
 namespace {
 
-bool ReadWhole(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = std::move(ss).str();
-  return !in.bad();
+// The whole file, or false with the reason: a folder or a failed read must not pass for an empty file.
+bool ReadWhole(const std::string& path, std::string& out, std::string& error) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    error = std::strerror(errno);
+    return false;
+  }
+  char buffer[1 << 16];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+  const int failure = std::ferror(f) ? errno : 0;
+  std::fclose(f);
+  if (failure) error = std::strerror(failure);
+  return failure == 0;
 }
 
 }  // namespace
@@ -28,9 +35,9 @@ int RunLevelFileCommand(const Options& opt) {
     return 2;
   }
   const std::string& path = decrypt ? opt.decryptLevelFile : opt.encryptLevelFile;
-  std::string input;
-  if (!ReadWhole(path, input)) {
-    std::fprintf(stderr, "quorvane: cannot read %s\n", path.c_str());
+  std::string input, readError;
+  if (!ReadWhole(path, input, readError)) {
+    std::fprintf(stderr, "quorvane: cannot read %s: %s\n", path.c_str(), readError.c_str());
     return 1;
   }
   const auto root = opt.app.resourcesDir.empty() ? eng::Resources::DefaultRoot() : opt.app.resourcesDir;

@@ -48,6 +48,26 @@ TEST_F(LevelFileCommandsTest, EncryptsAndDecryptsWithTheSettingsKey) {
   EXPECT_EQ(Quorvane("--decrypt-level-file " + Write("greek", g.out) + Resources()).out, greek);
 }
 
+TEST_F(LevelFileCommandsTest, AFileThatCannotBeReadIsAFailureWithItsReason) {
+  fs::create_directories(dir() / "folder");
+  const std::string folder = "'" + (dir() / "folder").string() + "'";
+  const std::string missing = "'" + (dir() / "missing").string() + "'";
+  const struct {
+    std::string args, reason;
+  } cases[] = {
+      {"--decrypt-level-file " + folder, "Is a directory"},
+      {"--encrypt-level-file " + folder, "Is a directory"},
+      {"--decrypt-level-file " + missing, "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome run = testsupport::RunQuorvane(c.args + Resources(), true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("quorvane: cannot read "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(c.reason), std::string::npos) << run.out;
+  }
+}
+
 TEST_F(LevelFileCommandsTest, FailuresExitWithStatusOne) {
   EXPECT_EQ(Quorvane("--decrypt-level-file " + Write("bad", "%%% not base64") + Resources()).status, 1);
   EXPECT_EQ(Quorvane("--decrypt-level-file '" + (dir() / "missing").string() + "'" + Resources()).status, 1);
