@@ -1,5 +1,8 @@
 #include "services/SoundManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -81,7 +84,7 @@ void SoundManager::PlaySound(SoundEvents soundEvent, bool _loop, float _delay, f
       musicAudioSourceID = source->InstanceId();
       _volume = MUSIC_MAX_VOLUME;
       break;
-    case SoundEvents::LetterBoardSnap1: _pitch = static_cast<float>(letterSelectionIndex) + 0.5f; break;
+    case SoundEvents::LetterBoardSnap1: _pitch = LetterPitch(letterSelectionIndex); break;
     case SoundEvents::ExtraWord:
     case SoundEvents::CorrectWord: _delay = 0.25f; break;
     case SoundEvents::CoinsRain: _volume = 0.75f; break;
@@ -93,6 +96,14 @@ void SoundManager::PlaySound(SoundEvents soundEvent, bool _loop, float _delay, f
   source->SetPitch(_pitch);  // the audio layer clamps it to what the mixer takes
   source->SetLoop(_loop);
   source->PlayDelayed(_delay);
+}
+
+float SoundManager::LetterPitch(int letterIndex) {
+  // Steps of a major scale from the clip's own pitch: do, re, mi... up to the octave.
+  static constexpr int kSemitones[] = {0, 2, 4, 5, 7, 9, 11, 12};
+  constexpr int kSteps = static_cast<int>(std::size(kSemitones));
+  const int step = std::clamp(letterIndex, 1, kSteps) - 1;
+  return std::exp2(static_cast<float>(kSemitones[step]) / 12.0f);
 }
 
 void SoundManager::PlayLetterSelectionSound(int letterIndex) {

@@ -40,8 +40,10 @@ class SoundManager : public eng::Component {
   // Some sounds replace the caller's volume, delay or pitch with their own. Does nothing before the
   // first frame, or when the sound's switch is off.
   void PlaySound(SoundEvents soundEvent, bool _loop = false, float _delay = 0, float _volume = 1, float _pitch = 1);
-  // The snap for the letterIndex-th letter of a drag (1 for the first), pitched letterIndex + 0.5.
+  // The snap for the letterIndex-th letter of a drag (1 for the first), pitched LetterPitch(letterIndex).
   void PlayLetterSelectionSound(int letterIndex);
+  // A rising major scale from 1.0 (the first letter) to 2.0 (the eighth and after).
+  static float LetterPitch(int letterIndex);
   // Fades the music to MUSIC_MIN_VOLUME (lower) or MUSIC_MAX_VOLUME over 2 s; nothing before music started.
   void LowerMusicVolume(bool lower);
   // Stops the source that last started the music, whatever the argument.

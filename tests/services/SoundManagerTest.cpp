@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -179,18 +180,25 @@ TEST_F(SoundManagerTest, AnUnknownSoundIsLoggedAndSilent) {
   EXPECT_EQ(Last().clip, "");
 }
 
-TEST_F(SoundManagerTest, LetterSnapsRiseInPitch) {
+TEST_F(SoundManagerTest, LetterSnapsClimbAMajorScaleFromTheClipsOwnPitch) {
   SoundManager& sm = Make();
-  std::vector<float> pitches;
-  for (int letter = 1; letter <= 4; ++letter) {
+  // Semitones above the clip for the first to the seventh letter: do, re, mi, fa, sol, la, ti.
+  const int semitones[] = {0, 2, 4, 5, 7, 9, 11};
+  float last = 0;
+  for (int letter = 1; letter <= 7; ++letter) {
     sm.PlayLetterSelectionSound(letter);
     EXPECT_EQ(sm.LetterSelectionIndex(), letter);
     EXPECT_EQ(Last().clip, "Audio/LetterBoardSnap1");
-    pitches.push_back(Last().pitch);
+    EXPECT_NEAR(Last().pitch, std::exp2(semitones[letter - 1] / 12.0f), 1e-5) << "letter " << letter;
+    EXPECT_GT(Last().pitch, last) << "each letter sounds higher than the one before";
+    last = Last().pitch;
   }
-  EXPECT_EQ(pitches, (std::vector<float>{1.5f, 2.5f, 3.5f, 4.5f}));
-  sm.PlayLetterSelectionSound(400);
-  EXPECT_FLOAT_EQ(Last().pitch, eng::AudioSource::kMaxPitch) << "the audio layer clamps what its mixer cannot take";
+  EXPECT_LT(last, 2.0f) << "seven letters stay within one octave";
+  // Out of the wheel's range: never below the clip's pitch, never past the octave.
+  for (auto [letter, pitch] : {std::pair{0, 1.0f}, {-3, 1.0f}, {8, 2.0f}, {400, 2.0f}}) {
+    sm.PlayLetterSelectionSound(letter);
+    EXPECT_FLOAT_EQ(Last().pitch, pitch) << "letter " << letter;
+  }
 }
 
 TEST_F(SoundManagerTest, MusicFadesDownAndUpOverTwoSeconds) {
