@@ -12,10 +12,20 @@
 void RayCast::Dispatch() {
   eng::Scene& scene = GetScene();
   eng::Input& input = scene.GetInput();
-  const eng::Vec2 p = scene.GetCamera().ScreenToWorldPoint(input.PointerPosition()).xy();
+  const eng::Vec2 screen = input.PointerPosition();
+  const eng::Vec2 p = scene.GetCamera().ScreenToWorldPoint(screen).xy();
+  // A lifted finger rests on nothing: after a release nothing is hovered until the pointer moves
+  // or presses again, so a tile or button does not stay tinted under where the finger was.
+  if (input.GetPointerDown() || (_lifted && screen != _liftedAt)) _lifted = false;
+  const bool resting = _lifted;
+  if (input.GetPointerUp()) {
+    _lifted = true;
+    _liftedAt = screen;
+  }
   // A canvas element under the pointer takes it before anything in the world beneath.
-  const std::vector<eng::Collider2D*> hits =
-      eng::UI::IsPointerOverUI(scene) ? std::vector<eng::Collider2D*>{} : eng::Physics2D::OverlapPointAll(scene, p);
+  const std::vector<eng::Collider2D*> hits = resting || eng::UI::IsPointerOverUI(scene)
+                                                 ? std::vector<eng::Collider2D*>{}
+                                                 : eng::Physics2D::OverlapPointAll(scene, p);
 
   // Whoever got a state last frame and is no longer under the pointer at all hears that it was left.
   for (const GObjects& entry : list) {

@@ -1,10 +1,11 @@
 #pragma once
 // The game's pointer dispatch for world-space pressables: every frame it finds the topmost Button under
 // the pointer and hands it one state ("mousedown", "mouseover", "mouseup"); a target the pointer has left
-// gets one "mouseout".
+// gets one "mouseout". A released pointer is over nothing until it moves or presses again.
 #include <string>
 #include <vector>
 
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 
@@ -26,4 +27,6 @@ class RayCast : public eng::Component {
   void Update() override { Dispatch(); }
 
   std::vector<GObjects> list;
+  bool _lifted = false;  // released, and not moved since
+  eng::Vec2 _liftedAt{};
 };

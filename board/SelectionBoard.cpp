@@ -101,12 +101,15 @@ bool SelectionBoard::CreateLetters() {
 
   eng::Transform& board = GetTransform();
   const float D = board.Position().Length();
+  // The slots are offsets on the disc at its reference size: they shrink and grow with the disc, so
+  // the tiles stay on it whatever scale the level screen gave the board.
+  const float discScale = board.LossyScale().x;
   const eng::Camera::ReferenceScale ref = GetScene().GetCamera().GetReferenceScale();
   const float R = GetScene().GetCamera().GetCameraOrientation() == eng::Camera::CameraPortraitType::Square ? ref.ScaleY() : ref.ScaleX();
   for (size_t i = 0; i < slots->size(); ++i) {
     const LetterInfo& slot = (*slots)[i];
     const eng::Vec3 pos = slot.GetPos();
-    eng::Object* tile = scene.Instantiate(boardLetter, {pos.x, pos.y - D, pos.z});
+    eng::Object* tile = scene.Instantiate(boardLetter, {pos.x * discScale, pos.y * discScale - D, pos.z});
     if (!tile) continue;
     eng::Transform& t = tile->GetTransform();
     const float s = slot.GetScale() * R;
@@ -148,6 +151,7 @@ void SelectionBoard::CreateSelectionDisplay() {
     live->GetTransform().SetLocalScale({sy, sy, 0});
     _selectionDisplay = live->GetComponent<SelectionDisplay>();
     if (eng::Object* v = scene.Instantiate(_PFselectionDisplay, live->GetTransform().Position())) {
+      _validationRestScale = v->GetTransform().LocalScale();
       v->SetActive(false);
       _selectionDisplayValidation = v->GetComponent<SelectionDisplay>();
     }
@@ -215,12 +219,17 @@ void SelectionBoard::UpdateWordDisplay(WordMarkUp m) {
   auto hide = [label] {
     if (eng::Object* o = label.Get()) o->SetActive(false);
   };
-  // A verdict still animating from the word before would hide this one half-way.
-  if (m != WordMarkUp::Selection) eng::tween::Kill(t);
+  // A verdict still animating from the word before would hide this one half-way; each verdict
+  // grows from the label's own size, not from where the last one left it.
+  if (m != WordMarkUp::Selection) {
+    eng::tween::Kill(t);
+    t.SetLocalScale(_validationRestScale);
+  }
+  const eng::Vec3 popped = _validationRestScale * VERDICT_POP;
   switch (m) {
     case WordMarkUp::Correct:
       PlayEffect(SoundManager::SoundEvents::CorrectWord);
-      eng::tween::Scale(t, 1.2f, 0.9f).SetEase(eng::Ease::InOutSine).OnComplete(hide);
+      eng::tween::Scale(t, popped, 0.9f).SetEase(eng::Ease::InOutSine).OnComplete(hide);
       break;
     case WordMarkUp::Wrong:
       PlayEffect(SoundManager::SoundEvents::WrongWord);
@@ -228,7 +237,7 @@ void SelectionBoard::UpdateWordDisplay(WordMarkUp m) {
       break;
     case WordMarkUp::Extra:
       PlayEffect(SoundManager::SoundEvents::ExtraWord);
-      eng::tween::Scale(t, 1.2f, 0.9f).SetEase(eng::Ease::InOutElastic).OnComplete(hide);
+      eng::tween::Scale(t, popped, 0.9f).SetEase(eng::Ease::InOutElastic).OnComplete(hide);
       break;
     case WordMarkUp::Selection:
       break;

@@ -18,6 +18,9 @@ class SelectionDisplay;
 
 class SelectionBoard : public eng::Component {
  public:
+  // How much a correct or extra word's label grows over its own size.
+  static constexpr float VERDICT_POP = 1.2f;
+
   using WordSelected = eng::Event<std::string>;
   using PowerUpSelected = eng::Event<std::string>;
 
@@ -84,4 +87,5 @@ class SelectionBoard : public eng::Component {
   eng::Ref<eng::Object> _activeLine;
   eng::Ref<SelectionDisplay> _selectionDisplay;
   eng::Ref<SelectionDisplay> _selectionDisplayValidation;
+  eng::Vec3 _validationRestScale{1, 1, 1};  // the validation label's own scale, which every verdict starts from
 };

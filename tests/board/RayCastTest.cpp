@@ -56,6 +56,33 @@ TEST_F(RayCastTest, StatesFollowTheButton) {
   EXPECT_EQ(log.TakeStates(), (States{"mouseout"}));
 }
 
+// A finger that lifts leaves nothing under it: the button it rose from is left at once, and hears
+// nothing more until the pointer moves or presses again (a mouse that moves hovers again).
+TEST_F(RayCastTest, AReleasedPointerRestsOnNothingUntilItMoves) {
+  Button& b = MakeButton("B", 0, 1);
+  testkit::StateLog log(b);
+  const eng::Vec2 at = pointer.Screen({0, 0, 0});
+  eng::Input& input = scene.GetInput();
+  input.FingerDown(7, at);
+  scene.Frame();
+  ASSERT_FALSE(b.Renderers().empty());
+  const eng::Color own = b.Renderers().front().OriginalColor();
+  input.FingerMove(7, at + eng::Vec2{2, 0});
+  scene.Frame();
+  EXPECT_EQ(b.Renderers().front().SpriteRenderer()->GetColor(), b.HiglightColor()) << "tinted under the finger";
+  input.FingerUp(7, at + eng::Vec2{2, 0});
+  scene.Frame();
+  scene.RunFrames(3);
+  EXPECT_EQ(log.TakeStates(), (States{"mousedown", "mouseover", "mouseup", "mouseout"}));
+  EXPECT_EQ(b.Renderers().front().SpriteRenderer()->GetColor(), own) << "no tint is left behind";
+
+  pointer.Move({0.1f, 0, 0});
+  EXPECT_EQ(log.TakeStates(), (States{"mouseover"}));
+  pointer.Release({0.1f, 0, 0});
+  pointer.Press({0.1f, 0, 0});  // pressing again where it was released
+  EXPECT_EQ(log.TakeStates(), (States{"mouseup", "mousedown"}));
+}
+
 TEST_F(RayCastTest, HighestRankWinsAndTiesGoToTheFirstHit) {
   Button& low = MakeButton("Low", 0, 50);
   Button& high = MakeButton("High", 1, 2);  // 102 beats 50

@@ -52,14 +52,15 @@ class SelectionBoardLayout : public WheelTest {};
 TEST_F(SelectionBoardLayout, TilesSitOnTheirSlotsWithTheSlotScale) {
   for (const Words& letters : {kThree, kSeven}) {
     SCOPED_TRACE(letters.size());
-    // A board scaled by the level screen: the tiles keep their own size.
-    Build(letters, true, {0.9f, 0.9f, 0});
+    // A board scaled by the level screen: the tiles keep their own size, their offsets follow the disc.
+    constexpr float kDisc = 0.9f;
+    Build(letters, true, {kDisc, kDisc, 0});
     const auto slots = SelectionBoard::GetLetterPositions(static_cast<int>(letters.size()));
     ASSERT_EQ(board->LetterInstances().size(), slots->size());
     Words shown;
     for (size_t i = 0; i < slots->size(); ++i) {
       const BoardLetter& tile = *board->LetterInstances()[i].Get();
-      const eng::Vec3 want = (*slots)[i].GetPos() + testkit::kBoardPosition;
+      const eng::Vec3 want = (*slots)[i].GetPos() * kDisc + testkit::kBoardPosition;
       EXPECT_NEAR(tile.GetTransform().Position().x, want.x, 1e-4);
       EXPECT_NEAR(tile.GetTransform().Position().y, want.y, 1e-4);
       EXPECT_NEAR(tile.GetTransform().LossyScale().x, (*slots)[i].GetScale(), 1e-5);  // reference scale 1
@@ -257,6 +258,28 @@ TEST_F(SelectionBoardDrag, PressAndReleaseOnOneTileGivesOneLetter) {
   EXPECT_TRUE(LockedLetters().empty());
 }
 
+// A finger lifted off the last tile of a word leaves no tile tinted: none looks still selected.
+TEST_F(SelectionBoardDrag, ATouchDragLeavesNoTileTintedAfterTheFingerLifts) {
+  Build(kThree);
+  eng::Input& input = scene.GetInput();
+  input.FingerDown(1, pointer.Screen(Near("Α")));
+  scene.Frame();
+  input.FingerMove(1, pointer.Screen(Near("Β")));
+  scene.Frame();
+  input.FingerMove(1, pointer.Screen(At("Β")));
+  scene.Frame();
+  const Button& b = Tile("Β");
+  ASSERT_FALSE(b.Renderers().empty());
+  EXPECT_EQ(b.Renderers().front().SpriteRenderer()->GetColor(), b.HiglightColor()) << "tinted under the finger";
+  input.FingerUp(1, pointer.Screen(At("Β")));
+  scene.Frame();
+  EXPECT_EQ(words, (Words{"ΑΒ"}));
+  scene.RunFrames(10);
+  for (const auto& t : board->LetterInstances())
+    for (const RendererColor& rc : t->Renderers())
+      EXPECT_EQ(rc.SpriteRenderer()->GetColor(), rc.OriginalColor()) << t->Value() << " keeps a tint";
+}
+
 TEST_F(SelectionBoardDrag, ReleaseOutsideTheWheelDispatchesTheWordSoFar) {
   Build(kThree);
   Drag({"Γ", "Α"});
@@ -294,7 +317,8 @@ TEST_F(SelectionBoardDrag, StepBackTakesBackOneLetterAtATime) {
   Drag({"Α", "Β", "Γ"});
   EXPECT_EQ(board->GetSelectedWord(), "ΑΒΓ");
   EXPECT_EQ(ShownLines(), 2);
-  EXPECT_EQ(sounds.SnapPitches(), (std::vector<float>{1.5f, 2.5f, 3.5f}));
+  EXPECT_EQ(sounds.SnapPitches(),
+            (std::vector<float>{SoundManager::LetterPitch(1), SoundManager::LetterPitch(2), SoundManager::LetterPitch(3)}));
   pointer.Move(Near("Β"));
   EXPECT_EQ(board->GetSelectedWord(), "ΑΒ");
   EXPECT_FALSE(Tile("Γ").Locked());

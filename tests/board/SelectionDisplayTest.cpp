@@ -1,6 +1,8 @@
 // The word labels above the wheel: the live word while dragging, and the verdict after release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board/SelectionDisplay.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
@@ -110,18 +112,30 @@ TEST_F(SelectionDisplayTest, EachVerdictHasItsSoundAndEnding) {
   }
 }
 
-TEST_F(SelectionDisplayTest, ASecondCorrectWordShowsNoGrowth) {
+// Every verdict starts from the label's own size: the second correct or extra word pops as the first did.
+TEST_F(SelectionDisplayTest, EveryVerdictPopsFromTheLabelsOwnSize) {
   Build(kSeven);
-  Play({"Α", "Β"}, WordMarkUp::Correct);
-  scene.RunSeconds(1);
-  EXPECT_NEAR(ValidationScale(), 1.2f, 1e-4);
-  EXPECT_FALSE(ValidationShown());
-  Play({"Γ", "Δ"}, WordMarkUp::Correct);
-  EXPECT_TRUE(ValidationShown());
-  EXPECT_EQ(Validation().Text()->Text(), "ΓΔ");  // shown again with the new word
-  for (int i = 0; i < 50; ++i) {
-    scene.Frame();
-    EXPECT_NEAR(ValidationScale(), 1.2f, 1e-4);
+  const float rest = ValidationScale();
+  const std::pair<Words, WordMarkUp> plays[] = {{{"Α", "Β"}, WordMarkUp::Correct},
+                                                {{"Γ", "Δ"}, WordMarkUp::Correct},
+                                                {{"Ε", "Ζ"}, WordMarkUp::Wrong},
+                                                {{"Α", "Γ"}, WordMarkUp::Extra},
+                                                {{"Β", "Δ"}, WordMarkUp::Correct}};
+  for (const auto& [path, m] : plays) {
+    SCOPED_TRACE(path[0] + path[1]);
+    Play(path, m);
+    EXPECT_NEAR(ValidationScale(), rest, 1e-4) << "starts at rest";
+    float peak = 0;
+    for (int i = 0; i < 50; ++i) {
+      scene.Frame();
+      peak = std::max(peak, ValidationScale());
+    }
+    if (m == WordMarkUp::Wrong)
+      EXPECT_NEAR(peak, rest, 1e-4) << "a wrong word shakes, it does not grow";
+    else
+      EXPECT_GT(peak, rest * 1.1f) << "it grows visibly";
+    scene.RunSeconds(1);
+    EXPECT_FALSE(ValidationShown());
   }
 }
 
