@@ -746,6 +746,17 @@ int TweenRunner::KillAll(bool complete) {
   return n;
 }
 
+int TweenRunner::KillAllExceptId(std::string_view keepId, bool complete) {
+  int n = 0;
+  for (size_t i = 0; i < roots_.size(); ++i) {
+    detail::TweenCore* c = roots_[i].get();
+    if (c->killed || c->nested || (c->extras && c->extras->id == keepId)) continue;
+    c->KillNow(complete);
+    ++n;
+  }
+  return n;
+}
+
 bool TweenRunner::IsTweening(const Tracked& target) const {
   for (auto& c : roots_)
     if (!c->killed && !c->nested && !c->paused && c->target.Get() == &target) return true;

@@ -183,6 +183,8 @@ class TweenRunner final : public SceneService {
   int KillById(std::string_view id, bool complete = false);
   int KillAll(bool complete = false);
   int CompleteAll() { return KillAll(true); }
+  // Every tween but those with the given id (whatever runs on by design, like a backdrop's drift).
+  int KillAllExceptId(std::string_view keepId, bool complete = false);
   bool IsTweening(const Tracked& target) const;
   int ActiveCount() const;
 

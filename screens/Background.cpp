@@ -84,7 +84,8 @@ eng::Tween Background::DriftCloud(eng::Transform* cloud, float limitX, float del
   return eng::tween::LocalMoveX(*cloud, limitX, leg)
       .SetEase(eng::Ease::Linear)
       .SetLoops(-1, eng::LoopType::Yoyo)
-      .SetDelay(delay);
+      .SetDelay(delay)
+      .SetId(std::string(DRIFT_TWEEN_ID));
 }
 
 void Background::StartCloudsIdle() {

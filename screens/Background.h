@@ -1,6 +1,8 @@
 #pragma once
 // The backdrop behind every screen: mountains, two groups of trees and three clouds. Its opening
 // is one of the start-up loading steps; afterwards the clouds drift back and forth for good.
+#include <string_view>
+
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
@@ -8,6 +10,9 @@
 
 class Background : public eng::Component {
  public:
+  // Id of the clouds' drift tweens: a screen that completes every tween leaves these running.
+  static constexpr std::string_view DRIFT_TWEEN_ID = "BackdropDrift";
+
   // Raised when the trees have landed (1.55 s after Initialize with the defaults).
   eng::Event<> onBackgroundSequenceCompleteEvent;
 
@@ -38,7 +43,7 @@ class Background : public eng::Component {
 
  private:
   void Awake() override;
-  // Keeps the clouds drifting: a screen that completes every tween in the scene stops the drift too.
+  // Keeps the clouds drifting should something stop a drift tween from outside.
   void Update() override;
   void StartCloudsIdle();
   void StretchSky();

@@ -11,6 +11,7 @@
 #include "grid/LetterBlockScript.h"
 #include "level/LevelLoader.h"
 #include "engine/Utf8.h"
+#include "screens/Background.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
@@ -314,7 +315,8 @@ void LevelCleared::NextLevel() {
       }
       _levelTitleContainer->GetObject().SetActive(false);
     }
-    tw::RunnerOf(GetScene()).CompleteAll();
+    // The screen's own effects end here; the backdrop's clouds drift on behind every screen.
+    tw::RunnerOf(GetScene()).KillAllExceptId(Background::DRIFT_TWEEN_ID, true);
     Play(GetScene(), SE::AbstractClick);
     Unsubscribe();
     if (flow) flow->NextLevel();

@@ -324,8 +324,14 @@ TEST_F(TweenTest, KillByTargetAndById) {
   EXPECT_EQ(tween::KillById(scene, "popup", true), 1);
   EXPECT_EQ(b.GetTransform().LocalPosition().x, 1);
   EXPECT_TRUE(tb2.IsActive());
-  EXPECT_EQ(scene.Service<eng::TweenRunner>().CompleteAll(), 1);
+  // Everything but what carries the kept id.
+  Tween kept = tween::ScaleY(a.GetTransform(), 3, 1).SetId("backdrop");
+  EXPECT_EQ(scene.Service<eng::TweenRunner>().KillAllExceptId("backdrop", true), 1);
   EXPECT_EQ(b.GetTransform().LocalPosition().y, 1);
+  EXPECT_FALSE(tb2.IsActive());
+  EXPECT_TRUE(kept.IsActive());
+  EXPECT_EQ(scene.Service<eng::TweenRunner>().CompleteAll(), 1);
+  EXPECT_EQ(a.GetTransform().LocalScale().y, 3);
 }
 
 TEST_F(TweenTest, KillWithCompleteOnEndlessLoopStopsAtTheEndOfTheLoop) {

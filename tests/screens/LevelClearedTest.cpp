@@ -27,6 +27,7 @@
 #include "engine/UI.h"
 #include "flow/Manager.h"
 #include "grid/LetterBlockScript.h"
+#include "screens/Background.h"
 #include "screens/Intro.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
@@ -346,6 +347,31 @@ TEST_F(LevelClearedTest, NextLevelCutsTheShowShortAndOpensTheNextLevel) {
   EXPECT_FALSE(manager->PopUpManager()->Shadow()->ActiveInHierarchy());
   EXPECT_EQ(Persistency::Instance()->Coins(), coinsBefore + 15);
   EXPECT_EQ(Played("IncrementValue"), 0);
+}
+
+// Next level completes the screen's own effects, not the backdrop's: the clouds drift on from where
+// they are instead of jumping to the end of their drift.
+TEST_F(LevelClearedTest, NextLevelLeavesTheBackdropsCloudsDrifting) {
+  Boot(4);
+  Background* bg = manager->BackgroundObject()->GetComponent<Background>();
+  ASSERT_NE(bg, nullptr);
+  Clear();
+  scene->RunSeconds(1.75);
+  float before[3];
+  for (int i = 1; i <= 3; ++i) {
+    ASSERT_TRUE(bg->Drift(i).IsActive()) << "cloud " << i;
+    before[i - 1] = bg->Cloud(i)->LocalPosition().x;
+  }
+  Tap(*At("MainContainer/NextLevelButton"));
+  ASSERT_NE(manager->LevelObject(), nullptr) << "the next level is open";
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_TRUE(bg->Drift(i).IsActive()) << "cloud " << i;
+    // A leg of 100 s or more over at most 19 units: a few frames move a cloud by hundredths.
+    EXPECT_NEAR(bg->Cloud(i)->LocalPosition().x, before[i - 1], 0.02f) << "cloud " << i << " jumped";
+  }
+  const float x = bg->Cloud(1)->LocalPosition().x;
+  scene->RunSeconds(5);
+  EXPECT_NE(bg->Cloud(1)->LocalPosition().x, x) << "and goes on drifting";
 }
 
 TEST_F(LevelClearedTest, AfterTheLastLevelTheButtonGoesHome) {
