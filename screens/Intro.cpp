@@ -1,5 +1,6 @@
 #include "screens/Intro.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -135,7 +136,14 @@ void Intro::Layout() {
   bonusButtonTrans->SetLocalPosition({0, startButtonTrans->LocalPosition().y, 0});
   const float bonusEy = Extents(*bonusButtonTrans).y;
   bonusBtnFinalPos = {startBtnFinalPos.x, startBtnFinalPos.y - 2 * startEy - 0.5f * bonusEy};
-  if (bonusLabel) bonusLabel->SetText(Str(GetScene(), "bonusCoins"));
+  if (bonusLabel) {
+    bonusLabel->SetText(Str(GetScene(), "bonusCoins"));
+    // Alone on the button, the caption takes the middle of where caption and countdown stand together.
+    _bonusLabelWithTimer = _bonusLabelAlone = bonusLabel->GetTransform().LocalPosition();
+    // Both are children of the button.
+    if (timerContainer) _bonusLabelAlone.y = (_bonusLabelWithTimer.y + timerContainer->GetTransform().LocalPosition().y) / 2;
+    PlaceBonusLabel(timerContainer && timerContainer->ActiveSelf());
+  }
 
   // Two glow stars run round the bonus button on a loop with cut corners, half a lap apart.
   eng::Vec2 half{1, 0.5f};
@@ -212,7 +220,7 @@ void Intro::RefreshProgress(eng::Vec3 s0) {
 
 void Intro::ProgressAnimation(eng::Vec3 s0) {
   if (!stageRectTrans) return;
-  const float target = static_cast<float>(CurrentLevel(GetScene()) + 1);
+  const float target = static_cast<float>(std::min(CurrentLevel(GetScene()) + 1, MAX_LEVELS));
   auto value = std::make_shared<float>(0.0f);
   _progressCount.Kill();
   _progressCount = eng::tween::To<float>(
@@ -236,6 +244,8 @@ void Intro::ShakeRect(eng::Vec3 scale) {
 void Intro::UpdateProgress(float value) {
   if (value > 10) Play(GetScene(), SoundManager::SoundEvents::IncrementValue);
   if (!textProgress) return;
+  // After the last level the level to play would be one past the count: the progress is complete.
+  value = std::min(value, static_cast<float>(MAX_LEVELS));
   const std::string number = "<color=\"green\"/>" + std::to_string(RoundHalfEven(value)) + "</color>";
   textProgress->SetText(Str(GetScene(), "progress", {number, MAX_LEVELS}));
 }
@@ -246,16 +256,22 @@ void Intro::Update() {
   if (s < 0) {
     if (timerContainer) timerContainer->SetActive(false);
     if (timerLabel) timerLabel->SetEnabled(false);
+    PlaceBonusLabel(false);
     if (!isHighlightOn) activateBonusHighlight();
     return;
   }
   if (isHighlightOn) deActivateBonusHighlight();
   if (timerContainer && !timerContainer->ActiveSelf()) timerContainer->SetActive(true);
+  PlaceBonusLabel(true);
   if (timerLabel) {
     if (!timerLabel->Enabled()) timerLabel->SetEnabled(true);
     const long hours = (s / 3600) % 24, minutes = (s / 60) % 60, seconds = s % 60;
     timerLabel->SetText(TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds));
   }
+}
+
+void Intro::PlaceBonusLabel(bool withTimer) {
+  if (bonusLabel) bonusLabel->GetTransform().SetLocalPosition(withTimer ? _bonusLabelWithTimer : _bonusLabelAlone);
 }
 
 void Intro::activateBonusHighlight() {

@@ -58,6 +58,8 @@ class Intro : public eng::Component {
   void StartStripes();
   void ElementsEnter();
   void RefreshProgress(eng::Vec3 s0);
+  // The bonus caption shares the button with the countdown, or has it to itself when the bonus is due.
+  void PlaceBonusLabel(bool withTimer);
 
   eng::Transform* settingsButtonTrans = nullptr;
   eng::Transform* startButtonTrans = nullptr;
@@ -70,6 +72,7 @@ class Intro : public eng::Component {
   eng::TextRenderer* timerLabel = nullptr;
   eng::Object* timerContainer = nullptr;
   eng::TextRenderer* bonusLabel = nullptr;
+  eng::Vec3 _bonusLabelWithTimer{}, _bonusLabelAlone{};  // the caption's local positions
   bool _enabled = false;
   bool _started = false;
   bool _shownOnce = false;

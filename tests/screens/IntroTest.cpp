@@ -10,6 +10,7 @@
 #include "board/RayCast.h"
 #include "engine/Audio.h"
 #include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/TextRenderer.h"
 #include "engine/UI.h"
@@ -155,6 +156,47 @@ TEST_F(IntroTest, PlayAfterTheLastLevelShowsTheMessage) {
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups.front()->Name(), "NotificationPopup");
   EXPECT_EQ(manager->LevelObject(), nullptr);
+}
+
+// After the last level the level to play would be number 2925: the progress stops at the count of levels.
+TEST_F(IntroTest, ProgressNeverShowsMoreThanTheNumberOfLevels) {
+  Boot(2924);
+  int most = 0;
+  for (int i = 0; i < 150; ++i) {  // the entrance and the whole count
+    scene.Frame();
+    const std::string text = eng::richtext::Parse(ProgressText()).plain;
+    const auto colon = text.find(": ");
+    if (colon != std::string::npos) most = std::max(most, std::stoi(text.substr(colon + 2)));
+  }
+  EXPECT_EQ(ProgressText(), Expected(2924));
+  EXPECT_EQ(most, 2924);
+}
+
+// The caption shares the bonus button with the countdown, and has its middle to itself when the bonus
+// is due (a new player's case) and the countdown is hidden.
+TEST_F(IntroTest, BonusCaptionIsCentredWhenTheCountdownIsHidden) {
+  Boot(0);
+  scene.RunSeconds(2.5);
+  eng::Transform& button = *manager->IntroObject()->GetTransform().Find("bonusButton");
+  auto* caption = button.Find("TextBonusLabel")->GetObject().GetComponent<eng::TextRenderer>();
+  const eng::Bounds face = button.GetObject().GetComponent<eng::SpriteRenderer>()->GetBounds();
+  auto inside = [&](const eng::Bounds& b) {
+    return b.min().x >= face.min().x && b.max().x <= face.max().x && b.min().y >= face.min().y &&
+           b.max().y <= face.max().y;
+  };
+  ASSERT_LT(Persistency::Instance()->SecondsToBonusCollection(), 0) << "a new player's bonus is due";
+  ASSERT_FALSE(button.Find("timerContainer")->GetObject().ActiveSelf());
+  EXPECT_TRUE(inside(caption->GetBounds()));
+  EXPECT_NEAR(caption->GetBounds().center.y, face.center.y, 0.1f * face.size().y) << "in the middle, not the upper half";
+
+  ASSERT_TRUE(Persistency::Instance()->CollectBonus());  // the countdown shows under the caption
+  scene.Frame();
+  ASSERT_TRUE(button.Find("timerContainer")->GetObject().ActiveSelf());
+  const eng::Bounds timer = Timer()->GetBounds();
+  EXPECT_TRUE(inside(caption->GetBounds()));
+  EXPECT_TRUE(inside(timer));
+  EXPECT_GT(caption->GetBounds().min().y, timer.center.y) << "the caption above the countdown";
+  EXPECT_GT(caption->GetBounds().center.y, face.center.y);
 }
 
 TEST_F(IntroTest, CoinRainWaitsForItsFirstBurstAndClosesWhenEmpty) {
