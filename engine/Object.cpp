@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/Assert.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
@@ -46,7 +47,8 @@ Transform* Transform::Parent() const { return owner_.parent_ ? &owner_.parent_->
 int Transform::ChildCount() const { return static_cast<int>(owner_.children_.size()); }
 
 Transform& Transform::GetChild(int index) const {
-  if (index < 0 || index >= ChildCount()) throw std::out_of_range("Transform child index out of range");
+  if (!QV_ASSERT(index >= 0 && index < ChildCount(), "Transform child index out of range"))
+    throw std::out_of_range("Transform child index out of range");
   return owner_.children_[static_cast<size_t>(index)]->transform_;
 }
 
@@ -85,7 +87,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Object* newParent = parent ? &parent->owner_ : nullptr;
   if (newParent == owner_.parent_) return;
   for (Object* p = newParent; p; p = p->parent_)
-    if (p == &owner_) throw std::logic_error("Transform::SetParent would make a cycle");
+    if (!QV_ASSERT(p != &owner_, "Transform::SetParent would make a cycle")) return;
   const Vec3 worldPos = Position();
   const float worldRot = RotationZ();
   const Vec3 worldScale = LossyScale();

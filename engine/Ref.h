@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "engine/Assert.h"
+
 namespace eng {
 
 // Base of everything a Ref can point at. The token dies with the object (or earlier, via Expire()).
@@ -40,7 +42,7 @@ class Ref {
   explicit operator bool() const { return Get() != nullptr; }
   T* operator->() const {
     T* p = Get();
-    if (!p) throw std::logic_error("Ref: target is gone");
+    if (!QV_ASSERT(p, "Ref: target is gone")) throw std::logic_error("Ref: target is gone");
     return p;
   }
   T& operator*() const { return *operator->(); }

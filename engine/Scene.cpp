@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/Assert.h"
 #include "engine/Log.h"
 #include "engine/Templates.h"
 
@@ -58,6 +59,7 @@ std::unique_ptr<Object> Scene::Detach(Object& obj) {
       return owned;
     }
   }
+  QV_ASSERT(false, "Scene::Detach: object not found under its parent");
   throw std::logic_error("Scene::Detach: object not found under its parent");
 }
 
@@ -216,7 +218,9 @@ void Scene::CollectLive(Object& obj, std::vector<Component*>& out) {
 }
 
 void Scene::MissingService(const char* type) {
-  throw std::logic_error(std::string("Scene service not provided: ") + type);
+  const std::string message = std::string("Scene service not provided: ") + type;
+  QV_ASSERT(false, message);
+  throw std::logic_error(message);
 }
 
 void Scene::SortServices() {
@@ -318,7 +322,9 @@ bool Scene::Resume(RoutineEntry& e) {
     else if (w.kind == Wait::Kind::RealSeconds) e.due = e.clockReal + w.seconds;
     return true;
   }
-  throw std::logic_error("Routine never waits");
+  // A routine that neither waits nor ends would spin the frame forever: it is ended instead.
+  QV_ASSERT(false, "Routine never waits");
+  return false;
 }
 
 void Scene::StepRoutines(bool endOfFrame) {

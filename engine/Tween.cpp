@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/Assert.h"
 #include "engine/Log.h"
 #include "engine/TweenDetail.h"
 
@@ -317,9 +318,9 @@ void PathTween::Apply(double loopPos, int loopIndex, bool) {
 
 void SequenceCore::Add(double at, const std::shared_ptr<TweenCore>& t) {
   if (!t || t->killed) return;
-  if (t.get() == this) throw std::logic_error("Sequence: cannot contain itself");
-  if (t->nested) throw std::logic_error("Tween: already inside a sequence");
-  if (started || position > 0) throw std::logic_error("Sequence: cannot change a sequence that has started");
+  if (!QV_ASSERT(t.get() != this, "Sequence: cannot contain itself")) return;
+  if (!QV_ASSERT(!t->nested, "Tween: already inside a sequence")) return;
+  if (!QV_ASSERT(!started && position <= 0, "Sequence: cannot change a sequence that has started")) return;
   if (t->Endless()) {
     log::Warning("Tween: endless loops inside a sequence play once");
     t->loops = 1;
@@ -334,7 +335,7 @@ void SequenceCore::Add(double at, const std::shared_ptr<TweenCore>& t) {
 }
 
 void SequenceCore::Shift(double by) {
-  if (started || position > 0) throw std::logic_error("Sequence: cannot change a sequence that has started");
+  if (!QV_ASSERT(!started && position <= 0, "Sequence: cannot change a sequence that has started")) return;
   for (auto& c : children) c.at += by;
   duration += by;
   lastInsert += by;
@@ -591,7 +592,8 @@ Sequence& Sequence::Prepend(const Tween& t) {
 }
 Sequence& Sequence::AppendInterval(float seconds) {
   if (auto* s = seq()) {
-    if (s->started || s->position > 0) throw std::logic_error("Sequence: cannot change a sequence that has started");
+    if (!QV_ASSERT(!s->started && s->position <= 0, "Sequence: cannot change a sequence that has started"))
+      return *this;
     s->duration += std::max(0.0f, seconds);
   }
   return *this;

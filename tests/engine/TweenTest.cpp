@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/Assert.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -629,12 +631,23 @@ TEST_F(TweenTest, SequenceRejectsChangesOnceStarted) {
   eng::Sequence s = tween::NewSequence(o);
   s.AppendInterval(1);
   scene.RunFrames(2);
-  EXPECT_THROW(s.AppendInterval(1), std::logic_error);
+  // Programming errors: an abort in debug and sanitizer builds, a log line and no change in release.
+  const auto rejected = [](const std::function<void()>& change, const char* message) {
+    if (eng::AssertsAbort()) {
+      EXPECT_DEATH(change(), message);
+    } else {
+      eng::LogCapture cap;
+      change();
+      EXPECT_TRUE(cap.ContainsSubstring(message));
+    }
+  };
+  rejected([&] { s.AppendInterval(1); }, "Sequence: cannot change a sequence that has started");
+  EXPECT_FLOAT_EQ(s.Duration(), 1.0f);
   Tween t = tween::LocalMoveX(o.GetTransform(), 1, 1);
   eng::Sequence s2 = tween::NewSequence(o);
   s2.Append(t);
   eng::Sequence s3 = tween::NewSequence(o);
-  EXPECT_THROW(s3.Append(t), std::logic_error);
+  rejected([&] { s3.Append(t); }, "Tween: already inside a sequence");
 }
 
 TEST_F(TweenTest, KilledSequenceCompletesItsChildren) {
