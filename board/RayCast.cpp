@@ -10,20 +10,35 @@
 #include "engine/UI.h"
 
 void RayCast::Dispatch() {
+  eng::Input& input = GetScene().GetInput();
+  const auto& events = input.PointerEvents();
+  // A resting pointer still hovers what is under it.
+  if (events.empty()) {
+    DispatchAt(input.PointerPosition(), Button::ON_MOUSE_OVER);
+    return;
+  }
+  // Each event in turn, so a drag that crossed several tiles within one frame reaches every one.
+  for (const eng::PointerEvent& e : events) {
+    std::string_view state = Button::ON_MOUSE_OVER;
+    if (e.kind == eng::PointerEvent::Kind::Release) state = Button::ON_MOUSE_UP;
+    else if (e.kind == eng::PointerEvent::Kind::Press) state = Button::ON_MOUSE_DOWN;
+    DispatchAt(e.position, state);
+  }
+}
+
+void RayCast::DispatchAt(eng::Vec2 screenPoint, std::string_view state) {
   eng::Scene& scene = GetScene();
-  eng::Input& input = scene.GetInput();
-  const eng::Vec2 screen = input.PointerPosition();
-  const eng::Vec2 p = scene.GetCamera().ScreenToWorldPoint(screen).xy();
+  const eng::Vec2 p = scene.GetCamera().ScreenToWorldPoint(screenPoint).xy();
   // A lifted finger rests on nothing: after a release nothing is hovered until the pointer moves
   // or presses again, so a tile or button does not stay tinted under where the finger was.
-  if (input.GetPointerDown() || (_lifted && screen != _liftedAt)) _lifted = false;
+  if (state == Button::ON_MOUSE_DOWN || (_lifted && screenPoint != _liftedAt)) _lifted = false;
   const bool resting = _lifted;
-  if (input.GetPointerUp()) {
+  if (state == Button::ON_MOUSE_UP) {
     _lifted = true;
-    _liftedAt = screen;
+    _liftedAt = screenPoint;
   }
   // A canvas element under the pointer takes it before anything in the world beneath.
-  const std::vector<eng::Collider2D*> hits = resting || eng::UI::IsPointerOverUI(scene)
+  const std::vector<eng::Collider2D*> hits = resting || eng::UI::IsOverUI(scene, screenPoint)
                                                  ? std::vector<eng::Collider2D*>{}
                                                  : eng::Physics2D::OverlapPointAll(scene, p);
 
@@ -60,11 +75,6 @@ void RayCast::Dispatch() {
   Button* button = target ? target->GetComponent<Button>() : nullptr;
   if (!button) return;
 
-  std::string_view state = Button::ON_MOUSE_OVER;
-  if (input.GetPointerUp())
-    state = Button::ON_MOUSE_UP;
-  else if (input.GetPointerDown())
-    state = Button::ON_MOUSE_DOWN;
   chosen->lastState = std::string(state);
   button->SetMouseState(state);
 }

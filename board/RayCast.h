@@ -1,8 +1,10 @@
 #pragma once
-// The game's pointer dispatch for world-space pressables: every frame it finds the topmost Button under
-// the pointer and hands it one state ("mousedown", "mouseover", "mouseup"); a target the pointer has left
-// gets one "mouseout". A released pointer is over nothing until it moves or presses again.
+// The game's pointer dispatch for world-space pressables: every frame, and for each pointer event of the
+// frame in order, it finds the topmost Button under the pointer and hands it one state ("mousedown",
+// "mouseover", "mouseup"); a target the pointer has left gets one "mouseout". A released pointer is over
+// nothing until it moves or presses again.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -20,10 +22,11 @@ class RayCast : public eng::Component {
   // The targets found in the last frame.
   const std::vector<GObjects>& List() const { return list; }
 
-  // One dispatch: what Update does every frame.
+  // One frame's dispatch: what Update does every frame, once per pointer event of the frame.
   void Dispatch();
 
  private:
+  void DispatchAt(eng::Vec2 screenPoint, std::string_view state);
   void Update() override { Dispatch(); }
 
   std::vector<GObjects> list;

@@ -10,20 +10,43 @@ bool Input::KeyPressed(Key k) const {
 
 void Input::BeginFrame() {
   pressed_ = released_ = false;
+  frame_.clear();
   keys_.clear();
   text_.clear();
+  while (!pending_.empty() && Fits(pending_.front())) {
+    Apply(pending_.front());
+    pending_.pop_front();
+  }
 }
 
-void Input::PressPointer(Vec2 screenPos) {
-  position_ = screenPos;
-  pressed_ = true;
-  held_ = true;
+// Within one frame the game sees a single pointer position per dispatch step and one down/up flag each,
+// so a frame holds moves ended by at most one press, or a release alone (readers of the release flag
+// must not see it before the moves that came first).
+bool Input::Fits(const PointerEvent& e) const {
+  if (frame_.empty()) return true;
+  if (frame_.back().kind != PointerEvent::Kind::Move) return false;
+  return e.kind != PointerEvent::Kind::Release;
 }
 
-void Input::ReleasePointer(Vec2 screenPos) {
-  position_ = screenPos;
-  released_ = true;
-  held_ = false;
+void Input::Feed(PointerEvent e) {
+  if (pending_.empty() && Fits(e)) Apply(e);
+  else pending_.push_back(e);
+}
+
+void Input::Apply(const PointerEvent& e) {
+  frame_.push_back(e);
+  position_ = e.position;
+  switch (e.kind) {
+    case PointerEvent::Kind::Move: break;
+    case PointerEvent::Kind::Press:
+      pressed_ = true;
+      held_ = true;
+      break;
+    case PointerEvent::Kind::Release:
+      released_ = true;
+      held_ = false;
+      break;
+  }
 }
 
 void Input::FingerDown(long long finger, Vec2 screenPos) {

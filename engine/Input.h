@@ -1,6 +1,7 @@
 #pragma once
 // One primary pointer (mouse or first finger) and the keyboard.
 // Screen positions are in pixels with the origin at the bottom-left, y up (as the camera expects).
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,15 @@ struct KeyEvent {
   char32_t character = 0;  // for Key::Character
 };
 
+struct PointerEvent {
+  enum class Kind { Move, Press, Release } kind = Kind::Move;
+  Vec2 position{};
+};
+
+// Pointer events are never merged or dropped. A frame takes them in order: moves, possibly ended by
+// a press, or one release on its own; whatever does not fit waits for the next frame. So a press, a
+// drag and a release that all arrive before one frame reach the game as they happened, over a few
+// frames, and a release is never seen before the moves that led to it.
 class Input {
  public:
   Vec2 PointerPosition() const { return position_; }
@@ -25,15 +35,20 @@ class Input {
   bool GetPointerUp() const { return released_; }
   // Held at the end of this frame.
   bool GetPointer() const { return held_; }
+  // This frame's pointer events, in order; PointerPosition is the last one's.
+  const std::vector<PointerEvent>& PointerEvents() const { return frame_; }
+  // Events waiting for a later frame.
+  std::size_t PendingPointerEvents() const { return pending_.size(); }
   const std::vector<KeyEvent>& KeyEvents() const { return keys_; }
   bool KeyPressed(Key k) const;
   const std::string& TextInput() const { return text_; }
 
-  // Feeding (the application, or tests). BeginFrame clears what only lasts one frame.
+  // Feeding (the application, or tests). BeginFrame clears what only lasts one frame and takes the
+  // next waiting events.
   void BeginFrame();
-  void MovePointer(Vec2 screenPos) { position_ = screenPos; }
-  void PressPointer(Vec2 screenPos);
-  void ReleasePointer(Vec2 screenPos);
+  void MovePointer(Vec2 screenPos) { Feed({PointerEvent::Kind::Move, screenPos}); }
+  void PressPointer(Vec2 screenPos) { Feed({PointerEvent::Kind::Press, screenPos}); }
+  void ReleasePointer(Vec2 screenPos) { Feed({PointerEvent::Kind::Release, screenPos}); }
   // Touch: the first finger down (while none is) is the pointer until it lifts; other fingers are ignored.
   void FingerDown(long long finger, Vec2 screenPos);
   void FingerMove(long long finger, Vec2 screenPos);
@@ -42,10 +57,16 @@ class Input {
   void PushText(const std::string& utf8) { text_ += utf8; }
 
  private:
+  void Feed(PointerEvent e);
+  bool Fits(const PointerEvent& e) const;
+  void Apply(const PointerEvent& e);
+
   Vec2 position_{};
   bool pressed_ = false, released_ = false, held_ = false;
   bool fingerDown_ = false;
   long long primaryFinger_ = 0;
+  std::vector<PointerEvent> frame_;
+  std::deque<PointerEvent> pending_;
   std::vector<KeyEvent> keys_;
   std::string text_;
 };

@@ -47,8 +47,10 @@ TEST_F(RayCastTest, StatesFollowTheButton) {
   pointer.Move({0.2f, 0, 0});
   pointer.Release({0, 0, 0});
   EXPECT_EQ(log.TakeStates(), (States{"mousedown", "mouseover", "mouseup"}));
-  // Pressed and released before one frame: only the release is seen.
+  // Pressed and released before one frame: the press in that frame, the release in the next.
   pointer.Tap({0, 0, 0});
+  EXPECT_EQ(log.TakeStates(), (States{"mousedown"}));
+  scene.Frame();
   EXPECT_EQ(log.TakeStates(), (States{"mouseup"}));
   // Leaving entirely: one "mouseout", then nothing.
   pointer.Move({0, 5, 0});
@@ -81,6 +83,27 @@ TEST_F(RayCastTest, AReleasedPointerRestsOnNothingUntilItMoves) {
   pointer.Release({0.1f, 0, 0});
   pointer.Press({0.1f, 0, 0});  // pressing again where it was released
   EXPECT_EQ(log.TakeStates(), (States{"mouseup", "mousedown"}));
+}
+
+TEST_F(RayCastTest, EveryEventOfAFrameIsDispatchedInOrder) {
+  Button& left = MakeButton("Left", 0, 1, {-2, 0, 0});
+  Button& right = MakeButton("Right", 0, 1, {2, 0, 0});
+  testkit::StateLog l(left), r(right);
+  eng::Input& in = scene.GetInput();
+  in.MovePointer(pointer.Screen({-2, 0, 0}));
+  in.MovePointer(pointer.Screen({2, 0, 0}));
+  in.PressPointer(pointer.Screen({2, 0, 0}));
+  in.MovePointer(pointer.Screen({-2, 0, 0}));
+  in.ReleasePointer(pointer.Screen({-2, 0, 0}));
+  scene.Frame();
+  EXPECT_EQ(l.TakeStates(), (States{"mouseover", "mouseout"}));
+  EXPECT_EQ(r.TakeStates(), (States{"mouseover", "mousedown"}));
+  scene.Frame();  // the move after the press
+  EXPECT_EQ(r.TakeStates(), (States{"mouseout"}));
+  EXPECT_EQ(l.TakeStates(), (States{"mouseover"}));
+  scene.Frame();  // the release, alone
+  EXPECT_EQ(l.TakeStates(), (States{"mouseup"}));
+  EXPECT_TRUE(r.states.empty());
 }
 
 TEST_F(RayCastTest, HighestRankWinsAndTiesGoToTheFirstHit) {

@@ -291,14 +291,45 @@ TEST_F(SelectionBoardDrag, ReleaseOutsideTheWheelDispatchesTheWordSoFar) {
   EXPECT_EQ(ShownLines(), 0);
 }
 
-TEST_F(SelectionBoardDrag, PressAndReleaseInOneFrameStartsNothing) {
-  Build(kThree);
-  pointer.Tap(Near("Α"));
-  scene.Frame();
-  EXPECT_FALSE(board->StartTracing());
-  EXPECT_TRUE(LockedLetters().empty());
-  EXPECT_TRUE(words.empty());
-  EXPECT_TRUE(sounds.SnapPitches().empty());
+// Whatever the pointer did before a slow frame reaches the wheel as it happened.
+TEST_F(SelectionBoardDrag, EventsWithinOneFrameAreAllPlayedInOrder) {
+  struct Ev {
+    char kind;  // 'p'ress, 'm'ove, 'r'elease
+    const char* letter;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Ev> events;
+    Words words;
+  };
+  const Case cases[] = {
+      {"tap", {{'p', "Α"}, {'r', "Α"}}, {"Α"}},
+      {"drag", {{'p', "Α"}, {'m', "Β"}, {'m', "Γ"}, {'r', "Γ"}}, {"ΑΒΓ"}},
+      {"two taps", {{'p', "Α"}, {'r', "Α"}, {'p', "Β"}, {'r', "Β"}}, {"Α", "Β"}},
+      {"step back", {{'p', "Α"}, {'m', "Β"}, {'m', "Γ"}, {'m', "Β"}, {'r', "Β"}}, {"ΑΒ"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (board) {
+      scene.Destroy(&board->GetObject());
+      scene.Frame();
+    }
+    Build(kThree);
+    words.clear();
+    sounds.Clear();
+    eng::Input& in = scene.GetInput();
+    for (const Ev& e : c.events) {
+      const eng::Vec2 at = pointer.Screen(Near(e.letter));
+      if (e.kind == 'p') in.PressPointer(at);
+      else if (e.kind == 'm') in.MovePointer(at);
+      else in.ReleasePointer(at);
+    }
+    for (int guard = 0; guard < 20 && in.PendingPointerEvents() > 0; ++guard) scene.Frame();
+    scene.Frame();
+    EXPECT_EQ(words, c.words);
+    EXPECT_FALSE(board->StartTracing());
+    EXPECT_TRUE(LockedLetters().empty());
+  }
 }
 
 TEST_F(SelectionBoardDrag, HoveringWithoutAPressChangesNothing) {

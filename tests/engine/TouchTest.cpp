@@ -19,6 +19,7 @@ TEST(Touch, TheFirstFingerIsThePointerUntilItLifts) {
   EXPECT_EQ(in.PointerPosition(), (Vec2{10, 10}));
   in.FingerMove(7, {20, 25});
   EXPECT_EQ(in.PointerPosition(), (Vec2{20, 25}));
+  in.BeginFrame();  // a lift after a move comes in a frame of its own
   in.FingerUp(8, {310, 310});
   EXPECT_FALSE(in.GetPointerUp());
   EXPECT_TRUE(in.GetPointer());

@@ -148,6 +148,7 @@ class ButtonTest : public ::testing::Test {
     scene.GetInput().MovePointer(up);
     scene.GetInput().ReleasePointer(up);
     scene.Frame();
+    scene.Frame();  // the release follows the move a frame later
   }
   Scene scene{Screen(540, 960)};  // scale 0.5: the button covers x 220..320, y 455..505
   Image* image = nullptr;
