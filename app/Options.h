@@ -14,7 +14,7 @@ struct Options {
   bool printSave = false;
   // Maintainers' commands on a level file; the key comes from the deployment settings.
   std::string decryptLevelFile, encryptLevelFile;
-  int autoplay = 0;  // levels to play through the pointer; 0: a person plays
+  int autoplay = -1;  // levels to play through the pointer; <0: a person plays
 };
 
 struct ParseResult {

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   }
 
   eng::Application app(opt.app);
-  if (opt.autoplay <= 0) return app.Run([](eng::Scene& scene) { BuildMainScene(scene); });
+  if (opt.autoplay < 0) return app.Run([](eng::Scene& scene) { BuildMainScene(scene); });
 
   bool finished = false;
   int status = 1;

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/Graphics.h"
 #include "engine/Log.h"
@@ -31,6 +32,16 @@ Vec2 ToScreen(const Scene& scene, SDL_Window* window, float x, float y) {
   return {x * kx, static_cast<float>(scr.height) - y * ky};
 }
 
+// A window needs somewhere to appear. Without DISPLAY or WAYLAND_DISPLAY SDL would quietly pick an
+// off-screen driver and run an invisible game; a driver named in SDL_VIDEODRIVER is the user's choice.
+bool DisplayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
 // The screen at a new pixel size, keeping the notch's share of the height.
 Screen Resized(const Screen& old, int w, int h) {
   const float notchFrac = old.height > 0 ? 1 - old.safeArea.height / static_cast<float>(old.height) : 0;
@@ -56,6 +67,12 @@ int Application::Run(const std::function<void(Scene&)>& setup) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
+  if (!config_.headless && !DisplayAvailable()) {
+    std::fprintf(stderr,
+                 "No display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+                 "Run the game headless instead, for example:  ./play --headless --seconds 5\n");
+    return 1;
+  }
   if (config_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

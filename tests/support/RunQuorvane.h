@@ -13,9 +13,11 @@ struct ExeRun {
 };
 
 // withStderr: the log (stderr) is collected with stdout; otherwise it is dropped.
-inline ExeRun RunQuorvane(const std::string& args, bool withStderr = true) {
+// prefix comes before the program on the command line (an `env ...` to change its environment).
+inline ExeRun RunQuorvane(const std::string& prefix, const std::string& args, bool withStderr) {
   ExeRun r;
-  const std::string cmd = std::string(QV_QUORVANE_EXE) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
+  const std::string cmd = prefix + (prefix.empty() ? "" : " ") + std::string(QV_QUORVANE_EXE) + " " + args +
+                          (withStderr ? " 2>&1" : " 2>/dev/null");
   FILE* f = popen(cmd.c_str(), "r");
   if (!f) return r;
   char buf[4096];
@@ -25,5 +27,7 @@ inline ExeRun RunQuorvane(const std::string& args, bool withStderr = true) {
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
 }
+
+inline ExeRun RunQuorvane(const std::string& args, bool withStderr = true) { return RunQuorvane("", args, withStderr); }
 
 }  // namespace testsupport

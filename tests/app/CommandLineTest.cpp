@@ -1,0 +1,38 @@
+// The command line without a display: only a window run needs one.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "state/Persistency.h"
+#include "support/RunQuorvane.h"
+#include "support/TempSave.h"
+
+namespace {
+
+TEST(CommandLineTest, OnlyAWindowRunNeedsADisplay) {
+  testsupport::TempSave save;
+  Persistency::Instance()->AddCoins(1);  // a save for --print-save to read
+  const std::string dir = "'" + save.Dir().string() + "'";
+  struct Case {
+    std::string args;
+    int status;
+    std::string shows;
+  };
+  const Case cases[] = {
+      {"--help", 0, "Usage: quorvane"},
+      {"--version", 0, "quorvane "},
+      {"--print-save --data-dir " + dir, 0, "\"_coins\": 501"},
+      {"--headless --frames 2 --data-dir " + dir + " --cache-dir " + dir, 0, ""},
+      {"--headless --autoplay 0 --data-dir " + dir + " --cache-dir " + dir, 0, "autoplay: "},
+      {"--frames 2 --data-dir " + dir + " --cache-dir " + dir, 1, "No display found"},
+      {"--autoplay -1", 2, "bad value for --autoplay"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const auto r = testsupport::RunQuorvane("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", c.args, true);
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_NE(r.out.find(c.shows), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace
