@@ -3,9 +3,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
@@ -46,6 +48,34 @@ sf_count_t MemRead(void* ptr, sf_count_t count, void* user) {
 }
 sf_count_t MemWrite(const void*, sf_count_t, void*) { return 0; }
 sf_count_t MemTell(void* user) { return static_cast<MemoryFile*>(user)->pos; }
+
+// OpenAL and ALSA write their complaints (a dozen lines when there is no sound card) straight to
+// stderr. While the device is opened or closed stderr goes to a scratch file, and what they said
+// becomes debug lines of our log.
+template <class F>
+auto Quietly(F&& fn) {
+  std::fflush(stderr);
+  FILE* scratch = std::tmpfile();
+  const int saved = scratch ? ::dup(STDERR_FILENO) : -1;
+  const bool redirected = saved >= 0 && ::dup2(::fileno(scratch), STDERR_FILENO) >= 0;
+  auto result = fn();
+  if (redirected) {
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+  }
+  if (saved >= 0) ::close(saved);
+  if (scratch) {
+    std::rewind(scratch);
+    char line[1024];
+    while (std::fgets(line, sizeof line, scratch)) {
+      std::string text(line);
+      while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+      if (!text.empty()) log::Debug("Sound library: " + text);
+    }
+    std::fclose(scratch);
+  }
+  return result;
+}
 
 }  // namespace
 
@@ -107,9 +137,12 @@ struct Audio::Device {
   ~Device() {
     for (auto& [id, s] : sources) alDeleteSources(1, &s);
     for (auto& [id, b] : buffers) alDeleteBuffers(1, &b);
-    alcMakeContextCurrent(nullptr);
-    if (context) alcDestroyContext(context);
-    if (device) alcCloseDevice(device);
+    Quietly([this] {
+      alcMakeContextCurrent(nullptr);
+      if (context) alcDestroyContext(context);
+      if (device) alcCloseDevice(device);
+      return 0;
+    });
   }
 
   void Check(const char* what) {
@@ -139,15 +172,21 @@ Audio::Audio(Scene& scene) : scene_(scene) {
     log::Info("Sound is off: headless run, no audio device opened");
     return;
   }
-  ALCdevice* dev = alcOpenDevice(nullptr);
+  ALCdevice* dev = Quietly([] { return alcOpenDevice(nullptr); });
   if (!dev) {
     log::Info("Sound is off: no audio device could be opened");
     return;
   }
-  ALCcontext* ctx = alcCreateContext(dev, nullptr);
-  if (!ctx || !alcMakeContextCurrent(ctx)) {
-    if (ctx) alcDestroyContext(ctx);
-    alcCloseDevice(dev);
+  ALCcontext* ctx = Quietly([dev]() -> ALCcontext* {
+    ALCcontext* c = alcCreateContext(dev, nullptr);
+    if (c && !alcMakeContextCurrent(c)) {
+      alcDestroyContext(c);
+      c = nullptr;
+    }
+    if (!c) alcCloseDevice(dev);
+    return c;
+  });
+  if (!ctx) {
     log::Info("Sound is off: the audio device could not be set up");
     return;
   }

@@ -25,6 +25,7 @@ const char* Prefix(LogLevel level) {
   switch (level) {
     case LogLevel::Warning: return "[warning] ";
     case LogLevel::Error: return "[error] ";
+    case LogLevel::Debug: return "[debug] ";
     default: return "";
   }
 }
@@ -35,7 +36,7 @@ namespace log {
 
 void Write(LogLevel level, std::string_view line) {
   auto& s = State();
-  if (s.console) {
+  if (s.console && level != LogLevel::Debug) {
     std::fprintf(level == LogLevel::Info ? stdout : stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()),
                  line.data());
     std::fflush(level == LogLevel::Info ? stdout : stderr);
@@ -47,6 +48,7 @@ void Write(LogLevel level, std::string_view line) {
   for (auto& [id, lines] : s.captures) lines->emplace_back(line);
 }
 
+void Debug(std::string_view line) { Write(LogLevel::Debug, line); }
 void Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Error(std::string_view line) { Write(LogLevel::Error, line); }

@@ -7,9 +7,11 @@
 
 namespace eng {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines (what outside libraries say) go to the log file and to captures, not to the console.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 namespace log {
+void Debug(std::string_view line);
 void Info(std::string_view line);
 void Warning(std::string_view line);
 void Error(std::string_view line);

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -5,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -281,6 +283,40 @@ TEST(AudioDeathTest, NoDeviceFallsBackToSilence) {
         std::exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Without a sound card OpenAL and ALSA have plenty to say; none of it reaches the terminal, all of
+// it reaches the log as debug lines. A fresh process, so OpenAL starts with the default drivers.
+TEST(AudioDeathTest, TheSoundLibrarysOwnWordsGoToTheLogNotTheTerminal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::unsetenv("ALSOFT_DRIVERS");
+        const std::string file =
+            (fs::temp_directory_path() / ("qv_audio_log." + std::to_string(::getpid()))).string();
+        eng::log::SetFile(file);
+        eng::LogCapture cap;
+        {
+          eng::Scene scene({.headless = false});
+          scene.Service<eng::Audio>();
+          scene.RunFrames(2);
+        }
+        eng::log::SetFile("");
+        std::ifstream in(file);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::filesystem::remove(file);
+        // Whatever the library said is in the file, marked as debug.
+        bool ok = true;
+        for (const std::string& l : cap.Lines())
+          if (l.rfind("Sound library: ", 0) == 0) ok = ok && all.find("[debug] " + l) != std::string::npos;
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0),
+      ::testing::Not(::testing::AnyOf(::testing::HasSubstr("ALSA lib"), ::testing::HasSubstr("AL lib"))));
 }
 
 }  // namespace
