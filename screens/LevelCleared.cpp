@@ -289,7 +289,10 @@ void LevelCleared::ShowAward() {
   tw::To<int>(*this, [value] { return *value; }, [value](int v) { *value = v; }, awardAmount, 1)
       .OnUpdate([this, t, value] {
         Play(GetScene(), SE::IncrementValue);
-        if (_levelAward) _levelAward->SetText("+" + std::to_string(*value));
+        // Appended rather than "+" + string: GCC 12 at -O3 sees a false overlap in that operator.
+        std::string text = "+";
+        text += std::to_string(*value);
+        if (_levelAward) _levelAward->SetText(text);
         tw::ShakePosition(*t, 1, 10, 5, 90, false, true);
       })
       .OnComplete([this, t] {
