@@ -18,7 +18,7 @@ RunResult Quorvane(const std::string& args) { return testsupport::RunQuorvane(ar
 
 TEST(AutoplayRunTest, FiveLevelsFromAFreshSaveLeaveLevelFiveAndTheirRewards) {
   testsupport::TempSave save;
-  const std::string dir = "'" + save.Dir().string() + "'";
+  const std::string dir = testsupport::Quoted(save.Dir());
   const RunResult play = Quorvane("--headless --autoplay 5 --data-dir " + dir + " --cache-dir " + dir);
   ASSERT_EQ(play.status, 0) << play.out;
 

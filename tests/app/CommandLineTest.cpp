@@ -12,7 +12,7 @@ namespace {
 TEST(CommandLineTest, OnlyAWindowRunNeedsADisplay) {
   testsupport::TempSave save;
   Persistency::Instance()->AddCoins(1);  // a save for --print-save to read
-  const std::string dir = "'" + save.Dir().string() + "'";
+  const std::string dir = testsupport::Quoted(save.Dir());
   struct Case {
     std::string args;
     int status;

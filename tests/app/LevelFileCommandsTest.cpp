@@ -28,9 +28,9 @@ class LevelFileCommandsTest : public ::testing::Test {
   fs::path dir() const { return save_.Dir(); }
   std::string Write(const std::string& name, const std::string& text) {
     std::ofstream(dir() / name, std::ios::binary) << text;
-    return "'" + (dir() / name).string() + "'";
+    return testsupport::Quoted(dir() / name);
   }
-  std::string Resources() const { return " --resources '" + (dir() / "resources").string() + "'"; }
+  std::string Resources() const { return std::string(" --resources ").append(testsupport::Quoted(dir() / "resources")); }
 
   testsupport::TempSave save_;
 };

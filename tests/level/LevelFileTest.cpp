@@ -12,7 +12,7 @@ namespace {
 
 TEST(LevelFileTest, ABadLevelObjectIsRejectedAndTheRestIsUsed) {
   // The bad element breaks off in the middle of its object; the next one must still be read.
-  std::string json = "[" + fixtures::Level() + ",\n" +
+  std::string json = std::string("[") + fixtures::Level() + ",\n" +
                      fixtures::Level(R"([{"dir":"x","word":5,"start":{"x":0,"y":0}}, {"dir":"y"}])") + ",\n" +
                      R"({"all_words": {"deep": [[1, 2], {"x": [3]}]}, "grid": 7})" + ",\n" + fixtures::Level() + "]";
   const LevelFileContent content = ParseLevelFile(json);
@@ -31,7 +31,8 @@ TEST(LevelFileTest, ABadLevelObjectIsRejectedAndTheRestIsUsed) {
 
 TEST(LevelFileTest, TextThatIsNotAJsonArrayFailsAsAWhole) {
   for (std::string bad : {std::string(""), std::string("{}"), std::string("[") + fixtures::Level(),
-                          "[" + fixtures::Level() + "] []", "[" + fixtures::Level() + ",]", std::string("[1, 2"),
+                          std::string("[") + fixtures::Level() + "] []", std::string("[") + fixtures::Level() + ",]",
+                          std::string("[1, 2"),
                           std::string("\"text\"")}) {
     const LevelFileContent content = ParseLevelFile(bad);
     EXPECT_FALSE(content.ok) << bad;
@@ -117,7 +118,7 @@ TEST(LevelFileTest, EveryLevelObjectComesOutAsItDoesOnItsOwn) {
 TEST(LevelFileTest, ReadsTheEncipheredForm) {
   const auto saved = RC4::Key();
   RC4::SetKey("TestKeyOf25AsciiCharacter");
-  const LevelFileContent content = ReadLevelFile(RC4::Encrypt("[" + fixtures::Level() + "]") + "\n");
+  const LevelFileContent content = ReadLevelFile(RC4::Encrypt(std::string("[") + fixtures::Level() + "]") + "\n");
   ASSERT_TRUE(content.ok) << content.error;
   ASSERT_EQ(content.levels.size(), 1u);
   EXPECT_EQ(content.levels[0]->ExtraWords().size(), 3u);

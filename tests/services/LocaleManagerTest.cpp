@@ -205,7 +205,7 @@ TEST(LocaleFiles, TextsTakeTheParametersTheirCallersPass) {
   const auto el = ReadLocale("el_GR");
   for (const auto& [id, n] : params) {
     std::set<std::string> expected;
-    for (int i = 0; i < n; ++i) expected.insert("$" + std::to_string(i));
+    for (int i = 0; i < n; ++i) expected.insert(std::string("$").append(std::to_string(i)));
     EXPECT_EQ(Placeholders(el.at(std::string(id))), expected) << id;
   }
   for (const auto& [id, text] : el) {

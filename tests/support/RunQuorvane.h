@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace testsupport {
@@ -11,6 +12,15 @@ struct ExeRun {
   int status = -1;
   std::string out;
 };
+
+// A path in single quotes for the shell. Built by appending: GCC 12 at -O3 warns falsely about
+// "literal" + std::string.
+inline std::string Quoted(const std::filesystem::path& p) {
+  std::string s = "'";
+  s += p.string();
+  s += '\'';
+  return s;
+}
 
 // withStderr: the log (stderr) is collected with stdout; otherwise it is dropped.
 // prefix comes before the program on the command line (an `env ...` to change its environment).
