@@ -35,7 +35,10 @@ TEST(CheckShippedFolder, ReportsMissingDamagedAndStrayFilesByName) {
     Lexicon lex;
     std::ifstream in(fs::path(QV_LEVELGEN_LISTS) / "lexicon.txt", std::ios::binary);
     ASSERT_TRUE(in && lex.Read(in, error)) << error;
-    WordList none;
+    // The hand-kept lists say which forms in -Ε are verbs, not vocatives.
+    WordList none, shortWords, everyday;
+    ASSERT_TRUE(ReadWordListFile((fs::path(QV_LEVELGEN_LISTS) / "short.txt").string(), shortWords, error)) << error;
+    ASSERT_TRUE(ReadWordListFile((fs::path(QV_LEVELGEN_LISTS) / "everyday.txt").string(), everyday, error)) << error;
     auto key = ReadCipherKey((fs::path(QV_LEVELGEN_RESOURCES) / "settings.json").string(), error);
     ASSERT_TRUE(key) << error;
 
@@ -46,7 +49,7 @@ TEST(CheckShippedFolder, ReportsMissingDamagedAndStrayFilesByName) {
     Write(dir / "31", "stray");
     for (int f = 5; f <= kFileCount; ++f) fs::copy_file(fs::path(QV_LEVELGEN_RESOURCES) / "Data" / std::to_string(f), dir / std::to_string(f));
 
-    LevelChecker checker({&lex, &none, &none, &none});
+    LevelChecker checker({&lex, &none, &none, &none, &shortWords, &everyday});
     auto faults = CheckShippedFolder(dir.string(), [&](const std::string& t) { return DecipherLevelText(*key, t); }, checker);
     std::vector<std::string> lines;
     for (const auto& f : faults) lines.push_back(FormatFault(f));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "Generate.h"
 #include "Rules.h"
@@ -59,6 +61,99 @@ TEST(BuildLexicon, TiersFollowTheSourcesAndTheLists) {
     EXPECT_GT(lex.Find(W("ΠΟΥ"))->score, lex.Find(W("ΔΙΑΒΑΖΩ"))->score);
     EXPECT_GT(lex.Find(W("ΔΙΑΒΑΖΩ"))->score, lex.Find(W("ΜΙΑ"))->score);
     EXPECT_GT(lex.Find(W("ΜΙΑ"))->score, lex.Find(W("ΑΘΟΛΟΣ"))->score);
+}
+
+TEST(BuildLexicon, FormRulesAndHandListsDecideTheGridWords) {
+    Sources src;
+    auto valid = [&](const char* w, bool web, int dicts) {
+        src.valid.insert(W(w));
+        if (web) src.web.insert(W(w));
+        if (dicts) src.dictCount[W(w)] = dicts;
+    };
+    valid("ΦΙΛΟΣ", true, 16);
+    valid("ΦΙΛΕ", true, 16);    // vocative of a known word in -ΟΣ: extra
+    valid("ΜΑΘΟΣ", false, 3);
+    valid("ΜΑΘΕ", true, 12);    // a verb on the everyday list, though ΜΑΘΟΣ exists: core
+    valid("ΠΙΝΕ", true, 12);    // no ΠΙΝΟΣ: core
+    valid("ΟΛΗ", true, 16);
+    valid("ΟΛΗΝ", true, 16);    // old accusative beside ΟΛΗ: extra
+    valid("ΚΟΣΜΟ", true, 16);
+    valid("ΚΟΣΜΟΝ", true, 16);  // the same in -ΟΝ: extra
+    valid("ΠΡΙΝ", true, 16);    // -ΙΝ, no rule: core
+    valid("ΟΛΜΕ", true, 0);     // in web text only in capitals: an acronym, extra
+    valid("ΒΕΡΑ", true, 16);    // in capitals only too, but on the everyday list: core
+    valid("ΚΑΙ", true, 16);     // capitals and lower case: core
+    valid("ΓΑΡ", true, 16);     // three letters, off the short-word list: extra (so is ΟΛΗ)
+    valid("ΤΟΠΙ", false, 3);    // a rare word on the everyday list: core, ranked first
+    src.webCapsOnly = {W("ΟΛΜΕ"), W("ΒΕΡΑ")};
+    WordList none, shortWords, everyday, loans;
+    shortWords.words.insert(W("ΚΑΙ"));
+    // ΟΛΗΝ listed by mistake: the form rule still wins.
+    for (const char* w : {"ΜΑΘΕ", "ΒΕΡΑ", "ΤΟΠΙ", "ΣΑΙΤ", "ΟΛΗΝ", "ΧΩΡΙΣΛΕΞΗ"}) everyday.words.insert(W(w));
+    loans.words.insert(W("ΣΑΙΤ"));  // missing from the sources: added
+    std::vector<std::string> notes;
+    Lexicon lex = BuildLexicon(src, {&none, &none, &none, &shortWords, &everyday, &loans}, &notes);
+
+    struct Case {
+        const char* word;
+        Tier tier;
+    } cases[] = {{"ΦΙΛΟΣ", Tier::Core}, {"ΦΙΛΕ", Tier::Extra}, {"ΜΑΘΕ", Tier::Core},   {"ΠΙΝΕ", Tier::Core},
+                 {"ΟΛΗ", Tier::Extra},  {"ΟΛΗΝ", Tier::Extra}, {"ΚΟΣΜΟΝ", Tier::Extra}, {"ΚΟΣΜΟ", Tier::Core},
+                 {"ΠΡΙΝ", Tier::Core},  {"ΟΛΜΕ", Tier::Extra},  {"ΒΕΡΑ", Tier::Core},   {"ΚΑΙ", Tier::Core},
+                 {"ΓΑΡ", Tier::Extra},  {"ΤΟΠΙ", Tier::Core},  {"ΣΑΙΤ", Tier::Core}};
+    for (const Case& c : cases) {
+        const LexEntry* e = lex.Find(W(c.word));
+        ASSERT_NE(e, nullptr) << c.word;
+        EXPECT_EQ(e->tier, c.tier) << c.word;
+    }
+    EXPECT_GT(lex.Find(W("ΤΟΠΙ"))->score, lex.Find(W("ΦΙΛΟΣ"))->score);
+    // A hand-listed word that is no accepted word, or that a rule keeps an
+    // extra, is named for the maintainer.
+    std::string all;
+    for (const auto& n : notes) all += n + "\n";
+    EXPECT_NE(all.find("ΧΩΡΙΣΛΕΞΗ is not an accepted word"), std::string::npos) << all;
+    EXPECT_NE(all.find("ΟΛΗΝ stays an extra: an old accusative"), std::string::npos) << all;
+}
+
+// A lexicon with the tutorial words and one five-letter wheel.
+Lexicon SmallLexicon(const std::vector<std::pair<const char*, int>>& wheelWords) {
+    Lexicon lex;
+    for (const char* w : {"ΠΟΥ", "ΥΠΟ", "ΕΝΑ", "ΝΕΑ"}) lex.Add(W(w), Tier::Core, 40);
+    for (const auto& [w, score] : wheelWords) lex.Add(W(w), Tier::Core, score);
+    lex.Finish();
+    return lex;
+}
+
+TEST(GenerateLevels, TheWheelWordIsNeverAGenitivePlural) {
+    // ΚΑΛΩΝ ranks above its anagram ΚΛΩΝΑ, but a player must never have to
+    // find a genitive plural to clear the level.
+    const std::vector<Target> curve = {{3, 2}, {3, 2}, {5, 3}};
+    const Lexicon lex = SmallLexicon({{"ΚΑΛΩΝ", 44}, {"ΚΛΩΝΑ", 30}, {"ΚΑΛΩ", 40}, {"ΑΝΩ", 40}, {"ΚΑΝ", 40}});
+    GenerationReport report;
+    const auto levels = GenerateLevels(lex, 7, report, {}, curve);
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(FromIndices(levels[1].words[0].word), "ΕΝΑ");
+    EXPECT_EQ(FromIndices(levels[2].words[0].word), "ΚΛΩΝΑ");
+
+    // With the genitive the only five-letter word there is no level to make.
+    const Lexicon only = SmallLexicon({{"ΚΑΛΩΝ", 44}, {"ΚΑΛΩ", 40}, {"ΑΝΩ", 40}, {"ΚΑΝ", 40}});
+    EXPECT_THROW(GenerateLevels(only, 7, report, {}, curve), std::runtime_error);
+}
+
+TEST(GenerateLevels, TheFirstLevelsAskOnlyForHandListedWords) {
+    const std::vector<Target> curve = {{3, 2}, {3, 2}, {5, 3}};
+    const Lexicon lex = SmallLexicon({{"ΚΛΩΝΑ", 30}, {"ΚΑΛΩ", 44}, {"ΑΝΩ", 40}, {"ΚΑΝ", 40}, {"ΩΚΑ", 40}});
+    WordList shortWords, everyday;
+    for (const char* w : {"ΠΟΥ", "ΥΠΟ", "ΕΝΑ", "ΝΕΑ", "ΑΝΩ", "ΚΑΝ"}) shortWords.words.insert(W(w));
+    everyday.words.insert(W("ΚΛΩΝΑ"));
+    GenerationReport report;
+    const auto levels = GenerateLevels(lex, 7, report, {&shortWords, &everyday}, curve);
+    ASSERT_EQ(levels.size(), 3u);
+    std::vector<std::string> words;
+    for (const auto& w : levels[2].words) words.push_back(FromIndices(w.word));
+    std::sort(words.begin(), words.end());
+    // ΚΑΛΩ and ΩΚΑ rank higher but are on neither list.
+    EXPECT_EQ(words, (std::vector<std::string>{"ΑΝΩ", "ΚΑΝ", "ΚΛΩΝΑ"}));
 }
 
 TEST(Curve, RisesSmoothlyFromTheTutorialToElevenWords) {

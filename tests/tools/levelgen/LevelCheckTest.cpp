@@ -179,6 +179,88 @@ TEST_F(LevelCheckTest, WheelsAreUniqueAndGridWordsAreNotOverused) {
     EXPECT_NE(all.find("ΠΟΥ is used in " + std::to_string(cap + 1) + " levels"), std::string::npos) << all;
 }
 
+Level Words(std::initializer_list<const char*> words) {
+    Level l;
+    int row = 0;
+    for (const char* w : words) l.words.push_back({*ToIndices(w), true, 0, row++});
+    return l;
+}
+
+TEST_F(LevelCheckTest, FormAndHandListRulesOnEachGridWord) {
+    Lexicon forms;
+    std::istringstream text("ΟΛΗ A\nΟΛΗΝ A\nΜΗΝ A\nΦΙΛΟΣ A\nΦΙΛΕ A\nΠΙΝΕ A\nΜΑΘΟΣ A\nΜΑΘΕ A\n"
+                            "ΚΑΛΩΝ A\nΚΛΩΝΑ A\nΠΟΥ A\nΥΠΟ A\nΠΟΛΗ A\nΠΟΛΥ A\n");
+    std::string error;
+    ASSERT_TRUE(forms.Read(text, error)) << error;
+    WordList shortWords, everyday;
+    for (const char* w : {"ΠΟΥ", "ΜΗΝ", "ΟΛΗ"}) shortWords.words.insert(*ToIndices(w));
+    for (const char* w : {"ΠΟΛΥ", "ΜΑΘΕ"}) everyday.words.insert(*ToIndices(w));
+    LevelChecker checker({&forms, &empty, &empty, &empty, &shortWords, &everyday});
+    struct Case {
+        Level level;
+        int number;
+        const char* rule;  // part of the rule's fault message
+        bool breaks;
+    } cases[] = {
+        {Words({"ΥΠΟ"}), 150, "three-letter word off the short-word list", true},
+        {Words({"ΠΟΥ"}), 150, "three-letter word off the short-word list", false},
+        {Words({"ΠΟΛΗ"}), kHandListsBelow - 1, "on neither hand-kept list", true},
+        {Words({"ΠΟΛΗ"}), kHandListsBelow, "on neither hand-kept list", false},
+        {Words({"ΠΟΛΥ"}), kHandListsBelow - 1, "on neither hand-kept list", false},
+        {Words({"ΟΛΗΝ"}), 150, "is an old accusative beside ΟΛΗ", true},
+        {Words({"ΜΗΝ"}), 150, "old accusative", false},  // no ΜΗ of three letters or more
+        {Words({"ΦΙΛΕ"}), 150, "is the vocative of ΦΙΛΟΣ", true},
+        {Words({"ΠΙΝΕ"}), 150, "vocative", false},
+        {Words({"ΜΑΘΕ"}), 150, "vocative", false},  // a verb, hand-listed
+        {Words({"ΚΑΛΩΝ"}), 150, "the wheel word ΚΑΛΩΝ is a genitive plural", true},
+        {Words({"ΚΛΩΝΑ", "ΚΑΛΩΝ"}), 150, "genitive plural", false},  // fine as any other grid word
+    };
+    for (const Case& c : cases) {
+        std::vector<Fault> faults;
+        checker.CheckLevel(c.level, c.number, faults);
+        const std::string all = All(faults);
+        EXPECT_EQ(all.find(c.rule) != std::string::npos, c.breaks)
+            << FromIndices(c.level.words.back().word) << " at " << c.number << ":\n" << all;
+    }
+}
+
+TEST_F(LevelCheckTest, RepetitionRulesAcrossLevels) {
+    LevelChecker checker({&lex, &empty, &empty, &noGrid});
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, Level>> levels;
+        const char* rule;
+        bool breaks;
+    } cases[] = {
+        {"three-letter word within the gap", {{0, Words({"ΛΥΠΗ", "ΠΟΥ"})}, {kReuseGap, Words({"ΠΟΛΥ", "ΠΟΥ"})}},
+         "level 30 (Data/1 #30): three-letter grid word ΠΟΥ again 30 levels after level 0", true},
+        {"three-letter word past the gap", {{0, Words({"ΛΥΠΗ", "ΠΟΥ"})}, {kReuseGap + 1, Words({"ΠΟΛΥ", "ΠΟΥ"})}},
+         "three-letter grid word", false},
+        {"pair within the gap", {{0, Words({"ΚΑΛΟΣ", "ΛΑΟΣ"})}, {kReuseGap, Words({"ΣΚΑΛΟΙ", "ΚΑΛΟΣ", "ΛΑΟΣ"})}},
+         "grid words ΚΑΛΟΣ and ΛΑΟΣ together again 30 levels after level 0", true},
+        {"pair past the gap", {{0, Words({"ΚΑΛΟΣ", "ΛΑΟΣ"})}, {kReuseGap + 1, Words({"ΣΚΑΛΟΙ", "ΚΑΛΟΣ", "ΛΑΟΣ"})}},
+         "together again", false},
+        {"whole grid in a later level", {{0, Words({"ΛΥΠΗ", "ΠΥΛΗ"})}, {500, Words({"ΛΥΠΗΣ", "ΛΥΠΗ", "ΠΥΛΗ"})}},
+         "level 500 (Data/6 #0): the whole grid of level 0 appears in level 500", true},
+        {"whole grid in an earlier level", {{0, Words({"ΛΥΠΗΣ", "ΛΥΠΗ", "ΠΥΛΗ"})}, {500, Words({"ΠΥΛΗ", "ΛΥΠΗ"})}},
+         "level 500 (Data/6 #0): the whole grid of level 500 appears in level 0", true},
+        {"grids that share a word", {{0, Words({"ΛΥΠΗ", "ΠΥΛΗ"})}, {500, Words({"ΛΥΠΗΣ", "ΛΥΠΗ", "ΥΛΗ"})}},
+         "the whole grid", false},
+        {"same letters within the gap", {{0, Words({"ΛΥΠΗ"})}, {kSameLettersGap - 1, Words({"ΠΥΛΗ"})}},
+         "level 99 (Data/1 #99): the same letters as the wheel of level 0, 99 levels before", true},
+        {"same letters past the gap", {{0, Words({"ΛΥΠΗ"})}, {kSameLettersGap, Words({"ΠΥΛΗ"})}},
+         "the same letters", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::optional<Level>> levels(600);
+        for (const auto& [n, l] : c.levels) levels[n] = l;
+        std::vector<Fault> faults;
+        checker.CheckAcross(levels, faults);
+        const std::string all = All(faults);
+        EXPECT_EQ(all.find(c.rule) != std::string::npos, c.breaks) << c.name << ":\n" << all;
+    }
+}
+
 TEST_F(LevelCheckTest, FilesMustHoldAJsonArrayOfTheRightSize) {
     LevelChecker checker({&lex, &empty, &empty, &noGrid});
     std::vector<std::optional<Level>> levels(kLevelCount);

@@ -24,21 +24,24 @@ protected:
         ASSERT_TRUE(ReadWordListFile((lists / "blocklist.txt").string(), blocked, error)) << error;
         ASSERT_TRUE(ReadWordListFile((lists / "notwords.txt").string(), notWords, error)) << error;
         ASSERT_TRUE(ReadWordListFile((lists / "nogrid.txt").string(), noGrid, error)) << error;
+        ASSERT_TRUE(ReadWordListFile((lists / "short.txt").string(), shortWords, error)) << error;
+        ASSERT_TRUE(ReadWordListFile((lists / "everyday.txt").string(), everyday, error)) << error;
         key = ReadCipherKey((std::filesystem::path(QV_LEVELGEN_RESOURCES) / "settings.json").string(), error);
         ASSERT_TRUE(key) << error;
         // One validation run serves every test below.
-        LevelChecker checker({&lex, &blocked, &notWords, &noGrid});
+        LevelChecker checker({&lex, &blocked, &notWords, &noGrid, &shortWords, &everyday});
         faults = CheckShippedFolder((std::filesystem::path(QV_LEVELGEN_RESOURCES) / "Data").string(),
                                     [](const std::string& t) { return DecipherLevelText(*key, t); }, checker, &levels);
     }
     static Lexicon lex;
-    static WordList blocked, notWords, noGrid;
+    static WordList blocked, notWords, noGrid, shortWords, everyday;
     static std::optional<std::string> key;
     static std::vector<Fault> faults;
     static std::vector<std::optional<Level>> levels;
 };
 Lexicon ShippedLevels::lex;
-WordList ShippedLevels::blocked, ShippedLevels::notWords, ShippedLevels::noGrid;
+WordList ShippedLevels::blocked, ShippedLevels::notWords, ShippedLevels::noGrid, ShippedLevels::shortWords,
+    ShippedLevels::everyday;
 std::optional<std::string> ShippedLevels::key;
 std::vector<Fault> ShippedLevels::faults;
 std::vector<std::optional<Level>> ShippedLevels::levels;
@@ -50,6 +53,16 @@ TEST_F(ShippedLevels, EveryLevelKeepsEveryRule) {
     int held = 0;
     for (const auto& l : levels) held += l.has_value();
     EXPECT_EQ(held, kLevelCount);
+}
+
+TEST_F(ShippedLevels, HandListsHoldOnlyAcceptedWords) {
+    // A typo on a hand-kept list would silently do nothing.
+    for (const WordList* list : {&shortWords, &everyday})
+        for (const auto& w : list->words) {
+            EXPECT_NE(lex.Find(w), nullptr) << FromIndices(w) << " is not an accepted word";
+            EXPECT_FALSE(noGrid.Contains(w)) << FromIndices(w) << " is also kept off the grid";
+        }
+    for (const auto& w : shortWords.words) EXPECT_EQ(w.size(), 3u) << FromIndices(w);
 }
 
 TEST_F(ShippedLevels, EveryFileDeciphersWithTheSettingsKey) {

@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 #include "Rules.h"
 
@@ -41,6 +43,81 @@ std::optional<std::int32_t> ReadCoordinate(const json& v) {
     auto r = std::from_chars(text.data(), text.data() + text.size(), out);
     if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
     return out;
+}
+
+std::uint32_t LetterSet(const std::string& word) {
+    std::uint32_t m = 0;
+    for (char c : word) m |= 1u << static_cast<unsigned char>(c);
+    return m;
+}
+
+std::vector<std::string> GridSet(const Level& l) {
+    std::vector<std::string> s;
+    for (const auto& w : l.words) s.push_back(w.word);
+    std::sort(s.begin(), s.end());
+    s.erase(std::unique(s.begin(), s.end()), s.end());
+    return s;
+}
+
+// Levels whose whole grid appears in another level: (contained, container),
+// each pair once, the lower level first when both grids are the same.
+std::vector<std::pair<int, int>> ContainedGrids(const std::vector<std::optional<Level>>& levels) {
+    std::map<std::string, std::vector<int>> in;
+    std::vector<std::vector<std::string>> sets(levels.size());
+    for (int n = 0; n < static_cast<int>(levels.size()); ++n) {
+        if (!levels[n]) continue;
+        sets[n] = GridSet(*levels[n]);
+        for (const auto& w : sets[n]) in[w].push_back(n);
+    }
+    std::vector<std::pair<int, int>> out;
+    for (int n = 0; n < static_cast<int>(levels.size()); ++n) {
+        if (sets[n].empty()) continue;
+        std::map<int, int> shared;
+        for (const auto& w : sets[n])
+            for (int m : in[w])
+                if (m != n) ++shared[m];
+        for (const auto& [m, count] : shared)
+            if (count == static_cast<int>(sets[n].size()) && (sets[m].size() != sets[n].size() || n < m))
+                out.push_back({n, m});
+    }
+    return out;
+}
+
+// The repetition rules, each broken one reported at the later level.
+template <class Report>
+void RepetitionFaults(const std::vector<std::optional<Level>>& levels, Report report) {
+    std::map<std::string, int> shortLast;
+    std::map<std::pair<std::string, std::string>, int> pairLast;
+    std::map<std::uint32_t, int> lettersLast;
+    for (int n = 0; n < static_cast<int>(levels.size()); ++n) {
+        if (!levels[n]) continue;
+        const auto set = GridSet(*levels[n]);
+        for (const auto& w : set) {
+            if (w.size() != 3) continue;
+            auto it = shortLast.find(w);
+            if (it != shortLast.end() && n - it->second <= kReuseGap)
+                report(n, "three-letter grid word " + Show(w) + " again " + std::to_string(n - it->second) +
+                              " levels after level " + std::to_string(it->second));
+            shortLast[w] = n;
+        }
+        for (std::size_t i = 0; i < set.size(); ++i)
+            for (std::size_t j = i + 1; j < set.size(); ++j) {
+                auto it = pairLast.find({set[i], set[j]});
+                if (it != pairLast.end() && n - it->second <= kReuseGap)
+                    report(n, "grid words " + Show(set[i]) + " and " + Show(set[j]) + " together again " +
+                                  std::to_string(n - it->second) + " levels after level " + std::to_string(it->second));
+                pairLast[{set[i], set[j]}] = n;
+            }
+        const std::uint32_t letters = LetterSet(WheelOf(*levels[n]));
+        auto it = lettersLast.find(letters);
+        if (it != lettersLast.end() && n - it->second < kSameLettersGap)
+            report(n, "the same letters as the wheel of level " + std::to_string(it->second) + ", " +
+                          std::to_string(n - it->second) + " levels before");
+        lettersLast[letters] = n;
+    }
+    for (const auto& [inner, outer] : ContainedGrids(levels))
+        report(std::max(inner, outer), "the whole grid of level " + std::to_string(inner) + " appears in level " +
+                                           std::to_string(outer));
 }
 
 }  // namespace
@@ -302,6 +379,7 @@ void LevelChecker::CheckLevel(const Level& level, int number, std::vector<Fault>
     const LetterCounts wheelCounts = CountLetters(wheel);
     if (const LexEntry* e = rules_.lexicon->Find(wheel); e && e->tier == Tier::Rare)
         report("the wheel word " + Show(wheel) + " is a rare word");
+    if (form::GenitivePlural(wheel)) report("the wheel word " + Show(wheel) + " is a genitive plural");
     if (number < kTutorialLevels && (wheel.size() != 3 || level.words.size() != 2))
         report("tutorial level must have 3 letters and 2 words");
 
@@ -312,6 +390,21 @@ void LevelChecker::CheckLevel(const Level& level, int number, std::vector<Fault>
         if (rules_.blocked->Contains(w.word)) report("placed word " + Show(w.word) + " is blocklisted");
         if (rules_.notWords->Contains(w.word)) report("placed word " + Show(w.word) + " is an elided form or abbreviation");
         if (rules_.noGrid->Contains(w.word)) report("placed word " + Show(w.word) + " may not be a grid word");
+        if (rules_.shortWords && w.word.size() == 3 && !rules_.shortWords->Contains(w.word) &&
+            !(rules_.everyday && rules_.everyday->Contains(w.word)))
+            report("placed word " + Show(w.word) + " is a three-letter word off the short-word list");
+        else if (rules_.shortWords && rules_.everyday && number < kHandListsBelow && !rules_.shortWords->Contains(w.word) &&
+                 !rules_.everyday->Contains(w.word))
+            report("placed word " + Show(w.word) + " is on neither hand-kept list, required below level " +
+                   std::to_string(kHandListsBelow));
+        std::string_view stem;
+        std::string base;
+        if (form::OldAccusativeStem(w.word, stem) && lex.Find(stem))
+            report("placed word " + Show(w.word) + " is an old accusative beside " + Show(std::string(stem)));
+        if (form::VocativeBase(w.word, base) && !(rules_.everyday && rules_.everyday->Contains(w.word)) &&
+            !(rules_.shortWords && rules_.shortWords->Contains(w.word)))
+            if (const LexEntry* b = lex.Find(base); b && b->tier != Tier::Extra)
+                report("placed word " + Show(w.word) + " is the vocative of " + Show(base));
         const LexEntry* e = lex.Find(w.word);
         if (e == nullptr || e->tier == Tier::Extra)
             report("placed word " + Show(w.word) + " is not a common word");
@@ -348,6 +441,9 @@ void LevelChecker::CheckAcross(const std::vector<std::optional<Level>>& levels, 
         if (!fresh) report("same wheel as level " + std::to_string(it->second));
         for (const auto& w : levels[n]->words) uses[w.word].push_back(n);
     }
+    RepetitionFaults(levels, [&](int n, const std::string& m) {
+        faults.push_back({n, "Data/" + std::to_string(n / kLevelsPerFile + 1), m});
+    });
     for (const auto& [word, list] : uses) {
         const int cap = MaxGridUses(word.size());
         if (static_cast<int>(list.size()) > cap) {
@@ -410,6 +506,128 @@ std::vector<Fault> CheckShippedFolder(const std::string& folder, const Decipher&
     checker.CheckAcross(levels, faults);
     if (levelsOut) *levelsOut = std::move(levels);
     return faults;
+}
+
+}  // namespace levelgen
+
+namespace levelgen {
+
+std::string LevelReport(const std::vector<std::optional<Level>>& levels, const WordRules& rules) {
+    std::ostringstream o;
+    const Lexicon& lex = *rules.lexicon;
+    auto listed = [](const WordList* l, const std::string& w) { return l && l->Contains(w); };
+    auto tierOf = [&](const std::string& w) {
+        const LexEntry* e = lex.Find(w);
+        return e ? static_cast<char>(e->tier) : '-';
+    };
+    const int count = static_cast<int>(levels.size());
+
+    o << "curve (per hundred levels: mean letters, mean words)\n";
+    for (int h = 0; h < count; h += 100) {
+        double l = 0, w = 0;
+        int c = 0;
+        for (int n = h; n < std::min(h + 100, count); ++n)
+            if (levels[n]) {
+                l += static_cast<double>(WheelOf(*levels[n]).size());
+                w += static_cast<double>(levels[n]->words.size());
+                ++c;
+            }
+        if (c) o << "  " << h << "-" << std::min(h + 99, count - 1) << "  letters " << l / c << "  words " << w / c << "\n";
+    }
+
+    o << "tier mix per band (grid slots A/B/C/x %, then wheel words A/B/C/x %)\n";
+    const int bands[] = {0, 100, 500, 1500, 2300, count};
+    for (std::size_t b = 0; b + 1 < std::size(bands); ++b) {
+        std::map<char, int> slots, wheels;
+        int ns = 0, nw = 0;
+        for (int n = bands[b]; n < std::min(bands[b + 1], count); ++n) {
+            if (!levels[n]) continue;
+            for (const auto& w : levels[n]->words) ++slots[tierOf(w.word)], ++ns;
+            ++wheels[tierOf(WheelOf(*levels[n]))], ++nw;
+        }
+        auto pct = [](std::map<char, int>& m, int total, char t) { return total ? 100.0 * m[t] / total : 0.0; };
+        o.setf(std::ios::fixed);
+        o.precision(1);
+        o << "  " << bands[b] << "-" << bands[b + 1] - 1 << "  slots " << pct(slots, ns, 'A') << "/" << pct(slots, ns, 'B')
+          << "/" << pct(slots, ns, 'C') << "/" << pct(slots, ns, 'x') << "  wheels " << pct(wheels, nw, 'A') << "/"
+          << pct(wheels, nw, 'B') << "/" << pct(wheels, nw, 'C') << "/" << pct(wheels, nw, 'x') << "\n";
+        o.unsetf(std::ios::fixed);
+        o.precision(6);
+    }
+
+    // Words a player would frown at.
+    int earlyLevels = 0, earlySlots = 0, earlyOff = 0, noGridSlots = 0, shortOff = 0, oldAcc = 0, oldAccLate = 0,
+        vocatives = 0, inflectedWheels = 0, genitiveSlots = 0;
+    std::set<std::string> noGridWords;
+    for (int n = 0; n < count; ++n) {
+        if (!levels[n]) continue;
+        bool off = false;
+        for (const auto& w : levels[n]->words) {
+            const bool hand = listed(rules.shortWords, w.word) || listed(rules.everyday, w.word);
+            if (n < kHandListsBelow) {
+                ++earlySlots;
+                if (!hand) ++earlyOff, off = true;
+            }
+            if (listed(rules.noGrid, w.word)) ++noGridSlots, noGridWords.insert(w.word);
+            if (w.word.size() == 3 && !hand) ++shortOff;
+            std::string_view stem;
+            std::string base;
+            if (form::OldAccusativeStem(w.word, stem) && lex.Find(stem)) {
+                ++oldAcc;
+                if (n >= 2300) ++oldAccLate;
+            }
+            if (form::VocativeBase(w.word, base) && !(rules.everyday && rules.everyday->Contains(w.word)) &&
+            !(rules.shortWords && rules.shortWords->Contains(w.word)))
+                if (const LexEntry* e = lex.Find(base); e && e->tier != Tier::Extra) ++vocatives;
+            if (n >= 1500 && form::GenitivePlural(w.word)) ++genitiveSlots;
+        }
+        earlyLevels += off;
+        const std::string wheel = WheelOf(*levels[n]);
+        if (n >= 1500 && (form::GenitivePlural(wheel) || form::AccusativePlural(wheel))) ++inflectedWheels;
+    }
+    o << "levels 0-99 with a grid word off the hand-kept lists: " << earlyLevels << " (" << earlyOff << " of " << earlySlots
+      << " slots)\n";
+    o << "grid slots holding a word of nogrid.txt: " << noGridSlots << " (" << noGridWords.size() << " words)\n";
+    o << "three-letter grid slots off the short-word list: " << shortOff << "\n";
+    o << "old accusatives in -N beside the modern form: " << oldAcc << " slots (" << oldAccLate << " from level 2300)\n";
+    o << "vocatives of words in -OS: " << vocatives << " slots\n";
+    o << "levels 1500 on: " << inflectedWheels << " wheel words in -ΩΝ/-ΟΥΣ, " << genitiveSlots << " grid slots in -ΩΝ\n";
+
+    // Repetition.
+    int shortAgain = 0, pairAgain = 0, lettersNear = 0;
+    RepetitionFaults(levels, [&](int, const std::string& m) {
+        if (m.rfind("three-letter", 0) == 0) ++shortAgain;
+        if (m.rfind("grid words", 0) == 0) ++pairAgain;
+        if (m.rfind("the same letters", 0) == 0) ++lettersNear;
+    });
+    int reuseEarly = 0;
+    for (int n = 0; n < std::min(100, count); ++n) {
+        if (!levels[n]) continue;
+        std::set<std::string> before;
+        for (int m = std::max(0, n - 20); m < n; ++m)
+            if (levels[m])
+                for (const auto& w : levels[m]->words) before.insert(w.word);
+        int again = 0;
+        for (const auto& w : GridSet(*levels[n])) again += before.count(w) ? 1 : 0;
+        reuseEarly += again >= 2;
+    }
+    std::map<std::uint32_t, std::vector<int>> byLetters;
+    for (int n = 0; n < count; ++n)
+        if (levels[n]) byLetters[LetterSet(WheelOf(*levels[n]))].push_back(n);
+    int groups = 0, grouped = 0, within20 = 0;
+    for (const auto& [letters, list] : byLetters) {
+        if (list.size() < 2) continue;
+        ++groups;
+        grouped += static_cast<int>(list.size());
+        for (std::size_t i = 1; i < list.size(); ++i) within20 += list[i] - list[i - 1] <= 20;
+    }
+    o << "levels whose whole grid appears in another level: " << ContainedGrids(levels).size() << " pairs\n";
+    o << "levels 0-99 reusing two or more grid words of the previous 20: " << reuseEarly << "\n";
+    o << "three-letter grid words again within " << kReuseGap << " levels: " << shortAgain << "\n";
+    o << "pairs of grid words together again within " << kReuseGap << " levels: " << pairAgain << "\n";
+    o << "levels sharing their set of distinct letters: " << grouped << " in " << groups << " groups; " << within20
+      << " pairs within 20 levels, " << lettersNear << " within " << kSameLettersGap << "\n";
+    return o.str();
 }
 
 }  // namespace levelgen

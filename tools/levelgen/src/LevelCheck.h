@@ -24,6 +24,8 @@ struct WordRules {
     const WordList* blocked = nullptr;   // never accepted
     const WordList* notWords = nullptr;  // elided forms and abbreviations
     const WordList* noGrid = nullptr;    // extras only
+    const WordList* shortWords = nullptr;  // the only three-letter grid words (nothing: no such rule)
+    const WordList* everyday = nullptr;    // with shortWords, the only grid words of the first levels
 };
 
 class LevelChecker {
@@ -36,8 +38,9 @@ public:
     // Rules of one level on its own (geometry, wheel, words).
     void CheckLevel(const Level& level, int number, std::vector<Fault>& faults) const;
 
-    // Rules across levels: unique wheels, grid word reuse. Call after every
-    // level was checked; levels[i] is level i (nothing where it did not parse).
+    // Rules across levels: unique wheels, grid word reuse, repetition. Call
+    // after every level was checked; levels[i] is level i (nothing where it
+    // did not parse).
     void CheckAcross(const std::vector<std::optional<Level>>& levels, std::vector<Fault>& faults) const;
 
     // Reads, deciphers and checks one file's text; appends its levels.
@@ -55,6 +58,10 @@ std::vector<Fault> CheckShippedFolder(const std::string& folder, const Decipher&
                                       std::vector<std::optional<Level>>* levelsOut = nullptr);
 
 std::string FormatFault(const Fault& f);
+
+// Figures of a set of levels for a maintainer: the curve, the tier mix per
+// band and the counts of repetition and of words a player would frown at.
+std::string LevelReport(const std::vector<std::optional<Level>>& levels, const WordRules& rules);
 
 // The wheel of a level: the letters of its first longest placed word.
 std::string WheelOf(const Level& level);

@@ -123,15 +123,25 @@ bool ReadWebWords(const std::string& listPath, Sources& out, std::string& error)
         return false;
     }
     std::string line;
+    std::unordered_set<std::string> lower;
     while (std::getline(in, line)) {
         line = Trim(line);
         if (line.empty()) continue;
         icu::UnicodeString w = icu::UnicodeString::fromUTF8(line);
-        // Title case is a name (Διονύσης); all capitals is an ordinary word in capitals.
-        if (StartsUpper(w) && !AllUpper(w)) continue;
+        // Title case is a name (Διονύσης); all capitals is an ordinary word in
+        // capitals, or an acronym when the form never occurs in lower case.
+        const bool upper = StartsUpper(w);
+        if (upper && !AllUpper(w)) continue;
         std::string n = NormaliseUs(w);
-        if (!n.empty()) out.web.insert(std::move(n));
+        if (n.empty()) continue;
+        if (upper)
+            out.webCapsOnly.insert(n);
+        else
+            lower.insert(n);
+        out.web.insert(std::move(n));
     }
+    for (auto it = out.webCapsOnly.begin(); it != out.webCapsOnly.end();)
+        it = lower.count(*it) ? out.webCapsOnly.erase(it) : std::next(it);
     if (out.web.empty()) {
         error = listPath + ": no words";
         return false;

@@ -15,6 +15,7 @@ std::string Normalise(const std::u16string& word);
 struct Sources {
     std::unordered_set<std::string> valid;          // hunspell, lower-case entries
     std::unordered_set<std::string> web;            // tesseract word list
+    std::unordered_set<std::string> webCapsOnly;    // forms the web list has in capitals only (ΔΕΗ, ΝΑΤΟ)
     std::unordered_map<std::string, int> dictCount;  // how many Greek->X FreeDict dictionaries carry it
 };
 

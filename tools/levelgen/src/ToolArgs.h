@@ -1,5 +1,5 @@
 #pragma once
-// The level tools' command lines: "--name value" pairs and the flag "--plain".
+// The level tools' command lines: "--name value" pairs and the flags "--plain" and "--report".
 #include <map>
 #include <string>
 
@@ -8,6 +8,7 @@ namespace levelgen {
 struct ToolArgs {
   std::map<std::string, std::string> values;
   bool plain = false;
+  bool report = false;
 };
 
 // False on anything else (a stray word, an option without its value); values keeps its defaults otherwise.
@@ -16,6 +17,8 @@ inline bool ParseToolArgs(int argc, char** argv, ToolArgs& out) {
     const std::string a = argv[i];
     if (a == "--plain") {
       out.plain = true;
+    } else if (a == "--report") {
+      out.report = true;
     } else if (a.rfind("--", 0) == 0 && i + 1 < argc) {
       out.values[a] = argv[++i];
     } else {

@@ -21,14 +21,14 @@ int main(int argc, char** argv) {
     const bool parsed = ParseToolArgs(argc, argv, args);
     const bool plain = args.plain;
     if (!parsed || !opt.count("--resources") || !opt.count("--lists")) {
-        std::cerr << "usage: qv_levelcheck --resources DIR --lists DIR [--plain]\n";
+        std::cerr << "usage: qv_levelcheck --resources DIR --lists DIR [--plain] [--report]\n";
         return 2;
     }
     const auto t0 = std::chrono::steady_clock::now();
     const std::filesystem::path res = opt["--resources"], lists = opt["--lists"];
     std::string error;
     Lexicon lex;
-    WordList blocked, notWords, noGrid;
+    WordList blocked, notWords, noGrid, shortWords, everyday;
     {
         std::ifstream in(lists / "lexicon.txt", std::ios::binary);
         if (!in || !lex.Read(in, error)) {
@@ -38,7 +38,9 @@ int main(int argc, char** argv) {
     }
     if (!ReadWordListFile((lists / "blocklist.txt").string(), blocked, error) ||
         !ReadWordListFile((lists / "notwords.txt").string(), notWords, error) ||
-        !ReadWordListFile((lists / "nogrid.txt").string(), noGrid, error)) {
+        !ReadWordListFile((lists / "nogrid.txt").string(), noGrid, error) ||
+        !ReadWordListFile((lists / "short.txt").string(), shortWords, error) ||
+        !ReadWordListFile((lists / "everyday.txt").string(), everyday, error)) {
         std::cerr << "qv_levelcheck: " << error << "\n";
         return 1;
     }
@@ -51,8 +53,11 @@ int main(int argc, char** argv) {
         }
         decipher = [k = *key](const std::string& t) { return DecipherLevelText(k, t); };
     }
-    LevelChecker checker({&lex, &blocked, &notWords, &noGrid});
-    auto faults = CheckShippedFolder((res / "Data").string(), decipher, checker);
+    const WordRules rules{&lex, &blocked, &notWords, &noGrid, &shortWords, &everyday};
+    LevelChecker checker(rules);
+    std::vector<std::optional<Level>> levels;
+    auto faults = CheckShippedFolder((res / "Data").string(), decipher, checker, &levels);
+    if (args.report) std::cout << LevelReport(levels, rules);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
     for (const auto& f : faults) std::cout << FormatFault(f) << "\n";
     std::printf("qv_levelcheck: %zu faults in %s (%lld ms)\n", faults.size(), (res / "Data").string().c_str(),

@@ -47,15 +47,19 @@ int main(int argc, char** argv) {
         std::cerr << "qv_levelgen: " << error << "\n";
         return 1;
     }
-    WordList blocked, notWords, noGrid;
+    WordList blocked, notWords, noGrid, shortWords, everyday, loans;
     const std::filesystem::path lists = opt["--lists"];
     if (!ReadWordListFile((lists / "blocklist.txt").string(), blocked, error) ||
         !ReadWordListFile((lists / "notwords.txt").string(), notWords, error) ||
-        !ReadWordListFile((lists / "nogrid.txt").string(), noGrid, error)) {
+        !ReadWordListFile((lists / "nogrid.txt").string(), noGrid, error) ||
+        !ReadWordListFile((lists / "short.txt").string(), shortWords, error) ||
+        !ReadWordListFile((lists / "everyday.txt").string(), everyday, error) ||
+        !ReadWordListFile((lists / "loans.txt").string(), loans, error)) {
         std::cerr << "qv_levelgen: " << error << "\n";
         return 1;
     }
-    Lexicon lex = BuildLexicon(src, {&blocked, &notWords, &noGrid});
+    std::vector<std::string> listNotes;
+    Lexicon lex = BuildLexicon(src, {&blocked, &notWords, &noGrid, &shortWords, &everyday, &loans}, &listNotes);
     {
         std::ofstream out(opt["--lexicon"], std::ios::binary);
         lex.Write(out);
@@ -69,7 +73,7 @@ int main(int argc, char** argv) {
     GenerationReport report;
     std::vector<Level> levels;
     try {
-        levels = GenerateLevels(lex, std::stoull(opt["--seed"]), report);
+        levels = GenerateLevels(lex, std::stoull(opt["--seed"]), report, {&shortWords, &everyday});
     } catch (const std::exception& e) {
         std::cerr << "qv_levelgen: " << e.what() << "\n";
         return 1;
@@ -114,6 +118,7 @@ int main(int argc, char** argv) {
                 dictionaries);
     std::printf("lexicon: %zu accepted words of 3-7 letters (grid words: %zu core, %zu common, %zu rare)\n",
                 lex.Entries().size(), core, common, rare);
+    for (const auto& n : listNotes) std::printf("list: %s\n", n.c_str());
     for (const auto& n : report.notes) std::printf("note: %s\n", n.c_str());
     std::printf("curve (per hundred levels: letters mean/min-max, words mean/min-max, grid cols x rows max):\n");
     for (int h = 0; h < kLevelCount; h += 100) {
