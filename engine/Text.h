@@ -16,6 +16,12 @@
 
 namespace eng {
 
+namespace textinternal {
+struct StyledChar;
+struct Lines;
+struct LineMetrics;
+}  // namespace textinternal
+
 namespace richtext {
 
 struct Span {
@@ -118,6 +124,9 @@ class TextBlock {
   struct Layout;
   void Invalidate();
   const Layout& GetLayout() const;
+  // The last step of the layout: lines into the box, with every character's box and the bounds.
+  void Place(Layout& layout, const std::vector<textinternal::StyledChar>& chars, const std::vector<float>& advances,
+             const textinternal::Lines& lines, const textinternal::LineMetrics& metrics) const;
 
   std::string text_;
   float fontSize_ = 36;

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "engine/TextInternal.h"
 #include "engine/TextRenderer.h"
 
 namespace eng {
@@ -111,6 +112,68 @@ TEST_F(TextLayoutTest, LinksAreFoundUnderAPointAndCanBeRecoloured) {
   EXPECT_TRUE(found);
   tr.ClearCharacterColors();
   EXPECT_EQ(tr.Block().Runs(tr.GetColor()).size(), plainRuns);
+}
+
+TEST_F(TextLayoutTest, AWordIsAsWideAsItIsShapedWhole) {
+  // Characters are measured one by one with their neighbour's kerning; a word comes out as wide as
+  // the font shapes it in one piece.
+  const struct {
+    const char* word;
+    bool bold;
+    float size;
+  } cases[] = {
+      {"ΚΟΡΒΑΝΗ", false, 36}, {"ΑΥΤΟΚΙΝΗΤΟ", true, 36}, {"ΛΥΚΟΦΩΣ", false, 10},
+      {"λέξεις", false, 36},   {"«Ύψος»,", true, 20},     {"AVATAR", false, 36},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    TextBlock t;
+    t.SetFontSize(c.size);
+    t.SetBold(c.bold);
+    t.SetText(c.word);
+    const float whole = textinternal::Width(c.word, c.bold, c.size);
+    const int n = t.CharacterCount();
+    EXPECT_NEAR(t.Bounds().width, whole, 0.002f * c.size * static_cast<float>(n));
+    // Each box starts where the one before ends.
+    for (int i = 1; i < n; ++i)
+      EXPECT_NEAR(t.Character(i).rect.x, t.Character(i - 1).rect.xMax(), 1e-3f * c.size) << i;
+  }
+}
+
+TEST_F(TextLayoutTest, LongTextsAreLaidOutWhole) {
+  // A saved board cell of 100,000 letters, a locale text of megabytes: laid out in one pass.
+  constexpr int kLetters = 100000;
+  std::string word;
+  for (int i = 0; i < kLetters; ++i) word += "Α";
+  TextBlock t;
+  t.SetFontSize(10);
+  t.SetAlignment(TextAlign::TopLeft);
+  t.SetText(word);
+  ASSERT_EQ(t.CharacterCount(), kLetters);
+  EXPECT_EQ(t.LineCount(), 1);
+  // Every letter after the first advances the same: its width and the kerning of the pair.
+  const float step = t.Character(2).rect.x - t.Character(1).rect.x;
+  EXPECT_GT(step, 0);
+  EXPECT_NEAR(t.Character(kLetters - 1).rect.x - t.Character(1).rect.x, step * (kLetters - 2), step * 2);
+
+  // In a narrow box the word is split between letters, every line as full as the box allows.
+  const float box = step * 10.5f;
+  t.SetRectSize({box, 0});
+  const int perLine = static_cast<int>(t.Character(0).rect.width <= step ? 10 : 9);
+  EXPECT_NEAR(t.LineCount(), (kLetters + perLine - 1) / perLine, 1);
+  EXPECT_LE(t.Bounds().width, box + 1e-3f);
+  EXPECT_EQ(t.Character(kLetters - 1).line, t.LineCount() - 1);
+
+  // Markup of the same size: unclosed tags, and links by the thousand.
+  t.SetRectSize({});
+  t.SetText(std::string(kLetters, '<'));
+  EXPECT_EQ(t.CharacterCount(), kLetters);
+  std::string links;
+  for (int i = 0; i < 20000; ++i) links += "<link=a>Λ</link>";
+  t.SetText(links);
+  ASSERT_EQ(t.Links().size(), 20000u);
+  EXPECT_EQ(t.Links().back().firstCharacter, 19999);
+  EXPECT_EQ(t.CharacterCount(), 20000);
 }
 
 TEST_F(TextLayoutTest, UnchangedTextIsNotRasterisedAgain) {
