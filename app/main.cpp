@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
     auto dir = opt.app.dataDir.empty() ? eng::Paths().PersistentDataPath() : opt.app.dataDir;
     auto file = dir / Persistency::DUMP_FILE;
     std::string bytes, error, json;
-    bool missing = false;
-    if (!savefile::ReadFile(file, bytes, error, missing) || !savefile::ToJson(bytes, json, error)) {
+    const savefile::FileResult read = savefile::ReadFile(file, bytes);
+    error = read.error;
+    if (!read.ok() || !savefile::ToJson(bytes, json, error)) {
       std::fprintf(stderr, "quorvane: cannot read %s: %s\n", file.c_str(), error.c_str());
       return 1;
     }
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // After the scene is gone (its last changes included), every save still under way reaches the disk.
+  struct SaveOnExit {
+    ~SaveOnExit() { Persistency::Close(); }
+  } saveOnExit;
   eng::Application app(opt.app);
   if (opt.autoplay < 0) return app.Run([](eng::Scene& scene) { BuildMainScene(scene); });
 

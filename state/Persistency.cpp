@@ -9,6 +9,7 @@
 #include "engine/Resources.h"
 #include "state/Configuration.h"
 #include "state/SaveFile.h"
+#include "state/SaveWriter.h"
 
 Persistency* Persistency::_instance = nullptr;
 std::unique_ptr<Persistency> Persistency::owned_;
@@ -52,60 +53,134 @@ void Persistency::SetClock(Clock clock) { ClockFn() = std::move(clock); }
 
 SaveClock::time_point Persistency::Now() { return ClockFn() ? ClockFn()() : SaveClock::now(); }
 
-void Persistency::ResetForTests() { owned_.reset(); }
+void Persistency::Close() {
+  if (owned_) owned_->WaitForWrites();
+  owned_.reset();
+}
+
+void Persistency::FinishWrites() {
+  if (owned_) owned_->WaitForWrites();
+}
 
 Persistency::Persistency() {
   if (_instance) throw std::logic_error("Use Persistency.Instance");
   eng::log::Info("Created Persistency");
   _path = DataPath() / DUMP_FILE;
+  _writer = std::make_unique<SaveWriter>(_path);
   Load();
   _instance = this;
 }
 
 Persistency::~Persistency() {
+  // Whatever is still waiting is written before the thread ends (Close logs how it went).
+  _writer.reset();
   if (_instance == this) _instance = nullptr;
 }
 
 void Persistency::Load() {
-  std::string bytes, error;
-  bool missing = false;
-  bool ok = savefile::ReadFile(_path, bytes, error, missing) && savefile::CheckDocument(bytes, error);
+  std::string bytes;
+  const savefile::FileResult read = savefile::ReadFile(_path, bytes);
+  std::string error = read.error;
+  bool ok = read.ok();
   if (ok) {
     _gameData = std::make_unique<GameData>();
-    ok = savefile::Decode(bytes, *_gameData, error);
+    std::vector<std::string> warnings;
+    ok = savefile::Decode(bytes, *_gameData, error, warnings);
+    for (const auto& w : warnings) eng::log::Warning(w);
   }
   if (ok) {
     for (const auto& note : savefile::Repair(*_gameData, MAX_LEVEL)) eng::log::Warning(note);
     return;
   }
   eng::log::Info("Dump data not found");
-  eng::log::Info(error);
-  // Whatever was there stays on disk under another name: a damaged save is never silently lost.
-  if (!missing) MoveAside();
+  if (read.fault == savefile::Fault::Missing) {
+    // A first start: nothing is wrong.
+    eng::log::Info("No save file yet; starting a new one at " + _path.string());
+  } else if (!read.ok()) {
+    // Not damage: behind a permission or in place of something else, the save may well be whole.
+    // It is neither moved nor written over in this run.
+    eng::log::Error("The save cannot be read (" + error + "); playing on without saving, so that it is not written over");
+    _keepOffDisk = true;
+    _readProblem = SaveProblem{SaveProblem::Kind::CannotRead, read.fault, error};
+  } else {
+    eng::log::Info(error);
+    // Whatever was there stays on disk under another name: a damaged save is never silently lost.
+    MoveAside();
+  }
   _gameData = std::make_unique<GameData>();
   Flush();
 }
 
 void Persistency::MoveAside() {
-  std::error_code ec;
-  if (!std::filesystem::exists(_path, ec)) return;
   std::filesystem::path aside = _path;
   aside += ".corrupt-" + FileStamp();
+  std::error_code ec;
   for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
     aside = _path;
     aside += ".corrupt-" + FileStamp() + "-" + std::to_string(n);
   }
   std::filesystem::rename(_path, aside, ec);
-  if (ec) eng::log::Error("Cannot move the unreadable save " + _path.string() + " aside: " + ec.message());
-  else eng::log::Warning("Moved the unreadable save to " + aside.string());
+  if (!ec) {
+    eng::log::Warning("Moved the unreadable save to " + aside.string());
+    return;
+  }
+  // Then it stays where it is, and is not written over either.
+  const std::string why = "cannot move " + _path.string() + " aside: " + ec.message();
+  eng::log::Error("The unreadable save " + why + "; playing on without saving");
+  _keepOffDisk = true;
+  _readProblem = SaveProblem{SaveProblem::Kind::CannotRead, savefile::FaultOf(ec.value()), why};
 }
 
 void Persistency::Flush() {
-  std::string error;
-  _lastFlushOk = savefile::WriteAtomically(_path, savefile::Encode(*_gameData), error);
-  // The record in memory stays as it is; the next change writes it again.
-  if (!_lastFlushOk) eng::log::Error("Cannot save " + _path.string() + ": " + error);
-  else if (!error.empty()) eng::log::Warning("Saved " + _path.string() + " but " + error);
+  // The state in memory is the truth; the snapshot is all the writer sees of it.
+  if (_keepOffDisk) return;
+  CollectWrites();
+  _writer->Submit(savefile::Encode(*_gameData));
+}
+
+void Persistency::CollectWrites() {
+  for (SaveWriter::Result& r : _writer->TakeResults()) {
+    _lastFlushOk = r.written;
+    if (r.written && r.file.ok()) {
+      if (_failedInARow > 0)
+        eng::log::Info("Saved " + _path.string() + " again after " + std::to_string(_failedInARow) + " failed writes");
+      _failedInARow = 0;
+      _lastLogged.clear();
+      continue;
+    }
+    // A write that fails fails again on each change: said once until it changes or passes.
+    const std::string line = r.written ? "Saved " + _path.string() + " but " + r.file.error
+                                       : "Cannot save " + _path.string() + ": " + r.file.error;
+    if (line != _lastLogged) (r.written ? eng::log::Warning : eng::log::Error)(line);
+    _lastLogged = line;
+    if (r.written) continue;
+    ++_failedInARow;
+    _writeProblem = SaveProblem{SaveProblem::Kind::CannotWrite, r.file.fault, r.file.error};
+  }
+}
+
+void Persistency::WaitForWrites() {
+  _writer->Drain();
+  CollectWrites();
+}
+
+bool Persistency::LastFlushOk() {
+  WaitForWrites();
+  return _lastFlushOk;
+}
+
+std::optional<SaveProblem> Persistency::TakeProblemToReport() {
+  CollectWrites();
+  if (_readProblem && !_readReported) {
+    _readReported = true;
+    return _readProblem;
+  }
+  // A failure that a later write has already mended is not worth a message.
+  if (_writeProblem && !_writeReported && _failedInARow > 0) {
+    _writeReported = true;
+    return _writeProblem;
+  }
+  return std::nullopt;
 }
 
 void Persistency::SetCurrentLevel(std::int32_t level) {

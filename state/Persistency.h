@@ -1,5 +1,6 @@
 #pragma once
-// The player's saved state: one record, rewritten to dump_v19.dat on every change.
+// The player's saved state: one record, rewritten to dump_v19.dat on every change. The main loop
+// only makes a snapshot of it; a writer thread puts the newest one on disk.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,17 @@
 
 #include "engine/Event.h"
 #include "state/GameData.h"
+#include "state/SaveFile.h"
+
+class SaveWriter;
+
+// Something the player should hear of: their save could not be read, or cannot be written.
+struct SaveProblem {
+  enum class Kind { CannotRead, CannotWrite };
+  Kind kind = Kind::CannotWrite;
+  savefile::Fault fault = savefile::Fault::Other;
+  std::string reason;  // as logged, with the file's name
+};
 
 class Persistency {
  public:
@@ -33,8 +45,12 @@ class Persistency {
   // The clock behind the bonus timer (tests set a fixed one). Empty: the system clock.
   static void SetClock(Clock clock);
   static SaveClock::time_point Now();
-  // Tests only: drops the instance so the next Instance() loads afresh.
-  static void ResetForTests();
+  // Waits for the writes still under way, then ends the store; the next Instance() loads afresh.
+  // The end of the run calls it, and so do tests between restarts.
+  static void Close();
+  static void ResetForTests() { Close(); }
+  // Waits for the current store's writes, if there is a store.
+  static void FinishWrites();
 
   // Fails with "Use Persistency.Instance" when an instance already exists.
   Persistency();
@@ -104,18 +120,32 @@ class Persistency {
   const std::filesystem::path& File() const { return _path; }
   // The record as held in memory (tests and --print-save use it read-only).
   const GameData& Data() const { return *_gameData; }
-  // Whether the last write reached the disk.
-  bool LastFlushOk() const { return _lastFlushOk; }
+  // Blocks until every change so far is on disk (or has failed), then logs the outcomes.
+  void WaitForWrites();
+  // Whether the last write reached the disk, once every change so far is written.
+  bool LastFlushOk();
+  // False when the save could not be read: it is then left as it is and nothing is written.
+  bool Writing() const { return !_keepOffDisk; }
+  // Looks at finished writes (the main loop calls it every frame), then hands out the first read
+  // problem, and a write failure that still holds, each once in a run.
+  std::optional<SaveProblem> TakeProblemToReport();
 
  private:
   void Load();
   void MoveAside();
   void Flush();
+  void CollectWrites();
 
   static Persistency* _instance;
   static std::unique_ptr<Persistency> owned_;
 
   std::unique_ptr<GameData> _gameData;
   std::filesystem::path _path;
+  std::unique_ptr<SaveWriter> _writer;
   bool _lastFlushOk = false;
+  bool _keepOffDisk = false;
+  std::optional<SaveProblem> _readProblem, _writeProblem;
+  bool _readReported = false, _writeReported = false;
+  std::string _lastLogged;  // the last write failure logged, so that a repeat is not logged again
+  int _failedInARow = 0;
 };

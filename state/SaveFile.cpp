@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -62,159 +64,338 @@ std::int64_t ToMillis(SaveClock::time_point t) {
 
 const char* TypeName(bson_type_t t) {
   switch (t) {
-    case BSON_TYPE_DOUBLE: return "double";
-    case BSON_TYPE_UTF8: return "string";
-    case BSON_TYPE_DOCUMENT: return "document";
-    case BSON_TYPE_ARRAY: return "array";
-    case BSON_TYPE_BOOL: return "boolean";
-    case BSON_TYPE_DATE_TIME: return "datetime";
+    case BSON_TYPE_DOUBLE: return "a double";
+    case BSON_TYPE_UTF8: return "a string";
+    case BSON_TYPE_DOCUMENT: return "a document";
+    case BSON_TYPE_ARRAY: return "an array";
+    case BSON_TYPE_BOOL: return "a boolean";
+    case BSON_TYPE_DATE_TIME: return "a datetime";
     case BSON_TYPE_NULL: return "null";
-    case BSON_TYPE_INT32: return "int32";
-    case BSON_TYPE_INT64: return "int64";
-    default: return "other";
+    case BSON_TYPE_INT32: return "an int32";
+    case BSON_TYPE_INT64: return "an int64";
+    case BSON_TYPE_DECIMAL128: return "a decimal128";
+    default: return "another type";
   }
 }
 
-struct Reader {
-  std::string error;
+// The integer a BSON number stands for exactly, whatever its width: another writer may store a
+// count as a 64-bit integer or a double. Empty for anything else, or a fraction.
+std::optional<std::int64_t> WholeNumber(const bson_iter_t* it) {
+  // Beyond 2^63 a double cannot be converted; the range is far outside any value we keep anyway.
+  constexpr double kLimit = 9.2e18;
+  auto fromDouble = [&](double v) -> std::optional<std::int64_t> {
+    if (!std::isfinite(v) || v != std::trunc(v) || v > kLimit || v < -kLimit) return std::nullopt;
+    return static_cast<std::int64_t>(v);
+  };
+  switch (bson_iter_type(it)) {
+    case BSON_TYPE_INT32: return bson_iter_int32(it);
+    case BSON_TYPE_INT64: return bson_iter_int64(it);
+    case BSON_TYPE_DOUBLE: return fromDouble(bson_iter_double(it));
+    case BSON_TYPE_DECIMAL128: {
+      bson_decimal128_t dec;
+      if (!bson_iter_decimal128(it, &dec)) return std::nullopt;
+      char text[BSON_DECIMAL128_STRING];
+      bson_decimal128_to_string(&dec, text);
+      char* end = nullptr;
+      const double v = std::strtod(text, &end);
+      if (end == text || *end != '\0') return std::nullopt;  // NaN, Infinity
+      return fromDouble(v);
+    }
+    default: return std::nullopt;
+  }
+}
 
-  bool Fail(const std::string& key, const char* expected, bson_type_t got) {
-    error = "key " + key + " holds " + TypeName(got) + ", expected " + expected;
-    return false;
+// Reads what it can: a key of the wrong type keeps the value it had, a broken list entry is
+// dropped; each is one warning.
+struct Reader {
+  std::vector<std::string>& warnings;
+
+  void Keep(const std::string& key, const std::string& why) { warnings.push_back("Saved key " + key + " " + why + "; keeping the default"); }
+  void Drop(const std::string& key, const std::string& why) { warnings.push_back("Saved key " + key + " " + why + "; dropping it"); }
+  static std::string Holds(const bson_iter_t* it, const char* expected) {
+    return std::string("holds ") + TypeName(bson_iter_type(it)) + ", not " + expected;
   }
 
-  bool Text(const bson_iter_t* it, const std::string& key, std::string& out) {
-    if (!BSON_ITER_HOLDS_UTF8(it)) return Fail(key, "string", bson_iter_type(it));
+  // Text of a string element; empty with a reason when it is not a string or not UTF-8.
+  static std::optional<std::string> TextOf(const bson_iter_t* it, std::string& why) {
+    if (!BSON_ITER_HOLDS_UTF8(it)) {
+      why = Holds(it, "a string");
+      return std::nullopt;
+    }
     std::uint32_t len = 0;
     const char* s = bson_iter_utf8(it, &len);
     // The document check does not look inside string values.
     if (!bson_utf8_validate(s, len, false)) {
-      error = "key " + key + " holds text that is not UTF-8";
-      return false;
+      why = "holds text that is not UTF-8";
+      return std::nullopt;
     }
-    out.assign(s, len);
-    return true;
+    return std::string(s, len);
   }
 
-  bool OptText(const bson_iter_t* it, const std::string& key, std::optional<std::string>& out) {
+  static std::optional<std::int32_t> Int32Of(const bson_iter_t* it, std::string& why) {
+    const auto v = WholeNumber(it);
+    if (!v) {
+      why = BSON_ITER_HOLDS_NUMBER(it) || BSON_ITER_HOLDS_DECIMAL128(it) ? "holds a number that is not whole"
+                                                                         : Holds(it, "a number");
+      return std::nullopt;
+    }
+    if (*v < std::numeric_limits<std::int32_t>::min() || *v > std::numeric_limits<std::int32_t>::max()) {
+      why = "holds " + std::to_string(*v) + ", which does not fit a 32-bit integer";
+      return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*v);
+  }
+
+  void Text(const bson_iter_t* it, const std::string& key, std::optional<std::string>& out) {
     if (BSON_ITER_HOLDS_NULL(it)) {
       out.reset();
-      return true;
+      return;
     }
-    std::string s;
-    if (!Text(it, key, s)) return false;
-    out = std::move(s);
-    return true;
+    std::string why;
+    if (auto s = TextOf(it, why)) out = std::move(*s);
+    else Keep(key, why);
   }
 
-  bool Bool(const bson_iter_t* it, const std::string& key, bool& out) {
-    if (!BSON_ITER_HOLDS_BOOL(it)) return Fail(key, "boolean", bson_iter_type(it));
-    out = bson_iter_bool(it);
-    return true;
+  void Bool(const bson_iter_t* it, const std::string& key, bool& out) {
+    if (BSON_ITER_HOLDS_BOOL(it)) out = bson_iter_bool(it);
+    else Keep(key, Holds(it, "a boolean"));
   }
 
-  bool Int(const bson_iter_t* it, const std::string& key, std::int32_t& out) {
-    if (!BSON_ITER_HOLDS_INT32(it)) return Fail(key, "int32", bson_iter_type(it));
-    out = bson_iter_int32(it);
-    return true;
+  void Int(const bson_iter_t* it, const std::string& key, std::int32_t& out) {
+    std::string why;
+    if (auto v = Int32Of(it, why)) out = *v;
+    else Keep(key, why);
   }
 
-  bool Date(const bson_iter_t* it, const std::string& key, SaveClock::time_point& out) {
-    if (!BSON_ITER_HOLDS_DATE_TIME(it)) return Fail(key, "datetime", bson_iter_type(it));
-    std::int64_t ms = bson_iter_date_time(it);
-    if (ms > kMaxAbsMillis || ms < -kMaxAbsMillis) {
-      error = "key " + key + " holds a date out of range";
-      return false;
-    }
+  void Date(const bson_iter_t* it, const std::string& key, SaveClock::time_point& out) {
+    if (!BSON_ITER_HOLDS_DATE_TIME(it)) return Keep(key, Holds(it, "a datetime"));
+    const std::int64_t ms = bson_iter_date_time(it);
+    if (ms > kMaxAbsMillis || ms < -kMaxAbsMillis) return Keep(key, "holds a date out of range");
     out = SaveClock::time_point(std::chrono::duration_cast<SaveClock::duration>(std::chrono::milliseconds(ms)));
-    return true;
   }
 
-  // Calls each(element iterator, index key) for every element of an array.
-  bool Array(const bson_iter_t* it, const std::string& key, const std::function<bool(bson_iter_t*, const std::string&)>& each) {
-    if (!BSON_ITER_HOLDS_ARRAY(it)) return Fail(key, "array", bson_iter_type(it));
+  // Calls each(element, its key) for every element; false (with a warning) when it is no array.
+  template <class Each>
+  bool Array(const bson_iter_t* it, const std::string& key, Each each) {
     bson_iter_t child;
-    if (!bson_iter_recurse(it, &child)) {
-      error = "key " + key + " holds a damaged array";
+    if (!BSON_ITER_HOLDS_ARRAY(it) || !bson_iter_recurse(it, &child)) {
+      Keep(key, Holds(it, "an array"));
       return false;
     }
-    int i = 0;
-    while (bson_iter_next(&child)) {
-      if (!each(&child, key + "." + std::to_string(i++))) return false;
-    }
+    for (int i = 0; bson_iter_next(&child); ++i) each(&child, key + "." + std::to_string(i));
     return true;
   }
 
-  bool Strings(const bson_iter_t* it, const std::string& key, std::vector<std::string>& out) {
+  void Strings(const bson_iter_t* it, const std::string& key, std::vector<std::string>& out) {
     std::vector<std::string> v;
-    bool ok = Array(it, key, [&](bson_iter_t* e, const std::string& k) {
-      std::string s;
-      if (!Text(e, k, s)) return false;
-      v.push_back(std::move(s));
-      return true;
+    const bool ok = Array(it, key, [&](const bson_iter_t* e, const std::string& k) {
+      std::string why;
+      if (auto s = TextOf(e, why)) v.push_back(std::move(*s));
+      else Drop(k, why);
     });
     if (ok) out = std::move(v);
-    return ok;
   }
 
-  bool Location(const bson_iter_t* it, const std::string& key, std::optional<WordLocation>& out) {
-    if (BSON_ITER_HOLDS_NULL(it)) {
-      out.reset();
-      return true;
-    }
-    if (!BSON_ITER_HOLDS_DOCUMENT(it)) return Fail(key, "document", bson_iter_type(it));
+  // A word location, or empty (with a warning) when one of its four values is missing or unusable.
+  std::optional<WordLocation> LocationOf(const bson_iter_t* it, const std::string& key) {
     bson_iter_t child;
-    if (!bson_iter_recurse(it, &child)) {
-      error = "key " + key + " holds a damaged document";
-      return false;
+    if (!BSON_ITER_HOLDS_DOCUMENT(it) || !bson_iter_recurse(it, &child)) {
+      Drop(key, Holds(it, "a word location"));
+      return std::nullopt;
     }
-    std::string direction, word;
-    std::int32_t x = 0, y = 0;
-    bool hasDir = false, hasWord = false, hasX = false, hasY = false;
+    std::optional<std::string> direction, word;
+    std::optional<std::int32_t> x, y;
+    std::string why;
     while (bson_iter_next(&child)) {
       const std::string k = bson_iter_key(&child);
-      const std::string path = key + "." + k;
-      if (k == "Direction") hasDir = Text(&child, path, direction);
-      else if (k == "Word") hasWord = Text(&child, path, word);
-      else if (k == "X") hasX = Int(&child, path, x);
-      else if (k == "Y") hasY = Int(&child, path, y);
-      else continue;
-      if (!error.empty()) return false;
+      std::string bad;
+      if (k == "Direction") direction = TextOf(&child, bad);
+      else if (k == "Word") word = TextOf(&child, bad);
+      else if (k == "X") x = Int32Of(&child, bad);
+      else if (k == "Y") y = Int32Of(&child, bad);
+      if (!bad.empty() && why.empty()) why = "has " + k + " that " + bad;
     }
-    // A word location without its four values cannot be rebuilt.
-    if (!hasDir || !hasWord || !hasX || !hasY) {
-      error = "key " + key + " lacks one of Direction, Word, X, Y";
-      return false;
+    if (!why.empty()) {
+      Drop(key, why);
+      return std::nullopt;
     }
-    out.emplace(direction, word, x, y);
-    return true;
+    // Without all four values it cannot be rebuilt.
+    for (auto [name, present] : {std::pair{"Direction", direction.has_value()}, std::pair{"Word", word.has_value()},
+                                 std::pair{"X", x.has_value()}, std::pair{"Y", y.has_value()}}) {
+      if (!present) {
+        Drop(key, std::string("lacks ") + name);
+        return std::nullopt;
+      }
+    }
+    return WordLocation(*direction, *word, *x, *y);
   }
 
-  bool Board(const bson_iter_t* it, const std::string& key, std::optional<TextGrid>& out) {
+  void Location(const bson_iter_t* it, const std::string& key, std::optional<WordLocation>& out) {
+    if (BSON_ITER_HOLDS_NULL(it)) out.reset();
+    else out = LocationOf(it, key);
+  }
+
+  void Locations(const bson_iter_t* it, const std::string& key, std::vector<WordLocation>& out) {
+    std::vector<WordLocation> v;
+    const bool ok = Array(it, key, [&](const bson_iter_t* e, const std::string& k) {
+      if (auto loc = LocationOf(e, k)) v.push_back(std::move(*loc));
+    });
+    if (ok) out = std::move(v);
+  }
+
+  // A cell of the wrong type shows no letter, so that the board keeps its shape; a row that is no
+  // array leaves the board unusable.
+  void Board(const bson_iter_t* it, const std::string& key, std::optional<TextGrid>& out) {
     if (BSON_ITER_HOLDS_NULL(it)) {
       out.reset();
-      return true;
+      return;
     }
     TextGrid grid;
-    bool ok = Array(it, key, [&](bson_iter_t* row, const std::string& rk) {
+    bool rowsOk = true;
+    const bool ok = Array(it, key, [&](const bson_iter_t* row, const std::string& rk) {
       auto& cells = grid.emplace_back();
-      return Array(row, rk, [&](bson_iter_t* cell, const std::string& ck) {
-        std::optional<std::string> s;
-        if (!OptText(cell, ck, s)) return false;
-        cells.push_back(std::move(s));
-        return true;
-      });
+      bson_iter_t child;
+      if (!BSON_ITER_HOLDS_ARRAY(row) || !bson_iter_recurse(row, &child)) {
+        rowsOk = false;
+        return;
+      }
+      for (int c = 0; bson_iter_next(&child); ++c) {
+        std::string why;
+        if (BSON_ITER_HOLDS_NULL(&child)) {
+          cells.emplace_back();
+        } else if (auto s = TextOf(&child, why)) {
+          cells.emplace_back(std::move(*s));
+        } else {
+          warnings.push_back("Saved key " + rk + "." + std::to_string(c) + " " + why + "; showing no letter there");
+          cells.emplace_back();
+        }
+      }
     });
-    if (ok) out = std::move(grid);
-    return ok;
+    if (!ok) return;
+    if (!rowsOk) {
+      warnings.push_back("Saved key " + key + " has a row that is not an array; dropping the board");
+      out.reset();
+      return;
+    }
+    out = std::move(grid);
   }
 };
+
+// Every document nested in another, however deep, walked with a stack of our own: libbson's
+// checks recurse once per level, and a few thousand levels overflow the stack. The walk also
+// checks each element's length against its document.
+bool CheckStructure(std::string_view bytes, std::string& error) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  auto int32At = [&](std::size_t at) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
+                                     static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24);
+  };
+  auto damaged = [&](std::size_t at, const std::string& what) {
+    error = "the file is not a valid BSON document: " + what + " at byte " + std::to_string(at);
+    return false;
+  };
+  if (size < 5 || static_cast<std::size_t>(int32At(0)) != size) return damaged(0, "wrong length");
+  std::vector<std::size_t> ends{size};  // where each open document ends
+  std::size_t pos = 4;
+  // Opens the document that starts at pos and must end exactly at limit (or anywhere within it when exact is false).
+  auto open = [&](std::size_t limit, bool exact) {
+    if (pos + 5 > limit) return damaged(pos, "document cut short");
+    const std::int32_t len = int32At(pos);
+    if (len < 5 || static_cast<std::size_t>(len) > limit - pos || (exact && pos + static_cast<std::size_t>(len) != limit))
+      return damaged(pos, "wrong document length");
+    if (ends.size() > static_cast<std::size_t>(kMaxNesting)) {
+      error = "the file is not a usable save: documents nested more than " + std::to_string(kMaxNesting) + " deep";
+      return false;
+    }
+    ends.push_back(pos + static_cast<std::size_t>(len));
+    pos += 4;
+    return true;
+  };
+  // Skips a length-prefixed string (BSON string, code, symbol) ending within limit.
+  auto skipString = [&](std::size_t limit) {
+    if (pos + 4 > limit) return damaged(pos, "string cut short");
+    const std::int32_t len = int32At(pos);
+    if (len < 1 || static_cast<std::size_t>(len) > limit - pos - 4 || b[pos + 4 + static_cast<std::size_t>(len) - 1] != 0)
+      return damaged(pos, "wrong string length");
+    pos += 4 + static_cast<std::size_t>(len);
+    return true;
+  };
+  auto skipCString = [&](std::size_t limit) {
+    const void* nul = pos < limit ? std::memchr(b + pos, 0, limit - pos) : nullptr;
+    if (!nul) return damaged(pos, "unterminated name");
+    pos = static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - b) + 1;
+    return true;
+  };
+  auto skip = [&](std::size_t n, std::size_t limit) {
+    if (n > limit - pos) return damaged(pos, "value cut short");
+    pos += n;
+    return true;
+  };
+  while (!ends.empty()) {
+    const std::size_t end = ends.back();
+    if (pos >= end) return damaged(pos, "document not terminated");
+    const unsigned char type = b[pos++];
+    if (type == 0) {
+      if (pos != end) return damaged(pos, "document ends early");
+      ends.pop_back();
+      continue;
+    }
+    if (!skipCString(end)) return false;
+    bool ok = true;
+    switch (type) {
+      case 0x01: case 0x09: case 0x11: case 0x12: ok = skip(8, end); break;  // double, datetime, timestamp, int64
+      case 0x02: case 0x0D: case 0x0E: ok = skipString(end); break;          // string, code, symbol
+      case 0x03: case 0x04: ok = open(end, false); break;                    // document, array
+      case 0x05: {                                                           // binary
+        if (pos + 5 > end) return damaged(pos, "binary cut short");
+        const std::int32_t len = int32At(pos);
+        if (len < 0) return damaged(pos, "wrong binary length");
+        ok = skip(5 + static_cast<std::size_t>(len), end);
+        break;
+      }
+      case 0x06: case 0x0A: case 0x7F: case 0xFF: break;  // undefined, null, max key, min key
+      case 0x07: ok = skip(12, end); break;               // object id
+      case 0x08: ok = skip(1, end); break;                // boolean
+      case 0x0B: ok = skipCString(end) && skipCString(end); break;  // regular expression
+      case 0x0C: ok = skipString(end) && skip(12, end); break;      // db pointer
+      case 0x0F: {                                                  // code with scope: its scope is a document too
+        if (pos + 4 > end) return damaged(pos, "code cut short");
+        const std::int32_t len = int32At(pos);
+        if (len < 14 || static_cast<std::size_t>(len) > end - pos) return damaged(pos, "wrong code length");
+        const std::size_t scopeEnd = pos + static_cast<std::size_t>(len);
+        pos += 4;
+        ok = skipString(scopeEnd) && open(scopeEnd, true);
+        break;
+      }
+      case 0x10: ok = skip(4, end); break;   // int32
+      case 0x13: ok = skip(16, end); break;  // decimal128
+      default: return damaged(pos, "unknown element type " + std::to_string(type));
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
 
 // ---- JSON ----
 
 void JsonString(std::string& out, std::string_view s) {
   out += '"';
-  for (unsigned char c : s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      // The game drops such a value; printed, it shows as U+FFFD so that the JSON stays valid.
+      std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      if (n == 1 || i + n > s.size() || !bson_utf8_validate(s.data() + i, n, false)) {
+        out += "\xEF\xBF\xBD";
+        ++i;
+      } else {
+        out.append(s.data() + i, n);
+        i += n;
+      }
+      continue;
+    }
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -230,6 +411,7 @@ void JsonString(std::string& out, std::string_view s) {
           out += static_cast<char>(c);
         }
     }
+    ++i;
   }
   out += '"';
 }
@@ -294,10 +476,6 @@ bool JsonValue(std::string& out, const bson_iter_t* it, int depth, std::string& 
     case BSON_TYPE_UTF8: {
       std::uint32_t len = 0;
       const char* s = bson_iter_utf8(it, &len);
-      if (!bson_utf8_validate(s, len, false)) {
-        error = std::string("key ") + bson_iter_key(it) + " holds text that is not UTF-8";
-        return false;
-      }
       JsonString(out, std::string_view(s, len));
       return true;
     }
@@ -306,8 +484,13 @@ bool JsonValue(std::string& out, const bson_iter_t* it, int depth, std::string& 
     case BSON_TYPE_INT32: out += std::to_string(bson_iter_int32(it)); return true;
     case BSON_TYPE_INT64: out += std::to_string(bson_iter_int64(it)); return true;
     case BSON_TYPE_DOUBLE: {
+      const double v = bson_iter_double(it);
+      if (!std::isfinite(v)) {
+        JsonString(out, std::isnan(v) ? "NaN" : v > 0 ? "Infinity" : "-Infinity");
+        return true;
+      }
       char buf[40];
-      std::snprintf(buf, sizeof buf, "%.17g", bson_iter_double(it));
+      std::snprintf(buf, sizeof buf, "%.17g", v);
       out += buf;
       return true;
     }
@@ -367,8 +550,9 @@ bool CheckDocument(std::string_view bytes, std::string& error) {
     error = "the file is empty";
     return false;
   }
+  // Ours first: it bounds the nesting before anything walks the document recursively.
+  if (!CheckStructure(bytes, error)) return false;
   bson_t doc;
-  // Rejects a length field that does not match the bytes: cut short or with trailing bytes.
   if (!bson_init_static(&doc, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) {
     error = "the file is not one BSON document (" + std::to_string(bytes.size()) + " bytes, cut short or damaged)";
     return false;
@@ -381,7 +565,7 @@ bool CheckDocument(std::string_view bytes, std::string& error) {
   return true;
 }
 
-bool Decode(std::string_view bytes, GameData& d, std::string& error) {
+bool Decode(std::string_view bytes, GameData& d, std::string& error, std::vector<std::string>& warnings) {
   if (!CheckDocument(bytes, error)) return false;
   bson_t doc;
   bson_init_static(&doc, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -390,42 +574,36 @@ bool Decode(std::string_view bytes, GameData& d, std::string& error) {
     error = "the file is not a valid BSON document";
     return false;
   }
-  Reader r;
-  bool ok = true;
-  while (ok && bson_iter_next(&it)) {
+  Reader r{warnings};
+  while (bson_iter_next(&it)) {
     const std::string k = bson_iter_key(&it);
-    if (k == "_inited") ok = r.Bool(&it, k, d._inited);
-    else if (k == "_locale") ok = r.OptText(&it, k, d._locale);
-    else if (k == "_currentLevel") ok = r.Int(&it, k, d._currentLevel);
-    else if (k == "_coins") ok = r.Int(&it, k, d._coins);
-    else if (k == "_nextBonusCollection") ok = r.Date(&it, k, d._nextBonusCollection);
-    else if (k == "_levelWords") ok = r.Strings(&it, k, d._levelWords);
-    else if (k == "_extraWords") ok = r.Strings(&it, k, d._extraWords);
-    else if (k == "_boardDump") ok = r.Board(&it, k, d._boardDump);
-    else if (k == "_pendingWordLocation") ok = r.Location(&it, k, d._pendingWordLocation);
-    else if (k == "_hintedLocations") {
-      std::vector<WordLocation> v;
-      ok = r.Array(&it, k, [&](bson_iter_t* e, const std::string& ek) {
-        std::optional<WordLocation> loc;
-        if (!BSON_ITER_HOLDS_DOCUMENT(e)) return r.Fail(ek, "document", bson_iter_type(e));
-        if (!r.Location(e, ek, loc)) return false;
-        v.push_back(std::move(*loc));
-        return true;
-      });
-      if (ok) d._hintedLocations = std::move(v);
-    } else if (k == "soundsEnabled") ok = r.Bool(&it, k, d.soundsEnabled);
-    else if (k == "musicEnabled") ok = r.Bool(&it, k, d.musicEnabled);
-    else if (k == "notificationsEnabled") ok = r.Bool(&it, k, d.notificationsEnabled);
-    else if (k == "adsRelativeEnabled") ok = r.Bool(&it, k, d.adsRelativeEnabled);
-    else if (k == "pushNotificationsToken") ok = r.OptText(&it, k, d.pushNotificationsToken);
-    else if (k == "euPolicyPopupShown") ok = r.Bool(&it, k, d.euPolicyPopupShown);
-    else if (k == "megaPowerupUsed") ok = r.Bool(&it, k, d.megaPowerupUsed);
-    else if (k == "hintPowerupUsed") ok = r.Bool(&it, k, d.hintPowerupUsed);
-    else if (k == "levelLettersFoundWithMega") ok = r.Strings(&it, k, d.levelLettersFoundWithMega);
+    if (k == "_inited") r.Bool(&it, k, d._inited);
+    else if (k == "_locale") r.Text(&it, k, d._locale);
+    else if (k == "_currentLevel") r.Int(&it, k, d._currentLevel);
+    else if (k == "_coins") r.Int(&it, k, d._coins);
+    else if (k == "_nextBonusCollection") r.Date(&it, k, d._nextBonusCollection);
+    else if (k == "_levelWords") r.Strings(&it, k, d._levelWords);
+    else if (k == "_extraWords") r.Strings(&it, k, d._extraWords);
+    else if (k == "_boardDump") r.Board(&it, k, d._boardDump);
+    else if (k == "_pendingWordLocation") r.Location(&it, k, d._pendingWordLocation);
+    else if (k == "_hintedLocations") r.Locations(&it, k, d._hintedLocations);
+    else if (k == "soundsEnabled") r.Bool(&it, k, d.soundsEnabled);
+    else if (k == "musicEnabled") r.Bool(&it, k, d.musicEnabled);
+    else if (k == "notificationsEnabled") r.Bool(&it, k, d.notificationsEnabled);
+    else if (k == "adsRelativeEnabled") r.Bool(&it, k, d.adsRelativeEnabled);
+    else if (k == "pushNotificationsToken") r.Text(&it, k, d.pushNotificationsToken);
+    else if (k == "euPolicyPopupShown") r.Bool(&it, k, d.euPolicyPopupShown);
+    else if (k == "megaPowerupUsed") r.Bool(&it, k, d.megaPowerupUsed);
+    else if (k == "hintPowerupUsed") r.Bool(&it, k, d.hintPowerupUsed);
+    else if (k == "levelLettersFoundWithMega") r.Strings(&it, k, d.levelLettersFoundWithMega);
     // Keys of other versions or other writers are skipped.
   }
-  if (!ok) error = r.error;
-  return ok;
+  return true;
+}
+
+bool Decode(std::string_view bytes, GameData& data, std::string& error) {
+  std::vector<std::string> warnings;
+  return Decode(bytes, data, error, warnings);
 }
 
 std::vector<std::string> Repair(GameData& d, std::int32_t maxLevel) {
@@ -479,19 +657,52 @@ bool ToJson(std::string_view bytes, std::string& json, std::string& error) {
   return true;
 }
 
-bool ReadFile(const std::filesystem::path& file, std::string& bytes, std::string& error, bool& missing) {
-  missing = false;
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    missing = errno == ENOENT;
-    error = "cannot open " + file.string() + ": " + std::strerror(errno);
-    return false;
+Fault FaultOf(int err) {
+  switch (err) {
+    case 0: return Fault::None;
+    case ENOENT: return Fault::Missing;
+    case EACCES: case EPERM: return Fault::NoPermission;
+    case ENOSPC: case EDQUOT: return Fault::NoSpace;
+    case EROFS: return Fault::ReadOnly;
+    case EISDIR: return Fault::NotAFile;
+    case ENOTDIR: return Fault::NoFolder;
+    default: return Fault::Other;
   }
+}
+
+namespace {
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+FileResult Failed(int err, std::string what) {
+  return {err == ENOENT ? Fault::Missing : FaultOf(err), std::move(what) + ": " + std::strerror(err)};
+}
+
+}  // namespace
+
+FileResult ReadFile(const std::filesystem::path& file, std::string& bytes) {
+  // Looked at before opening: opening a named pipe for reading waits for a writer, for ever.
   struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
+    const int err = errno;
+    return Failed(err, "cannot open " + file.string());
+  }
+  if (!S_ISREG(st.st_mode)) return {Fault::NotAFile, file.string() + " is " + KindOf(st.st_mode) + ", not a save file"};
+  // Non-blocking too, in case something else takes its place in between.
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    const int err = errno;
+    return Failed(err, "cannot open " + file.string());
+  }
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = file.string() + " is not a regular file";
     ::close(fd);
-    return false;
+    return {Fault::NotAFile, file.string() + " is not a regular file"};
   }
   std::string out;
   char buf[16384];
@@ -499,57 +710,66 @@ bool ReadFile(const std::filesystem::path& file, std::string& bytes, std::string
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      error = "cannot read " + file.string() + ": " + std::strerror(errno);
+      const int err = errno;
       ::close(fd);
-      return false;
+      return Failed(err, "cannot read " + file.string());
     }
     if (n == 0) break;
     out.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
   bytes = std::move(out);
-  return true;
+  return {};
 }
 
-bool WriteAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+FileResult WriteAtomically(const std::filesystem::path& file, std::string_view bytes, bool& written) {
+  written = false;
   std::filesystem::path tmp = file;
   tmp += ".tmp";
   std::filesystem::path dir = file.parent_path();
   if (dir.empty()) dir = ".";
   auto failWith = [&](const std::string& what, int err, int fd) {
-    error = what + ": " + std::strerror(err);
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());
-    return false;
+    return Failed(err, what);
   };
 
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    error = "cannot create " + tmp.string() + ": " + std::strerror(errno);
-    return false;
+    const int err = errno;
+    return Failed(err, "cannot create " + tmp.string());
   }
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return failWith("cannot write " + tmp.string(), errno, fd);
+    if (n < 0) {
+      const int err = errno;
+      return failWith("cannot write " + tmp.string(), err, fd);
+    }
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) return failWith("cannot sync " + tmp.string(), errno, fd);
-  if (::close(fd) != 0) return failWith("cannot close " + tmp.string(), errno, -1);
-  if (::rename(tmp.c_str(), file.c_str()) != 0) return failWith("cannot replace " + file.string(), errno, -1);
+  // Each step's errno is taken before the message is built.
+  auto check = [&](bool ok, const char* what, const std::filesystem::path& p, int openFd) -> std::optional<FileResult> {
+    if (ok) return std::nullopt;
+    const int err = errno;
+    return failWith(std::string("cannot ") + what + " " + p.string(), err, openFd);
+  };
+  if (auto f = check(::fsync(fd) == 0, "sync", tmp, fd)) return *f;
+  if (auto f = check(::close(fd) == 0, "close", tmp, -1)) return *f;
+  if (auto f = check(::rename(tmp.c_str(), file.c_str()) == 0, "replace", file, -1)) return *f;
+  written = true;
 
   // The rename itself is durable only once the folder is synced.
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0 || ::fsync(dfd) != 0) {
     // The new file is in place; only its durability across a power cut is in doubt.
-    error = "cannot sync folder " + dir.string() + ": " + std::strerror(errno);
+    const int err = errno;
     if (dfd >= 0) ::close(dfd);
-    return true;
+    return Failed(err, "cannot sync folder " + dir.string());
   }
   ::close(dfd);
-  error.clear();
-  return true;
+  return {};
 }
 
 }  // namespace savefile

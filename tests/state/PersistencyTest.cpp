@@ -3,10 +3,13 @@
 #include <bson/bson.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -19,83 +22,14 @@
 #include "engine/Random.h"
 #include "state/Configuration.h"
 #include "state/SaveFile.h"
+#include "support/BsonDoc.h"
 #include "support/TempSave.h"
 
 namespace fs = std::filesystem;
+using testsupport::Doc;
 using testsupport::TempSave;
 
 namespace {
-
-// A tiny BSON writer of our own, standing in for another program that writes the save file.
-class Doc {
- public:
-  Doc& Str(const std::string& k, const std::string& v) {
-    Head(0x02, k);
-    Int32Raw(static_cast<std::int32_t>(v.size() + 1));
-    body_ += v;
-    body_ += '\0';
-    return *this;
-  }
-  Doc& Int(const std::string& k, std::int32_t v) {
-    Head(0x10, k);
-    Int32Raw(v);
-    return *this;
-  }
-  Doc& Bool(const std::string& k, bool v) {
-    Head(0x08, k);
-    body_ += static_cast<char>(v ? 1 : 0);
-    return *this;
-  }
-  Doc& Null(const std::string& k) {
-    Head(0x0A, k);
-    return *this;
-  }
-  Doc& Date(const std::string& k, std::int64_t ms) {
-    Head(0x09, k);
-    for (int i = 0; i < 8; ++i) body_ += static_cast<char>((static_cast<std::uint64_t>(ms) >> (8 * i)) & 0xff);
-    return *this;
-  }
-  Doc& Double(const std::string& k, double v) {
-    Head(0x01, k);
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) body_ += static_cast<char>((bits >> (8 * i)) & 0xff);
-    return *this;
-  }
-  Doc& Sub(const std::string& k, const Doc& d) {
-    Head(0x03, k);
-    body_ += d.Bytes();
-    return *this;
-  }
-  Doc& Array(const std::string& k, const Doc& d) {
-    Head(0x04, k);
-    body_ += d.Bytes();
-    return *this;
-  }
-  std::string Bytes() const {
-    std::string out;
-    std::uint32_t len = static_cast<std::uint32_t>(body_.size() + 5);
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((len >> (8 * i)) & 0xff);
-    return out + body_ + '\0';
-  }
-
- private:
-  void Head(char type, const std::string& k) {
-    body_ += type;
-    body_ += k;
-    body_ += '\0';
-  }
-  void Int32Raw(std::int32_t v) {
-    for (int i = 0; i < 4; ++i) body_ += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff);
-  }
-  std::string body_;
-};
-
-Doc Strings(const std::vector<std::string>& v) {
-  Doc d;
-  for (size_t i = 0; i < v.size(); ++i) d.Str(std::to_string(i), v[i]);
-  return d;
-}
 
 Doc Location(const std::string& dir, const std::string& word, int x, int y) {
   Doc d;
@@ -170,7 +104,12 @@ TEST_F(PersistencyTest, FirstStartWritesAFreshRecord) {
   EXPECT_FALSE(p->BoardDump().has_value());
   EXPECT_FALSE(p->PendingWordLocation().has_value());
   EXPECT_LE(p->SecondsToBonusCollection(), 0);
+  // Not an error: no line about a file that cannot be opened.
+  EXPECT_FALSE(log.ContainsSubstring("cannot open"));
+  EXPECT_FALSE(log.ContainsSubstring("No such file"));
+  EXPECT_FALSE(p->TakeProblemToReport());
 
+  p->WaitForWrites();
   ASSERT_TRUE(fs::exists(save.File()));
   std::string err;
   EXPECT_TRUE(savefile::CheckDocument(save.ReadSave(), err)) << err;
@@ -270,19 +209,20 @@ TEST_F(PersistencyTest, EverythingSurvivesARestart) {
   EXPECT_TRUE(p->MegaPowerupUsed());
 }
 
-// Anything that is not one readable record is moved aside, byte for byte, and replaced by a fresh one.
-TEST_F(PersistencyTest, UnreadableSaveIsMovedAsideAndReplaced) {
+// A file that is not one BSON document at all is moved aside, byte for byte, and replaced by a fresh one.
+TEST_F(PersistencyTest, UnparsableSaveIsMovedAsideAndReplaced) {
   // A real save with some progress, to cut and damage.
   Persistency::Instance()->SetCurrentLevel(12);
   const std::string good = save.ReadSave();
   TempSave::Restart();
 
-  std::string badUtf8 = Doc().Int("_coins", 3).Str("_locale", "el\xff").Bytes();
   std::string trailing = good + "x";
   std::string badLength = good;
   badLength[0] = static_cast<char>(badLength[0] + 4);
   std::string damagedInside = good;
   damagedInside[4] = 0x50;  // an element type BSON does not define
+  std::string innerLength = Doc().Int("_coins", 3).Array("_levelWords", testsupport::Strings({"ΑΒ"})).Bytes();
+  innerLength[innerLength.find("_levelWords") + 12] = 0x7f;  // the array's own length, past the end
 
   struct Case {
     const char* name;
@@ -295,15 +235,13 @@ TEST_F(PersistencyTest, UnreadableSaveIsMovedAsideAndReplaced) {
       {"last byte missing", good.substr(0, good.size() - 1)},
       {"trailing bytes", trailing},
       {"length field wrong", badLength},
+      {"inner length wrong", innerLength},
       {"unknown element type", damagedInside},
       {"text", "this is not a save file at all, just some words"},
-      {"coins as a string", Doc().Str("_coins", "500").Bytes()},
-      {"level as a double", Doc().Double("_currentLevel", 3.0).Bytes()},
-      {"words not an array", Doc().Str("_levelWords", "ΑΒΓ").Bytes()},
-      {"word not a string", Doc().Array("_extraWords", Doc().Int("0", 1)).Bytes()},
-      {"location without X", Doc().Sub("_pendingWordLocation", Doc().Str("Direction", "x").Str("Word", "ΑΒ").Int("Y", 0)).Bytes()},
-      {"date as an int", Doc().Int("_nextBonusCollection", 0).Bytes()},
-      {"string not UTF-8", badUtf8},
+      // Deeper than any save goes: libbson's own check would recurse once per level.
+      {"10,000 levels under an unknown key", Doc().Int("_coins", 3).Raw(0x03, "deep", testsupport::Nested(9999, "0")).Bytes()},
+      {"10,000 levels under the board", Doc().Raw(0x04, "_boardDump", testsupport::Nested(9999, "0", 0x04)).Bytes()},
+      {"one level too deep", testsupport::Nested(savefile::kMaxNesting + 1, "deep")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -326,6 +264,167 @@ TEST_F(PersistencyTest, UnreadableSaveIsMovedAsideAndReplaced) {
     EXPECT_EQ(kept, c.bytes);
     TempSave::Restart();
   }
+  // As deep as is allowed still loads.
+  for (auto& e : fs::directory_iterator(save.Dir())) fs::remove(e.path());
+  save.WriteSave(Doc().Int("_coins", 9).Raw(0x03, "deep", testsupport::Nested(savefile::kMaxNesting - 1, "0")).Bytes());
+  EXPECT_EQ(Persistency::Instance()->Coins(), 9);
+}
+
+// One bad key or entry costs only itself: the rest of the save is kept, and nothing is moved aside.
+TEST_F(PersistencyTest, EachKeyIsReadOnItsOwn) {
+  // Level 42 with 777 coins, two extra words and the sound off, unless the case writes that key itself.
+  auto base = [](const std::string& except) {
+    Doc d;
+    if (except != "_currentLevel") d.Int("_currentLevel", 42);
+    if (except != "_coins") d.Int("_coins", 777);
+    if (except != "_extraWords") d.Array("_extraWords", testsupport::Strings({"ΑΒ", "ΓΔ"}));
+    if (except != "soundsEnabled") d.Bool("soundsEnabled", false);
+    return d;
+  };
+  using Check = std::function<void(Persistency&)>;
+  struct Case {
+    const char* name;
+    std::string key;  // the key the case spoils; its warning names it
+    std::function<void(Doc&)> add;
+    Check check;
+    bool warns = true;
+  };
+  const auto coins = [](int v) { return Check([v](Persistency& p) { EXPECT_EQ(p.Coins(), v); }); };
+  const auto level = [](int v) { return Check([v](Persistency& p) { EXPECT_EQ(p.CurrentLevel(), v); }); };
+  const Doc goodLoc = Location("x", "ΑΒ", 1, 0);
+  const std::vector<Case> cases = {
+      // Any number that fits is taken.
+      {"coins as int64", "_coins", [](Doc& d) { d.Int64("_coins", 777); }, coins(777), false},
+      {"coins as a whole double", "_coins", [](Doc& d) { d.Double("_coins", 777.0); }, coins(777), false},
+      {"coins as decimal128 777", "_coins", [](Doc& d) { d.Decimal128("_coins", 777, 0x3040000000000000ull); }, coins(777), false},
+      {"level as int64", "_currentLevel", [](Doc& d) { d.Int64("_currentLevel", 42); }, level(42), false},
+      {"level as a double", "_currentLevel", [](Doc& d) { d.Double("_currentLevel", 42.0); }, level(42), false},
+      {"X as int64", "_pendingWordLocation",
+       [](Doc& d) { d.Sub("_pendingWordLocation", Doc().Str("Direction", "x").Str("Word", "ΑΒ").Int64("X", 2).Int("Y", 1)); },
+       [](Persistency& p) { ASSERT_TRUE(p.PendingWordLocation()); EXPECT_EQ(p.PendingWordLocation()->X(), 2); }, false},
+      // A number that does not fit, or any other type, keeps the default.
+      {"coins as int64 beyond 32 bits", "_coins", [](Doc& d) { d.Int64("_coins", 1LL << 40); }, coins(500)},
+      {"coins as a fraction", "_coins", [](Doc& d) { d.Double("_coins", 3.5); }, coins(500)},
+      {"coins as infinity", "_coins", [](Doc& d) { d.Double("_coins", HUGE_VAL); }, coins(500)},
+      {"coins as a string", "_coins", [](Doc& d) { d.Str("_coins", "777"); }, coins(500)},
+      {"level as a boolean", "_currentLevel", [](Doc& d) { d.Bool("_currentLevel", true); }, level(0)},
+      {"switch as a number", "soundsEnabled", [](Doc& d) { d.Int("soundsEnabled", 0); },
+       [](Persistency& p) { EXPECT_TRUE(p.SoundsEnabled()); }},
+      {"date as an int", "_nextBonusCollection", [](Doc& d) { d.Int("_nextBonusCollection", 0); },
+       [](Persistency& p) { EXPECT_LE(p.SecondsToBonusCollection(), 0); }},
+      {"locale not UTF-8", "_locale", [](Doc& d) { d.Str("_locale", "el\xff"); },
+       [](Persistency& p) { EXPECT_EQ(p.Locale(), std::optional<std::string>("el_GR")); }},
+      {"words not an array", "_levelWords", [](Doc& d) { d.Str("_levelWords", "ΑΒΓ"); },
+       [](Persistency& p) { EXPECT_TRUE(p.GetLevelWords().empty()); }},
+      // A broken list entry is dropped, the others kept.
+      {"one word not a string", "_extraWords",
+       [](Doc& d) { d.Array("_extraWords", Doc().Str("0", "ΑΒ").Int("1", 1).Str("2", "ΓΔ")); },
+       [](Persistency& p) { EXPECT_EQ(p.GetExtraWords(), (std::vector<std::string>{"ΑΒ", "ΓΔ"})); }},
+      {"one word not UTF-8", "_levelWords",
+       [](Doc& d) { d.Array("_levelWords", Doc().Str("0", "\xce").Str("1", "ΛΕΞΗ")); },
+       [](Persistency& p) { EXPECT_EQ(p.GetLevelWords(), std::vector<std::string>{"ΛΕΞΗ"}); }},
+      {"pending location without X", "_pendingWordLocation",
+       [](Doc& d) { d.Sub("_pendingWordLocation", Doc().Str("Direction", "x").Str("Word", "ΑΒ").Int("Y", 0)); },
+       [](Persistency& p) { EXPECT_FALSE(p.PendingWordLocation()); }},
+      {"one hinted location without its word", "_hintedLocations",
+       [&](Doc& d) { d.Array("_hintedLocations", Doc().Sub("0", goodLoc).Sub("1", Doc().Str("Direction", "y").Int("X", 0).Int("Y", 0)).Sub("2", goodLoc)); },
+       [](Persistency& p) { EXPECT_EQ(p.HintedLocations().size(), 2u); }},
+      {"one hinted location a string", "_hintedLocations",
+       [&](Doc& d) { d.Array("_hintedLocations", Doc().Str("0", "x").Sub("1", goodLoc)); },
+       [](Persistency& p) { EXPECT_EQ(p.HintedLocations().size(), 1u); }},
+      {"one hinted location with X a string", "_hintedLocations",
+       [&](Doc& d) { d.Array("_hintedLocations", Doc().Sub("0", Doc().Str("Direction", "y").Str("Word", "ΑΒ").Str("X", "0").Int("Y", 0))); },
+       [](Persistency& p) { EXPECT_TRUE(p.HintedLocations().empty()); }},
+      {"a board cell a number", "_boardDump",
+       [](Doc& d) { d.Array("_boardDump", Doc().Array("0", Doc().Str("0", "Α").Int("1", 7))); },
+       [](Persistency& p) {
+         ASSERT_TRUE(p.BoardDump());
+         EXPECT_EQ(*p.BoardDump(), (TextGrid{{std::string("Α"), std::nullopt}}));
+       }},
+      {"a board row a string", "_boardDump",
+       [](Doc& d) { d.Array("_boardDump", Doc().Array("0", Doc().Str("0", "Α")).Str("1", "Β")); },
+       [](Persistency& p) { EXPECT_FALSE(p.BoardDump()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto& e : fs::directory_iterator(save.Dir())) fs::remove(e.path());
+    Doc d = base(c.key);
+    c.add(d);
+    save.WriteSave(d.Bytes());
+    log.Clear();
+    Persistency* p = Persistency::Instance();
+    EXPECT_FALSE(log.Contains("Dump data not found"));
+    c.check(*p);
+    // The rest of the record, where the case left it alone.
+    if (c.key != "_currentLevel") {
+      EXPECT_EQ(p->CurrentLevel(), 42);
+    }
+    if (c.key != "_coins") {
+      EXPECT_EQ(p->Coins(), 777);
+    }
+    if (c.key != "_extraWords") {
+      EXPECT_EQ(p->GetExtraWords(), (std::vector<std::string>{"ΑΒ", "ΓΔ"}));
+    }
+    if (c.key != "soundsEnabled") {
+      EXPECT_FALSE(p->SoundsEnabled());
+    }
+    EXPECT_EQ(log.ContainsSubstring("Saved key " + c.key), c.warns);
+    int files = 0;
+    for (auto& e : fs::directory_iterator(save.Dir())) files += e.path().filename() != "dump_v19.dat";
+    EXPECT_EQ(files, 0);
+    TempSave::Restart();
+  }
+}
+
+// A save that cannot be opened is not a damaged one: it may be whole behind a permission, or the
+// name may hold something else. It is neither moved nor written over, and opening it never waits.
+TEST_F(PersistencyTest, SaveThatCannotBeOpenedIsLeftAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    savefile::Fault fault;
+    bool needsNonRoot = false;
+  };
+  const std::vector<Case> cases = {
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }, savefile::Fault::NotAFile},
+      {"a named pipe", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }, savefile::Fault::NotAFile},
+      {"a link to an endless device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, savefile::Fault::NotAFile},
+      {"a link to itself", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }, savefile::Fault::Other},
+      {"no permission", [&](const fs::path& f) {
+         save.WriteSave(Doc().Int("_currentLevel", 42).Bytes());
+         fs::permissions(f, fs::perms::none);
+       }, savefile::Fault::NoPermission, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsNonRoot && geteuid() == 0) continue;  // root reads a file of mode 000
+    for (auto& e : fs::directory_iterator(save.Dir())) fs::remove_all(e.path());
+    c.make(save.File());
+    const auto before = fs::symlink_status(save.File());
+    log.Clear();
+    Persistency* p = Persistency::Instance();
+    EXPECT_TRUE(log.ContainsSubstring("The save cannot be read"));
+    EXPECT_FALSE(p->Writing());
+    EXPECT_EQ(p->CurrentLevel(), 0);
+    // The player hears of it once.
+    auto problem = p->TakeProblemToReport();
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->kind, SaveProblem::Kind::CannotRead);
+    EXPECT_EQ(problem->fault, c.fault);
+    EXPECT_NE(problem->reason.find(save.File().string()), std::string::npos) << problem->reason;
+    EXPECT_FALSE(p->TakeProblemToReport());
+    // Play goes on in memory; nothing on disk changes.
+    p->AddCoins(5);
+    p->SetCurrentLevel(3);
+    EXPECT_EQ(p->Coins(), 505);
+    p->WaitForWrites();
+    EXPECT_EQ(fs::symlink_status(save.File()).type(), before.type());
+    EXPECT_EQ(fs::symlink_status(save.File()).permissions(), before.permissions());
+    int others = 0;
+    for (auto& e : fs::directory_iterator(save.Dir())) others += e.path() != save.File();
+    EXPECT_EQ(others, 0);
+    TempSave::Restart();
+  }
 }
 
 TEST_F(PersistencyTest, AnotherWritersDocumentLoadsTheSameRecord) {
@@ -334,13 +433,13 @@ TEST_F(PersistencyTest, AnotherWritersDocumentLoadsTheSameRecord) {
   Doc doc;
   doc.Bool("hintPowerupUsed", true)
       .Str("playerName", "Ελένη")
-      .Array("levelLettersFoundWithMega", Strings({"Λ"}))
+      .Array("levelLettersFoundWithMega", testsupport::Strings({"Λ"}))
       .Int("_coins", 1234)
       .Sub("_pendingWordLocation", Doc().Int("Y", 4).Str("Word", "ΛΕΞΗ").Str("Comment", "extra").Int("X", 1).Str("Direction", "y"))
       .Date("_nextBonusCollection", bonusMs)
       .Double("version", 19.5)
       .Array("_boardDump", Doc().Array("0", Doc().Str("0", "Λ").Null("1")).Array("1", Doc().Null("0").Str("1", "Ε")))
-      .Array("_levelWords", Strings({"ΛΕΞΗ", "ΕΛΑ"}))
+      .Array("_levelWords", testsupport::Strings({"ΛΕΞΗ", "ΕΛΑ"}))
       .Int("_currentLevel", 250)
       .Null("_locale")
       .Sub("futureSettings", Doc().Bool("vibrate", true));
@@ -486,11 +585,14 @@ TEST_F(PersistencyTest, MovingForwardClearsTheLevelsData) {
 TEST_F(PersistencyTest, AddingAKnownWordWritesNothing) {
   Persistency* p = Persistency::Instance();
   p->AddWordForCurrentLevel("ΛΕΞΗ");
+  p->WaitForWrites();
   fs::remove(save.File());
   p->AddWordForCurrentLevel("ΛΕΞΗ");
+  p->WaitForWrites();
   EXPECT_FALSE(fs::exists(save.File()));
   // Case matters: a different text is a new word.
   p->AddWordForCurrentLevel("λεξη");
+  p->WaitForWrites();
   EXPECT_TRUE(fs::exists(save.File()));
   EXPECT_EQ(p->GetLevelWords().size(), 2u);
   // Extra words are not tested for duplicates here.
@@ -578,22 +680,65 @@ TEST_F(PersistencyTest, LiveListsChangedInPlaceAreSavedByTheNextWrite) {
   EXPECT_EQ(p->LevelLettersFoundWithMega(), std::vector<std::string>{"Α"});
 }
 
-TEST_F(PersistencyTest, FailedFlushIsLoggedAndRetried) {
+TEST_F(PersistencyTest, FailedFlushIsLoggedReportedOnceAndRetried) {
   const fs::path gone = save.Dir() / "not-yet";
   Persistency::SetDataPath(gone);
   Persistency* p = Persistency::Instance();
   EXPECT_FALSE(p->LastFlushOk());
-  EXPECT_TRUE(log.ContainsSubstring("Cannot save " + (gone / "dump_v19.dat").string() + ": "));
-  EXPECT_EQ(p->AddCoins(10), 510);  // memory stays valid
-  EXPECT_EQ(p->Coins(), 510);
+  const std::string failed = "Cannot save " + (gone / "dump_v19.dat").string() + ": ";
+  EXPECT_TRUE(log.ContainsSubstring(failed));
+  auto problem = p->TakeProblemToReport();
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->kind, SaveProblem::Kind::CannotWrite);
+  EXPECT_EQ(problem->fault, savefile::Fault::Missing);
+  EXPECT_NE(problem->reason.find("No such file or directory"), std::string::npos) << problem->reason;
+
+  // Each change tries again; the same failure is neither logged nor reported again.
+  for (int i = 0; i < 5; ++i) p->AddCoins(2);
+  EXPECT_EQ(p->Coins(), 510);  // memory stays valid
+  EXPECT_FALSE(p->LastFlushOk());
+  EXPECT_FALSE(p->TakeProblemToReport());
+  int lines = 0;
+  for (const auto& l : log.Lines()) lines += l.rfind(failed, 0) == 0;
+  EXPECT_EQ(lines, 1);
 
   fs::create_directories(gone);
   p->AddCoins(1);
   EXPECT_TRUE(p->LastFlushOk());
+  EXPECT_TRUE(log.ContainsSubstring("again after"));
   TempSave::Restart();
   Persistency::SetDataPath(gone);
   EXPECT_EQ(Persistency::Instance()->Coins(), 511);
   for (auto& e : fs::directory_iterator(gone)) EXPECT_EQ(e.path().filename(), "dump_v19.dat");  // no temporary left
+}
+
+// A failure that the next write mends before anyone asked is not worth telling the player.
+TEST_F(PersistencyTest, MendedFailureIsNotReported) {
+  const fs::path gone = save.Dir() / "later";
+  Persistency::SetDataPath(gone);
+  Persistency* p = Persistency::Instance();
+  p->WaitForWrites();
+  fs::create_directories(gone);
+  p->AddCoins(1);
+  p->WaitForWrites();
+  EXPECT_FALSE(p->TakeProblemToReport());
+}
+
+// The main loop only hands over a snapshot; the newest one reaches the disk, and closing the
+// store waits for it.
+TEST_F(PersistencyTest, TheLastChangeReachesTheDiskByClose) {
+  Persistency* p = Persistency::Instance();
+  for (int i = 0; i < 200; ++i) {
+    p->SetCurrentLevel(i);
+    p->AddWordForCurrentLevel("ΛΕΞΗ" + std::to_string(i));
+  }
+  Persistency::Close();
+  GameData d;
+  std::string err;
+  ASSERT_TRUE(savefile::Decode(save.ReadSave(), d, err)) << err;
+  EXPECT_EQ(d._currentLevel, 199);
+  EXPECT_EQ(d._levelWords, std::vector<std::string>{"ΛΕΞΗ199"});
+  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 199);
 }
 
 TEST_F(PersistencyTest, SecondInstanceIsAnError) {
@@ -668,6 +813,8 @@ TEST_F(PersistencyTest, KilledDuringFlushesLeavesAReadableSave) {
     GameData d;
     ASSERT_TRUE(savefile::Decode(bytes, d, err)) << "round " << round << ": " << err;
     ASSERT_EQ(d._currentLevel, 3);
+    // Each run starts from what is on disk and only adds to it: the save never goes back.
+    ASSERT_GE(static_cast<int>(d._levelWords.size()), lastSeen) << "round " << round;
     lastSeen = static_cast<int>(d._levelWords.size());
     if (round % 50 == 49) {
       // Start over now and then so the record stays small.
@@ -675,6 +822,7 @@ TEST_F(PersistencyTest, KilledDuringFlushesLeavesAReadableSave) {
       Persistency::Instance()->SetCurrentLevel(4);
       Persistency::Instance()->SetCurrentLevel(3);
       TempSave::Restart();
+      lastSeen = 0;
     }
   }
   EXPECT_GE(lastSeen, 0);

@@ -58,7 +58,9 @@ class TempSave {
   // Drops the store so the next Instance() loads the file again, as a restart would.
   static void Restart() { Persistency::ResetForTests(); }
 
+  // What is on disk once the writes under way are done.
   std::string ReadSave() const {
+    Persistency::FinishWrites();
     std::ifstream in(File(), std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();

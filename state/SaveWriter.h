@@ -1,0 +1,50 @@
+#pragma once
+// Writes the save off the main loop: one thread takes the newest snapshot handed to it (older ones
+// still waiting are dropped) and replaces the file with the same crash-safe steps as before.
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "state/SaveFile.h"
+
+class SaveWriter {
+ public:
+  // The outcome of one write, in the order they were done.
+  struct Result {
+    std::uint64_t snapshot = 0;  // which Submit it wrote
+    bool written = false;        // the new content is in place
+    savefile::FileResult file;
+  };
+
+  explicit SaveWriter(std::filesystem::path file);
+  // Writes what is still waiting, then ends the thread.
+  ~SaveWriter();
+  SaveWriter(const SaveWriter&) = delete;
+  SaveWriter& operator=(const SaveWriter&) = delete;
+
+  // Hands over a snapshot and returns at once; its number (1, 2, ...).
+  std::uint64_t Submit(std::string bytes);
+  // Blocks until every snapshot handed over so far is written or dropped for a newer one.
+  void Drain();
+  // The outcomes since the last call.
+  std::vector<Result> TakeResults();
+  // Snapshots dropped for a newer one, over the whole run.
+  std::uint64_t Dropped() const;
+
+ private:
+  void Run();
+
+  const std::filesystem::path file_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::optional<std::string> pending_;
+  std::uint64_t submitted_ = 0, pendingNumber_ = 0, done_ = 0, dropped_ = 0;
+  bool stop_ = false;
+  std::vector<Result> results_;
+  std::thread thread_;  // last: starts once everything above exists
+};
