@@ -1,6 +1,8 @@
-// One save of a typical mid-level record, against a bare write + sync of the same bytes.
-// The save's own work (serialising, the temporary file, the rename and the folder sync that make it
-// crash-safe) should be small beside the disk: FlushVsBare reports the ratio of the two, measured
+// One save of a typical mid-level record. SaveOnMainLoop splits it into what the main loop pays
+// (a snapshot handed to the writer; goal under 0.05 ms) and what the writer thread spends on the
+// disk. The others time a whole save to disk against a bare write + sync of the same bytes: the
+// save's own work (serialising, the temporary file, the rename and the folder sync that make it
+// crash-safe) should be small beside the disk; FlushVsBare reports the ratio of the two, measured
 // alternately in the same loop so that both see the same disk.
 //
 // The folder is $QV_BENCH_DIR, else a fresh one under the system's temporary folder.
@@ -8,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -65,12 +68,58 @@ void BareWriteSync(const fs::path& file, const std::string& bytes) {
   ::close(fd);
 }
 
+using Clock = std::chrono::steady_clock;
+
+double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// The main loop's part of one save beside the writer's disk time for it.
+void BM_SaveOnMainLoop(benchmark::State& state) {
+  Persistency& p = MidLevelStore();
+  bool on = false;
+  double mainUs = 0, diskUs = 0, worstMainUs = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    p.SetSoundsEnabled(on = !on);  // any write saves the whole record
+    const auto t1 = Clock::now();
+    p.WaitForWrites();
+    const auto t2 = Clock::now();
+    mainUs += Micros(t1 - t0);
+    worstMainUs = std::max(worstMainUs, Micros(t1 - t0));
+    diskUs += Micros(t2 - t1);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["main_us"] = mainUs / n;
+  state.counters["main_worst_us"] = worstMainUs;
+  state.counters["writer_disk_us"] = diskUs / n;
+  if (!p.LastFlushOk()) state.SkipWithError("the save could not be written");
+}
+BENCHMARK(BM_SaveOnMainLoop)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// A found word makes four saves in a row: the main loop's part of each while the writer is busy.
+void BM_FourSavesInARow(benchmark::State& state) {
+  Persistency& p = MidLevelStore();
+  bool on = false;
+  double mainUs = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < 4; ++i) p.SetSoundsEnabled(on = !on);
+    mainUs += Micros(Clock::now() - t0);
+    state.PauseTiming();
+    p.WaitForWrites();
+    state.ResumeTiming();
+  }
+  state.counters["main_us_per_save"] = mainUs / static_cast<double>(state.iterations()) / 4;
+}
+// A fixed count: with the disk's time paused, a minimum time would take thousands of times longer.
+BENCHMARK(BM_FourSavesInARow)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// A whole save, until it is on disk.
 void BM_Flush(benchmark::State& state) {
   Persistency& p = MidLevelStore();
   bool on = false;
   for (auto _ : state) {
-    // Any write saves the whole record.
     p.SetSoundsEnabled(on = !on);
+    p.WaitForWrites();
   }
   state.counters["bytes"] = static_cast<double>(savefile::Encode(p.Data()).size());
   if (!p.LastFlushOk()) state.SkipWithError("the save could not be written");
@@ -106,7 +155,6 @@ void BareSafeReplace(const fs::path& file, const std::string& bytes) {
 // A flush and a bare write of the same bytes in one loop, alternating, so both see the same disk.
 template <class Bare>
 void FlushAgainst(benchmark::State& state, const char* fileName, Bare bare) {
-  using Clock = std::chrono::steady_clock;
   Persistency& p = MidLevelStore();
   const std::string bytes = savefile::Encode(p.Data());
   const fs::path file = BenchDir() / fileName;
@@ -115,6 +163,7 @@ void FlushAgainst(benchmark::State& state, const char* fileName, Bare bare) {
   for (auto _ : state) {
     auto t0 = Clock::now();
     p.SetSoundsEnabled(on = !on);
+    p.WaitForWrites();
     auto t1 = Clock::now();
     bare(file, bytes);
     auto t2 = Clock::now();

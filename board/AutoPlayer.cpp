@@ -11,6 +11,7 @@
 #include "services/GameFlow.h"
 #include "level/LevelInfo.h"
 #include "engine/Utf8.h"
+#include "services/Notification.h"
 #include "services/PopUpManager.h"
 #include "state/Persistency.h"
 
@@ -159,6 +160,15 @@ std::optional<eng::Vec2> AutoPlayer::NextLevelButton() const {
   return std::nullopt;
 }
 
+std::optional<eng::Vec2> AutoPlayer::MessageOkButton() const {
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (!popups) return std::nullopt;
+  for (eng::Object* p : popups->Popups())
+    if (auto* note = p->GetComponent<Notification>(); note && note->YesButton())
+      if (auto at = ScreenPointOf(scene_, &note->YesButton()->GetTransform())) return at;
+  return std::nullopt;
+}
+
 bool AutoPlayer::TapWhenSettled(std::optional<eng::Vec2> button) {
   // A finger reaches only what is on the screen: a button still waiting off-screen for its entrance
   // is not there yet.
@@ -214,6 +224,12 @@ void AutoPlayer::PlanLevel(Level& level) {
 void AutoPlayer::Think() {
   GameFlow* flow = scene_.FindService<GameFlow>();
   const int current = scene_.Service<Persistency>().CurrentLevel();
+  // A message box covers everything under it: read, then closed with its button, as a player would.
+  if (phase_ != Phase::Idle && phase_ != Phase::Settling && MessageOkButton()) {
+    TapWhenSettled(MessageOkButton());
+    replan_ = phase_ == Phase::Playing || phase_ == Phase::WaitClear;
+    return;
+  }
   switch (phase_) {
     case Phase::Idle:
       return;
@@ -269,6 +285,13 @@ void AutoPlayer::Think() {
         eng::log::Info("Autoplay: " + LevelName(levelIndex_) + " cleared");
         words_.clear();
         Enter(cleared_ >= target_ ? Phase::Settling : Phase::WaitNextLevel);
+        return;
+      }
+      if (replan_) {
+        // Words already found are only found again; the others get their drag.
+        replan_ = false;
+        if (Level* level = ShownLevel()) PlanLevel(*level);
+        Enter(Phase::Playing);
         return;
       }
       if (phase_ == Phase::WaitClear) {

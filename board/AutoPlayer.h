@@ -76,6 +76,8 @@ class AutoPlayer : public eng::SceneService {
   // button, when those screens are up.
   std::optional<eng::Vec2> StartButton() const;
   std::optional<eng::Vec2> NextLevelButton() const;
+  // The green button of an open message box (a save that cannot be written, damaged levels).
+  std::optional<eng::Vec2> MessageOkButton() const;
   // Taps the button once it has stood still for a while (its screen's entrance is over), and again
   // every few seconds while nothing happens. False while there is no button.
   bool TapWhenSettled(std::optional<eng::Vec2> button);
@@ -96,6 +98,8 @@ class AutoPlayer : public eng::SceneService {
   int levelIndex_ = -1;
   eng::Ref<eng::Object> levelObject_;
   std::deque<std::string> words_;
+  // A message box came up during the level: a drag may have met it instead of the wheel.
+  bool replan_ = false;
   std::vector<std::string> played_;
   Finished finished_;
   bool done_ = false;

@@ -1,5 +1,6 @@
 #include "flow/Manager.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/Camera.h"
@@ -11,6 +12,7 @@
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
+#include "services/StringIds.h"
 #include "state/Persistency.h"
 
 Manager* Manager::_instance = nullptr;
@@ -104,6 +106,33 @@ void Manager::OnLoadingDone() {
   if (_levelLoader && _levelLoader->HasDamagedFiles() && _popupManager)
     _popupManager->CreateNotification(_locale ? _locale->GetString("levelDataDamaged") : std::string("levelDataDamaged"),
                                       false);
+}
+
+void Manager::Update() {
+  // Once the home screen is up, with its texts loaded; the store also looks at its finished writes here.
+  if (!currentState) return;
+  if (auto problem = Persistency::Instance()->TakeProblemToReport()) ReportSaveProblem(*problem);
+}
+
+void Manager::ReportSaveProblem(const SaveProblem& problem) {
+  if (!_popupManager) return;
+  auto text = [this](std::string_view id, const std::vector<LocaleValue>& parameters = {}) {
+    return _locale ? _locale->GetString(id, parameters) : std::string(id);
+  };
+  std::string reason;
+  switch (problem.fault) {
+    case savefile::Fault::NoPermission: reason = text(StringIds::SaveReasonNoPermission); break;
+    case savefile::Fault::NoSpace: reason = text(StringIds::SaveReasonNoSpace); break;
+    case savefile::Fault::ReadOnly: reason = text(StringIds::SaveReasonReadOnly); break;
+    case savefile::Fault::NotAFile: reason = text(StringIds::SaveReasonNotAFile); break;
+    // A save that is missing when it is written: its folder has gone.
+    case savefile::Fault::Missing:
+    case savefile::Fault::NoFolder: reason = text(StringIds::SaveReasonNoFolder); break;
+    default:
+      reason = text(StringIds::SaveReasonOther, {problem.err ? std::string(std::strerror(problem.err)) : problem.reason});
+  }
+  const bool read = problem.kind == SaveProblem::Kind::CannotRead;
+  _popupManager->CreateNotification(text(read ? StringIds::SaveUnreadable : StringIds::SaveFailed, {reason}), false);
 }
 
 // ---- screen states ----

@@ -20,6 +20,7 @@ class SoundManager;
 class LocaleManager;
 class LevelLoader;
 class Background;
+struct SaveProblem;
 
 class Manager : public eng::Component, public GameFlow {
  public:
@@ -96,6 +97,7 @@ class Manager : public eng::Component, public GameFlow {
  private:
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   // First-frame steps, in order; each service has its one place here.
@@ -107,6 +109,8 @@ class Manager : public eng::Component, public GameFlow {
   void SubscribeAdverts();
   void LowerMusicVolume(bool lower);
   void OnLoadingDone();
+  // A save that cannot be read or written: the player is told in a message box, with the reason.
+  void ReportSaveProblem(const SaveProblem& problem);
   void ShowLevel();
   void ReloadAndGoHome();
 

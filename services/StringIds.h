@@ -89,6 +89,17 @@ inline constexpr std::string_view GdprDeny = "popup_GDPR_deny";
 // Start-up: some level files could not be read.
 inline constexpr std::string_view LevelDataDamaged = "levelDataDamaged";
 
+// The save could not be read, or cannot be written; $0 is one of the reasons below.
+inline constexpr std::string_view SaveUnreadable = "saveUnreadable";
+inline constexpr std::string_view SaveFailed = "saveFailed";
+inline constexpr std::string_view SaveReasonNoPermission = "saveReasonNoPermission";
+inline constexpr std::string_view SaveReasonNoSpace = "saveReasonNoSpace";
+inline constexpr std::string_view SaveReasonReadOnly = "saveReasonReadOnly";
+inline constexpr std::string_view SaveReasonNotAFile = "saveReasonNotAFile";
+inline constexpr std::string_view SaveReasonNoFolder = "saveReasonNoFolder";
+// $0: the system's own message.
+inline constexpr std::string_view SaveReasonOther = "saveReasonOther";
+
 inline constexpr std::string_view All[] = {
     NotificationTitle, NotificationYes, NotificationNo,
     HintAlert, HintAlertFree, MegaHintLabel, MegaHintLabelFree, MegaHintLabelButton,
@@ -102,6 +113,8 @@ inline constexpr std::string_view All[] = {
     SettingsTitle, SettingsSounds, SettingsMusic, SettingsNotifications, SettingsRelativeAds, SettingsPolicy,
     SettingsGdpr, SettingsHome, StoreTitle, StoreFreeCoins, FreeCoinsTitle, LanguageTitle,
     GdprTitle, GdprBody, GdprAgree, GdprDeny, LevelDataDamaged,
+    SaveUnreadable, SaveFailed, SaveReasonNoPermission, SaveReasonNoSpace, SaveReasonReadOnly, SaveReasonNotAFile,
+    SaveReasonNoFolder, SaveReasonOther,
 };
 
 }  // namespace StringIds

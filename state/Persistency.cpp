@@ -101,7 +101,7 @@ void Persistency::Load() {
     // It is neither moved nor written over in this run.
     eng::log::Error("The save cannot be read (" + error + "); playing on without saving, so that it is not written over");
     _keepOffDisk = true;
-    _readProblem = SaveProblem{SaveProblem::Kind::CannotRead, read.fault, error};
+    _readProblem = SaveProblem{SaveProblem::Kind::CannotRead, read.fault, error, read.err};
   } else {
     eng::log::Info(error);
     // Whatever was there stays on disk under another name: a damaged save is never silently lost.
@@ -128,7 +128,7 @@ void Persistency::MoveAside() {
   const std::string why = "cannot move " + _path.string() + " aside: " + ec.message();
   eng::log::Error("The unreadable save " + why + "; playing on without saving");
   _keepOffDisk = true;
-  _readProblem = SaveProblem{SaveProblem::Kind::CannotRead, savefile::FaultOf(ec.value()), why};
+  _readProblem = SaveProblem{SaveProblem::Kind::CannotRead, savefile::FaultOf(ec.value()), why, ec.value()};
 }
 
 void Persistency::Flush() {
@@ -155,7 +155,7 @@ void Persistency::CollectWrites() {
     _lastLogged = line;
     if (r.written) continue;
     ++_failedInARow;
-    _writeProblem = SaveProblem{SaveProblem::Kind::CannotWrite, r.file.fault, r.file.error};
+    _writeProblem = SaveProblem{SaveProblem::Kind::CannotWrite, r.file.fault, r.file.error, r.file.err};
   }
 }
 

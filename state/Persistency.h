@@ -22,6 +22,7 @@ struct SaveProblem {
   Kind kind = Kind::CannotWrite;
   savefile::Fault fault = savefile::Fault::Other;
   std::string reason;  // as logged, with the file's name
+  int err = 0;         // the system's error number, when there is one
 };
 
 class Persistency {

@@ -681,7 +681,7 @@ const char* KindOf(mode_t mode) {
 }
 
 FileResult Failed(int err, std::string what) {
-  return {err == ENOENT ? Fault::Missing : FaultOf(err), std::move(what) + ": " + std::strerror(err)};
+  return {FaultOf(err), std::move(what) + ": " + std::strerror(err), err};
 }
 
 }  // namespace

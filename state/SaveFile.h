@@ -45,6 +45,7 @@ Fault FaultOf(int err);
 struct FileResult {
   Fault fault = Fault::None;
   std::string error;  // the log line's reason, empty when all went well
+  int err = 0;        // the system's error number behind it, when there is one
   bool ok() const { return fault == Fault::None; }
 };
 

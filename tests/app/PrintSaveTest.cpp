@@ -1,12 +1,16 @@
 // quorvane --print-save: the save as JSON, keys in file order, dates in ISO 8601; read-only.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "state/Persistency.h"
+#include "support/BsonDoc.h"
 #include "support/TempSave.h"
 #include "support/RunQuorvane.h"
 
@@ -64,6 +68,45 @@ TEST(PrintSaveTest, DamagedOrMissingSaveIsAnErrorAndLeftAlone) {
   int entries = 0;
   for (auto& e : std::filesystem::directory_iterator(save.Dir())) entries += e.is_regular_file();
   EXPECT_EQ(entries, 1);
+}
+
+// It reads through the game's own reader: what the game can load, it prints; what would crash or
+// hang the game is reported, and the file stays as it is.
+TEST(PrintSaveTest, OddSavesArePrintedOrReportedNeverMoved) {
+  using testsupport::Doc;
+  struct Case {
+    const char* name;
+    std::function<void(const testsupport::TempSave&)> make;
+    int status;
+    std::string expect;  // in the output
+  };
+  const std::vector<Case> cases = {
+      {"coins as int64", [](const auto& s) { s.WriteSave(Doc().Int("_currentLevel", 42).Int64("_coins", 777).Bytes()); },
+       0, "\"_coins\": 777"},
+      {"text not UTF-8", [](const auto& s) { s.WriteSave(Doc().Str("_locale", "el\xff").Int("_coins", 3).Bytes()); },
+       0, "\"_locale\": \"el\xEF\xBF\xBD\""},
+      {"10,000 levels deep", [](const auto& s) { s.WriteSave(testsupport::Nested(10000, "deep")); },
+       1, "nested more than"},
+      {"a folder", [](const auto& s) { std::filesystem::create_directory(s.File()); }, 1, "is a folder"},
+      {"a named pipe", [](const auto& s) { ASSERT_EQ(mkfifo(s.File().c_str(), 0644), 0); }, 1, "is a named pipe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempSave save;
+    c.make(save);
+    const auto type = std::filesystem::symlink_status(save.File()).type();
+    const auto size = type == std::filesystem::file_type::regular ? std::filesystem::file_size(save.File()) : 0;
+    RunResult r = PrintSave(save.Dir());
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_NE(r.out.find(c.expect), std::string::npos) << r.out;
+    EXPECT_EQ(std::filesystem::symlink_status(save.File()).type(), type);
+    if (type == std::filesystem::file_type::regular) {
+      EXPECT_EQ(std::filesystem::file_size(save.File()), size);
+    }
+    int entries = 0;
+    for (auto& e : std::filesystem::directory_iterator(save.Dir())) entries += e.path() != save.File();
+    EXPECT_EQ(entries, 0);
+  }
 }
 
 }  // namespace

@@ -200,7 +200,8 @@ TEST(LocaleFiles, TextsTakeTheParametersTheirCallersPass) {
       {StringIds::HintAlert, 1}, {StringIds::MegaHintLabel, 1}, {StringIds::CurrentLevel, 1},
       {StringIds::MinWordNotification0, 2}, {StringIds::MinWordNotification1, 1}, {StringIds::Progress, 2},
       {StringIds::DailyBonusWait, 1}, {StringIds::ExtraWordsMissing, 1}, {StringIds::ExtraWordsMissingPlural, 1},
-      {StringIds::CoinsFreeReward, 1},
+      {StringIds::CoinsFreeReward, 1}, {StringIds::SaveUnreadable, 1}, {StringIds::SaveFailed, 1},
+      {StringIds::SaveReasonOther, 1},
   };
   const auto el = ReadLocale("el_GR");
   for (const auto& [id, n] : params) {

@@ -1,0 +1,81 @@
+// A save that cannot be read or written: once the home screen is up, the player is told in one
+// message box, with the reason in their language.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Templates.h"
+#include "engine/UI.h"
+#include "flow/Manager.h"
+#include "services/LocaleManager.h"
+#include "services/Notification.h"
+#include "services/PopUpManager.h"
+#include "services/StringIds.h"
+#include "state/Persistency.h"
+#include "support/TempSave.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const bool kTemplates = [] {
+  eng::Templates::Register("SaveProblemTestIntro", [](eng::Object&) {});
+  return true;
+}();
+
+std::vector<std::string> MessagesShown(const PopUpManager& popups) {
+  std::vector<std::string> out;
+  for (eng::Object* p : popups.Popups())
+    if (auto* note = p->GetComponent<Notification>()) out.push_back(note->Body()->GetText());
+  return out;
+}
+
+TEST(ManagerSaveProblemTest, ThePlayerIsToldOncePerRunWithTheReason) {
+  struct Case {
+    const char* name;
+    std::function<void(testsupport::TempSave&)> make;
+    std::string_view message;  // empty: no message at all
+    std::string_view reason;
+    std::string otherReason = "";  // the system's text, for SaveReasonOther
+  };
+  const std::vector<Case> cases = {
+      {"a save as usual", [](testsupport::TempSave&) {}, {}, {}},
+      {"the save folder gone", [](testsupport::TempSave& s) { Persistency::SetDataPath(s.Dir() / "gone"); },
+       StringIds::SaveFailed, StringIds::SaveReasonNoFolder},
+      {"a folder in the save's place", [](testsupport::TempSave& s) { fs::create_directory(s.File()); },
+       StringIds::SaveUnreadable, StringIds::SaveReasonNotAFile},
+      {"a link to itself", [](testsupport::TempSave& s) { fs::create_symlink(s.File().filename(), s.File()); },
+       StringIds::SaveUnreadable, StringIds::SaveReasonOther, "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempSave save;
+    c.make(save);
+    eng::Scene scene;
+    eng::Object& main = scene.CreateObject("Main");
+    Manager& manager = main.AddComponent<Manager>();
+    PopUpManager& popups = main.AddComponent<PopUpManager>();
+    manager.introPrefab = "SaveProblemTestIntro";
+    scene.RunSeconds(2);
+    ASSERT_EQ(manager.currentState, std::optional<std::string>(Manager::STATE_HOME));
+    const LocaleManager& texts = *manager.Locale();
+    if (c.message.empty()) {
+      EXPECT_TRUE(MessagesShown(popups).empty());
+      continue;
+    }
+    const std::string reason = c.otherReason.empty() ? texts.GetString(c.reason) : texts.GetString(c.reason, {c.otherReason});
+    EXPECT_EQ(MessagesShown(popups), std::vector<std::string>{texts.GetString(c.message, {reason})});
+    // Play goes on, each change fails again (or is not written at all): no second message.
+    Persistency* store = Persistency::Instance();
+    for (int i = 0; i < 5; ++i) {
+      store->AddCoins(1);
+      scene.RunSeconds(0.2);
+    }
+    EXPECT_EQ(MessagesShown(popups).size(), 1u);
+  }
+}
+
+}  // namespace
