@@ -264,13 +264,14 @@ void AutoPlayer::Think() {
       const bool fresh = level && !levelObject_.Is(&level->GetObject());
       if (fresh && board && !board->LetterInstances().empty()) {
         levelObject_ = &level->GetObject();
-        levelIndex_ = current;
+        // The screen's own level: one found complete on entry is cleared before the player looks.
+        levelIndex_ = level->LevelIndex();
         PlanLevel(*level);
         if (words_.empty()) {
-          Finish(1, LevelName(current) + " is not loaded");
+          Finish(1, LevelName(levelIndex_) + " is not loaded");
           return;
         }
-        eng::log::Info("Autoplay: playing " + LevelName(current));
+        eng::log::Info("Autoplay: playing " + LevelName(levelIndex_));
         Enter(Phase::Playing);
       } else if (Since() > SCREEN_TIMEOUT) {
         Finish(1, "no level screen with a wheel came up for " + LevelName(current));

@@ -63,6 +63,10 @@ void Level::Start() {
   if (eng::Object* grid = scene.Instantiate(crossWord, {0, 0, 0}, {0, 0, 0}, &self)) cross = grid->GetComponent<Crossword>();
   if (eng::Object* wheel = scene.Instantiate(selectionBoard, {0, 0, 0}, {0, 0, 0}, &self))
     board = wheel->GetComponent<SelectionBoard>();
+  // The wheel holds the letters of the level this screen is built for: the grid may find that level
+  // complete before the wheel's own start-up, and the saved level then names the next one.
+  if (SelectionBoard* b = board.Get())
+    if (LevelInfo* level = CurrentLevelInfo()) b->UseLetters(level->AllLetters());
 
   if (SelectionBoard* b = board.Get()) {
     _wordSelected = b->OnWordSelected.Add([this](const std::string& w) { OnWordSelected(w); });
@@ -78,7 +82,7 @@ void Level::Start() {
 
   SetLabel(bookIcon.Get(), Text(GetScene(), StringIds::ExtraWords));
   SetLabel(coinsHolder.Get(), std::to_string(store->Coins()));
-  const std::string number = "<color=green><size=6>" + std::to_string(store->CurrentLevel() + 1) + "</size></color>";
+  const std::string number = "<color=green><size=6>" + std::to_string(_levelIndex + 1) + "</size></color>";
   SetLabel(levelsHolder.Get(), Text(GetScene(), StringIds::CurrentLevel, {number}));
 
   auto wire = [this](eng::Object* holder, eng::Connection& conn, std::string popup) {

@@ -69,6 +69,8 @@ class Level : public eng::Component {
   // The level this screen was built for, also after the saved level has moved on (null when it is
   // not loaded).
   LevelInfo* CurrentLevelInfo() const;
+  // The index of that level.
+  int LevelIndex() const { return _levelIndex; }
 
   // Word length as the game counts it: UTF-16 code units.
   static int WordLength(const std::string& word);

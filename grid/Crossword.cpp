@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "services/GameFlow.h"
 #include "grid/LetterContainer.h"
+#include "grid/SavedLevel.h"
 #include "level/LevelInfo.h"
 #include "level/LevelLoader.h"
 #include "state/Persistency.h"
@@ -16,24 +17,15 @@ bool Contains(const std::vector<std::string>& list, const std::string& word) {
   return std::find(list.begin(), list.end(), word) != list.end();
 }
 
-// The saved board when it fits the level's grid; a board of other dimensions (damaged, or from other
-// level data) would put letters in the wrong cells.
-const TextGrid* UsableDump(const std::optional<TextGrid>& dump, const LevelInfo::GridCells& grid) {
-  if (!dump) return nullptr;
-  bool fits = dump->size() == grid.size();
-  for (std::size_t r = 0; fits && r < grid.size(); ++r) fits = (*dump)[r].size() == grid[r].size();
-  if (fits) return &*dump;
-  std::size_t dumpColumns = dump->empty() ? 0 : dump->front().size();
-  std::size_t gridColumns = grid.empty() ? 0 : grid.front().size();
-  eng::log::Warning("Saved board " + std::to_string(dump->size()) + " x " + std::to_string(dumpColumns) +
-                    " does not fit the level grid " + std::to_string(grid.size()) + " x " +
-                    std::to_string(gridColumns) + "; it is ignored");
-  return nullptr;
-}
-
 }  // namespace
 
 void Crossword::Awake() { CreateLevel(); }
+
+// The screen around the grid is built by now, for this level: only then may it be found complete and
+// the saved level move on.
+void Crossword::Start() {
+  if (_completeAtCreation && LevelComplete()) ReportLevelCleared();
+}
 
 LevelInfo* Crossword::Level() const {
   LevelLoader* loader = _loader.Get();
@@ -69,7 +61,9 @@ void Crossword::CreateLevel() {
   const int rows = static_cast<int>(grid.size());
   const int columns = grid.empty() ? 0 : static_cast<int>(grid.front().size());
   crossWordLetters.assign(rows, std::vector<std::optional<CrossWordLetter>>(columns));
-  const TextGrid* dump = UsableDump(store->BoardDump(), grid);
+  // What the save holds for this level and the level does not have is dropped first.
+  savedlevel::Fit(*store, *level, _levelIndex);
+  const std::optional<TextGrid>& dump = store->BoardDump();
 
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns && c < static_cast<int>(grid[r].size()); ++c) {
@@ -78,7 +72,7 @@ void Crossword::CreateLevel() {
       eng::Object* object = scene.Instantiate(letterContainer, at, eng::Vec3{}, &GetTransform(), false);
       auto* container = object ? object->GetComponent<LetterContainer>() : nullptr;
       if (!container) continue;
-      const std::optional<std::string>* saved = dump ? &(*dump)[r][c] : nullptr;
+      const std::optional<std::string>* saved = dump ? &(*dump)[r][c] : nullptr;  // same size as the grid
       if (saved && *saved) {
         container->SetHasParticle(false);
         container->SetLetter(**saved, false);
@@ -90,16 +84,28 @@ void Crossword::CreateLevel() {
   }
   _size = {cell.x * columns, cell.y * rows};
 
-  // The crossings marked by the words found so far are not saved: mark them again, so a word that
-  // crossings complete after a restart still counts as found.
+  // Every found word shows its letters, whatever the board holds: the board is saved only when a
+  // reveal ends, so a stop while reveals overlap leaves found words off it. The pending word is left
+  // to its replay below. The crossings its found words mark are not saved either: they are marked
+  // again, so a word that crossings complete after a restart still counts as found.
+  const std::optional<WordLocation>& pending = store->PendingWordLocation();
   for (const std::string& found : store->GetLevelWords()) {
     auto& words = level->WordsLocation();
     auto it = std::find_if(words.begin(), words.end(), [&](const WordLocation& w) { return w.Word() == found; });
-    if (it != words.end()) MarkCrossings(*it, false);
+    if (it == words.end()) continue;
+    if (!pending || pending->Word() != found) {
+      for (const HintPos& p : it->ToPoints()) {
+        const CrossWordLetter* slot = At(p.X(), p.Y());
+        if (!slot || !slot->letterContainer || slot->letterContainer->GetLetter()) continue;
+        slot->letterContainer->SetHasParticle(false);
+        slot->letterContainer->SetLetter(p.C(), false);
+      }
+    }
+    MarkCrossings(*it, false);
   }
 
-  if (store->PendingWordLocation()) StartMarkUp(std::nullopt, false);
-  if (LevelComplete()) ReportLevelCleared();
+  if (pending) StartMarkUp(std::nullopt, false);
+  _completeAtCreation = LevelComplete();
 }
 
 const CrossWordLetter* Crossword::At(int row, int column) const {
@@ -167,7 +173,8 @@ void Crossword::StartMarkUp(std::optional<std::vector<HintPos>> hintsPosition, b
 void Crossword::ShowLetter(int row, int column, const std::string& letter, bool shake) {
   const CrossWordLetter* slot = At(row, column);
   if (!slot || !slot->letterContainer) {
-    // Only a damaged save can name such a cell; the rest of the word is still shown.
+    // Saved places are held against the grid when it is built; should one slip through, the rest
+    // of the word is still shown.
     eng::log::Warning("Crossword: no cell at row " + std::to_string(row) + ", column " + std::to_string(column) +
                       " for the letter " + letter);
     return;
@@ -182,15 +189,10 @@ eng::Routine Crossword::MarkUpLocation(std::optional<std::vector<HintPos>> hints
     if (const std::optional<WordLocation> word = store->PendingWordLocation()) {
       const int id = ++_nextRevealId;
       _revealingWords.push_back({id, *word});
-      int row = word->Y();
-      int column = word->X();
-      const double step = static_cast<double>(word->Letters().size()) * LETTER_STEP;
-      for (const std::string& letter : word->Letters()) {
-        ShowLetter(row, column, letter, alreadyFound);
-        if (word->Direction() == "x")
-          ++column;
-        else
-          ++row;
+      const std::vector<HintPos> cells = word->ToPoints();
+      const double step = static_cast<double>(cells.size()) * LETTER_STEP;
+      for (const HintPos& cell : cells) {
+        ShowLetter(cell.X(), cell.Y(), cell.C(), alreadyFound);
         co_await eng::WaitForSeconds(step);
       }
       store = &GetScene().Service<Persistency>();
@@ -224,8 +226,12 @@ eng::Routine Crossword::MarkUpLocation(std::optional<std::vector<HintPos>> hints
 
 bool Crossword::LevelComplete() const {
   LevelInfo* level = Level();
-  if (!level || GetScene().Service<Persistency>().CurrentLevel() != _levelIndex) return false;
-  return level->WordsLocation().size() == GetScene().Service<Persistency>().GetLevelWords().size();
+  Persistency& store = GetScene().Service<Persistency>();
+  if (!level || store.CurrentLevel() != _levelIndex) return false;
+  // Every grid word among the found ones; how many words are saved says nothing.
+  const std::vector<std::string>& found = store.GetLevelWords();
+  return std::all_of(level->WordsLocation().begin(), level->WordsLocation().end(),
+                     [&](const WordLocation& w) { return Contains(found, w.Word()); });
 }
 
 void Crossword::ReportLevelCleared() {

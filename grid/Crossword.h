@@ -59,6 +59,8 @@ class Crossword : public eng::Component {
 
  private:
   void Awake() override;
+  // A level already complete is reported here, not at creation: by then the level screen is built.
+  void Start() override;
 
   void CreateLevel();
   TextGrid DumpBoard() const;
@@ -80,6 +82,7 @@ class Crossword : public eng::Component {
   eng::Ref<LevelLoader> _loader;
   int _levelIndex = -1;  // the saved current level this grid was built for
   bool _clearedReported = false;
+  bool _completeAtCreation = false;  // reported before the first frame; later words end in a reveal
   // Typed words whose reveal is running, oldest first: the save keeps the newest of them pending.
   struct RevealingWord {
     int id;

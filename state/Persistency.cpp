@@ -247,6 +247,11 @@ void Persistency::AddWordForCurrentLevel(const std::string& word) {
   Flush();
 }
 
+void Persistency::SetLevelWords(std::vector<std::string> words) {
+  _gameData->_levelWords = std::move(words);
+  Flush();
+}
+
 void Persistency::AddExtraWordForCurrentLevel(const std::string& word) {
   _gameData->_extraWords.push_back(word);
   Flush();

@@ -84,6 +84,8 @@ class Persistency {
   // The live lists, not copies.
   std::vector<std::string>& GetLevelWords() { return _gameData->_levelWords; }
   std::vector<std::string>& GetExtraWords() { return _gameData->_extraWords; }
+  // Replaces the found words and saves (the grid drops saved words its level does not have).
+  void SetLevelWords(std::vector<std::string> words);
 
   // The live object (empty when none); a word location read from the file has no letter revealed.
   std::optional<WordLocation>& PendingWordLocation() { return _gameData->_pendingWordLocation; }

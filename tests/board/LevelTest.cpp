@@ -324,6 +324,78 @@ TEST(LevelScreen, ScreenshotBannerReplacesTheTopBarAndFitsANarrowView) {
     EXPECT_TRUE(o->ActiveSelf());
 }
 
+// Runs until the player is done or the game clock passes the limit.
+void PlayToTheEnd(LevelWorld& world, int levels, double seconds) {
+  AutoPlayer& player = world.Player();
+  player.Play(levels, nullptr);
+  const double limit = world.Scene().GetTime().unscaledTime + seconds;
+  while (!player.Done() && world.Scene().GetTime().unscaledTime < limit) world.Scene().Frame();
+}
+
+TEST(LevelScreen, ALevelCompleteOnEntryShowsItsOwnWheelUnderItsGridThenIsCleared) {
+  // Stopped during the second between the last reveal and the clear: every word is saved as found.
+  LevelWorld world;
+  world.Store().SetCurrentLevel(kFour);
+  for (const char* w : {"ΑΒΓΔ", "ΔΑΒ"}) world.Store().AddWordForCurrentLevel(w);
+  world.Restart();
+  eng::LogCapture log;
+  Level& level = world.Show();
+
+  EXPECT_TRUE(log.Contains("Persistency.Instance.CurrentLevel: 1"));
+  EXPECT_EQ(world.Store().CurrentLevel(), kFour + 1) << "cleared once the screen is built";
+  EXPECT_EQ(world.WheelLetters(), (std::vector<std::string>{"Α", "Β", "Γ", "Δ"})) << "the wheel of the level shown";
+  EXPECT_EQ(level.Cross()->Rows(), 3);
+  EXPECT_EQ(level.Cross()->Columns(), 4);
+  EXPECT_EQ(level.Cross()->At(2, 3)->letterContainer->GetLetter(), std::optional<std::string>("Β"));
+  EXPECT_EQ(LabelOf(level.levelsHolder.Get()), world.Text(StringIds::CurrentLevel, {kFour + 2}));
+  EXPECT_TRUE(leveltest::PopupAsked(log, *world.GetManager().PopUpManager(), PopUpManager::LEVEL_CLEARED));
+  world.Run(3);
+  EXPECT_EQ(world.Store().CurrentLevel(), kFour + 1) << "cleared once only";
+}
+
+TEST(LevelScreen, AutoplayGoesOnFromALevelCompleteOnEntry) {
+  LevelWorld world;
+  world.Store().SetCurrentLevel(kFour);
+  for (const char* w : {"ΑΒΓΔ", "ΔΑΒ"}) world.Store().AddWordForCurrentLevel(w);
+  world.Restart();
+  world.GetManager().DisplayState(Manager::STATE_HOME);  // the test loader is no loading step
+  PlayToTheEnd(world, 2, 120);
+  ASSERT_TRUE(world.Player().Done());
+  EXPECT_EQ(world.Player().Status(), 0) << world.Player().Message();
+  EXPECT_EQ(world.Store().CurrentLevel(), kFive + 1);
+}
+
+TEST(LevelScreen, ASaveMadeOnOtherLevelFilesNeitherClearsNorBlocksTheLevel) {
+  // Level 1 of the old files had other words, as many as this one's, a wider board and a pending
+  // word of its own.
+  LevelWorld world;
+  Persistency& store = world.Store();
+  store.SetCurrentLevel(kFour);
+  for (const char* w : {"ΑΒΓΔΕ", "ΑΕΔ"}) store.AddWordForCurrentLevel(w);
+  store.SetBoardDump(TextGrid(4, std::vector<std::optional<std::string>>(5, std::string("Α"))));
+  store.SetPendingWordLocation(WordLocation("y", "ΑΕΔ", 0, 0));
+  store.SetHintedLocations({WordLocation("y", "ΕΓΒΑ", 4, 0)});
+  store.SetLevelLettersFoundWithMega({"Ε"});
+  world.Restart();
+  eng::LogCapture log;
+  Level& level = world.Show();
+  world.Run(3);
+  EXPECT_EQ(world.Store().CurrentLevel(), kFour) << "not cleared on entry";
+  EXPECT_TRUE(world.Store().GetLevelWords().empty());
+  EXPECT_FALSE(world.Store().PendingWordLocation());
+  EXPECT_TRUE(world.Store().HintedLocations().empty());
+  EXPECT_TRUE(world.Store().LevelLettersFoundWithMega().empty());
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(level.Cross()->At(0, c)->letterContainer->GetLetter(), std::nullopt) << c;
+  EXPECT_TRUE(log.ContainsSubstring("Level 1: dropped 2 saved found words"));
+
+  // Played through the pointer, it is finished like any other.
+  world.GetManager().DisplayState(Manager::STATE_HOME);
+  PlayToTheEnd(world, 1, 60);
+  ASSERT_TRUE(world.Player().Done());
+  EXPECT_EQ(world.Player().Status(), 0) << world.Player().Message();
+  EXPECT_EQ(world.Store().CurrentLevel(), kFive);
+}
+
 TEST(LevelScreen, FoundWordsAreSavedAndARestartBringsTheBoardBack) {
   LevelWorld world;
   world.Show(kFive);

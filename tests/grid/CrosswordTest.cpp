@@ -326,11 +326,13 @@ TEST(Crossword, OverlappingRevealsKeepTheWordStillBeingRevealedPending) {
   EXPECT_FALSE(world.Store().PendingWordLocation());
 }
 
-TEST(Crossword, ALevelAlreadyCompleteIsReportedAsSoonAsItsGridExists) {
+TEST(Crossword, ALevelAlreadyCompleteIsReportedBeforeItsGridsFirstFrame) {
   eng::LogCapture log;
   World world({Seven(), ThreeByFive()});
   for (const char* w : {"ΑΒΓΔΕΖΗ", "ΑΓΕ", "ΗΒΔ"}) world.Store().AddWordForCurrentLevel(w);
   world.CreateGrid();
+  EXPECT_EQ(world.Store().CurrentLevel(), 0) << "the screen around the grid is still being built";
+  world.Scene().Frame();
   EXPECT_EQ(world.Store().CurrentLevel(), 1);
   world.Run(2);
   EXPECT_EQ(world.Store().CurrentLevel(), 1);
@@ -374,10 +376,11 @@ TEST(Crossword, ASavedBoardOfOtherDimensionsIsIgnored) {
   world.Store().SetPendingWordLocation(WordLocation("x", "ΚΛΜ", 3, 2));
   eng::LogCapture log;
   Crossword& grid = world.CreateGrid();
-  EXPECT_TRUE(log.ContainsSubstring("does not fit the level grid 3 x 5")) << "logged";
+  EXPECT_TRUE(log.ContainsSubstring("does not fit its grid of 3 x 5")) << "logged";
+  EXPECT_TRUE(log.ContainsSubstring("dropped the saved pending word \"ΚΛΜ\"")) << "logged";
   world.Run(0.5);
-  // The pending word's cells inside the grid show their letters; the one outside is skipped.
-  EXPECT_EQ(Board(grid), "...../    ./  .ΚΛ");
+  // Neither the board nor the pending word belongs to this grid: nothing of them is shown.
+  EXPECT_EQ(Board(grid), "...../    ./  ...");
   EXPECT_FALSE(world.Store().PendingWordLocation());
   EXPECT_EQ(grid.ValidateWord("ΓΔΒ", true), WordMarkUp::Correct);
 }
