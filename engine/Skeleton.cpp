@@ -92,6 +92,187 @@ Vec2 SampleCurve(const std::vector<CurveKey>& keys, float time) {
   return {Lerp(a.x, b.x, f), Lerp(a.y, b.y, f)};
 }
 
+// Reads one section of a skeleton file into the data; each step is false, with the reason in
+// error, at the first fault.
+class SkeletonReader {
+ public:
+  SkeletonReader(SkeletonData& data, std::string& error) : data_(data), error_(error), rd_{error} {}
+
+  bool Bones(object top);
+  bool Attachments(object top);
+  bool Slots(object top);
+  bool Animations(object top);
+
+ private:
+  bool Stop(std::string why) {
+    error_ = std::move(why);
+    return false;
+  }
+  bool OneAnimation(std::string_view name, element value);
+  bool BoneTimelines(object anim, const std::string& where, eng::Animation& out, float& lastKey);
+  bool SlotTimelines(object anim, const std::string& where, eng::Animation& out, float& lastKey);
+
+  SkeletonData& data_;
+  std::string& error_;
+  Reader rd_;
+};
+
+// Bones, parents first.
+bool SkeletonReader::Bones(object top) {
+  simdjson::dom::array bones;
+  if (top["bones"].get(bones) != simdjson::SUCCESS) return Stop("\"bones\" is missing or not a list");
+  for (element be : bones) {
+    object b;
+    if (be.get(b) != simdjson::SUCCESS) return Stop("a bone is not an object");
+    BoneData bone;
+    if (!rd_.String(b, "name", bone.name, "bone", true)) return false;
+    const std::string w = "bone \"" + bone.name + "\"";
+    if (data_.FindBone(bone.name) >= 0) return Stop(w + ": defined twice");
+    std::string parent;
+    if (!rd_.String(b, "parent", parent, w, false)) return false;
+    if (!parent.empty()) {
+      bone.parent = data_.FindBone(parent);
+      if (bone.parent < 0) return Stop(w + ": parent \"" + parent + "\" is not defined before it");
+    } else if (!data_.bones_.empty()) {
+      return Stop(w + ": only the first bone may have no parent");
+    }
+    if (!rd_.Number(b, "x", bone.position.x, w) || !rd_.Number(b, "y", bone.position.y, w) ||
+        !rd_.Number(b, "rotation", bone.rotation, w) || !rd_.Number(b, "scaleX", bone.scale.x, w) ||
+        !rd_.Number(b, "scaleY", bone.scale.y, w))
+      return false;
+    data_.bones_.push_back(bone);
+  }
+  if (data_.bones_.empty()) return Stop("no bones");
+  return true;
+}
+
+bool SkeletonReader::Attachments(object top) {
+  object atts;
+  if (top["attachments"].get(atts) != simdjson::SUCCESS) return true;
+  for (auto field : atts) {
+    object a;
+    AttachmentData att;
+    att.name = std::string(field.key);
+    const std::string w = "attachment \"" + att.name + "\"";
+    if (field.value.get(a) != simdjson::SUCCESS) return Stop(w + ": not an object");
+    if (!rd_.String(a, "sprite", att.sprite, w, true) || !rd_.Number(a, "x", att.position.x, w) ||
+        !rd_.Number(a, "y", att.position.y, w) || !rd_.Number(a, "rotation", att.rotation, w) ||
+        !rd_.Number(a, "scaleX", att.scale.x, w) || !rd_.Number(a, "scaleY", att.scale.y, w))
+      return false;
+    simdjson::dom::array pv;
+    if (a["pivot"].get(pv) == simdjson::SUCCESS) {
+      double px = 0, py = 0;
+      if (pv.size() != 2 || pv.at(0).get(px) != simdjson::SUCCESS || pv.at(1).get(py) != simdjson::SUCCESS)
+        return Stop(w + ": \"pivot\" is not two numbers");
+      att.hasPivot = true;
+      att.pivot = {static_cast<float>(px), static_cast<float>(py)};
+    }
+    data_.attachments_.push_back(att);
+  }
+  return true;
+}
+
+// Slots, back to front.
+bool SkeletonReader::Slots(object top) {
+  simdjson::dom::array slots;
+  if (top["slots"].get(slots) != simdjson::SUCCESS) return true;
+  for (element se : slots) {
+    object s;
+    if (se.get(s) != simdjson::SUCCESS) return Stop("a slot is not an object");
+    SlotData slot;
+    std::string bone, att;
+    if (!rd_.String(s, "name", slot.name, "slot", true)) return false;
+    const std::string w = "slot \"" + slot.name + "\"";
+    if (!rd_.String(s, "bone", bone, w, true) || !rd_.String(s, "attachment", att, w, false)) return false;
+    slot.bone = data_.FindBone(bone);
+    if (slot.bone < 0) return Stop(w + ": unknown bone \"" + bone + "\"");
+    if (!att.empty()) {
+      slot.attachment = data_.FindAttachment(att);
+      if (slot.attachment < 0) return Stop(w + ": unknown attachment \"" + att + "\"");
+    }
+    data_.slots_.push_back(slot);
+  }
+  return true;
+}
+
+bool SkeletonReader::Animations(object top) {
+  object anims;
+  if (top["animations"].get(anims) != simdjson::SUCCESS) return true;
+  for (auto field : anims)
+    if (!OneAnimation(field.key, field.value)) return false;
+  return true;
+}
+
+bool SkeletonReader::OneAnimation(std::string_view name, element value) {
+  eng::Animation anim;
+  anim.name = std::string(name);
+  const std::string w = "animation \"" + anim.name + "\"";
+  object a;
+  if (value.get(a) != simdjson::SUCCESS) return Stop(w + ": not an object");
+  float duration = -1;
+  if (!rd_.Number(a, "duration", duration, w)) return false;
+  float lastKey = 0;
+  if (!BoneTimelines(a, w, anim, lastKey) || !SlotTimelines(a, w, anim, lastKey)) return false;
+  anim.duration = duration >= 0 ? duration : lastKey;
+  data_.animations_.push_back(std::move(anim));
+  return true;
+}
+
+bool SkeletonReader::BoneTimelines(object a, const std::string& w, eng::Animation& anim, float& lastKey) {
+  object bt;
+  if (a["bones"].get(bt) != simdjson::SUCCESS) return true;
+  for (auto bf : bt) {
+    BoneTimeline tl;
+    tl.bone = data_.FindBone(bf.key);
+    const std::string bw = w + " bone \"" + std::string(bf.key) + "\"";
+    object tls;
+    if (tl.bone < 0 || bf.value.get(tls) != simdjson::SUCCESS) return Stop(bw + ": unknown bone or not an object");
+    element keys;
+    if (tls["rotate"].get(keys) == simdjson::SUCCESS && !ReadCurveKeys(rd_, keys, true, 0, tl.rotate, bw + " rotate"))
+      return false;
+    if (tls["translate"].get(keys) == simdjson::SUCCESS &&
+        !ReadCurveKeys(rd_, keys, false, 0, tl.translate, bw + " translate"))
+      return false;
+    if (tls["scale"].get(keys) == simdjson::SUCCESS && !ReadCurveKeys(rd_, keys, false, 1, tl.scale, bw + " scale"))
+      return false;
+    for (auto* v : {&tl.rotate, &tl.translate, &tl.scale})
+      if (!v->empty()) lastKey = std::max(lastKey, v->back().time);
+    anim.bones.push_back(std::move(tl));
+  }
+  return true;
+}
+
+bool SkeletonReader::SlotTimelines(object a, const std::string& w, eng::Animation& anim, float& lastKey) {
+  object st;
+  if (a["slots"].get(st) != simdjson::SUCCESS) return true;
+  for (auto sf : st) {
+    SlotTimeline tl;
+    tl.slot = data_.FindSlot(sf.key);
+    const std::string sw = w + " slot \"" + std::string(sf.key) + "\"";
+    object tls;
+    simdjson::dom::array keys;
+    if (tl.slot < 0 || sf.value.get(tls) != simdjson::SUCCESS || tls["attachment"].get(keys) != simdjson::SUCCESS)
+      return Stop(sw + ": unknown slot or no attachment keys");
+    for (element ke : keys) {
+      object k;
+      if (ke.get(k) != simdjson::SUCCESS) return Stop(sw + ": a key is not an object");
+      AttachmentKey key;
+      std::string name;
+      if (!rd_.Number(k, "time", key.time, sw) || !rd_.String(k, "name", name, sw, false)) return false;
+      if (!name.empty()) {
+        key.attachment = data_.FindAttachment(name);
+        if (key.attachment < 0) return Stop(sw + ": unknown attachment \"" + name + "\"");
+      }
+      if (!tl.attachment.empty() && key.time < tl.attachment.back().time)
+        return Stop(sw + ": keys are not in time order");
+      tl.attachment.push_back(key);
+      lastKey = std::max(lastKey, key.time);
+    }
+    anim.slots.push_back(std::move(tl));
+  }
+  return true;
+}
+
 std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view json, std::string& error) {
   error.clear();
   simdjson::dom::parser parser;
@@ -106,195 +287,11 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view json, s
     error = "the top level is not an object";
     return nullptr;
   }
-  Reader rd{error};
   auto data = std::make_shared<SkeletonData>();
-  rd.String(top, "skeleton", data->name_, "skeleton", false);
-
-  // Bones, parents first.
-  simdjson::dom::array bones;
-  if (top["bones"].get(bones) != simdjson::SUCCESS) {
-    error = "\"bones\" is missing or not a list";
-    return nullptr;
-  }
-  for (element be : bones) {
-    object b;
-    if (be.get(b) != simdjson::SUCCESS) {
-      error = "a bone is not an object";
-      return nullptr;
-    }
-    BoneData bone;
-    const std::string where = "bone";
-    if (!rd.String(b, "name", bone.name, where, true)) return nullptr;
-    const std::string w = "bone \"" + bone.name + "\"";
-    if (data->FindBone(bone.name) >= 0) {
-      error = w + ": defined twice";
-      return nullptr;
-    }
-    std::string parent;
-    if (!rd.String(b, "parent", parent, w, false)) return nullptr;
-    if (!parent.empty()) {
-      bone.parent = data->FindBone(parent);
-      if (bone.parent < 0) {
-        error = w + ": parent \"" + parent + "\" is not defined before it";
-        return nullptr;
-      }
-    } else if (!data->bones_.empty()) {
-      error = w + ": only the first bone may have no parent";
-      return nullptr;
-    }
-    if (!rd.Number(b, "x", bone.position.x, w) || !rd.Number(b, "y", bone.position.y, w) ||
-        !rd.Number(b, "rotation", bone.rotation, w) || !rd.Number(b, "scaleX", bone.scale.x, w) ||
-        !rd.Number(b, "scaleY", bone.scale.y, w))
-      return nullptr;
-    data->bones_.push_back(bone);
-  }
-  if (data->bones_.empty()) {
-    error = "no bones";
-    return nullptr;
-  }
-
-  // Attachments.
-  object atts;
-  if (top["attachments"].get(atts) == simdjson::SUCCESS) {
-    for (auto field : atts) {
-      object a;
-      AttachmentData att;
-      att.name = std::string(field.key);
-      const std::string w = "attachment \"" + att.name + "\"";
-      if (field.value.get(a) != simdjson::SUCCESS) {
-        error = w + ": not an object";
-        return nullptr;
-      }
-      if (!rd.String(a, "sprite", att.sprite, w, true) || !rd.Number(a, "x", att.position.x, w) ||
-          !rd.Number(a, "y", att.position.y, w) || !rd.Number(a, "rotation", att.rotation, w) ||
-          !rd.Number(a, "scaleX", att.scale.x, w) || !rd.Number(a, "scaleY", att.scale.y, w))
-        return nullptr;
-      simdjson::dom::array pv;
-      if (a["pivot"].get(pv) == simdjson::SUCCESS) {
-        double px = 0, py = 0;
-        if (pv.size() != 2 || pv.at(0).get(px) != simdjson::SUCCESS || pv.at(1).get(py) != simdjson::SUCCESS) {
-          error = w + ": \"pivot\" is not two numbers";
-          return nullptr;
-        }
-        att.hasPivot = true;
-        att.pivot = {static_cast<float>(px), static_cast<float>(py)};
-      }
-      data->attachments_.push_back(att);
-    }
-  }
-
-  // Slots, back to front.
-  simdjson::dom::array slots;
-  if (top["slots"].get(slots) == simdjson::SUCCESS) {
-    for (element se : slots) {
-      object s;
-      if (se.get(s) != simdjson::SUCCESS) {
-        error = "a slot is not an object";
-        return nullptr;
-      }
-      SlotData slot;
-      std::string bone, att;
-      if (!rd.String(s, "name", slot.name, "slot", true)) return nullptr;
-      const std::string w = "slot \"" + slot.name + "\"";
-      if (!rd.String(s, "bone", bone, w, true) || !rd.String(s, "attachment", att, w, false)) return nullptr;
-      slot.bone = data->FindBone(bone);
-      if (slot.bone < 0) {
-        error = w + ": unknown bone \"" + bone + "\"";
-        return nullptr;
-      }
-      if (!att.empty()) {
-        slot.attachment = data->FindAttachment(att);
-        if (slot.attachment < 0) {
-          error = w + ": unknown attachment \"" + att + "\"";
-          return nullptr;
-        }
-      }
-      data->slots_.push_back(slot);
-    }
-  }
-
-  // Animations.
-  object anims;
-  if (top["animations"].get(anims) == simdjson::SUCCESS) {
-    for (auto field : anims) {
-      Animation anim;
-      anim.name = std::string(field.key);
-      const std::string w = "animation \"" + anim.name + "\"";
-      object a;
-      if (field.value.get(a) != simdjson::SUCCESS) {
-        error = w + ": not an object";
-        return nullptr;
-      }
-      float duration = -1;
-      if (!rd.Number(a, "duration", duration, w)) return nullptr;
-      float lastKey = 0;
-      object bt;
-      if (a["bones"].get(bt) == simdjson::SUCCESS) {
-        for (auto bf : bt) {
-          BoneTimeline tl;
-          tl.bone = data->FindBone(bf.key);
-          const std::string bw = w + " bone \"" + std::string(bf.key) + "\"";
-          object tls;
-          if (tl.bone < 0 || bf.value.get(tls) != simdjson::SUCCESS) {
-            error = bw + ": unknown bone or not an object";
-            return nullptr;
-          }
-          element keys;
-          if (tls["rotate"].get(keys) == simdjson::SUCCESS && !ReadCurveKeys(rd, keys, true, 0, tl.rotate, bw + " rotate"))
-            return nullptr;
-          if (tls["translate"].get(keys) == simdjson::SUCCESS &&
-              !ReadCurveKeys(rd, keys, false, 0, tl.translate, bw + " translate"))
-            return nullptr;
-          if (tls["scale"].get(keys) == simdjson::SUCCESS && !ReadCurveKeys(rd, keys, false, 1, tl.scale, bw + " scale"))
-            return nullptr;
-          for (auto* v : {&tl.rotate, &tl.translate, &tl.scale})
-            if (!v->empty()) lastKey = std::max(lastKey, v->back().time);
-          anim.bones.push_back(std::move(tl));
-        }
-      }
-      object st;
-      if (a["slots"].get(st) == simdjson::SUCCESS) {
-        for (auto sf : st) {
-          SlotTimeline tl;
-          tl.slot = data->FindSlot(sf.key);
-          const std::string sw = w + " slot \"" + std::string(sf.key) + "\"";
-          object tls;
-          simdjson::dom::array keys;
-          if (tl.slot < 0 || sf.value.get(tls) != simdjson::SUCCESS ||
-              tls["attachment"].get(keys) != simdjson::SUCCESS) {
-            error = sw + ": unknown slot or no attachment keys";
-            return nullptr;
-          }
-          for (element ke : keys) {
-            object k;
-            if (ke.get(k) != simdjson::SUCCESS) {
-              error = sw + ": a key is not an object";
-              return nullptr;
-            }
-            AttachmentKey key;
-            std::string name;
-            if (!rd.Number(k, "time", key.time, sw) || !rd.String(k, "name", name, sw, false)) return nullptr;
-            if (!name.empty()) {
-              key.attachment = data->FindAttachment(name);
-              if (key.attachment < 0) {
-                error = sw + ": unknown attachment \"" + name + "\"";
-                return nullptr;
-              }
-            }
-            if (!tl.attachment.empty() && key.time < tl.attachment.back().time) {
-              error = sw + ": keys are not in time order";
-              return nullptr;
-            }
-            tl.attachment.push_back(key);
-            lastKey = std::max(lastKey, key.time);
-          }
-          anim.slots.push_back(std::move(tl));
-        }
-      }
-      anim.duration = duration >= 0 ? duration : lastKey;
-      data->animations_.push_back(std::move(anim));
-    }
-  }
+  Reader{error}.String(top, "skeleton", data->name_, "skeleton", false);
+  SkeletonReader read(*data, error);
+  // Attachments before slots and slots before animations: each names what came before.
+  if (!read.Bones(top) || !read.Attachments(top) || !read.Slots(top) || !read.Animations(top)) return nullptr;
   if (!error.empty()) return nullptr;
   return data;
 }

@@ -109,6 +109,9 @@ class SkeletonData {
   const Animation* FindAnimation(std::string_view name) const;
 
  private:
+  // Parse's parts, one per section of the file (Skeleton.cpp).
+  friend class SkeletonReader;
+
   std::string name_;
   std::vector<BoneData> bones_;
   std::vector<SlotData> slots_;

@@ -11,6 +11,10 @@
 
 namespace eng::detail {
 
+// Positions within a microsecond of a boundary count as on it, so sums of float frame times that
+// land a hair short of an event still fire it on the frame that reaches it.
+inline constexpr double kEps = 1e-6;
+
 // What most tweens never set, kept out of line so the stepped fields stay close together.
 struct TweenExtras {
   std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
