@@ -399,7 +399,13 @@ std::vector<Level> GenerateLevels(const Lexicon& lex, std::uint64_t seed, Genera
         for (int n = kTutorialLevels; n < count; ++n)
             if (curve[n].letters == kMaxWheel && curve[n].words >= kRichWheelWords) ++demand;
         std::vector<std::pair<int, Wheel*>> rich;
-        for (Wheel* w : bySize[kMaxWheel]) rich.push_back({plainWords(w), w});
+        // A core wheel word counts as much as a handful of plain sub-words.
+        for (Wheel* w : bySize[kMaxWheel]) {
+            bool coreWheel = false;
+            for (const LexEntry* e : w->grid)
+                coreWheel = coreWheel || (e->tier == Tier::Core && CanBeWheelWord(e, kMaxWheel));
+            rich.push_back({plainWords(w) + (coreWheel ? 6 : 0), w});
+        }
         std::stable_sort(rich.begin(), rich.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         const std::size_t keep = std::min(rich.size(), demand + demand / 4);
         for (std::size_t i = 0; i < keep; ++i) rich[i].second->reserved = true;
