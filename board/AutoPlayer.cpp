@@ -5,7 +5,9 @@
 
 #include "board/BoardLetter.h"
 #include "board/Level.h"
+#include "board/PowerUp.h"
 #include "board/SelectionBoard.h"
+#include "board/ToolTip.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "services/GameFlow.h"
@@ -221,6 +223,31 @@ void AutoPlayer::PlanLevel(Level& level) {
   for (const WordLocation& w : info->WordsLocation()) words_.push_back(w.Word());
 }
 
+bool AutoPlayer::ShuffleFirst(Level& level) {
+  SelectionBoard* board = level.Board();
+  PowerUp* shuffle = board ? board->PowerUpButton(PowerUp::PowerType::Shuffle) : nullptr;
+  if (!shuffleDue_ || !shuffle || !shuffle->GetObject().ActiveInHierarchy()) {
+    shuffleDue_ = false;
+    return false;
+  }
+  auto tap = [this](eng::Vec3 world, int wait) {
+    steps_.push_back({Step::Kind::Press, world});
+    steps_.push_back({Step::Kind::Release, world});
+    for (int f = 0; f < wait; ++f) steps_.push_back({Step::Kind::Wait, world});
+  };
+  // The tooltip of a newly unlocked power-up catches every tap until it is closed: a tap on its
+  // shadow (here, on the wheel's centre) closes it.
+  if (ToolTip* tip = board->CurrentToolTip(); tip && tip->Shadow()) {
+    eng::log::Info("Autoplay: closing the tooltip");
+    tap(board->GetTransform().Position(), FRAMES_AFTER_WORD);
+    return true;
+  }
+  eng::log::Info("Autoplay: pressing shuffle");
+  tap(shuffle->GetTransform().Position(), FRAMES_AFTER_SHUFFLE);
+  shuffleDue_ = false;
+  return true;
+}
+
 void AutoPlayer::Think() {
   GameFlow* flow = scene_.FindService<GameFlow>();
   const int current = scene_.Service<Persistency>().CurrentLevel();
@@ -267,6 +294,7 @@ void AutoPlayer::Think() {
         // The screen's own level: one found complete on entry is cleared before the player looks.
         levelIndex_ = level->LevelIndex();
         PlanLevel(*level);
+        shuffleDue_ = true;  // once per level, not again after a replan
         if (words_.empty()) {
           Finish(1, LevelName(levelIndex_) + " is not loaded");
           return;
@@ -300,6 +328,7 @@ void AutoPlayer::Think() {
           Finish(1, LevelName(levelIndex_) + " was not cleared after every word was played");
         return;
       }
+      if (Level* level = ShownLevel(); level && ShuffleFirst(*level)) return;
       while (!words_.empty()) {
         const std::string word = words_.front();
         words_.pop_front();

@@ -23,6 +23,8 @@ class AutoPlayer : public eng::SceneService {
   static constexpr int FRAMES_PER_HALF_MOVE = 4;
   // Frames left after a release before the next word, so the verdict is seen.
   static constexpr int FRAMES_AFTER_WORD = 8;
+  // Frames waited after pressing shuffle: the longest tile move (7 letters) takes 0.4 s.
+  static constexpr int FRAMES_AFTER_SHUFFLE = 30;
   // Game seconds allowed for loading, for a level screen to come up, and for a level to count as
   // cleared once every word has been played.
   static constexpr double LOADING_TIMEOUT = 60;
@@ -78,6 +80,9 @@ class AutoPlayer : public eng::SceneService {
   std::optional<eng::Vec2> NextLevelButton() const;
   // The green button of an open message box (a save that cannot be written, damaged levels).
   std::optional<eng::Vec2> MessageOkButton() const;
+  // Once per level where shuffle is unlocked, before the words: taps a tooltip away first, then the
+  // shuffle button, and waits for the tiles to settle. False when there is nothing (more) to do.
+  bool ShuffleFirst(Level& level);
   // Taps the button once it has stood still for a while (its screen's entrance is over), and again
   // every few seconds while nothing happens. False while there is no button.
   bool TapWhenSettled(std::optional<eng::Vec2> button);
@@ -100,6 +105,7 @@ class AutoPlayer : public eng::SceneService {
   std::deque<std::string> words_;
   // A message box came up during the level: a drag may have met it instead of the wheel.
   bool replan_ = false;
+  bool shuffleDue_ = false;
   std::vector<std::string> played_;
   Finished finished_;
   bool done_ = false;

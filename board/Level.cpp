@@ -111,7 +111,7 @@ void Level::Start() {
 }
 
 void Level::OnDestroy() {
-  // The tutorial hand of the power-up bar is hidden here once the wheel has one.
+  if (SelectionBoard* b = board.Get()) b->HideTutorialHelp();
   _wordSelected.Disconnect();
   _powerUpSelected.Disconnect();
   _levelUpdated.Disconnect();
@@ -192,7 +192,9 @@ void Level::OnWordSelected(const std::string& word) {
   if (SelectionBoard* b = board.Get()) b->UpdateWordDisplay(m);
   switch (m) {
     case WordMarkUp::Correct:
-      // The tutorial hand moves on to the next word here (levels 0 and 1) once the wheel has one.
+      // On the first two levels the tutorial hand moves on to the next word.
+      if (_levelIndex <= 1)
+        if (SelectionBoard* b = board.Get()) b->ShowTutorialHelp();
       break;
     case WordMarkUp::Wrong: {
       LevelInfo* level = CurrentLevelInfo();

@@ -64,10 +64,13 @@ void SelectionBoard::Start() {
   if (!CreateLetters()) return;
   CreateLines();
   CreateSelectionDisplay();
-  // The power-up bar and the tutorial hand are created next, once they exist.
+  CreatePowerUps();
+  CreateTutorialHand();
+  SubscribePowerUpUsed();
 }
 
 void SelectionBoard::OnDestroy() {
+  ReleasePowerUps();
   // The validation label has no parent, so it does not go with the board by itself.
   if (SelectionDisplay* v = _selectionDisplayValidation.Get()) GetScene().Destroy(&v->GetObject());
 }
@@ -84,6 +87,8 @@ bool SelectionBoard::CreateLetters() {
       return false;
     }
     letters = level->AllLetters();
+    _allWords = level->AllWords();
+    for (const WordLocation& w : level->WordsLocation()) _gridWords.push_back(w.Word());
   }
   const auto slots = GetLetterPositions(static_cast<int>(letters.size()));
   if (!slots) {
@@ -273,7 +278,7 @@ void SelectionBoard::Update() {
   DrawSelectionLines();
   DisplayCurrentLine();
   DisplayWordSelection();
-  // The power-up buttons are placed after the labels, once they exist.
+  DisplayPowerUps();
 }
 
 void SelectionBoard::StretchLine(eng::Object& line, eng::Vec2 to) {

@@ -1,20 +1,24 @@
 #pragma once
 // The letter wheel: lays the level's letters out as tiles, turns a drag across them into a word,
 // draws the lines between the chosen tiles and hands the finished word to whoever listens.
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "board/LetterInfo.h"
+#include "board/PowerUp.h"
 #include "grid/WordMarkUp.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
+#include "engine/Tween.h"
 #include "services/SoundManager.h"
 
 class BoardLetter;
 class SelectionDisplay;
+class ToolTip;
 
 class SelectionBoard : public eng::Component {
  public:
@@ -58,6 +62,36 @@ class SelectionBoard : public eng::Component {
   SelectionDisplay* LiveDisplay() const { return _selectionDisplay.Get(); }
   SelectionDisplay* ValidationDisplay() const { return _selectionDisplayValidation.Get(); }
 
+  // Power-up bar (SelectionBoardPowerUps.cpp).
+  // How far the top buttons stand out sideways beyond the board's corners.
+  static constexpr float TOP_PUSH = 0.3f;
+  // Template data: the power-up button, the tooltip and the tutorial hand templates.
+  void SetPowerUpTemplates(std::string powerUp, std::string toolTip, std::string tutorialHand);
+  // The four buttons, hidden, shown from their unlock level on; the tooltip on the unlocking level.
+  void CreatePowerUps();
+  // Keeps the buttons at the board's corners and the tooltip on its button.
+  void DisplayPowerUps();
+  // Moves every tile to another tile's place; ignored while the last shuffle still moves them.
+  void HandleShufflePowerUp();
+  void HandleAskFriendPowerUp();
+  // Raise OnPowerUpSelected with "hint" or "mega".
+  void HandleHintPowerUp();
+  void HandleMegaPowerUp();
+  // The first hint or mega was used: their badges show the price from now on.
+  void OnPowerUpUsed();
+  void CreateTutorialHand();
+  // The hand drags over the tiles of the next grid word still to find, again and again.
+  void ShowTutorialHelp();
+  void HideTutorialHelp();
+
+  PowerUp* PowerUpButton(PowerUp::PowerType type) const;
+  // Unlock level index -> button, filled in creation order.
+  const std::map<int, eng::Ref<eng::Object>>& PowerDict() const { return powerDict; }
+  ToolTip* CurrentToolTip() const { return toolTip.Get(); }
+  const eng::Tween& ShuffleTween() const { return _shuffleTween; }
+  eng::Object* TutorialHand() const { return _tutorialHand.Get(); }
+  const eng::Sequence& HandSequence() const { return _sequence; }
+
  private:
   void Start() override;
   void Update() override;
@@ -88,4 +122,20 @@ class SelectionBoard : public eng::Component {
   eng::Ref<SelectionDisplay> _selectionDisplay;
   eng::Ref<SelectionDisplay> _selectionDisplayValidation;
   eng::Vec3 _validationRestScale{1, 1, 1};  // the validation label's own scale, which every verdict starts from
+
+  // Power-up bar and tutorial hand.
+  void SubscribePowerUpUsed();
+  void ReleasePowerUps();
+  std::string _powerUp = "PowerUp";
+  std::string _toolTipPrefab = "ToolTip";
+  std::string _prefabTutorialHand = "TutorialHand";
+  eng::Ref<PowerUp> btnShuffle, btnAskFriend, btnHint, btnMega;
+  std::map<int, eng::Ref<eng::Object>> powerDict;
+  eng::Ref<ToolTip> toolTip;
+  eng::Tween _shuffleTween;
+  eng::Ref<eng::Object> _tutorialHand;
+  eng::Sequence _sequence;
+  // The level's words as the wheel was built: all of them in stored order, and those of the grid.
+  std::vector<std::string> _allWords, _gridWords;
+  std::vector<eng::Connection> _powerUpConnections;
 };

@@ -784,6 +784,77 @@ def hand():
            note="tutorial hand; the pivot is the fingertip")
 
 
+# --- power-up buttons -----------------------------------------------------------------
+
+# One face per power-up: a round coloured button with its glyph, and a white plate across its foot
+# for the label. The price badge (Buttons/price_tag.svg) sits on the button's top-right shoulder,
+# inside the face's bounds, so placing the face by its bounds places the whole button.
+# Sized so that on a 3:4 screen (the board drawn at 0.9, the buttons at 1) the round part keeps clear
+# of the seven-letter wheel's lower-left tile.
+PU_W, PU_H = 150, 146
+PU_CX, PU_CY, PU_R = 75, 56, 52
+
+
+def powerup_glyph(kind):
+    """The glyph in a 128-px box, light on the face's colour."""
+    if kind == "shuffle":
+        return [path("M14 38 L38 38 Q58 38 64 64 Q70 90 90 90 L98 90", stroke="BlueRim", width=15, op=0.45,
+                     extra='transform="translate(0 4)"'),
+                path("M14 90 L38 90 Q50 90 56 80 M72 48 Q78 38 90 38 L98 38", stroke="BlueRim", width=15, op=0.45,
+                     extra='transform="translate(0 4)"'),
+                path("M14 38 L38 38 Q58 38 64 64 Q70 90 90 90 L98 90", stroke="IconLight", width=13),
+                path("M14 90 L38 90 Q50 90 56 80 M72 48 Q78 38 90 38 L98 38", stroke="IconLight", width=13),
+                path(rounded_poly_path([(94, 18), (124, 38), (94, 58)], 5), fill="IconLight"),
+                path(rounded_poly_path([(94, 70), (124, 90), (94, 110)], 5), fill="IconLight")]
+    if kind == "askfriend":
+        return [path("M20 14 H108 Q120 14 120 26 V86 Q120 98 108 98 H56 L30 118 L34 98 H20 Q8 98 8 86 V26 Q8 14 20 14 Z",
+                     fill="IconLight"),
+                path("M42 56 L84 34 M42 56 L84 78", stroke="GreenRim", width=7),
+                circle(42, 56, 13, fill="GreenFace"), circle(84, 34, 12, fill="GreenFace"),
+                circle(84, 78, 12, fill="GreenFace")]
+    if kind == "hint":
+        return [path("M64 12 A38 38 0 0 1 88 80 Q82 86 82 94 L46 94 Q46 86 40 80 A38 38 0 0 1 64 12 Z",
+                     fill="url(#bulb)", stroke="OrangeRim", width=4),
+                path("M52 92 L52 62 Q64 52 76 62 L76 92", stroke="OrangeRim", width=4),
+                rect(44, 94, 40, 12, 5, fill="Panel"), rect(46, 106, 36, 10, 5, fill="RoundRim"),
+                rect(54, 116, 20, 7, 3.5, fill="Panel"),
+                ellipse(52, 34, 8, 13, fill="Panel", op=0.85, extra='transform="rotate(30 52 34)"'),
+                path("M14 44 L4 40 M16 22 L8 14 M114 44 L124 40 M112 22 L120 14", stroke="CoinLight", width=6)]
+    if kind == "mega":
+        return [path(rounded_poly_path(star_points(64, 64, 62, 46, 12, -90), 4), fill="RedLight", op=0.55),
+                path(rounded_poly_path([(74, 8), (32, 70), (60, 70), (48, 120), (96, 50), (68, 50)], 4),
+                     fill="CoinGold", stroke="OrangeRim", width=5),
+                path("M70 18 L44 62", stroke="CoinLight", width=5)]
+    raise ValueError(kind)
+
+
+def powerups():
+    sec = "PowerUps"
+    kinds = [("shuffle", "BlueFace", "BlueRim", "BlueLight"),
+             ("askfriend", "GreenFace", "GreenRim", "GreenLight"),
+             ("hint", "PanelHeader", "PanelHeaderRim", "PanelHeaderLight"),
+             ("mega", "RedFace", "RedRim", "RedLight")]
+    for kind, face, rim, light in kinds:
+        g = 0.58  # glyph scale: 128 px -> 74 px
+        gx, gy = PU_CX - 64 * g, PU_CY - 64 * g
+        body = [circle(PU_CX, PU_CY + 6, PU_R, fill=rim),
+                circle(PU_CX, PU_CY, PU_R, fill="url(#face)"),
+                circle(PU_CX, PU_CY, PU_R - 3, stroke="Panel", width=5, op=0.9),
+                ellipse(PU_CX - 18, PU_CY - 31, 18, 8, fill="Panel", op=0.45),
+                group(powerup_glyph(kind), transform="translate(%s %s) scale(%s)" % (fmt(gx), fmt(gy), fmt(g))),
+                rect(5, 108, 140, 36, 18, fill=rim),
+                rect(5, 104, 140, 36, 18, fill="Panel"),
+                rect(19, 108, 112, 7, 3.5, fill="PanelInner")]
+        defs = [lin("face", 0, PU_CY - PU_R, 0, PU_CY + PU_R, [(0, light), (50, face), (100, face)])]
+        if kind == "hint":
+            # In the glyph's own box: the gradient follows the group's transform.
+            defs.append(lin("bulb", 0, 12, 0, 94,
+                            [(0, "CoinLight"), (55, "CoinGold"), (100, "OrangeFace")]))
+        sprite(sec, "PowerUps/%s.svg" % kind, PU_W, PU_H, body, defs,
+               note="face of the %s power-up (PowerUp); Label on the plate at y 104-140, text TextDark; "
+                    "PriceTag on the top-right shoulder" % kind)
+
+
 # --- mascot ---------------------------------------------------------------------------
 
 # Parts share one 600×720 canvas (the owl standing, feet at y 700); each file is a window on it.
@@ -869,6 +940,7 @@ MASCOT_PARTS = []
 
 
 EXTRA_SECTIONS.extend([level_cleared, coins, logo, hand, mascot])
+EXTRA_SECTIONS.append(powerups)
 
 
 def main():
