@@ -69,11 +69,11 @@ QV_TEMPLATE("ToolTip", [](eng::Object& root) {
   shadow.AddComponent<Button>().SetApplyEffects(false);
 
   eng::Object& bubble = build::Child(root, "Bubble");
-  build::SlicedSprite(bubble, "Art/Popups/tooltip_bubble", {4.6f, 1.5f}, sorting::Overlay, kBubbleOrder);
+  build::SlicedSprite(bubble, "Art/Popups/tooltip_bubble", {5.0f, 1.6f}, sorting::Overlay, kBubbleOrder);
   eng::Object& label = build::Child(bubble, "Label", {0, 0.03f, 0});
-  auto& text = build::WorldText(label, "", 3.2f, build::Col(palette::TextDark), sorting::Overlay, kTipTextOrder);
+  auto& text = build::WorldText(label, "", 3.0f, build::Col(palette::TextDark), sorting::Overlay, kTipTextOrder);
   text.SetEnableWordWrapping(true);
-  text.SetRectSize({4.0f, 1.2f});
+  text.SetRectSize({4.6f, 1.3f});  // two lines of the longest text
 
   eng::Object& arrow = build::Child(root, "Arrow");
   build::Sprite(arrow, "Art/Popups/tooltip_arrow", sorting::Overlay, kArrowOrder);

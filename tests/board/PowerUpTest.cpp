@@ -67,6 +67,21 @@ eng::TextRenderer* TextOf(PowerUp& p, const char* path) {
 
 eng::Bounds BoundsOf(eng::Object& o) { return o.GetComponent<eng::SpriteRenderer>()->GetBounds(); }
 
+// A picture to look at, when the run names a folder for them.
+void SaveShot(LevelWorld& world, const std::string& name) {
+  const char* dir = std::getenv("QV_TEST_TMP");
+  if (!dir) return;
+  const eng::Screen& s = world.Scene().GetCamera().GetScreen();
+  auto graphics = eng::Graphics::CreateSoftware(s.width, s.height);
+  ASSERT_TRUE(graphics);
+  graphics->Attach(world.Scene());
+  world.Scene().Frame();
+  graphics->Draw(world.Scene());
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(eng::Screenshot::Save(world.Scene(), std::filesystem::path(dir) / name));
+  graphics->Detach(world.Scene());
+}
+
 struct UnlockCase {
   int level;
   std::vector<Type> shown;
@@ -125,6 +140,7 @@ TEST_P(UnlockTable, ButtonsFromTheirLevelOnAndATooltipOnTheUnlockingLevel) {
   const eng::Bounds shadow = BoundsOf(*tip->Shadow());
   EXPECT_NEAR(shadow.size().x, view.width, 1e-3);
   EXPECT_NEAR(shadow.size().y, view.height, 1e-3);
+  SaveShot(world, "tooltip_" + std::string(c.tipOn) + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -591,18 +607,7 @@ TEST_P(PowerUpLayout, FourButtonsInTheCornersInsideTheViewClearOfTilesAndGrid) {
     }
   }
 
-  // A picture to look at.
-  if (const char* dir = std::getenv("QV_TEST_TMP")) {
-    const eng::Screen& s = world.Scene().GetCamera().GetScreen();
-    auto graphics = eng::Graphics::CreateSoftware(s.width, s.height);
-    ASSERT_TRUE(graphics);
-    graphics->Attach(world.Scene());
-    world.Scene().Frame();
-    graphics->Draw(world.Scene());
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(eng::Screenshot::Save(world.Scene(), std::filesystem::path(dir) / (std::string("powerups_") + c.name + ".png")));
-    graphics->Detach(world.Scene());
-  }
+  SaveShot(world, std::string("powerups_") + c.name + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PowerUpLayout,
