@@ -66,7 +66,7 @@ void Level::Start() {
   // The wheel holds the letters of the level this screen is built for: the grid may find that level
   // complete before the wheel's own start-up, and the saved level then names the next one.
   if (SelectionBoard* b = board.Get())
-    if (LevelInfo* level = CurrentLevelInfo()) b->UseLetters(level->AllLetters());
+    if (LevelInfo* level = CurrentLevelInfo()) b->UseLevel(*level, _levelIndex);
 
   if (SelectionBoard* b = board.Get()) {
     _wordSelected = b->OnWordSelected.Add([this](const std::string& w) { OnWordSelected(w); });

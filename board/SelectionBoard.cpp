@@ -75,6 +75,14 @@ void SelectionBoard::OnDestroy() {
   if (SelectionDisplay* v = _selectionDisplayValidation.Get()) GetScene().Destroy(&v->GetObject());
 }
 
+void SelectionBoard::UseLevel(const LevelInfo& level, int levelIndex) {
+  _lettersOverride = level.AllLetters();
+  _allWords = level.AllWords();
+  _gridWords.clear();
+  for (const WordLocation& w : level.WordsLocation()) _gridWords.push_back(w.Word());
+  _levelIndex = levelIndex;
+}
+
 bool SelectionBoard::CreateLetters() {
   std::vector<std::string> letters;
   if (_lettersOverride) {

@@ -17,6 +17,7 @@
 #include "services/SoundManager.h"
 
 class BoardLetter;
+class LevelInfo;
 class SelectionDisplay;
 class ToolTip;
 
@@ -38,6 +39,10 @@ class SelectionBoard : public eng::Component {
   void SetTemplates(std::string boardLetter, std::string selectionLine, std::string selectionDisplay);
   // Letters to lay out instead of the current level's (tests, previews); set before the first frame.
   void UseLetters(std::vector<std::string> letters) { _lettersOverride = std::move(letters); }
+  // The level this wheel is for and its index, handed in by the level screen before the first frame:
+  // its letters, the words the tutorial hand shows and the index the power-ups unlock by (the saved
+  // level may already name the next one).
+  void UseLevel(const LevelInfo& level, int levelIndex);
 
   // Receiver of every tile's pointer events.
   void CallBack(BoardLetter& ins, std::string_view state, bool locked);
@@ -137,5 +142,7 @@ class SelectionBoard : public eng::Component {
   eng::Sequence _sequence;
   // The level's words as the wheel was built: all of them in stored order, and those of the grid.
   std::vector<std::string> _allWords, _gridWords;
+  std::optional<int> _levelIndex;  // unset: the saved current level
+  int LevelIndex();
   std::vector<eng::Connection> _powerUpConnections;
 };

@@ -26,6 +26,10 @@ eng::Vec3 Extents(const eng::Object* o) {
 
 }  // namespace
 
+int SelectionBoard::LevelIndex() {
+  return _levelIndex ? *_levelIndex : GetScene().Service<Persistency>().CurrentLevel();
+}
+
 void SelectionBoard::SetPowerUpTemplates(std::string powerUp, std::string toolTipTemplate, std::string tutorialHand) {
   _powerUp = std::move(powerUp);
   _toolTipPrefab = std::move(toolTipTemplate);
@@ -74,7 +78,7 @@ void SelectionBoard::CreatePowerUps() {
 
   // Once per level screen: the buttons of this level and the tooltip of the one it unlocks.
   Persistency* store = &scene.Service<Persistency>();
-  const int i = store->CurrentLevel();
+  const int i = LevelIndex();
   for (const PowerUp::Kind& kind : PowerUp::Kinds()) {
     eng::Object* obj = powerDict.count(kind.unlockedAt) ? powerDict[kind.unlockedAt].Get() : nullptr;
     if (!obj) continue;
@@ -177,7 +181,7 @@ void SelectionBoard::CreateTutorialHand() {
   const float sy = GetScene().GetCamera().GetReferenceScale().ScaleY();
   hand->GetTransform().SetLocalScale({sy, sy, 0});
   _tutorialHand = hand;
-  if (GetScene().Service<Persistency>().CurrentLevel() < 2)
+  if (LevelIndex() < 2)
     ShowTutorialHelp();
   else
     HideTutorialHelp();
