@@ -21,10 +21,12 @@ using CellLetters = std::vector<std::vector<std::optional<std::string_view>>>;
 // A saved text in a log line; a damaged save can hold texts of any length.
 std::string Quoted(std::string_view s) {
   constexpr std::size_t kMax = 40;
-  if (s.size() <= kMax) return "\"" + std::string(s) + "\"";
+  // Appended, not literal + temporary: GCC 12 at -O3 warns falsely on those.
+  std::string out = "\"";
+  if (s.size() <= kMax) return out.append(s).append("\"");
   std::size_t cut = kMax;
   while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
-  return "\"" + std::string(s.substr(0, cut)) + "...\" (" + std::to_string(s.size()) + " bytes)";
+  return out.append(s.substr(0, cut)).append("...\" (").append(std::to_string(s.size())).append(" bytes)");
 }
 
 std::string Place(const WordLocation& w) {
