@@ -16,6 +16,10 @@ struct TextBlock::Layout {
   std::vector<Vec2> charOrigin;  // baseline-left of each character
   int lines = 0;
   Rect bounds{};
+  // The last runs handed out, for this version of the block and this base colour.
+  mutable std::vector<Run> runs;
+  mutable std::uint64_t runsVersion = 0;
+  mutable Color runsBase{};
 };
 
 TextBlock::TextBlock() = default;
@@ -143,9 +147,14 @@ void TextBlock::ClearCharacterColors() {
   ++version_;
 }
 
-std::vector<TextBlock::Run> TextBlock::Runs(Color base) const {
+const std::vector<TextBlock::Run>& TextBlock::Runs(Color base) const {
+  // Drawn every frame: built again only when the text, its colours or the base colour change.
   const Layout& L = GetLayout();
-  std::vector<Run> out;
+  if (L.runsVersion == version_ && L.runsBase == base) return L.runs;
+  std::vector<Run>& out = L.runs;
+  out.clear();
+  L.runsVersion = version_;
+  L.runsBase = base;
   const size_t n = L.chars.size();
   for (size_t k = 0; k < n;) {
     if (!L.chars[k].visible) { ++k; continue; }

@@ -116,7 +116,8 @@ class TextBlock {
     Color color{};
     int firstCharacter = 0, length = 0;
   };
-  std::vector<Run> Runs(Color base) const;
+  // Valid until the next change of the block or a call with another base colour.
+  const std::vector<Run>& Runs(Color base) const;
   // Changes with every edit; lets drawers keep their caches.
   std::uint64_t Version() const { return version_; }
 

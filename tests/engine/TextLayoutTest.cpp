@@ -112,6 +112,8 @@ TEST_F(TextLayoutTest, LinksAreFoundUnderAPointAndCanBeRecoloured) {
   EXPECT_TRUE(found);
   tr.ClearCharacterColors();
   EXPECT_EQ(tr.Block().Runs(tr.GetColor()).size(), plainRuns);
+  // The runs kept from the last frame follow a new base colour.
+  for (const auto& run : tr.Block().Runs(Color::Hex(0x336699))) EXPECT_EQ(run.color, Color::Hex(0x336699));
 }
 
 TEST_F(TextLayoutTest, AWordIsAsWideAsItIsShapedWhole) {
