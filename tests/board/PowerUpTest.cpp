@@ -504,6 +504,7 @@ TEST(TutorialHand, TimingOfTheLoop) {
   EXPECT_LT((hand.GetTransform().Position() - first).Length(), 1e-4f) << "at the first stop at once";
   world.Run(0.9);
   EXPECT_LT((hand.GetTransform().Position() - first).Length(), 1e-4f) << "still during the delay";
+  SaveShot(world, "tutorial_hand.png");
 }
 
 TEST(TutorialHand, MovesOnWithEachFoundWordAndStaysPutAfterTheLast) {
@@ -628,6 +629,12 @@ TEST(AutoPlayerPowerUps, ClosesTheTooltipAndShufflesOncePerLevelWhereItIsUnlocke
   EXPECT_EQ(player.Status(), 0) << player.Message();
   // Level 9 has no shuffle yet; 10 and 11 (indices 9 and 10) have it, each with its tooltip first.
   EXPECT_EQ(log.Count("Autoplay: pressing shuffle"), 2);
+  const auto& played = world.Scene().Service<eng::Audio>().Played();
+  EXPECT_EQ(std::count_if(played.begin(), played.end(), [](const eng::PlayRecord& r) {
+              return r.clip == "Audio/LetterDisplay" && std::fabs(r.delay - 0.25) < 1e-6;  // the shuffle's sound
+            }),
+            2)
+      << "each press reached the button";
   EXPECT_GE(log.Count("Autoplay: closing the tooltip"), 2);
   EXPECT_EQ(world.Store().CurrentLevel(), 11);
 }
