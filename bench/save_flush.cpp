@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "state/Persistency.h"
@@ -72,24 +73,29 @@ using Clock = std::chrono::steady_clock;
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-// The main loop's part of one save beside the writer's disk time for it.
+// The main loop's part of one save beside the writer's disk time for it. The median is the figure:
+// on a loaded machine a few calls wait for the scheduler, which the mean and p99 show.
 void BM_SaveOnMainLoop(benchmark::State& state) {
   Persistency& p = MidLevelStore();
   bool on = false;
-  double mainUs = 0, diskUs = 0, worstMainUs = 0;
+  std::vector<double> mainUs;
+  double diskUs = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     p.SetSoundsEnabled(on = !on);  // any write saves the whole record
     const auto t1 = Clock::now();
     p.WaitForWrites();
     const auto t2 = Clock::now();
-    mainUs += Micros(t1 - t0);
-    worstMainUs = std::max(worstMainUs, Micros(t1 - t0));
+    mainUs.push_back(Micros(t1 - t0));
     diskUs += Micros(t2 - t1);
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["main_us"] = mainUs / n;
-  state.counters["main_worst_us"] = worstMainUs;
+  double sum = 0;
+  for (double v : mainUs) sum += v;
+  std::sort(mainUs.begin(), mainUs.end());
+  state.counters["main_median_us"] = mainUs[mainUs.size() / 2];
+  state.counters["main_p99_us"] = mainUs[mainUs.size() * 99 / 100];
+  state.counters["main_mean_us"] = sum / n;
   state.counters["writer_disk_us"] = diskUs / n;
   if (!p.LastFlushOk()) state.SkipWithError("the save could not be written");
 }

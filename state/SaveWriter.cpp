@@ -1,5 +1,8 @@
 #include "state/SaveWriter.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <utility>
 
 SaveWriter::SaveWriter(std::filesystem::path file) : file_(std::move(file)), thread_([this] { Run(); }) {}
@@ -42,6 +45,8 @@ std::uint64_t SaveWriter::Dropped() const {
 }
 
 void SaveWriter::Run() {
+  // Below the main loop: woken by a change, the writer should not take the main loop's core.
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return pending_ || stop_; });
