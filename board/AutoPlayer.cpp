@@ -235,6 +235,11 @@ bool AutoPlayer::ShuffleFirst(Level& level) {
     steps_.push_back({Step::Kind::Release, world});
     for (int f = 0; f < wait; ++f) steps_.push_back({Step::Kind::Wait, world});
   };
+  // The level-cleared screen may still be fading out over the new level: its shadow would take the
+  // tap. Waited for a little while only, so a popup that stays up cannot hold the level.
+  if (PopUpManager* popups = scene_.FindService<PopUpManager>();
+      popups && (!popups->Popups().empty() || popups->ShadowAlpha() > 0) && Since() < POPUP_WAIT)
+    return true;
   // The tooltip of a newly unlocked power-up catches every tap until it is closed: a tap on its
   // shadow (here, on the wheel's centre) closes it.
   if (ToolTip* tip = board->CurrentToolTip(); tip && tip->Shadow()) {

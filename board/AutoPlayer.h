@@ -25,6 +25,8 @@ class AutoPlayer : public eng::SceneService {
   static constexpr int FRAMES_AFTER_WORD = 8;
   // Frames waited after pressing shuffle: the longest tile move (7 letters) takes 0.4 s.
   static constexpr int FRAMES_AFTER_SHUFFLE = 30;
+  // Game seconds a new level waits for a closing popup to go before the first tap.
+  static constexpr double POPUP_WAIT = 3;
   // Game seconds allowed for loading, for a level screen to come up, and for a level to count as
   // cleared once every word has been played.
   static constexpr double LOADING_TIMEOUT = 60;

@@ -635,7 +635,7 @@ TEST(AutoPlayerPowerUps, ClosesTheTooltipAndShufflesOncePerLevelWhereItIsUnlocke
             }),
             2)
       << "each press reached the button";
-  EXPECT_GE(log.Count("Autoplay: closing the tooltip"), 2);
+  EXPECT_EQ(log.Count("Autoplay: closing the tooltip"), 2) << "one tap each, once the level-cleared screen has gone";
   EXPECT_EQ(world.Store().CurrentLevel(), 11);
 }
 
