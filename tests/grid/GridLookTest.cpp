@@ -2,10 +2,15 @@
 // QV_GRID_SHOT=file.png keeps the frame for a look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/Graphics.h"
+#include "content/Palette.h"
 #include "engine/Screenshot.h"
+#include "engine/SpriteRenderer.h"
 #include "tests/grid/GridWorld.h"
 
 namespace gridtest {
@@ -44,6 +49,49 @@ TEST(GridLook, EmptyAndFilledTilesReadApart) {
   for (float dx = -0.3f; dx <= 0.3f; dx += 0.02f)
     for (float dy = -0.3f; dy <= 0.3f; dy += 0.02f) darkest = std::min(darkest, Luma(pixel(0, 1, dx, dy)));
   EXPECT_LT(darkest, Luma(filledEdge) - 0.4f);
+}
+
+// WCAG contrast ratio of two colours.
+float Contrast(eng::Color a, eng::Color b) {
+  auto lin = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+  auto lum = [&](eng::Color c) { return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b); };
+  const float la = lum(a), lb = lum(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// A cloud drifting behind the grid must not wipe out its empty tiles: over every colour of the
+// backdrop some part of the tile's edge stands out clearly from what is behind it.
+TEST(GridLook, EmptyTilesKeepTheirEdgeOverEveryPartOfTheBackdrop) {
+  World world({ThreeByFive()}, {540, 960});
+  auto graphics = eng::Graphics::CreateSoftware(540, 960);
+  ASSERT_TRUE(graphics);
+  graphics->Attach(world.Scene());
+  Crossword& grid = world.CreateGrid();
+  grid.GetTransform().SetLocalPosition({-grid.GetSize().x / 2, grid.GetSize().y / 2, 0});
+  world.Run(0.1);
+  const eng::Vec2 cell = grid.At(2, 3)->letterContainer->GetTransform().Position().xy();
+  const float half = grid.At(2, 3)->letterContainer->letterContainer->GetComponent<eng::SpriteRenderer>()->GetBounds().extents.x;
+
+  const std::pair<const char*, palette::Rgba> backdrop[] = {
+      {"sky top", palette::SkyTop},          {"sky middle", palette::SkyMiddle},
+      {"sky bottom", palette::SkyBottom},    {"horizon", palette::SkyHorizon},
+      {"cloud", palette::Cloud},             {"cloud shade", palette::CloudShade},
+      {"far mountain", palette::MountainFar}, {"near mountain", palette::MountainNear},
+      {"snow", palette::MountainSnow},       {"light tree", palette::TreeLight},
+      {"dark tree", palette::TreeDark},      {"meadow", palette::Meadow},
+  };
+  for (const auto& [name, colour] : backdrop) {
+    const eng::Color behind{colour.R(), colour.G(), colour.B(), 1};
+    world.Scene().GetCamera().SetBackgroundColor(behind);
+    graphics->Draw(world.Scene());
+    eng::PixelImage image;
+    ASSERT_TRUE(eng::Screenshot::Capture(world.Scene(), image));
+    // Across the tile's left edge, from just outside it to a quarter of the way in.
+    float best = 0;
+    for (float x = cell.x - half - 0.1f; x <= cell.x - half / 2; x += 0.01f)
+      best = std::max(best, Contrast(image.At(static_cast<int>(270 + 50 * x), static_cast<int>(480 - 50 * cell.y)), behind));
+    EXPECT_GE(best, 2.0f) << "the empty tile fades into the " << name;
+  }
 }
 
 }  // namespace

@@ -277,8 +277,10 @@ def backdrop():
 
 def grid():
     sec = "Grid"
+    # A dark rim round the light one: one of the two stands out on any sky, cloud or hill behind it.
     sprite(sec, "Grid/cell_empty.svg", 128, 128,
-           [rect(6, 6, 116, 116, 24, fill="CellEmpty", stroke="CellEmptyEdge", width=5),
+           [rect(4, 4, 120, 120, 26, stroke="CellEmptyRim", width=4),
+            rect(8, 8, 112, 112, 22, fill="CellEmpty", stroke="CellEmptyEdge", width=4),
             rect(16, 16, 96, 96, 16, fill="CellEmptyInner")],
            note="letterContainer: always shown, marks where a letter goes")
     sprite(sec, "Grid/cell_base.svg", 128, 128,
