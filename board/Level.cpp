@@ -6,6 +6,7 @@
 #include "board/LevelNotification.h"
 #include "board/SelectionBoard.h"
 #include "engine/Log.h"
+#include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
@@ -38,11 +39,34 @@ void MoveTo(eng::Object* o, eng::Vec3 world) {
   if (o) o->GetTransform().SetPosition(world);
 }
 
+eng::TextRenderer* LabelOf(eng::Object* holder) {
+  eng::Transform* label = holder ? holder->GetTransform().Find("Label") : nullptr;
+  return label ? label->GetObject().GetComponent<eng::TextRenderer>() : nullptr;
+}
+
+// Shrinks a label uniformly until its text fits the box its template gave it (no box: left as it is).
+void FitToBox(eng::TextRenderer* text) {
+  if (!text) return;
+  const eng::Vec2 box = text->RectSize();
+  const eng::Vec3 size = text->TextBounds().size();
+  float s = 1;
+  if (box.x > 0 && size.x > box.x) s = std::min(s, box.x / size.x);
+  if (box.y > 0 && size.y > box.y) s = std::min(s, box.y / size.y);
+  text->GetTransform().SetLocalScale({s, s, 1});
+}
+
 }  // namespace
 
 int Level::WordLength(const std::string& word) {
   // One unit per character, two for a character outside the basic plane.
   return static_cast<int>(utf8::Utf16Length(word));
+}
+
+float Level::SafeTopInset(const eng::Camera& camera) {
+  const eng::Screen& screen = camera.GetScreen();
+  if (screen.height <= 0) return 0;
+  const float hidden = static_cast<float>(screen.height) - screen.safeArea.yMax();
+  return std::max(0.0f, hidden) / static_cast<float>(screen.height) * camera.GetCameraSize().y;
 }
 
 LevelInfo* Level::CurrentLevelInfo() const {
@@ -82,8 +106,8 @@ void Level::Start() {
 
   SetLabel(bookIcon.Get(), Text(GetScene(), StringIds::ExtraWords));
   SetLabel(coinsHolder.Get(), std::to_string(store->Coins()));
-  const std::string number = "<color=green><size=6>" + std::to_string(_levelIndex + 1) + "</size></color>";
-  SetLabel(levelsHolder.Get(), Text(GetScene(), StringIds::CurrentLevel, {number}));
+  SetLevelLabel(_levelIndex + 1);
+  FitToBox(LabelOf(coinsHolder.Get()));
 
   auto wire = [this](eng::Object* holder, eng::Connection& conn, std::string popup) {
     if (auto* button = holder ? holder->GetComponent<Button>() : nullptr)
@@ -110,6 +134,58 @@ void Level::Start() {
   // screenshot is taken and the banner stays hidden.
 }
 
+void Level::Update() {
+  if (_laidOutWithLabels) return;
+  if (SelectionBoard* b = board.Get(); b && b->LiveDisplay()) {
+    _laidOutWithLabels = true;
+    Invalidate();
+  }
+}
+
+bool Level::HasNotification() const {
+  LevelInfo* level = CurrentLevelInfo();
+  return level && level->AllLetters().size() >= NOTIFICATION_MIN_LETTERS;
+}
+
+void Level::SetLevelLabel(int shownNumber) {
+  // Past the last level there is no level to name: the label stays on the last one.
+  shownNumber = std::min(shownNumber, LevelLoader::MAX_LEVELS);
+  const std::string number = "<color=green><size=6>" + std::to_string(shownNumber) + "</size></color>";
+  SetLabel(levelsHolder.Get(), Text(GetScene(), StringIds::CurrentLevel, {number}));
+  PlaceLevelHolder();
+}
+
+void Level::PlaceLevelHolder() {
+  eng::Object* holder = levelsHolder.Get();
+  eng::SpriteRenderer* sprite = rLevelsHolder.Get();
+  eng::TextRenderer* label = LabelOf(holder);
+  if (!holder || !sprite || !label) return;
+  if (!_levelHolderMeasured) {
+    _levelHolderMeasured = true;
+    _levelHolderSize = sprite->Size();
+    _levelLabelBox = label->RectSize();
+  }
+  const eng::Camera& camera = GetScene().GetCamera();
+  const float W = camera.GetCameraSize().x;
+  const float sx = std::max(1e-6f, holder->GetTransform().LossyScale().x);
+  // A long label stretches the holder's middle to the left, as far as the book leaves room; what is
+  // still too long is shrunk.
+  float extra = 0;
+  if (sprite->DrawMode() == eng::SpriteDrawMode::Sliced && _levelLabelBox.x > 0) {
+    float bookRight = rBookIcon ? rBookIcon->GetBounds().max().x : 0;
+    if (eng::TextRenderer* bookLabel = LabelOf(bookIcon.Get())) bookRight = std::max(bookRight, bookLabel->GetBounds().max().x);
+    const float room = (W / 2 - bookRight - BOOK_GAP) / sx - _levelHolderSize.x;
+    extra = std::clamp(label->TextBounds().size().x - _levelLabelBox.x, 0.0f, std::max(0.0f, room));
+    sprite->SetSize({_levelHolderSize.x + extra, _levelHolderSize.y});
+    if (auto* hit = holder->GetComponent<eng::BoxCollider2D>()) hit->SetSize(sprite->Size());
+    label->SetRectSize({_levelLabelBox.x + extra, _levelLabelBox.y});
+  }
+  FitToBox(label);
+  // Right edge on the view's right edge, level with the coins.
+  const eng::Vec3 at = holder->GetTransform().Position();
+  MoveTo(holder, {W / 2 - Extents(sprite).x, at.y, 0});
+}
+
 void Level::OnDestroy() {
   if (SelectionBoard* b = board.Get()) b->HideTutorialHelp();
   _wordSelected.Disconnect();
@@ -131,8 +207,6 @@ void Level::Invalidate() {
   const eng::Camera& camera = GetScene().GetCamera();
   const eng::Vec2 view = camera.GetCameraSize();
   const float W = view.x, H = view.y;
-  const eng::Screen& screen = camera.GetScreen();
-  const bool notched = screen.safeArea.height != static_cast<float>(screen.height);
   const eng::Camera::ReferenceScale ref = camera.GetReferenceScale();
   const float sx = ref.ScaleX();
 
@@ -145,30 +219,40 @@ void Level::Invalidate() {
   MoveTo(boardObject, {0, boardEy - H / 2, 0});  // bottom edge on the bottom of the view
 
   // The top bar: book in the middle, coins on the left, level on the right, level with the coins.
-  const float k = notched ? NOTCH_OFFSET : 0;
-  const float t = notched ? NOTCH_OFFSET : HOLDER_TOP_GAP;
+  // A notch moves it down by the height it hides, so nothing of the bar sits under the cut-out.
+  const float inset = SafeTopInset(camera);
+  const float k = inset;
+  const float t = std::max(HOLDER_TOP_GAP, inset);
   ScaleTo(bookIcon.Get(), sx);
   MoveTo(bookIcon.Get(), {0, H / 2 - Extents(rBookIcon.Get()).y - k, 0});
   ScaleTo(coinsHolder.Get(), sx);
   const eng::Vec3 coinsE = Extents(rCoinsHolder.Get());
   MoveTo(coinsHolder.Get(), {coinsE.x - W / 2, H / 2 - coinsE.y - t, 0});
   ScaleTo(levelsHolder.Get(), sx);
-  MoveTo(levelsHolder.Get(), {W / 2 - Extents(rLevelsHolder.Get()).x, H / 2 - coinsE.y - t, 0});
+  MoveTo(levelsHolder.Get(), {0, H / 2 - coinsE.y - t, 0});
+  PlaceLevelHolder();
 
-  // The band between the top bar and the board.
+  // From the top down: the top bar, the word-length strip's lane (on levels that show it), the grid's
+  // band, the room the word labels take when they pop, the board. Nothing is drawn over a cell.
   const float coinsY = coinsHolder ? coinsHolder->GetTransform().Position().y : H / 2 - coinsE.y - t;
+  float barBottom = coinsY - coinsE.y - 0.8f;
+  if (eng::TextRenderer* bookLabel = LabelOf(bookIcon.Get())) barBottom = std::min(barBottom, bookLabel->GetBounds().min().y - BAND_GAP);
+  float laneHeight = 0;
+  if (LevelNotification* strip = notification.Get(); strip && HasNotification())
+    laneHeight = strip->GetBounds().size().y * NOTIFICATION_GROWTH;
   const float boardY = boardObject ? boardObject->GetTransform().Position().y : -H / 2;
+  const float labelsReach = board ? board->WordLabelReach() : 0;
   const float left = -W / 2 + 0.2f, right = W / 2 - 0.2f;
-  const float top = coinsY - coinsE.y - 0.8f;
-  const float bottom = boardY + boardEy;
+  const float top = barBottom - laneHeight - BAND_GAP;
+  const float bottom = boardY + boardEy + labelsReach + BAND_GAP;
   for (eng::Object* o : GetScene().FindObjectsWithTag("top")) o->GetTransform().SetPosition({left, top, 0});
   for (eng::Object* o : GetScene().FindObjectsWithTag("bottom")) o->GetTransform().SetPosition({right, bottom, 0});
-  // The translucent band behind the top bar, if the template has one, spans the view and reaches a
-  // little into the grid's band, so its rim stays clear of the book's label.
+  // The translucent band behind the top bar, if the template has one, spans the view down to the bar's bottom.
   if (eng::Transform* bar = GetTransform().Find("TopBar"))
     if (auto* r = bar->GetObject().GetComponent<eng::SpriteRenderer>()) {
       bar->SetPosition({0, H / 2, 0});
-      r->SetSize({W / std::max(1e-3f, bar->LossyScale().x), std::max(0.0f, H / 2 - top + TOP_BAR_OVERLAP)});
+      r->SetSize({W / std::max(1e-3f, bar->LossyScale().x),
+                  std::max(0.0f, H / 2 - barBottom) / std::max(1e-3f, bar->LossyScale().y)});
     }
 
   // The grid, centred in the band, never larger than MAX_GRID_SCALE.
@@ -176,13 +260,13 @@ void Level::Invalidate() {
     const eng::Vec2 size = grid->GetSize();
     float s = MAX_GRID_SCALE;
     if (size.x > 0) s = std::min(s, (right - left) / size.x);
-    if (size.y > 0) s = std::min(s, (top - bottom) / size.y);
+    if (size.y > 0) s = std::min(s, std::max(0.0f, top - bottom) / size.y);
     eng::Transform& g = grid->GetTransform();
     g.SetLocalScale({s, s, 0});
     g.SetPosition({-size.x * s / 2, top - ((top - bottom) - size.y * s) / 2, 0});
   }
 
-  if (LevelNotification* strip = notification.Get()) strip->GetTransform().SetPosition({0, top, 0});
+  if (LevelNotification* strip = notification.Get()) strip->GetTransform().SetPosition({0, barBottom - laneHeight / 2, 0});
 }
 
 void Level::OnWordSelected(const std::string& word) {
@@ -201,7 +285,7 @@ void Level::OnWordSelected(const std::string& word) {
       if (!level || level->AllLetters().size() < NOTIFICATION_MIN_LETTERS) break;
       const std::vector<int> lengths = calculateLetters();
       if (std::find(lengths.begin(), lengths.end(), WordLength(word)) == lengths.end())
-        ShowNotification(0.5f, 0.6f, 3, 1.1f);
+        ShowNotification(0.5f, 0.6f, 3, NOTIFICATION_GROWTH);
       break;
     }
     case WordMarkUp::Extra:
@@ -230,10 +314,14 @@ void Level::OnPowerUpSelected(const std::string& powerup) {
 void Level::LevelUpdated(int level) {
   eng::log::Info("LevelUpdated: " + std::to_string(level) + " , Persistency.Instance.CurrentLevel: " +
                  std::to_string(GetScene().Service<Persistency>().CurrentLevel()));
-  SetLabel(levelsHolder.Get(), Text(GetScene(), StringIds::CurrentLevel, {level + 1}));
+  // The next level's number, in the same style as the one the screen opened with.
+  SetLevelLabel(level + 1);
 }
 
-void Level::CoinsUpdated(int coins) { SetLabel(coinsHolder.Get(), std::to_string(coins)); }
+void Level::CoinsUpdated(int coins) {
+  SetLabel(coinsHolder.Get(), std::to_string(coins));
+  FitToBox(LabelOf(coinsHolder.Get()));
+}
 
 void Level::onScreenshotReadyEvent(bool finished) {
   eng::log::Info(std::string("onScreenshotReadyEvent , finished? ") + (finished ? "True" : "False"));
@@ -255,7 +343,7 @@ void Level::ShowNotification(float moveEffectDuration1, float moveEffectDuration
 
 eng::Routine Level::DisplayNotification() {
   co_await eng::WaitForSeconds(NOTIFICATION_DELAY);
-  ShowNotification(0.5f, 0.6f, 3, 1.1f);
+  ShowNotification(0.5f, 0.6f, 3, NOTIFICATION_GROWTH);
 }
 
 std::vector<int> Level::calculateLetters() const {

@@ -14,6 +14,7 @@
 #include "engine/Tween.h"
 
 namespace eng {
+class Camera;
 class SpriteRenderer;
 class TextRenderer;
 }  // namespace eng
@@ -24,16 +25,18 @@ class LevelInfo;
 
 class Level : public eng::Component {
  public:
-  // How far the top bar moves down on a notched screen, and its gap below the top edge otherwise.
-  static constexpr float NOTCH_OFFSET = 0.7f;
+  // The holders' gap below the top edge of the view (on a notched screen: below its safe area, at least).
   static constexpr float HOLDER_TOP_GAP = 0.195f;
-  // How far the band behind the top bar reaches into the grid's band.
-  static constexpr float TOP_BAR_OVERLAP = 0.3f;
+  // Room kept clear above and below the grid, and between the book and a stretched level holder.
+  static constexpr float BAND_GAP = 0.1f;
+  static constexpr float BOOK_GAP = 0.25f;
   // The grid is never drawn larger than this.
   static constexpr float MAX_GRID_SCALE = 0.7f;
   // Seconds before the word-length strip first shows on a level of this many letters or more.
   static constexpr double NOTIFICATION_DELAY = 3.0;
   static constexpr std::size_t NOTIFICATION_MIN_LETTERS = 5;
+  // How much the strip grows while it is read.
+  static constexpr float NOTIFICATION_GROWTH = 1.1f;
 
   // Template data: the top-bar objects, the banner and the three templates built at start-up.
   eng::Ref<eng::Object> bookIcon;
@@ -74,10 +77,20 @@ class Level : public eng::Component {
 
   // Word length as the game counts it: UTF-16 code units.
   static int WordLength(const std::string& word);
+  // Height of the strip of the screen's top hidden by a notch, in world units (0 without one).
+  static float SafeTopInset(const eng::Camera& camera);
 
  private:
   void Start() override;
+  // Lays the screen out again on the first frame, once the wheel has made its word labels.
+  void Update() override;
   void OnDestroy() override;
+
+  // The level label in its style, shrunk to its holder, and the holder stretched if it needs room.
+  void SetLevelLabel(int shownNumber);
+  void PlaceLevelHolder();
+  // Whether this level shows the word-length strip at all.
+  bool HasNotification() const;
 
   eng::Routine DisplayNotification();
   void SetLabel(eng::Object* holder, const std::string& text);
@@ -88,6 +101,10 @@ class Level : public eng::Component {
   eng::Ref<eng::SpriteRenderer> rSelectionBoard, rBookIcon, rCoinsHolder, rLevelsHolder;
   eng::Tween _bookShake;
   int _levelIndex = -1;  // the saved current level this screen was built for
+  bool _laidOutWithLabels = false;
+  // The level holder's size and its label's box as the template made them.
+  bool _levelHolderMeasured = false;
+  eng::Vec2 _levelHolderSize{}, _levelLabelBox{};
 
   eng::Connection _wordSelected, _powerUpSelected, _levelUpdated, _coinsUpdated;
   eng::Connection _bookClick, _coinsClick, _levelsClick;

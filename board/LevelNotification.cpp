@@ -1,5 +1,7 @@
 #include "board/LevelNotification.h"
 
+#include <algorithm>
+
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "engine/Scene.h"
@@ -28,6 +30,7 @@ void LevelNotification::Start() { PlaceOffScreen(); }
 void LevelNotification::PlaceOffScreen() {
   if (_placed) return;
   _placed = true;
+  _restScale = GetTransform().LocalScale();
   if (eng::Object* rect = _rect.Get()) {
     eng::Transform& t = rect->GetTransform();
     const eng::Vec3 p = t.Position();
@@ -43,8 +46,12 @@ void LevelNotification::PlayText(const std::string& text, float moveEffectDurati
   _rectMove.Kill();
   _textMove.Kill();
   _scale.Kill();
+  GetTransform().SetLocalScale(_restScale);
   eng::TextRenderer* mesh = _mesh.Get();
-  if (mesh) mesh->SetText(text);
+  if (mesh) {
+    mesh->SetText(text);
+    FitText(scaleEffectFactor);
+  }
   if (eng::Object* rect = _rect.Get())
     _rectMove = eng::tween::MoveX(rect->GetTransform(), 0, moveEffectDuration1).SetEase(eng::Ease::OutSine);
   if (!mesh) return;
@@ -62,9 +69,23 @@ void LevelNotification::TweenScale(float scaleEffectDuration, float scaleEffectF
   _scale.Kill();
   eng::Ref<LevelNotification> self(this);
   const float d1 = moveEffectDuration1, d2 = moveEffectDuration2;
-  _scale = eng::tween::Scale(GetTransform(), scaleEffectFactor, scaleEffectDuration).OnComplete([self, d1, d2] {
+  // Grows relative to its own scale: on a screen narrower or wider than the reference an absolute
+  // scale would stretch the strip past the view or shrink it.
+  _scale = eng::tween::Scale(GetTransform(), _restScale * scaleEffectFactor, scaleEffectDuration).OnComplete([self, d1, d2] {
     if (LevelNotification* n = self.Get()) n->RemoveNotification(d1, d2);
   });
+}
+
+void LevelNotification::FitText(float f) {
+  eng::TextRenderer* mesh = _mesh.Get();
+  if (!mesh) return;
+  // The strip's scale follows the view's width and height apart; the text keeps the height's and
+  // shrinks only if it would not fit the strip with a margin at either end.
+  const float width = mesh->TextBounds().size().x;
+  const float room = GetBounds().size().x * 0.92f / std::max(1.0f, f);
+  float u = _restScale.y;
+  if (width > 0 && width * u > room) u = room / width;
+  mesh->GetTransform().SetLocalScale({_restScale.x != 0 ? u / _restScale.x : 1, _restScale.y != 0 ? u / _restScale.y : 1, 1});
 }
 
 void LevelNotification::RemoveNotification(float moveEffectDuration1, float moveEffectDuration2) {

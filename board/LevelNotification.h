@@ -30,13 +30,18 @@ class LevelNotification : public eng::Component {
   // World x of the background and of the text while they wait off-screen.
   float RectOffX() const;
   float TextOffX() const;
+  // The strip's own scale, from which every growth starts.
+  eng::Vec3 RestScale() const { return _restScale; }
 
  private:
   // Before the first slide-in (the strip's first frame, or the first PlayText if that comes sooner):
   // both parts wait off-screen, on opposite sides.
   void Start() override;
   void PlaceOffScreen();
+  // The text drawn as wide as it is tall, and narrow enough to stay on the strip once it has grown by f.
+  void FitText(float f);
 
   bool _placed = false;
+  eng::Vec3 _restScale{1, 1, 1};
   eng::Tween _rectMove, _textMove, _scale;
 };

@@ -335,6 +335,19 @@ void SelectionBoard::DisplayWordSelection() {
   if (auto* r = GetComponent<eng::SpriteRenderer>()) E = r->GetBounds().extents.y;
   const float D = GetTransform().Position().Length();
   eng::Transform& lt = live->GetTransform();
-  lt.SetPosition({lt.Position().x, E - D + 0.1f, 0});
+  lt.SetPosition({lt.Position().x, E - D + LABEL_ABOVE_BOARD, 0});
   if (SelectionDisplay* v = _selectionDisplayValidation.Get()) v->GetTransform().SetPosition(lt.Position());
+}
+
+float SelectionBoard::WordLabelReach() const {
+  float half = 0;
+  if (SelectionDisplay* live = _selectionDisplay.Get())
+    if (auto* r = live->GetComponent<eng::SpriteRenderer>()) half = r->GetBounds().extents.y;
+  if (SelectionDisplay* v = _selectionDisplayValidation.Get())
+    if (auto* r = v->GetComponent<eng::SpriteRenderer>()) {
+      // Measured at rest; the elastic ease of an extra word overshoots its end by about a tenth of the growth.
+      const float restHalf = r->GetBounds().extents.y * _validationRestScale.y / std::max(1e-6f, v->GetTransform().LocalScale().y);
+      half = std::max(half, restHalf * (1 + (VERDICT_POP - 1) * 1.25f));
+    }
+  return half > 0 ? LABEL_ABOVE_BOARD + half : 0;
 }

@@ -25,6 +25,8 @@ class SelectionBoard : public eng::Component {
  public:
   // How much a correct or extra word's label grows over its own size.
   static constexpr float VERDICT_POP = 1.2f;
+  // The word labels' centre above the board's top edge.
+  static constexpr float LABEL_ABOVE_BOARD = 0.1f;
 
   using WordSelected = eng::Event<std::string>;
   using PowerUpSelected = eng::Event<std::string>;
@@ -57,6 +59,9 @@ class SelectionBoard : public eng::Component {
   void EndVerdict();
   // Keeps the live label on the selected word, just above the board.
   void DisplayWordSelection();
+  // How far above the board's top edge the word labels reach at their largest (a verdict's pop, its
+  // ease's overshoot included); 0 before the labels exist.
+  float WordLabelReach() const;
 
   const std::vector<eng::Ref<BoardLetter>>& LetterInstances() const { return _letterInstances; }
   const std::vector<eng::Ref<BoardLetter>>& LetterSeq() const { return _letterSeq; }

@@ -33,10 +33,12 @@ eng::TextRenderer& Label(eng::Object& parent, eng::Vec3 at, float fontSize, int 
   return text;
 }
 
-// A top-bar item: a pressable sprite with a collider over it and a label.
-eng::Object& TopItem(eng::Object& root, const char* name, const char* art, eng::Vec3 at) {
+// A top-bar item: a pressable sprite with a collider over it and a label. A sliced one can be
+// stretched by the layout (its size here is the art's own).
+eng::Object& TopItem(eng::Object& root, const char* name, const char* art, eng::Vec3 at, eng::Vec2 slicedSize = {}) {
   eng::Object& item = build::Child(root, name, at);
-  auto& sprite = build::Sprite(item, art, sorting::Screen, 5);
+  auto& sprite = slicedSize.x > 0 ? build::SlicedSprite(item, art, slicedSize, sorting::Screen, 5)
+                                  : build::Sprite(item, art, sorting::Screen, 5);
   const eng::Rect r = sprite.LocalRect();
   item.AddComponent<eng::BoxCollider2D>(eng::Vec2{r.width, r.height});
   item.AddComponent<Button>();
@@ -51,20 +53,27 @@ QV_TEMPLATE("Level", [](eng::Object& root) {
   eng::Object& bar = build::Child(root, "TopBar", {0, kViewTop, 0});
   build::SlicedSprite(bar, "Art/TopBar/bar", {40, 2.3f}, sorting::Screen, 0);
 
+  // Each holder's label has a box, its part of the holder right of the badge: the layout shrinks a
+  // label that would not fit it.
   eng::Object& coins = TopItem(root, "CoinsHolder", "Art/TopBar/coin_holder", {-3.7f, 8.855f, 0});
-  Label(coins, {0.3f, 0.01f, 0}, 4.6f, 6, palette::TextLight).SetText("0");
+  auto& coinsLabel = Label(coins, {0.3f, 0.01f, 0}, 4.6f, 6, palette::TextLight);
+  coinsLabel.SetText("0");
+  coinsLabel.SetRectSize({1.8f, 0.76f});
 
   eng::Object& book = TopItem(root, "BookIcon", "Art/Icons/book", {0, 8.96f, 0});
   Label(book, {0, -0.86f, 0}, 3.1f, 6, palette::TextLight);
 
-  eng::Object& levels = TopItem(root, "LevelsHolder", "Art/TopBar/level_holder", {3.7f, 8.855f, 0});
-  Label(levels, {0.45f, 0.01f, 0}, 3.8f, 6, palette::TextLight);
+  // The level holder stretches between its star and its right end for a long level number.
+  eng::Object& levels = TopItem(root, "LevelsHolder", "Art/TopBar/level_holder", {3.7f, 8.855f, 0}, {3.4f, 1.1f});
+  Label(levels, {0.45f, 0.01f, 0}, 3.8f, 6, palette::TextLight).SetRectSize({2.1f, 0.76f});
 
   // Shown instead of the top bar while a help screenshot is taken.
   eng::Object& banner = build::Child(root, "ScreenshotBanner", {0, 8.6f, 0});
   eng::Object& back = build::Child(banner, "Back");
   build::SlicedSprite(back, "Art/Popups/banner", {8, 1.4f}, sorting::Screen, 7);
   Label(banner, {0, 0.02f, 0}, 6.5f, 8, palette::TextLight).SetText("ΚΟΡΒΑΝΗ");
+  // Hidden from the start: the screen is drawn once before its start-up hides it.
+  banner.SetActive(false);
 
   // The grid's band, set by the layout: top-left and bottom-right corners.
   build::Child(root, "BandTop").SetTag("top");

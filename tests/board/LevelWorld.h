@@ -82,8 +82,10 @@ struct ScreenDef {
 
 class LevelWorld {
  public:
-  explicit LevelWorld(std::vector<std::string> levels = AllLevels(), ScreenDef screen = {})
+  // startLevel: the saved current level the run starts at (the loader reads the files around it).
+  explicit LevelWorld(std::vector<std::string> levels = AllLevels(), ScreenDef screen = {}, int startLevel = 0)
       : levels_(std::move(levels)), screen_(screen) {
+    if (startLevel > 0) Persistency::Instance()->SetCurrentLevel(startLevel);
     Start();
   }
   ~LevelWorld() { scene_.reset(); }

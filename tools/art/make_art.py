@@ -587,7 +587,7 @@ def topbar():
             path("M0 0 H160 V126 Q160 164 122 164 H38 Q0 164 0 126 Z", fill="TopBar")],
            slice_=(48, 8, 48, 64), pivot=(0.5, 0.0), note="top bar band; stretch to the view width")
 
-    def holder(rel, note, badge):
+    def holder(rel, note, badge, slice_=None):
         w, h = 340, 110
         body = [rect(30, 18, w - 36, 76, 38, fill="Holder", stroke="HolderEdge", width=4)]
         c, d = coin_face(56, 56, 50) if badge == "coin" else ([], [])
@@ -599,12 +599,13 @@ def topbar():
             body += [path(rounded_poly_path(star_points(56, 58, 52, 26, 5, -90), 8), fill="OrangeRim"),
                      path(rounded_poly_path(star_points(56, 54, 50, 25, 5, -90), 8), fill="CoinGold"),
                      path(rounded_poly_path(star_points(56, 54, 26, 13, 5, -90), 4), fill="CoinLight")]
-        sprite(sec, rel, w, h, body, d, note=note)
+        sprite(sec, rel, w, h, body, d, slice_=slice_, note=note)
 
     holder("TopBar/coin_holder.svg", "coinsHolder: coin balance, opens the store; text TextLight, x 110-290",
            "coin")
-    holder("TopBar/level_holder.svg", "levelsHolder: level label, opens settings; text TextLight, x 110-320",
-           "star")
+    # Stretches between the star and the right end when a long level number needs the room.
+    holder("TopBar/level_holder.svg", "levelsHolder: level label, opens settings; text TextLight, x 110-320; "
+           "stretch the width for long labels", "star", slice_=(110, 0, 48, 0))
 
 
 # --- popups ---------------------------------------------------------------------------

@@ -1,0 +1,281 @@
+// What the player must read stays whole and uncovered on every screen shape, through real frames: the
+// top bar's texts inside their holders, nothing drawn over a grid cell (top bar, word-length strip, word
+// labels, wheel), everything inside the view and the top bar inside the safe area. For wheels of 3, 5 and
+// 7 letters and the largest grid (10 rows of 9), at level numbers of one, three and four digits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/LevelNotification.h"
+#include "board/SelectionDisplay.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextRenderer.h"
+#include "engine/Tween.h"
+#include "engine/Utf8.h"
+#include "grid/LetterContainer.h"
+#include "tests/board/LevelWorld.h"
+
+namespace {
+
+using leveltest::LevelWorld;
+using leveltest::ScreenDef;
+
+struct Placed {
+  const char* dir;
+  std::string word;
+  int x, y;
+};
+
+// A level object whose grid is made from its placed words.
+std::string LevelOf(int rows, int columns, const std::vector<Placed>& words, const std::vector<std::string>& extras) {
+  std::vector<std::vector<std::string>> grid(rows, std::vector<std::string>(columns));
+  std::string placed, all;
+  for (const Placed& w : words) {
+    const auto letters = utf8::Letters(w.word);
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+      const int d = static_cast<int>(i);
+      grid[w.y + (w.dir[0] == 'y' ? d : 0)][w.x + (w.dir[0] == 'x' ? d : 0)] = letters[i];
+    }
+    placed += std::string(placed.empty() ? "" : ",") + R"({"dir":")" + w.dir + R"(","word":")" + w.word +
+              R"(","start":{"x":)" + std::to_string(w.x) + R"(,"y":)" + std::to_string(w.y) + "}}";
+    all += std::string(all.empty() ? "" : ",") + "\"" + w.word + "\"";
+  }
+  for (const std::string& e : extras) all += ",\"" + e + "\"";
+  std::string rowsJson;
+  for (const auto& row : grid) {
+    std::string r;
+    for (const std::string& c : row) r += std::string(r.empty() ? "" : ",") + (c.empty() ? "null" : "\"" + c + "\"");
+    rowsJson += std::string(rowsJson.empty() ? "" : ",") + "[" + r + "]";
+  }
+  return leveltest::LevelJson("[" + rowsJson + "]", "[" + placed + "]", "[" + all + "]");
+}
+
+// The largest grid the levels have: 10 rows of 9 columns, on a wheel of seven letters.
+//   Α Β Γ Δ Ε Ζ Η . .
+//   Γ . . . . . Ζ . .
+//   Β . . . . . Ε . .
+//   Δ . . . . . Δ . Α
+//   Ζ . . . . . Γ . Β
+//   Ε . . . . . Β . Γ
+//   Η . . . Γ Β Α Δ Ε
+//   . . . . . . . . Δ
+//   . . . . . . . . Ζ
+//   . . Β Γ Α Ε Δ Ζ Η
+std::string Largest() {
+  return LevelOf(10, 9,
+                 {{"x", "ΑΒΓΔΕΖΗ", 0, 0},
+                  {"y", "ΑΓΒΔΖΕΗ", 0, 0},
+                  {"y", "ΗΖΕΔΓΒΑ", 6, 0},
+                  {"x", "ΓΒΑΔΕ", 4, 6},
+                  {"y", "ΑΒΓΕΔΖΗ", 8, 3},
+                  {"x", "ΒΓΑΕΔΖΗ", 2, 9}},
+                 {"ΗΖΕ"});
+}
+
+struct Shape {
+  const char* name;
+  ScreenDef screen;
+};
+
+struct Wheel {
+  const char* name;
+  std::string (*level)();
+  std::vector<std::string> words;  // spelt while the screen is watched: extra and grid words that pop the label
+};
+
+struct Number {
+  const char* name;
+  int index;  // the level shown is index + 1
+};
+
+const Shape kShapes[] = {
+    {"Phone_540x960", {540, 960}},
+    {"Reference_1080x1920", {1080, 1920}},
+    {"Square_768x1024", {768, 1024}},
+    {"Square_1080x1620", {1080, 1620}},
+    {"Medium_1200x1920", {1200, 1920}},
+    {"Narrow_1080x2340", {1080, 2340}},
+    {"Notched_540x960", {540, 960, 0.045f}},
+    {"Notched_1080x2340", {1080, 2340, 0.045f}},
+};
+
+const Wheel kWheels[] = {
+    {"Three", leveltest::Three, {"ΒΑΓ"}},
+    {"Five", leveltest::Five, {"ΒΑΔ", "ΑΕΔ"}},
+    {"Seven", leveltest::Wide, {"ΗΑΒ"}},
+    {"Largest", Largest, {"ΗΖΕ", "ΓΒΑΔΕ"}},
+};
+
+const Number kNumbers[] = {{"OneDigit", 8}, {"ThreeDigits", 887}, {"FourDigits", 2923}};
+
+using Case = std::tuple<Shape, Wheel, Number>;
+
+bool Overlap(const eng::Bounds& a, const eng::Bounds& b, float slack = 1e-3f) {
+  return a.min().x < b.max().x - slack && b.min().x < a.max().x - slack && a.min().y < b.max().y - slack &&
+         b.min().y < a.max().y - slack;
+}
+
+bool Inside(const eng::Bounds& b, float xMin, float xMax, float yMin, float yMax, float slack = 1e-3f) {
+  return b.min().x >= xMin - slack && b.max().x <= xMax + slack && b.min().y >= yMin - slack && b.max().y <= yMax + slack;
+}
+
+std::string Describe(const eng::Bounds& b) {
+  std::ostringstream s;
+  s << "[" << b.min().x << ", " << b.max().x << "] x [" << b.min().y << ", " << b.max().y << "]";
+  return s.str();
+}
+
+eng::TextRenderer* LabelOf(eng::Object* holder) {
+  eng::Transform* label = holder ? holder->GetTransform().Find("Label") : nullptr;
+  return label ? label->GetObject().GetComponent<eng::TextRenderer>() : nullptr;
+}
+
+class LevelScreenLayout : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    const auto& [shape, wheel, number] = GetParam();
+    world = std::make_unique<LevelWorld>(std::vector<std::string>{wheel.level()}, shape.screen, number.index);
+    level = &world->Show(number.index);
+    ASSERT_NE(level->Cross(), nullptr);
+    ASSERT_NE(level->Board(), nullptr);
+    const eng::Camera& camera = world->Scene().GetCamera();
+    view = camera.ViewRect();
+    safeTop = view.yMax() - Level::SafeTopInset(camera);
+  }
+
+  // Everything the player must read, checked on the frame just drawn.
+  void Check(const char* when) {
+    SCOPED_TRACE(when);
+    ++checked;
+    std::vector<std::pair<std::string, eng::Bounds>> covers;
+    auto sprite = [](eng::Object* o) { return o ? o->GetComponent<eng::SpriteRenderer>() : nullptr; };
+
+    // The top bar: inside the view and its safe area, each text inside its holder, right of the badge.
+    if (eng::Transform* bar = level->GetTransform().Find("TopBar")) covers.emplace_back("top bar", sprite(&bar->GetObject())->GetBounds());
+    // The book's shake on an extra word swells it for a moment: it is held to the rules at rest.
+    const bool bookShakes = eng::tween::IsTweening(level->bookIcon->GetTransform());
+    for (eng::Object* item : {level->bookIcon.Get(), level->coinsHolder.Get(), level->levelsHolder.Get()}) {
+      const eng::Bounds b = sprite(item)->GetBounds();
+      if (item == level->bookIcon.Get() && bookShakes) {
+        covers.emplace_back(item->Name(), b);
+        covers.emplace_back("book label", LabelOf(item)->GetBounds());
+        continue;
+      }
+      EXPECT_TRUE(Inside(b, view.xMin(), view.xMax(), view.yMin(), safeTop)) << item->Name() << " " << Describe(b);
+      covers.emplace_back(item->Name(), b);
+      const eng::Bounds text = LabelOf(item)->GetBounds();
+      covers.emplace_back(item->Name() + " label", text);
+      EXPECT_TRUE(Inside(text, view.xMin(), view.xMax(), view.yMin(), safeTop)) << item->Name() << " label " << Describe(text);
+      if (item == level->bookIcon.Get()) continue;
+      // The badge (coin or star) fills the holder art's first 110 of 340 px.
+      const float badge = 1.1f * item->GetTransform().LossyScale().x;
+      EXPECT_TRUE(Inside(text, b.min().x + badge, b.max().x, b.min().y, b.max().y))
+          << item->Name() << ": text " << Describe(text) << " holder " << Describe(b);
+    }
+    const eng::Bounds book = LabelOf(level->bookIcon.Get())->GetBounds();
+    for (eng::Object* holder : {level->coinsHolder.Get(), level->levelsHolder.Get()})
+      EXPECT_TRUE(bookShakes || !Overlap(book, sprite(holder)->GetBounds()))
+          << "the book's label " << Describe(book) << " runs into " << holder->Name() << " " << Describe(sprite(holder)->GetBounds());
+
+    // The word-length strip, while it is up: whole inside the view.
+    LevelNotification* strip = level->Notification();
+    if (strip && strip->GetObject().ActiveInHierarchy()) {
+      const eng::Bounds rect = strip->GetBounds(), text = strip->_mesh->GetBounds();
+      covers.emplace_back("strip", rect);
+      covers.emplace_back("strip text", text);
+      if (std::fabs(strip->_mesh->GetTransform().Position().x) < 1e-3f && std::fabs(strip->_rect->GetTransform().Position().x) < 1e-3f) {
+        EXPECT_TRUE(Inside(text, view.xMin(), view.xMax(), rect.min().y, rect.max().y)) << "strip text " << Describe(text);
+        EXPECT_GE(rect.size().x, view.width - 1e-3f) << "the strip spans the view";
+        EXPECT_LE(rect.size().x, view.width * Level::NOTIFICATION_GROWTH + 1e-3f) << "and grows by a tenth at most";
+        stripSeen = true;
+      }
+    }
+
+    // The word labels above the wheel, while they show a word, and the wheel itself.
+    for (SelectionDisplay* d : {level->Board()->LiveDisplay(), level->Board()->ValidationDisplay()}) {
+      if (!d || !d->GetObject().ActiveInHierarchy() || d->Word() == " ") continue;
+      const eng::Bounds b = d->GetComponent<eng::SpriteRenderer>()->GetBounds();
+      covers.emplace_back("word label", b);
+      EXPECT_TRUE(Inside(b, view.xMin(), view.xMax(), view.yMin(), view.yMax())) << "word label " << Describe(b);
+    }
+    covers.emplace_back("wheel", level->Board()->GetComponent<eng::SpriteRenderer>()->GetBounds());
+    const eng::Bounds disc = level->Board()->GetComponent<eng::SpriteRenderer>()->GetBounds();
+    for (const auto& t : level->Board()->LetterInstances()) {
+      // Round tiles: their face's radius about their centre, inside the disc and the view.
+      auto* face = t->GetObject().GetTransform().Find("Tile")->GetObject().GetComponent<eng::SpriteRenderer>();
+      const float r = face->GetBounds().extents.x;
+      const eng::Vec3 c = t->GetTransform().Position();
+      EXPECT_LE(eng::Vec2::Distance(c.xy(), disc.center.xy()) + r, disc.extents.x + 1e-3f) << t->Value() << " leaves the disc";
+      EXPECT_TRUE(Inside(eng::Bounds{c, {r, r, 0}}, view.xMin(), view.xMax(), view.yMin(), view.yMax())) << t->Value();
+    }
+
+    // No cell under any of them, every cell inside the view.
+    for (LetterContainer* cell : level->Cross()->GetObject().GetComponentsInChildren<LetterContainer>()) {
+      const eng::Bounds b = cell->letterContainer->GetComponent<eng::SpriteRenderer>()->GetBounds();
+      EXPECT_TRUE(Inside(b, view.xMin(), view.xMax(), view.yMin(), view.yMax())) << "cell " << Describe(b);
+      for (const auto& [what, cover] : covers)
+        if (Overlap(b, cover)) {
+          ADD_FAILURE() << what << " " << Describe(cover) << " covers the cell " << Describe(b);
+          return;
+        }
+    }
+  }
+
+  void RunChecking(double seconds, const char* when) {
+    const double end = world->Scene().GetTime().time + seconds;
+    while (world->Scene().GetTime().time < end && !HasFatalFailure()) {
+      world->Scene().Frame();
+      Check(when);
+    }
+  }
+
+  void SpellChecking(const std::string& word) {
+    ASSERT_TRUE(world->Player().Spell(word)) << word;
+    for (int guard = 0; guard < 1000 && !world->Player().Idle(); ++guard) {
+      world->Scene().Frame();
+      Check(word.c_str());
+    }
+    RunChecking(1.2, word.c_str());  // the verdict's pop or shake to its end
+  }
+
+  std::unique_ptr<LevelWorld> world;
+  Level* level = nullptr;
+  eng::Rect view{};
+  float safeTop = 0;
+  int checked = 0;
+  bool stripSeen = false;
+};
+
+TEST_P(LevelScreenLayout, NothingCoversOrCutsWhatThePlayerReads) {
+  const auto& [shape, wheel, number] = GetParam();
+  Check("start");
+  // The first showing of the word-length strip: in at 3 s, grown, out by 7.6 s.
+  RunChecking(8, "the strip");
+  for (const std::string& w : wheel.words) SpellChecking(w);
+  EXPECT_EQ(stripSeen, level->Board()->LetterInstances().size() >= Level::NOTIFICATION_MIN_LETTERS);
+  EXPECT_GT(checked, 400);
+
+  // The grid in its band, never above its largest scale; the level holder level with the coins.
+  eng::Object* top = world->Scene().FindObjectWithTag("top");
+  eng::Object* bottom = world->Scene().FindObjectWithTag("bottom");
+  ASSERT_TRUE(top && bottom);
+  const eng::Vec3 tl = top->GetTransform().Position(), br = bottom->GetTransform().Position();
+  for (LetterContainer* cell : level->Cross()->GetObject().GetComponentsInChildren<LetterContainer>())
+    EXPECT_TRUE(Inside(cell->letterContainer->GetComponent<eng::SpriteRenderer>()->GetBounds(), tl.x, br.x, br.y, tl.y, 0.02f));
+  EXPECT_LE(level->Cross()->GetTransform().LocalScale().x, Level::MAX_GRID_SCALE + 1e-6f);
+  EXPECT_NEAR(level->levelsHolder->GetTransform().Position().y, level->coinsHolder->GetTransform().Position().y, 1e-4);
+  EXPECT_NE(LabelOf(level->levelsHolder.Get())->Text().find(std::to_string(number.index + 1)), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelScreenLayout,
+                         ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::ValuesIn(kWheels),
+                                            ::testing::ValuesIn(kNumbers)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name + "_" +
+                                  std::get<2>(info.param).name;
+                         });
+
+}  // namespace
