@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/LevelNotification.h"
+#include "board/PowerUp.h"
 #include "board/SelectionDisplay.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
@@ -202,6 +203,13 @@ class LevelScreenLayout : public ::testing::TestWithParam<Case> {
       EXPECT_TRUE(Inside(b, view.xMin(), view.xMax(), view.yMin(), view.yMax())) << "word label " << Describe(b);
     }
     covers.emplace_back("wheel", level->Board()->GetComponent<eng::SpriteRenderer>()->GetBounds());
+    for (auto type : {PowerUp::PowerType::AskFriend, PowerUp::PowerType::Hint, PowerUp::PowerType::Mega, PowerUp::PowerType::Shuffle}) {
+      PowerUp* p = level->Board()->PowerUpButton(type);
+      if (!p || !p->GetObject().ActiveInHierarchy()) continue;
+      const eng::Bounds b = p->GetComponent<eng::SpriteRenderer>()->GetBounds();
+      covers.emplace_back(std::string(PowerUp::Name(type)) + " button", b);
+      EXPECT_TRUE(Inside(b, view.xMin(), view.xMax(), view.yMin(), view.yMax())) << PowerUp::Name(type) << " " << Describe(b);
+    }
     const eng::Bounds disc = level->Board()->GetComponent<eng::SpriteRenderer>()->GetBounds();
     for (const auto& t : level->Board()->LetterInstances()) {
       // Round tiles: their face's radius about their centre, inside the disc and the view.

@@ -279,7 +279,8 @@ TEST(LevelScreen, ALevelCompleteOnEntryShowsItsOwnWheelUnderItsGridThenIsCleared
   EXPECT_EQ(level.Cross()->Rows(), 3);
   EXPECT_EQ(level.Cross()->Columns(), 4);
   EXPECT_EQ(level.Cross()->At(2, 3)->letterContainer->GetLetter(), std::optional<std::string>("Β"));
-  EXPECT_EQ(LabelOf(level.levelsHolder.Get()), world.Text(StringIds::CurrentLevel, {kFour + 2}));
+  EXPECT_EQ(LabelOf(level.levelsHolder.Get()),
+            world.Text(StringIds::CurrentLevel, {"<color=green><size=6>" + std::to_string(kFour + 2) + "</size></color>"}));
   EXPECT_TRUE(leveltest::PopupAsked(log, *world.GetManager().PopUpManager(), PopUpManager::LEVEL_CLEARED));
   world.Run(3);
   EXPECT_EQ(world.Store().CurrentLevel(), kFour + 1) << "cleared once only";
