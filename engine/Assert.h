@@ -15,5 +15,4 @@ bool AssertFailed(std::string_view condition, std::string_view message, const ch
 
 }  // namespace eng
 
-#define QV_ASSERT(cond, message) \
-  (static_cast<bool>(cond) || ::eng::AssertFailed(#cond, (message), __FILE__, __LINE__))
+#define QV_ASSERT(cond, message) (static_cast<bool>(cond) || ::eng::AssertFailed(#cond, (message), __FILE__, __LINE__))

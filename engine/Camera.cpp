@@ -5,7 +5,7 @@
 namespace eng {
 
 Camera::ReferenceScale Camera::GetReferenceScale() const {
-  return {GetScaleX(ReferenceResolution.x), GetScaleY(ReferenceResolution.y)};
+  return {GetScaleX(kReferenceResolution.x), GetScaleY(kReferenceResolution.y)};
 }
 
 Camera::CameraPortraitType Camera::GetCameraOrientation() const {
@@ -27,7 +27,8 @@ Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
 
 Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
   const float ppu = PixelsPerUnit();
-  return {(screen.x - screen_.width / 2.0f) / ppu + position_.x, (screen.y - screen_.height / 2.0f) / ppu + position_.y, 0};
+  return {(screen.x - screen_.width / 2.0f) / ppu + position_.x, (screen.y - screen_.height / 2.0f) / ppu + position_.y,
+          0};
 }
 
 }  // namespace eng

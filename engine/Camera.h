@@ -14,20 +14,20 @@ struct Screen {
 class Camera {
  public:
   // The screens are authored against this resolution, in portrait.
-  static constexpr Vec2 ReferenceResolution{1080, 1920};
+  static constexpr Vec2 kReferenceResolution{1080, 1920};
   enum class CameraPortraitType { Wide = 0, Square = 1 };
 
   // World units of the camera per pixel of the reference resolution; ScaleX/ScaleY are the local
   // scale that makes a sprite authored at 100 pixels per unit fill the same share of the screen.
   class ReferenceScale {
    public:
-    ReferenceScale(float scaleX, float scaleY) : scX(scaleX), scY(scaleY) {}
-    float ScaleX() const { return scX * 100; }
-    float ScaleY() const { return scY * 100; }
+    ReferenceScale(float scaleX, float scaleY) : scaleX_(scaleX), scaleY_(scaleY) {}
+    float ScaleX() const { return scaleX_ * 100; }
+    float ScaleY() const { return scaleY_ * 100; }
 
    private:
-    float scX;
-    float scY;
+    float scaleX_;
+    float scaleY_;
   };
 
   // Half the visible height in world units.

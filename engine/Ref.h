@@ -34,7 +34,7 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}  // NOLINT: a null Ref reads like a null pointer
   Ref(T* p) : token_(p ? p->Token() : std::weak_ptr<const void>()), ptr_(p) {}  // NOLINT
-  Ref(T& p) : Ref(&p) {}  // NOLINT
+  Ref(T& p) : Ref(&p) {}                                                        // NOLINT
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& o) : token_(o.token_), ptr_(o.ptr_) {}  // NOLINT
 
@@ -49,7 +49,9 @@ class Ref {
   void Reset() { *this = Ref(); }
   bool Is(const T* p) const { return Get() == p && p != nullptr; }
   template <class U>
-  bool operator==(const Ref<U>& o) const { return Get() == o.Get(); }
+  bool operator==(const Ref<U>& o) const {
+    return Get() == o.Get();
+  }
 
  private:
   template <class U>

@@ -28,8 +28,7 @@ struct Scene::RoutineEntry {
   }
 };
 
-Scene::Scene(SceneConfig config)
-    : random_(config.seed), resources_(config.resources), headless_(config.headless) {
+Scene::Scene(SceneConfig config) : random_(config.seed), resources_(config.resources), headless_(config.headless) {
   camera_.SetScreen(config.screen);
 }
 
@@ -135,7 +134,6 @@ void Scene::Destroy(Component* component) {
   StopRoutines(*component);
   pendingComponentDestroy_.push_back(Ref<Component>(component));
 }
-
 
 void Scene::DestroyNow(Object& obj) {
   // Hooks first, for the whole subtree, while every object is still in place.

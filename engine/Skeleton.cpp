@@ -418,7 +418,7 @@ TrackEntry* AnimationState::SetAnimation(int track, std::string_view name, bool 
   onStart_.Invoke(*entry);
   // A start handler may already have replaced it.
   return tracks_.size() > static_cast<size_t>(track) && tracks_[static_cast<size_t>(track)] == entry ? entry.get()
-                                                                                                      : nullptr;
+                                                                                                     : nullptr;
 }
 
 TrackEntry* AnimationState::GetCurrent(int track) const {

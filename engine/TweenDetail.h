@@ -35,7 +35,7 @@ class TweenCore {
   double position = 0;  // delay included
   double delay = 0;
   double duration = 0;
-  double catchUp = -1;  // >= 0: step by this much in the current runner pass
+  double catchUp = -1;     // >= 0: step by this much in the current runner pass
   double invDuration = 0;  // set when it starts
   int loops = 1;
   int completedLoops = 0;
@@ -65,9 +65,7 @@ class TweenCore {
     return target.Get() != nullptr && (!extras || !extras->hasLink || extras->link.Get() != nullptr);
   }
   bool Endless() const { return loops < 0; }
-  double LoopsDuration() const {
-    return Endless() ? std::numeric_limits<double>::infinity() : duration * loops;
-  }
+  double LoopsDuration() const { return Endless() ? std::numeric_limits<double>::infinity() : duration * loops; }
   double Total() const { return delay + LoopsDuration(); }
 
   // Moves to the position `to` (delay included; clamped to the timeline), firing the callbacks the

@@ -1,9 +1,8 @@
 // The handles the game holds: settings, state and control of a tween or a sequence.
-#include "engine/Tween.h"
-
 #include <algorithm>
 
 #include "engine/Assert.h"
+#include "engine/Tween.h"
 #include "engine/TweenDetail.h"
 
 namespace eng {
@@ -32,7 +31,8 @@ template <class Self>
 float TweenApi<Self>::Elapsed(bool includeLoops) const {
   if (!core_) return 0;
   double p = std::max(0.0, core_->position - core_->delay);
-  if (!includeLoops && core_->duration > 0) p -= core_->duration * std::min(core_->completedLoops, std::max(0, core_->loops - 1));
+  if (!includeLoops && core_->duration > 0)
+    p -= core_->duration * std::min(core_->completedLoops, std::max(0, core_->loops - 1));
   return static_cast<float>(p);
 }
 template <class Self>

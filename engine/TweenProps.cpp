@@ -1,9 +1,8 @@
 // What each kind of tween sets: properties, punches and shakes, jumps and paths.
-#include "engine/Tween.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Tween.h"
 #include "engine/TweenDetail.h"
 
 namespace eng {
@@ -75,12 +74,9 @@ void PropTween<T>::Apply(double loopPos, int loopIndex, bool) {
   if (!started) return;
   float e = Fraction(loopPos, loopIndex, kDefaultEase);
   T v;
-  if (e == 1.0f)
-    v = end;
-  else if (e == 0.0f)
-    v = start;
-  else
-    v = Add(start, Mul(change, e));
+  if (e == 1.0f) v = end;
+  else if (e == 0.0f) v = start;
+  else v = Add(start, Mul(change, e));
   if (loopType == LoopType::Incremental && loopIndex > 0) v = Add(v, Mul(change, static_cast<float>(loopIndex)));
   if (snapping) v = Snap(v);
   setter(v);

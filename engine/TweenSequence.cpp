@@ -1,10 +1,9 @@
 // Sequences: children placed on one timeline, played by the sequence's own clock.
-#include "engine/Tween.h"
-
 #include <algorithm>
 
 #include "engine/Assert.h"
 #include "engine/Log.h"
+#include "engine/Tween.h"
 #include "engine/TweenDetail.h"
 
 namespace eng {
@@ -23,8 +22,7 @@ void SequenceCore::Add(double at, const std::shared_ptr<TweenCore>& t) {
   }
   t->nested = true;
   at = std::max(0.0, at);
-  auto pos = std::upper_bound(children.begin(), children.end(), at,
-                              [](double v, const Child& c) { return v < c.at; });
+  auto pos = std::upper_bound(children.begin(), children.end(), at, [](double v, const Child& c) { return v < c.at; });
   children.insert(pos, Child{at, t});
   duration = std::max(duration, at + t->Total());
   lastInsert = at;

@@ -9,6 +9,7 @@
 // UI::IsPointerOverUI first.
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -26,7 +27,10 @@ class RectTransform : public Component {
   void SetAnchorMin(Vec2 a) { anchorMin_ = a; }
   Vec2 AnchorMax() const { return anchorMax_; }
   void SetAnchorMax(Vec2 a) { anchorMax_ = a; }
-  void SetAnchors(Vec2 mn, Vec2 mx) { anchorMin_ = mn; anchorMax_ = mx; }
+  void SetAnchors(Vec2 mn, Vec2 mx) {
+    anchorMin_ = mn;
+    anchorMax_ = mx;
+  }
   Vec2 Pivot() const { return pivot_; }
   void SetPivot(Vec2 p) { pivot_ = p; }
   Vec2 SizeDelta() const { return sizeDelta_; }
@@ -67,7 +71,8 @@ enum class CanvasScaleMode { Expand, MatchWidth, MatchHeight };
 
 class Canvas : public Component {
  public:
-  static constexpr Vec2 kReferenceResolution{1080, 1920};
+  // Canvases are authored against the same resolution as the world screens.
+  static constexpr Vec2 kReferenceResolution = Camera::kReferenceResolution;
 
   int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int o) { sortingOrder_ = o; }

@@ -8,7 +8,7 @@
 
 class LoadingCounter {
  public:
-  LoadingCounter(int steps, std::function<void()> allDone) : remaining_(steps), allDone_(std::move(allDone)) {}
+  LoadingCounter(int steps, std::function<void()> allDone) : _remaining(steps), allDone_(std::move(allDone)) {}
   ~LoadingCounter() { DisconnectAll(); }
   LoadingCounter(const LoadingCounter&) = delete;
   LoadingCounter& operator=(const LoadingCounter&) = delete;
@@ -16,23 +16,23 @@ class LoadingCounter {
   // One step is done when source is next raised.
   template <class... A>
   void Track(eng::Event<A...>& source) {
-    const size_t slot = connections_.size();
-    connections_.emplace_back();
-    connections_[slot] = source.Add([this, slot](A...) { StepDone(slot); });
+    const size_t slot = _connections.size();
+    _connections.emplace_back();
+    _connections[slot] = source.Add([this, slot](A...) { StepDone(slot); });
   }
-  int Remaining() const { return remaining_; }
+  int Remaining() const { return _remaining; }
   void DisconnectAll() {
-    for (auto& c : connections_) c.Disconnect();
+    for (auto& c : _connections) c.Disconnect();
   }
 
  private:
   void StepDone(size_t slot) {
-    --remaining_;
-    connections_[slot].Disconnect();
-    if (remaining_ == 0 && allDone_) allDone_();
+    --_remaining;
+    _connections[slot].Disconnect();
+    if (_remaining == 0 && allDone_) allDone_();
   }
 
-  int remaining_;
+  int _remaining;
   std::function<void()> allDone_;
-  std::vector<eng::Connection> connections_;
+  std::vector<eng::Connection> _connections;
 };

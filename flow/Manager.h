@@ -27,7 +27,7 @@ class Manager : public eng::Component, public GameFlow {
   using CameraPortraitType = eng::Camera::CameraPortraitType;
   using ReferenceScale = eng::Camera::ReferenceScale;
 
-  static constexpr eng::Vec2 ReferenceResolution = eng::Camera::ReferenceResolution;
+  static constexpr eng::Vec2 ReferenceResolution = eng::Camera::kReferenceResolution;
 
   // Fails with "Manager singleton error" when a Manager already exists.
   Manager();

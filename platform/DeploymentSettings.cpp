@@ -20,10 +20,10 @@ SharedState& Shared_() {
 }  // namespace
 
 bool DeploymentSettings::LoadText(std::string_view json, const std::string& source) {
-  values_.clear();
-  lists_.clear();
-  decltype(values_) values;
-  decltype(lists_) lists;
+  _values.clear();
+  _lists.clear();
+  decltype(_values) values;
+  decltype(_lists) lists;
   auto fail = [&](const std::string& why) {
     eng::log::Error("Deployment settings " + source + " are damaged: " + why);
     return false;
@@ -33,7 +33,8 @@ bool DeploymentSettings::LoadText(std::string_view json, const std::string& sour
   simdjson::ondemand::document doc;
   if (auto err = parser.iterate(padded).get(doc)) return fail(simdjson::error_message(err));
   simdjson::ondemand::object obj;
-  if (auto err = doc.get_object().get(obj)) return fail(std::string("not a JSON object: ") + simdjson::error_message(err));
+  if (auto err = doc.get_object().get(obj))
+    return fail(std::string("not a JSON object: ") + simdjson::error_message(err));
   for (auto field : obj) {
     std::string_view key;
     if (auto err = field.unescaped_key().get(key)) return fail(simdjson::error_message(err));
@@ -69,24 +70,22 @@ bool DeploymentSettings::LoadText(std::string_view json, const std::string& sour
         lists[name] = std::move(items);
         break;
       }
-      case simdjson::ondemand::json_type::null:
-        break;  // the same as absent
-      default:
-        return fail(name + ": nested objects are not supported");
+      case simdjson::ondemand::json_type::null: break;  // the same as absent
+      default: return fail(name + ": nested objects are not supported");
     }
   }
   // On-demand parsing reads only what is asked for: make sure nothing follows the object.
   if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS) return fail("text after the settings object");
-  values_ = std::move(values);
-  lists_ = std::move(lists);
+  _values = std::move(values);
+  _lists = std::move(lists);
   return true;
 }
 
 bool DeploymentSettings::LoadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    values_.clear();
-    lists_.clear();
+    _values.clear();
+    _lists.clear();
     eng::log::Error("Deployment settings " + file.string() + " cannot be read: no such file");
     return false;
   }
@@ -96,18 +95,18 @@ bool DeploymentSettings::LoadFile(const std::filesystem::path& file) {
 }
 
 std::optional<std::string> DeploymentSettings::String(std::string_view key) const {
-  if (auto it = values_.find(key); it != values_.end()) return it->second;
+  if (auto it = _values.find(key); it != _values.end()) return it->second;
   return std::nullopt;
 }
 
 std::vector<std::string> DeploymentSettings::Strings(std::string_view key) const {
-  if (auto it = lists_.find(key); it != lists_.end()) return it->second;
-  if (auto it = values_.find(key); it != values_.end()) return {it->second};
+  if (auto it = _lists.find(key); it != _lists.end()) return it->second;
+  if (auto it = _values.find(key); it != _values.end()) return {it->second};
   return {};
 }
 
 bool DeploymentSettings::Has(std::string_view key) const {
-  return values_.find(key) != values_.end() || lists_.find(key) != lists_.end();
+  return _values.find(key) != _values.end() || _lists.find(key) != _lists.end();
 }
 
 DeploymentSettings& DeploymentSettings::Shared() {

@@ -31,6 +31,6 @@ class DeploymentSettings {
   static bool LoadShared(const std::filesystem::path& resourcesRoot);
 
  private:
-  std::map<std::string, std::string, std::less<>> values_;
-  std::map<std::string, std::vector<std::string>, std::less<>> lists_;
+  std::map<std::string, std::string, std::less<>> _values;
+  std::map<std::string, std::vector<std::string>, std::less<>> _lists;
 };

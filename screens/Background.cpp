@@ -1,12 +1,10 @@
 #include "screens/Background.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/Scene.h"
-
-#include <algorithm>
 
 eng::Ref<eng::Object> Background::FindPart(const char* name) {
   eng::Transform* t = GetTransform().Find(name);
@@ -29,9 +27,9 @@ void Background::StretchSky() {
   eng::Transform* sky = GetTransform().Find("Sky");
   if (!sky || _oneScaleForAll <= 0) return;
   const eng::Vec2 view = GetScene().GetCamera().GetCameraSize();
-  const float authored = eng::Camera::ReferenceResolution.x / 100;
+  const float authored = eng::Camera::kReferenceResolution.x / 100;
   const float sx = std::max(1.0f, view.x / (authored * _oneScaleForAll));
-  const float sy = std::max(1.0f, view.y / (eng::Camera::ReferenceResolution.y / 100 * _oneScaleForAll));
+  const float sy = std::max(1.0f, view.y / (eng::Camera::kReferenceResolution.y / 100 * _oneScaleForAll));
   sky->SetLocalScale({sx, sy, 1});
 }
 

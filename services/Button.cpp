@@ -9,8 +9,7 @@ RendererColor::RendererColor(eng::SpriteRenderer& renderer)
 
 void Button::Start() {
   // Only sprites live at the first frame: a tile's hidden selection effect keeps its own colour.
-  for (eng::SpriteRenderer* r : GetObject().GetComponentsInChildren<eng::SpriteRenderer>())
-    _renderers.emplace_back(*r);
+  for (eng::SpriteRenderer* r : GetObject().GetComponentsInChildren<eng::SpriteRenderer>()) _renderers.emplace_back(*r);
   ButtonStart();
 }
 

@@ -11,27 +11,26 @@
 LocaleValue::LocaleValue(double d) {
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
-  text_ = ec == std::errc() ? std::string(buf, end) : std::to_string(d);
+  _text = ec == std::errc() ? std::string(buf, end) : std::to_string(d);
 }
 
 LocaleManager::LocaleManager(std::string locale, eng::Resources& resources) {
-  locales_.emplace(std::string(el_GR), "Ελληνικά");
-  locales_.emplace(std::string(en_US), "English");
-  if (!locales_.contains(locale)) throw std::logic_error("Locale " + locale + " not found!");
-  locale_ = std::move(locale);
+  _locales.emplace(std::string(el_GR), "Ελληνικά");
+  _locales.emplace(std::string(en_US), "English");
+  if (!_locales.contains(locale)) throw std::logic_error("Locale " + locale + " not found!");
+  _locale = std::move(locale);
   resources.LoadAsync(
-      "Locales/" + locale_,
-      [this](const eng::LoadResult& r) { OnLoaded(r.ok, r.data, r.error); }, Token());
+      "Locales/" + _locale, [this](const eng::LoadResult& r) { OnLoaded(r.ok, r.data, r.error); }, Token());
 }
 
 void LocaleManager::OnLoaded(bool ok, const std::string& data, const std::string& error) {
-  const std::string file = "Locales/" + locale_;
+  const std::string file = "Locales/" + _locale;
   std::string why = error;
   std::unordered_map<std::string, std::string> parsed;
   if (ok && !Parse(data, parsed, why)) ok = false;
-  if (ok) localeData_ = std::move(parsed);
+  if (ok) _localeData = std::move(parsed);
   else eng::log::Error("Locale file " + file + " could not be loaded: " + why);
-  loaded_ = true;
+  _loaded = true;
   if (OnFilesLoaded.HasSubscribers()) OnFilesLoaded.Invoke();
 }
 
@@ -58,9 +57,7 @@ bool LocaleManager::Parse(std::string_view json, std::unordered_map<std::string,
       case simdjson::dom::element_type::UINT64: entry = std::to_string(uint64_t(value)); break;
       case simdjson::dom::element_type::DOUBLE: entry = LocaleValue(double(value)).Text(); break;
       case simdjson::dom::element_type::BOOL: entry = bool(value) ? "true" : "false"; break;
-      default:
-        error = "the value of \"" + std::string(key) + "\" is not a text";
-        return false;
+      default: error = "the value of \"" + std::string(key) + "\" is not a text"; return false;
     }
     result[std::string(key)] = std::move(entry);
   }
@@ -69,13 +66,13 @@ bool LocaleManager::Parse(std::string_view json, std::unordered_map<std::string,
 }
 
 std::string LocaleManager::GetString(std::string_view id) const {
-  auto it = localeData_.find(std::string(id));
-  return it == localeData_.end() ? std::string(id) : it->second;
+  auto it = _localeData.find(std::string(id));
+  return it == _localeData.end() ? std::string(id) : it->second;
 }
 
 std::string LocaleManager::GetString(std::string_view id, const std::vector<LocaleValue>& parameters) const {
-  auto it = localeData_.find(std::string(id));
-  if (it == localeData_.end()) return std::string(id);
+  auto it = _localeData.find(std::string(id));
+  if (it == _localeData.end()) return std::string(id);
   std::string result = it->second;
   // In index order, each over the text the previous one produced: "$1" also matches the start of "$10".
   for (size_t i = 0; i < parameters.size(); ++i) {

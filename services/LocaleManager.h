@@ -18,20 +18,19 @@ class Resources;
 // One parameter of GetString, kept as the text it is written as.
 class LocaleValue {
  public:
-  LocaleValue(const char* s) : text_(s ? s : "") {}  // NOLINT: parameters read like plain values
-  LocaleValue(std::string s) : text_(std::move(s)) {}  // NOLINT
-  LocaleValue(std::string_view s) : text_(s) {}       // NOLINT
-  LocaleValue(bool b) : text_(b ? "True" : "False") {}  // NOLINT
+  LocaleValue(const char* s) : _text(s ? s : "") {}     // NOLINT: parameters read like plain values
+  LocaleValue(std::string s) : _text(std::move(s)) {}   // NOLINT
+  LocaleValue(std::string_view s) : _text(s) {}         // NOLINT
+  LocaleValue(bool b) : _text(b ? "True" : "False") {}  // NOLINT
   template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-  LocaleValue(T n) : text_(std::to_string(n)) {}  // NOLINT
-  LocaleValue(double d);                          // NOLINT: shortest form that reads back the same
+  requires(!std::same_as<T, bool> && !std::same_as<T, char>) LocaleValue(T n) : _text(std::to_string(n)) {}  // NOLINT
+  LocaleValue(double d);                                         // NOLINT: shortest form that reads back the same
   LocaleValue(float f) : LocaleValue(static_cast<double>(f)) {}  // NOLINT
 
-  const std::string& Text() const { return text_; }
+  const std::string& Text() const { return _text; }
 
  private:
-  std::string text_;
+  std::string _text;
 };
 
 class LocaleManager : public eng::Tracked {
@@ -43,10 +42,10 @@ class LocaleManager : public eng::Tracked {
   // "Locales/" + code; OnFilesLoaded is raised on a later frame, once the file is parsed.
   LocaleManager(std::string locale, eng::Resources& resources);
 
-  const std::string& Locale() const { return locale_; }
+  const std::string& Locale() const { return _locale; }
   // Locale code -> display name.
-  const std::map<std::string, std::string>& Locales() const { return locales_; }
-  bool Loaded() const { return loaded_; }
+  const std::map<std::string, std::string>& Locales() const { return _locales; }
+  bool Loaded() const { return _loaded; }
 
   // Raised once the file is in; also when it is missing or damaged (logged), so start-up goes on
   // and every text shows its id.
@@ -62,8 +61,8 @@ class LocaleManager : public eng::Tracked {
  private:
   void OnLoaded(bool ok, const std::string& data, const std::string& error);
 
-  std::map<std::string, std::string> locales_;
-  std::string locale_;
-  std::unordered_map<std::string, std::string> localeData_;
-  bool loaded_ = false;
+  std::map<std::string, std::string> _locales;
+  std::string _locale;
+  std::unordered_map<std::string, std::string> _localeData;
+  bool _loaded = false;
 };

@@ -1,7 +1,7 @@
 #include "services/Notification.h"
 
-#include "engine/UI.h"
 #include "engine/Scene.h"
+#include "engine/UI.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"

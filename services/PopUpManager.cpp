@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "services/Button.h"
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "services/Button.h"
 #include "services/Notification.h"
 #include "services/SoundManager.h"
 
@@ -43,9 +43,10 @@ PopUpManager::PopUpManager()
       _gdpr(MakeInfo(GDPR)) {}
 
 PopUpInfo* PopUpManager::Info(std::string_view popup) {
-  PopUpInfo* all[] = {&_dailyBonus, &_extraWords, &_freeCoins, &_languageSelection, &_levelCleared,
-                      &_megaLetterPicker, &_notification, &_settings, &_store, &_tutorial,
-                      &_coinRain, &_gameOver, &_gdpr};
+  PopUpInfo* all[] = {&_dailyBonus,   &_extraWords,       &_freeCoins,    &_languageSelection,
+                      &_levelCleared, &_megaLetterPicker, &_notification, &_settings,
+                      &_store,        &_tutorial,         &_coinRain,     &_gameOver,
+                      &_gdpr};
   for (PopUpInfo* info : all)
     if (info->name == popup) return info;
   return nullptr;
@@ -88,7 +89,8 @@ eng::Object* PopUpManager::CreatePopup(std::string_view popup, bool showShadowBg
   PopUpInfo* info = Info(popup);
   if (!info) return nullptr;
   if (!_shadow) Start();
-  eng::Object* instance = GetScene().Instantiate(info->GetForCameraPortraitType(GetScene().GetCamera()), {0, -2 * h, 0});
+  eng::Object* instance =
+      GetScene().Instantiate(info->GetForCameraPortraitType(GetScene().GetCamera()), {0, -2 * h, 0});
   if (!instance) return nullptr;
   Prune();
   _popups.emplace_back(instance);
@@ -144,7 +146,9 @@ void PopUpManager::ClosePopup(eng::Object* popup) {
       return;
     }
     eng::tween::Kill(*container);
-    eng::tween::LocalMoveY(*container, CANVAS_HIDDEN_Y, SLIDE_DURATION).SetEase(eng::Ease::InOutElastic).OnComplete(done);
+    eng::tween::LocalMoveY(*container, CANVAS_HIDDEN_Y, SLIDE_DURATION)
+        .SetEase(eng::Ease::InOutElastic)
+        .OnComplete(done);
   } else {
     eng::tween::Kill(popup->GetTransform());
     eng::tween::MoveY(popup->GetTransform(), -2 * CameraHeight(), SLIDE_DURATION)
@@ -155,9 +159,8 @@ void PopUpManager::ClosePopup(eng::Object* popup) {
 
 void PopUpManager::removePopup(eng::Ref<eng::Object> popup) {
   if (eng::Object* p = popup.Get()) GetScene().Destroy(p);
-  _popups.erase(std::remove_if(_popups.begin(), _popups.end(), [&](const eng::Ref<eng::Object>& r) {
-                  return !r || r.Get() == popup.Get();
-                }),
+  _popups.erase(std::remove_if(_popups.begin(), _popups.end(),
+                               [&](const eng::Ref<eng::Object>& r) { return !r || r.Get() == popup.Get(); }),
                 _popups.end());
   CheckShadowBg();
 }
@@ -171,8 +174,7 @@ void PopUpManager::Prune() {
 
 void PopUpManager::CheckShadowBg() {
   Prune();
-  const bool onlyCoinRain =
-      _popups.size() == 1 && _popups.front()->Name().find("CoinRain") != std::string::npos;
+  const bool onlyCoinRain = _popups.size() == 1 && _popups.front()->Name().find("CoinRain") != std::string::npos;
   if (!_popups.empty() && !onlyCoinRain) return;
   if (auto* r = _shadowRenderer.Get()) {
     eng::tween::Kill(*r);

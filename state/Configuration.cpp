@@ -5,10 +5,10 @@
 #include "engine/Log.h"
 
 Configuration* Configuration::_instance = nullptr;
-std::unique_ptr<Configuration> Configuration::owned_;
+std::unique_ptr<Configuration> Configuration::_owned;
 
 Configuration* Configuration::Instance() {
-  if (!_instance) owned_ = std::make_unique<Configuration>();
+  if (!_instance) _owned = std::make_unique<Configuration>();
   return _instance;
 }
 
@@ -31,4 +31,4 @@ Configuration::~Configuration() {
   if (_instance == this) _instance = nullptr;
 }
 
-void Configuration::ResetForTests() { owned_.reset(); }
+void Configuration::ResetForTests() { _owned.reset(); }

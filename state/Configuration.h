@@ -28,7 +28,7 @@ class Configuration {
 
  private:
   static Configuration* _instance;
-  static std::unique_ptr<Configuration> owned_;
+  static std::unique_ptr<Configuration> _owned;
 
   std::int32_t _initialCoins;
   std::int32_t _levelClearedBonus;

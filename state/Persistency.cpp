@@ -12,7 +12,7 @@
 #include "state/SaveWriter.h"
 
 Persistency* Persistency::_instance = nullptr;
-std::unique_ptr<Persistency> Persistency::owned_;
+std::unique_ptr<Persistency> Persistency::_owned;
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string FileStamp() {
 }  // namespace
 
 Persistency* Persistency::Instance() {
-  if (!_instance) owned_ = std::make_unique<Persistency>();
+  if (!_instance) _owned = std::make_unique<Persistency>();
   return _instance;
 }
 
@@ -54,12 +54,12 @@ void Persistency::SetClock(Clock clock) { ClockFn() = std::move(clock); }
 SaveClock::time_point Persistency::Now() { return ClockFn() ? ClockFn()() : SaveClock::now(); }
 
 void Persistency::Close() {
-  if (owned_) owned_->WaitForWrites();
-  owned_.reset();
+  if (_owned) _owned->WaitForWrites();
+  _owned.reset();
 }
 
 void Persistency::FinishWrites() {
-  if (owned_) owned_->WaitForWrites();
+  if (_owned) _owned->WaitForWrites();
 }
 
 Persistency::Persistency() {

@@ -140,7 +140,7 @@ class Persistency {
   void CollectWrites();
 
   static Persistency* _instance;
-  static std::unique_ptr<Persistency> owned_;
+  static std::unique_ptr<Persistency> _owned;
 
   std::unique_ptr<GameData> _gameData;
   std::filesystem::path _path;

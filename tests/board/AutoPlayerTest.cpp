@@ -6,9 +6,9 @@
 
 #include "board/AutoPlayer.h"
 #include "content/MainScene.h"
+#include "engine/Utf8.h"
 #include "level/LevelInfo.h"
 #include "level/LevelLoader.h"
-#include "engine/Utf8.h"
 #include "tests/board/LevelWorld.h"
 #include "tests/support/TempSave.h"
 

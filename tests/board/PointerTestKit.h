@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "services/Button.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "services/Button.h"
 #include "services/SoundManager.h"
 #include "tests/support/TempSave.h"
 

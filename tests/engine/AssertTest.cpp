@@ -1,7 +1,6 @@
-#include "engine/Assert.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/Assert.h"
 #include "engine/Log.h"
 
 namespace {

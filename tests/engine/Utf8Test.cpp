@@ -1,9 +1,9 @@
 // The one UTF-8 module: the level files, the wheel, the texts and the tools all read through it.
-#include "engine/Utf8.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "engine/Utf8.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ TEST(Utf8Test, SplitsGreekIntoOneCharacterTextsAndValidates) {
   EXPECT_EQ(utf8::Length("ΚΟΡΒΑΝΗ"), 7u);
   EXPECT_EQ(utf8::Letters("aΩ€😀").size(), 4u);
   EXPECT_TRUE(utf8::IsValid("ΑΒΓ abc"));
-  for (std::string bad : {"\xce", "\xc0\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\x80"}) EXPECT_FALSE(utf8::IsValid(bad));
+  for (std::string bad : {"\xce", "\xc0\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\x80"})
+    EXPECT_FALSE(utf8::IsValid(bad));
   std::string s;
   for (char32_t cp : {U'A', U'Ω', U'€', U'😀'}) utf8::Append(s, cp);
   EXPECT_EQ(s, "AΩ€😀");
 }
-
 
 TEST(Utf8Test, NextReadsOneWellFormedCharacterOrNothing) {
   struct Case {
@@ -29,9 +29,10 @@ TEST(Utf8Test, NextReadsOneWellFormedCharacterOrNothing) {
     char32_t cp;
   };
   const Case cases[] = {
-      {"A", 1, U'A'},         {"Ω", 2, U'Ω'},          {"€", 3, U'€'},          {"😀", 4, U'😀'},
-      {"\xce", 0, 0},         {"\xc0\x80", 0, 0},      {"\xe0\x80\x80", 0, 0},  {"\xed\xa0\x80", 0, 0},
-      {"\xf4\x90\x80\x80", 0, 0}, {"\x80", 0, 0},        {"\xce\x41", 0, 0},      {"\xff", 0, 0},
+      {"A", 1, U'A'},         {"Ω", 2, U'Ω'},         {"€", 3, U'€'},
+      {"😀", 4, U'😀'},         {"\xce", 0, 0},         {"\xc0\x80", 0, 0},
+      {"\xe0\x80\x80", 0, 0}, {"\xed\xa0\x80", 0, 0}, {"\xf4\x90\x80\x80", 0, 0},
+      {"\x80", 0, 0},         {"\xce\x41", 0, 0},     {"\xff", 0, 0},
   };
   for (const Case& c : cases) {
     char32_t cp = U'?';

@@ -22,7 +22,8 @@ TEST(DeploymentSettingsTest, ReadsTextsNumbersAndLists) {
 
 TEST(DeploymentSettingsTest, DamagedOrMissingFileLeavesNoSettingsAndIsLogged) {
   eng::log::SetConsole(false);
-  for (std::string bad : {R"({"a": "b",)", R"(["a"])", R"({"a": "b"} {"c": 1})", R"({"a": {"b": 1}})", R"({"a": [1]})", ""}) {
+  for (std::string bad :
+       {R"({"a": "b",)", R"(["a"])", R"({"a": "b"} {"c": 1})", R"({"a": {"b": 1}})", R"({"a": [1]})", ""}) {
     DeploymentSettings s;
     ASSERT_TRUE(s.LoadText(R"({"a": "old"})", "good"));
     eng::LogCapture cap;

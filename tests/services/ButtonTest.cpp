@@ -1,13 +1,13 @@
 // The pressable button, driven through the pointer dispatch from screen positions.
 #include <gtest/gtest.h>
 
-#include "services/Button.h"
 #include "board/RayCast.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
+#include "services/Button.h"
 #include "tests/board/PointerTestKit.h"
 #include "tests/support/TempSave.h"
 

@@ -1,24 +1,23 @@
-#include "services/PopUpManager.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "services/Button.h"
 #include "board/RayCast.h"
 #include "content/Sorting.h"
-#include "engine/Physics2D.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
+#include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Templates.h"
 #include "engine/UI.h"
 #include "flow/Manager.h"
-#include "services/Notification.h"
+#include "services/Button.h"
 #include "services/LocaleManager.h"
+#include "services/Notification.h"
+#include "services/PopUpManager.h"
 #include "services/SoundManager.h"
 #include "support/TempSave.h"
 
@@ -26,9 +25,8 @@ namespace {
 
 // World and canvas popups of our own, so the real templates stay untouched.
 const bool kTemplates = [] {
-  eng::Templates::Register("PopupTestWorld", [](eng::Object& root) {
-    root.AddComponent<eng::SpriteRenderer>(eng::Sprites::White());
-  });
+  eng::Templates::Register("PopupTestWorld",
+                           [](eng::Object& root) { root.AddComponent<eng::SpriteRenderer>(eng::Sprites::White()); });
   eng::Templates::Register("PopupTestCanvas", [](eng::Object& root) {
     root.AddComponent<eng::Canvas>();
     root.GetScene().CreateObject("MainContainer", &root.GetTransform()).AddComponent<eng::RectTransform>();
@@ -50,8 +48,8 @@ class PopUpManagerTest : public ::testing::Test {
     popups = &main.AddComponent<PopUpManager>();
     main.AddComponent<SoundManager>();
     for (const char* name : {"Store", "Settings", "DailyBonus"}) {
-      popups->Info(name)->wide = popups->Info(name)->square = name == std::string("Store") ? "PopupTestWorld"
-                                                                                          : "PopupTestCanvas";
+      popups->Info(name)->wide = popups->Info(name)->square =
+          name == std::string("Store") ? "PopupTestWorld" : "PopupTestCanvas";
     }
     popups->Info("CoinRain")->wide = popups->Info("CoinRain")->square = "PopupTestCoinRain";
     scene.Frame();
@@ -200,9 +198,9 @@ TEST_F(NotificationTest, EachAnswerIsRaisedBeforeTheClosingSlide) {
     const char* button;
     Notification::NotificationResponse expected;
   };
-  for (const Case& c : {Case{"Yes", Notification::NotificationResponse::Ok},
-                        Case{"No", Notification::NotificationResponse::Cancel},
-                        Case{"Close", Notification::NotificationResponse::Close}}) {
+  for (const Case& c :
+       {Case{"Yes", Notification::NotificationResponse::Ok}, Case{"No", Notification::NotificationResponse::Cancel},
+        Case{"Close", Notification::NotificationResponse::Close}}) {
     Notification* note = popups->CreateNotification("Body", true);
     ASSERT_NE(note, nullptr);
     scene.RunSeconds(0.5);
