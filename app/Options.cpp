@@ -68,6 +68,10 @@ const std::vector<OptionDef>& Table() {
       {"--autoplay", "N",
        "play N levels from the saved current level through the pointer, then exit (status 0: all cleared)",
        [](Options& o, const std::string& v) { return ParseNumber(v, o.autoplay) && o.autoplay >= 0; }},
+      {"--from-level", "K", "with --autoplay: start at level K (1 to 2924) on a fresh or existing save",
+       [](Options& o, const std::string& v) { return ParseNumber(v, o.fromLevel) && o.fromLevel >= 1 && o.fromLevel <= 2924; }},
+      {"--draw", nullptr, "headless: draw every frame (without it only screenshots and captures are drawn)",
+       [](Options& o, const std::string&) { o.app.draw = true; return true; }},
       {"--print-save", nullptr, "print the save file (in --data-dir) as JSON and exit",
        [](Options& o, const std::string&) { o.printSave = true; return true; }},
       {"--decrypt-level-file", "FILE", "print the deciphered JSON of the level file FILE and exit",
@@ -109,6 +113,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       r.error = std::string("bad value for ") + def->name + ": '" + value + "' (expected " + (def->arg ? def->arg : "") + ")";
       return r;
     }
+  }
+  if (o.fromLevel > 0 && o.autoplay < 0) {
+    r.error = "option --from-level needs --autoplay";
+    return r;
   }
   r.options = std::move(o);
   return r;

@@ -15,6 +15,7 @@ struct Options {
   // Maintainers' commands on a level file; the key comes from the deployment settings.
   std::string decryptLevelFile, encryptLevelFile;
   int autoplay = -1;  // levels to play through the pointer; <0: a person plays
+  int fromLevel = 0;  // with autoplay: the level (as the player numbers them, from 1) to start at; 0: the saved one
 };
 
 struct ParseResult {

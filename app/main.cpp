@@ -1,4 +1,6 @@
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,21 @@
 #ifndef QV_VERSION
 #define QV_VERSION "dev"
 #endif
+
+namespace {
+
+// Autoplay from a chosen level: the save moves there, with nothing of another level left in it.
+void StartAtLevel(Persistency& save, int level) {
+  if (save.CurrentLevel() == level) return;
+  save.GetLevelWords().clear();
+  save.SetBoardDump(std::nullopt);
+  save.SetPendingWordLocation(std::nullopt);
+  save.SetHintedLocations({});
+  save.SetLevelLettersFoundWithMega({});
+  save.SetCurrentLevel(level);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -60,25 +77,32 @@ int main(int argc, char** argv) {
 
   bool finished = false;
   int status = 1;
-  std::string message;
+  std::string message, summary;
+  const auto started = std::chrono::steady_clock::now();
   const int ran = app.Run([&](eng::Scene& scene) {
     BuildMainScene(scene);
-    scene.Service<AutoPlayer>().Play(opt.autoplay, [&](int s, const std::string& m) {
+    if (opt.fromLevel > 0) StartAtLevel(*Persistency::Instance(), opt.fromLevel - 1);
+    AutoPlayer& player = scene.Service<AutoPlayer>();
+    player.Play(opt.autoplay, [&](int s, const std::string& m) {
       finished = true;
       status = s;
       message = m;
+      summary = player.Summary();
       app.RequestQuit();
     });
   });
   if (ran != 0) return ran;
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  char tail[96];
+  std::snprintf(tail, sizeof tail, "; %.1f s of wall time, %ld frames drawn", wall, app.DrawnFrames());
   if (!finished) {
     std::fprintf(stderr, "quorvane: autoplay: stopped before %d level(s) were cleared\n", opt.autoplay);
     return 1;
   }
+  std::printf("autoplay: %s%s\n", summary.c_str(), tail);
   if (status != 0) {
     std::fprintf(stderr, "quorvane: autoplay: %s\n", message.c_str());
     return status;
   }
-  std::printf("autoplay: %s\n", message.c_str());
   return 0;
 }

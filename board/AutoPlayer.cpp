@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "board/BoardLetter.h"
 #include "board/Level.h"
@@ -94,14 +95,20 @@ void AutoPlayer::Play(int levels, Finished finished) {
   cleared_ = 0;
   finished_ = std::move(finished);
   done_ = false;
+  tally_ = {};
+  playStart_ = scene_.GetTime().unscaledTime;
   if (levels <= 0) {
-    Finish(0, "nothing to play");
+    Finish(0, "0 levels cleared");
     return;
   }
   Enter(Phase::Loading);
 }
 
 void AutoPlayer::FrameStart() {
+  if (phase_ != Phase::Idle) {
+    ++tally_.frames;
+    tally_.seconds = scene_.GetTime().unscaledTime - playStart_;
+  }
   if (!steps_.empty()) {
     const Step step = steps_.front();
     steps_.pop_front();
@@ -116,6 +123,20 @@ void AutoPlayer::FrameStart() {
     return;
   }
   Think();
+}
+
+std::string AutoPlayer::Summary() const {
+  const Tally& t = tally_;
+  std::string s = std::to_string(cleared_) + (cleared_ == 1 ? " level" : " levels") + " cleared";
+  if (t.firstLevel >= 0 && cleared_ > 0)
+    s += " (" + std::to_string(t.firstLevel + 1) + " to " + std::to_string(t.firstLevel + cleared_) + ")";
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", t.seconds);
+  s += "; words typed: " + std::to_string(t.grid + t.extra + t.wrong) + " (grid " + std::to_string(t.grid) +
+       ", extra " + std::to_string(t.extra) + ", wrong " + std::to_string(t.wrong) + ")";
+  s += "; power-ups used: " + std::to_string(t.powerUps);
+  s += "; " + std::to_string(t.frames) + " frames, " + seconds + " s of game time";
+  return s;
 }
 
 void AutoPlayer::Enter(Phase phase) {
@@ -212,15 +233,15 @@ void AutoPlayer::PlanLevel(Level& level) {
     for (std::size_t j = 0; j < tiles.size() && words_.empty(); ++j) {
       if (i == j || !tiles[i] || !tiles[j]) continue;
       const std::string w = tiles[i]->Value() + tiles[j]->Value();
-      if (!Contains(info->AllWords(), w)) words_.push_back(w);
+      if (!Contains(info->AllWords(), w)) words_.push_back({w, WordKind::Wrong});
     }
   // One extra word, where the level has one the wheel can spell.
   for (const std::string& extra : info->ExtraWords())
     if (!TilesFor(*board, extra).empty()) {
-      words_.push_back(extra);
+      words_.push_back({extra, WordKind::Extra});
       break;
     }
-  for (const WordLocation& w : info->WordsLocation()) words_.push_back(w.Word());
+  for (const WordLocation& w : info->WordsLocation()) words_.push_back({w.Word(), WordKind::Grid});
 }
 
 bool AutoPlayer::ShuffleFirst(Level& level) {
@@ -298,6 +319,7 @@ void AutoPlayer::Think() {
         levelObject_ = &level->GetObject();
         // The screen's own level: one found complete on entry is cleared before the player looks.
         levelIndex_ = level->LevelIndex();
+        if (tally_.firstLevel < 0) tally_.firstLevel = levelIndex_;
         PlanLevel(*level);
         shuffleDue_ = true;  // once per level, not again after a replan
         if (words_.empty()) {
@@ -335,10 +357,13 @@ void AutoPlayer::Think() {
       }
       if (Level* level = ShownLevel(); level && ShuffleFirst(*level)) return;
       while (!words_.empty()) {
-        const std::string word = words_.front();
+        const Planned next = words_.front();
         words_.pop_front();
-        if (Spell(word)) return;
-        Finish(1, "the wheel of " + LevelName(levelIndex_) + " cannot spell " + word);
+        if (Spell(next.word)) {
+          ++(next.kind == WordKind::Grid ? tally_.grid : next.kind == WordKind::Extra ? tally_.extra : tally_.wrong);
+          return;
+        }
+        Finish(1, "the wheel of " + LevelName(levelIndex_) + " cannot spell " + next.word);
         return;
       }
       Enter(Phase::WaitClear);

@@ -59,6 +59,19 @@ class AutoPlayer : public eng::SceneService {
   // Words dragged so far, in order (wrong and extra ones included).
   const std::vector<std::string>& Played() const { return played_; }
 
+  // What a run did, for its summary line.
+  struct Tally {
+    int grid = 0, extra = 0, wrong = 0;  // words dragged in a level, by what the level makes of them
+    int powerUps = 0;
+    long frames = 0;      // frames since Play
+    double seconds = 0;   // game time since Play
+    int firstLevel = -1;  // the first level played (zero-based); -1: none
+  };
+  const Tally& GetTally() const { return tally_; }
+  // "3 levels cleared (1 to 3); words typed: 25 (grid 19, extra 3, wrong 3); power-ups used: 0;
+  // 2100 frames, 35.0 s of game time"
+  std::string Summary() const;
+
   // The tiles of the wheel that spell word, one tile per letter, none twice; empty when impossible.
   static std::vector<BoardLetter*> TilesFor(const SelectionBoard& board, const std::string& word);
 
@@ -104,7 +117,14 @@ class AutoPlayer : public eng::SceneService {
   int cleared_ = 0;
   int levelIndex_ = -1;
   eng::Ref<eng::Object> levelObject_;
-  std::deque<std::string> words_;
+  enum class WordKind { Grid, Extra, Wrong };
+  struct Planned {
+    std::string word;
+    WordKind kind;
+  };
+  std::deque<Planned> words_;
+  Tally tally_;
+  double playStart_ = 0;
   // A message box came up during the level: a drag may have met it instead of the wheel.
   bool replan_ = false;
   bool shuffleDue_ = false;

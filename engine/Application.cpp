@@ -54,19 +54,44 @@ Screen Resized(const Screen& old, int w, int h) {
 
 }  // namespace
 
+struct Application::Platform {
+  SDL_Window* window = nullptr;
+  Uint64 freq = 1, start = 0, last = 0;
+};
+
 void Application::SetHooksFactory(HooksFactory f) { Factory() = std::move(f); }
 
-Application::Application(AppConfig config) : config_(std::move(config)) {}
+Application::Application(AppConfig config) : config_(std::move(config)), platform_(std::make_unique<Platform>()) {}
 Application::~Application() {
+  hooks_.reset();
   scene_.reset();
   graphics_.reset();
+  if (platform_->window) SDL_DestroyWindow(platform_->window);
   SDL_Quit();
 }
 
 int Application::Run(const std::function<void(Scene&)>& setup) {
+  if (int status = StartUp()) return status;
+  if (int status = OpenWindow()) return status;
+  BuildScene(setup);
+  while (!Finished()) {
+    PollEvents();
+    StepFrame();
+    if (FrameNeedsDrawing()) DrawFrame();
+    if (hooks_) hooks_->Draw(*scene_);
+    if (!graphics_ && !config_.headless) SDL_Delay(16);
+    TakeScreenshots();
+    scene_->EndFrame();
+    if (graphics_) graphics_->Present();
+    ++frames_;
+  }
+  ShutDown();
+  return 0;
+}
+
+int Application::StartUp() {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-
   if (!config_.headless && !DisplayAvailable()) {
     std::fprintf(stderr,
                  "No display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"
@@ -82,18 +107,22 @@ int Application::Run(const std::function<void(Scene&)>& setup) {
       std::fprintf(stderr, "No display is available. Run the game headless instead: ./play --headless --seconds 5\n");
     return 1;
   }
+  return 0;
+}
 
-  SDL_Window* window = nullptr;
-  if (!config_.headless) {
-    window = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
-                              config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-      std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
-      std::fprintf(stderr, "No display is available. Run the game headless instead: ./play --headless --seconds 5\n");
-      return 1;
-    }
+int Application::OpenWindow() {
+  if (config_.headless) return 0;
+  platform_->window = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       config_.width, config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!platform_->window) {
+    std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
+    std::fprintf(stderr, "No display is available. Run the game headless instead: ./play --headless --seconds 5\n");
+    return 1;
   }
+  return 0;
+}
 
+void Application::BuildScene(const std::function<void(Scene&)>& setup) {
   SceneConfig sc;
   sc.seed = config_.seed;
   sc.headless = config_.headless;
@@ -109,116 +138,150 @@ int Application::Run(const std::function<void(Scene&)>& setup) {
 
   // Headless: the software renderer into an off-screen surface; a window: accelerated with vsync.
   graphics_ = config_.headless ? Graphics::CreateSoftware(config_.width, config_.height)
-                               : Graphics::CreateForWindow(window, true);
+                               : Graphics::CreateForWindow(platform_->window, true);
   if (graphics_) {
     graphics_->Attach(*scene_);
+    // Headless frames are drawn when needed; a capture asks for the frame it reads.
+    scene_->Service<Display>().SetDrawOnDemand(config_.headless && !config_.draw);
     int w = config_.width, h = config_.height;
     graphics_->OutputSize(w, h);
-    if (w != config_.width || h != config_.height) scene_->GetCamera().SetScreen(Resized(scene_->GetCamera().GetScreen(), w, h));
+    if (w != config_.width || h != config_.height)
+      scene_->GetCamera().SetScreen(Resized(scene_->GetCamera().GetScreen(), w, h));
+  } else {
+    log::Error("Nothing will be drawn: no renderer could be made");
   }
-  else log::Error("Nothing will be drawn: no renderer could be made");
-  std::vector<bool> shotTaken(config_.screenshots.size(), false);
+  shotTaken_.assign(config_.screenshots.size(), false);
 
-  std::unique_ptr<FrameHooks> hooks;
-  if (Factory()) hooks = Factory()(*this, window);
-  if (hooks) hooks->Attach(*scene_);
+  if (Factory()) hooks_ = Factory()(*this, platform_->window);
+  if (hooks_) hooks_->Attach(*scene_);
 
   setup(*scene_);
 
-  const float fixedStep = 1.0f / 60.0f;
-  const Uint64 freq = SDL_GetPerformanceFrequency();
-  const Uint64 start = SDL_GetPerformanceCounter();
-  Uint64 last = start;
-  long frames = 0;
-  while (!quit_ && !gStop) {
-    if (config_.frames >= 0 && frames >= config_.frames) break;
-    if (config_.seconds >= 0 && scene_->GetTime().unscaledTime >= config_.seconds - 1e-9) break;
+  platform_->freq = SDL_GetPerformanceFrequency();
+  platform_->start = platform_->last = SDL_GetPerformanceCounter();
+}
 
-    Input& input = scene_->GetInput();
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-      switch (ev.type) {
-        case SDL_QUIT: quit_ = true; break;
-        case SDL_MOUSEMOTION: input.MovePointer(ToScreen(*scene_, window, ev.motion.x, ev.motion.y)); break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (ev.button.button == SDL_BUTTON_LEFT) input.PressPointer(ToScreen(*scene_, window, ev.button.x, ev.button.y));
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (ev.button.button == SDL_BUTTON_LEFT) input.ReleasePointer(ToScreen(*scene_, window, ev.button.x, ev.button.y));
-          break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-          const auto& scr = scene_->GetCamera().GetScreen();
-          const Vec2 p{ev.tfinger.x * scr.width, (1 - ev.tfinger.y) * scr.height};
-          const long long finger = static_cast<long long>(ev.tfinger.fingerId);
-          if (ev.type == SDL_FINGERDOWN) input.FingerDown(finger, p);
-          else if (ev.type == SDL_FINGERUP) input.FingerUp(finger, p);
-          else input.FingerMove(finger, p);
-          break;
-        }
-        case SDL_WINDOWEVENT:
-          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            int w = ev.window.data1, h = ev.window.data2;
-            if (graphics_) graphics_->OutputSize(w, h);
-            scene_->GetCamera().SetScreen(Resized(scene_->GetCamera().GetScreen(), w, h));
-          }
-          break;
-        case SDL_KEYDOWN: {
-          KeyEvent k;
-          switch (ev.key.keysym.sym) {
-            case SDLK_ESCAPE: k.key = Key::Escape; break;
-            case SDLK_RETURN: k.key = Key::Enter; break;
-            case SDLK_BACKSPACE: k.key = Key::Backspace; break;
-            case SDLK_SPACE: k.key = Key::Space; break;
-            case SDLK_LEFT: k.key = Key::Left; break;
-            case SDLK_RIGHT: k.key = Key::Right; break;
-            case SDLK_UP: k.key = Key::Up; break;
-            case SDLK_DOWN: k.key = Key::Down; break;
-            case SDLK_TAB: k.key = Key::Tab; break;
-            case SDLK_F12: k.key = Key::F12; break;
-            default: k.key = Key::Unknown; break;
-          }
-          input.PushKey(k);
-          break;
-        }
-        case SDL_TEXTINPUT: input.PushText(ev.text.text); break;
-        default: break;
-      }
-    }
+bool Application::Finished() const {
+  if (quit_ || gStop) return true;
+  if (config_.frames >= 0 && frames_ >= config_.frames) return true;
+  return config_.seconds >= 0 && scene_->GetTime().unscaledTime >= config_.seconds - 1e-9;
+}
 
-    if (config_.headless) {
-      scene_->Step(fixedStep);
-    } else {
-      const Uint64 now = SDL_GetPerformanceCounter();
-      float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
-      last = now;
-      if (dt > 0.1f) dt = 0.1f;  // a stalled frame must not jump animations
-      scene_->Step(dt, static_cast<double>(now - start) / static_cast<double>(freq));
-    }
-    if (graphics_) graphics_->Draw(*scene_);
-    if (hooks) hooks->Draw(*scene_);
-    if (!graphics_ && !config_.headless) SDL_Delay(16);
-    for (size_t i = 0; i < config_.screenshots.size(); ++i) {
-      const auto& [at, file] = config_.screenshots[i];
-      if (shotTaken[i] || scene_->GetTime().unscaledTime < at - 1e-9) continue;
-      shotTaken[i] = true;
-      if (Screenshot::Save(*scene_, file)) log::Info("Screenshot saved: " + file.string());
-    }
-    scene_->EndFrame();
-    if (graphics_) graphics_->Present();
-    ++frames;
+namespace {
+
+Key KeyOf(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_RETURN: return Key::Enter;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_F12: return Key::F12;
+    default: return Key::Unknown;
   }
-  for (size_t i = 0; i < config_.screenshots.size(); ++i)
-    if (!shotTaken[i])
-      log::Warning("Screenshot " + config_.screenshots[i].second.string() + " not taken: the run ended first");
+}
 
+// One SDL event into the scene's input (or its screen size). False when it asks the game to quit.
+bool Translate(const SDL_Event& ev, Scene& scene, SDL_Window* window, Graphics* graphics) {
+  Input& input = scene.GetInput();
+  switch (ev.type) {
+    case SDL_QUIT: return false;
+    case SDL_MOUSEMOTION: input.MovePointer(ToScreen(scene, window, ev.motion.x, ev.motion.y)); break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (ev.button.button == SDL_BUTTON_LEFT) input.PressPointer(ToScreen(scene, window, ev.button.x, ev.button.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.button == SDL_BUTTON_LEFT) input.ReleasePointer(ToScreen(scene, window, ev.button.x, ev.button.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const auto& scr = scene.GetCamera().GetScreen();
+      const Vec2 p{ev.tfinger.x * static_cast<float>(scr.width), (1 - ev.tfinger.y) * static_cast<float>(scr.height)};
+      const long long finger = static_cast<long long>(ev.tfinger.fingerId);
+      if (ev.type == SDL_FINGERDOWN) input.FingerDown(finger, p);
+      else if (ev.type == SDL_FINGERUP) input.FingerUp(finger, p);
+      else input.FingerMove(finger, p);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        int w = ev.window.data1, h = ev.window.data2;
+        if (graphics) graphics->OutputSize(w, h);
+        scene.GetCamera().SetScreen(Resized(scene.GetCamera().GetScreen(), w, h));
+      }
+      break;
+    case SDL_KEYDOWN: {
+      KeyEvent k;
+      k.key = KeyOf(ev.key.keysym.sym);
+      input.PushKey(k);
+      break;
+    }
+    case SDL_TEXTINPUT: input.PushText(ev.text.text); break;
+    default: break;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Application::PollEvents() {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev))
+    if (!Translate(ev, *scene_, platform_->window, graphics_.get())) quit_ = true;
+}
+
+void Application::StepFrame() {
+  if (config_.headless) {
+    scene_->Step(1.0f / 60.0f);
+    return;
+  }
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(platform_->freq);
+  float dt = static_cast<float>(static_cast<double>(now - platform_->last) / freq);
+  platform_->last = now;
+  if (dt > 0.1f) dt = 0.1f;  // a stalled frame must not jump animations
+  scene_->Step(dt, static_cast<double>(now - platform_->start) / freq);
+}
+
+bool Application::FrameNeedsDrawing() {
+  if (!graphics_) return false;
+  const bool requested = scene_->Service<Display>().TakeDrawRequest();
+  if (!config_.headless || config_.draw || requested) return true;
+  for (size_t i = 0; i < config_.screenshots.size(); ++i)
+    if (!shotTaken_[i] && scene_->GetTime().unscaledTime >= config_.screenshots[i].first - 1e-9) return true;
+  return false;
+}
+
+void Application::DrawFrame() {
+  graphics_->Draw(*scene_);
+  scene_->Service<Display>().SetDrawnFrame(scene_->GetTime().frameCount);
+  ++drawnFrames_;
+}
+
+void Application::TakeScreenshots() {
+  for (size_t i = 0; i < config_.screenshots.size(); ++i) {
+    const auto& [at, file] = config_.screenshots[i];
+    if (shotTaken_[i] || scene_->GetTime().unscaledTime < at - 1e-9) continue;
+    shotTaken_[i] = true;
+    if (Screenshot::Save(*scene_, file)) log::Info("Screenshot saved: " + file.string());
+  }
+}
+
+void Application::ShutDown() {
+  for (size_t i = 0; i < config_.screenshots.size(); ++i)
+    if (!shotTaken_[i])
+      log::Warning("Screenshot " + config_.screenshots[i].second.string() + " not taken: the run ended first");
   if (graphics_) graphics_->Detach(*scene_);
   scene_.reset();
   graphics_.reset();
-  hooks.reset();
-  if (window) SDL_DestroyWindow(window);
-  return 0;
+  hooks_.reset();
+  if (platform_->window) SDL_DestroyWindow(platform_->window);
+  platform_->window = nullptr;
 }
 
 }  // namespace eng

@@ -27,6 +27,8 @@ struct AppConfig {
   std::string title = "Quor Vane";
   // Frames to save as PNG: the first frame whose game time (unscaled) reaches the seconds.
   std::vector<std::pair<double, std::filesystem::path>> screenshots;
+  // Headless runs draw only the frames someone needs (a screenshot, a capture); true: every frame.
+  bool draw = false;
 };
 
 // Drawing is plugged in by the renderer; the loop calls it between LateUpdate and the end of the frame.
@@ -55,14 +57,36 @@ class Application {
   Graphics* GetGraphics() { return graphics_.get(); }
   const AppConfig& Config() const { return config_; }
 
+  // Frames run and frames drawn so far.
+  long Frames() const { return frames_; }
+  long DrawnFrames() const { return drawnFrames_; }
+
   // Renderer implementations register a factory; the application makes one per run.
   using HooksFactory = std::function<std::unique_ptr<FrameHooks>(Application&, void* sdlWindow)>;
   static void SetHooksFactory(HooksFactory f);
 
  private:
+  struct Platform;  // the SDL side: the window and the clock
+
+  // The seams of one run, in the order Run calls them.
+  int StartUp();     // signals, the display check, SDL's video; 0 or the exit status
+  int OpenWindow();  // window runs only; 0 or the exit status
+  void BuildScene(const std::function<void(Scene&)>& setup);
+  bool Finished() const;
+  void PollEvents();  // SDL events become input, resizes and quit
+  void StepFrame();   // fixed step headless, measured time in a window
+  bool FrameNeedsDrawing();
+  void DrawFrame();
+  void TakeScreenshots();
+  void ShutDown();
+
   AppConfig config_;
+  std::unique_ptr<Platform> platform_;
   std::unique_ptr<Graphics> graphics_;
   std::unique_ptr<Scene> scene_;
+  std::unique_ptr<FrameHooks> hooks_;
+  std::vector<bool> shotTaken_;
+  long frames_ = 0, drawnFrames_ = 0;
   bool quit_ = false;
 };
 

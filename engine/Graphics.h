@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Scene.h"
@@ -76,8 +77,20 @@ class Display : public SceneService {
   Graphics* Get() const { return graphics_; }
   void Set(Graphics* g) { graphics_ = g; }
 
+  // Headless runs draw a frame only when someone needs it. Asking for this frame makes the
+  // application draw it; a capture of a frame not drawn yet draws it there and then.
+  void RequestDraw() { drawRequested_ = true; }
+  bool TakeDrawRequest() { return std::exchange(drawRequested_, false); }
+  bool DrawOnDemand() const { return onDemand_; }
+  void SetDrawOnDemand(bool on) { onDemand_ = on; }
+  // The scene frame last drawn (-1: none).
+  long DrawnFrame() const { return drawnFrame_; }
+  void SetDrawnFrame(long frame) { drawnFrame_ = frame; }
+
  private:
   Graphics* graphics_ = nullptr;
+  bool drawRequested_ = false, onDemand_ = false;
+  long drawnFrame_ = -1;
 };
 
 }  // namespace eng

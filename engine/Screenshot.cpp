@@ -18,6 +18,11 @@ bool Screenshot::Capture(Scene& scene, PixelImage& out) {
     log::Error("Screenshot failed: the scene is not being drawn");
     return false;
   }
+  const long frame = static_cast<long>(scene.GetTime().frameCount);
+  if (d->DrawOnDemand() && d->DrawnFrame() != frame) {
+    g->Draw(scene);
+    d->SetDrawnFrame(frame);
+  }
   return g->ReadPixels(out);
 }
 
