@@ -2,20 +2,36 @@
 // through the pointer (the home screen's start button, the words on the wheel, the level-cleared screen's
 // next-level button), and the save it leaves behind is read back with --print-save.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
-#include "support/TempSave.h"
+#include "state/Persistency.h"
 #include "support/RunQuorvane.h"
+#include "support/TempSave.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using RunResult = testsupport::ExeRun;
 
 RunResult Quorvane(const std::string& args) { return testsupport::RunQuorvane(args); }
+
+std::string Slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The folder's own name replaced, so two runs in two folders can be compared line by line.
+std::string Anonymised(std::string text, const std::string& dir) {
+  for (size_t at = text.find(dir); at != std::string::npos; at = text.find(dir, at)) text.replace(at, dir.size(), "DIR");
+  return text;
+}
 
 TEST(AutoplayRunTest, FiveLevelsFromAFreshSaveLeaveLevelFiveAndTheirRewards) {
   testsupport::TempSave save;
@@ -30,6 +46,69 @@ TEST(AutoplayRunTest, FiveLevelsFromAFreshSaveLeaveLevelFiveAndTheirRewards) {
   EXPECT_NE(saved.out.find("\"_coins\": 575,"), std::string::npos) << saved.out;
   // Nothing of a level is left over once it has been moved on from.
   EXPECT_NE(saved.out.find("\"_levelWords\": []"), std::string::npos) << saved.out;
+  // The summary line: what was played and how long it took.
+  const std::regex summary(
+      "autoplay: 5 levels cleared \\(1 to 5\\); words typed: ([0-9]+) \\(grid ([0-9]+), extra ([0-9]+), wrong 5\\); "
+      "power-ups used: 0; [1-9][0-9]* frames, [0-9.]+ s of game time; [0-9.]+ s of wall time, 0 frames drawn\n");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(play.out, m, summary)) << play.out;
+  EXPECT_EQ(std::stoi(m[1]), std::stoi(m[2]) + std::stoi(m[3]) + 5);
+}
+
+// Drawing is for eyes only: with every frame drawn or none, the game does and saves the same.
+TEST(AutoplayRunTest, DrawingOrNotLeavesTheSameSaveAndLog) {
+  testsupport::TempSave save;
+  const fs::path plain = save.Dir() / "plain", drawn = save.Dir() / "drawn";
+  fs::create_directories(plain);
+  fs::create_directories(drawn);
+  auto run = [](const fs::path& d, const std::string& extra) {
+    const std::string q = testsupport::Quoted(d);
+    return Quorvane("--headless --autoplay 2 --data-dir " + q + " --cache-dir " + q + " --log " +
+                    testsupport::Quoted(d / "log.txt") + extra);
+  };
+  const RunResult a = run(plain, "");
+  const RunResult b = run(drawn, " --draw");
+  ASSERT_EQ(a.status, 0) << a.out;
+  ASSERT_EQ(b.status, 0) << b.out;
+  EXPECT_NE(a.out.find(", 0 frames drawn\n"), std::string::npos) << a.out;
+  EXPECT_EQ(b.out.find(", 0 frames drawn\n"), std::string::npos) << b.out;
+  const std::string saveA = Slurp(plain / Persistency::DUMP_FILE), saveB = Slurp(drawn / Persistency::DUMP_FILE);
+  ASSERT_FALSE(saveA.empty());
+  EXPECT_TRUE(saveA == saveB) << "the saves differ";
+  EXPECT_EQ(Anonymised(Slurp(plain / "log.txt"), plain.string()), Anonymised(Slurp(drawn / "log.txt"), drawn.string()));
+}
+
+// --from-level moves the save to that level, fresh or not, with nothing of another level left in it.
+TEST(AutoplayRunTest, FromLevelStartsThereOnAFreshOrAnExistingSave) {
+  struct Case {
+    const char* name;
+    bool existing;
+    std::string args;
+    std::string level, coins;
+  };
+  const Case cases[] = {
+      {"fresh, the last two levels", false, "--from-level 2923 --autoplay 2", "2924", "530"},
+      {"existing, backwards", true, "--from-level 7 --autoplay 1", "7", "792"},
+      {"existing, its own level", true, "--from-level 41 --autoplay 1", "41", "792"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempSave save;
+    if (c.existing) {
+      Persistency* p = Persistency::Instance();
+      p->SetCurrentLevel(40);
+      p->AddCoins(277);
+      p->AddWordForCurrentLevel("ΞΕΝΗ");
+      testsupport::TempSave::Restart();
+    }
+    const std::string dir = testsupport::Quoted(save.Dir());
+    const RunResult play = Quorvane("--headless " + c.args + " --data-dir " + dir + " --cache-dir " + dir);
+    ASSERT_EQ(play.status, 0) << play.out;
+    const RunResult saved = Quorvane("--print-save --data-dir " + dir);
+    EXPECT_NE(saved.out.find("\"_currentLevel\": " + c.level + ","), std::string::npos) << saved.out;
+    EXPECT_NE(saved.out.find("\"_coins\": " + c.coins + ","), std::string::npos) << saved.out;
+    EXPECT_NE(saved.out.find("\"_levelWords\": []"), std::string::npos) << saved.out;
+  }
 }
 
 // A save that cannot be written, or cannot be read: the player is told once, closes the message and
@@ -48,7 +127,7 @@ TEST(AutoplayRunTest, SaveProblemsAreToldOnceAndPlayGoesOn) {
     SCOPED_TRACE(c.name);
     testsupport::TempSave save;
     std::filesystem::create_directory(save.Dir() / c.folder);
-    const std::string dir = "'" + save.Dir().string() + "'";
+    const std::string dir = testsupport::Quoted(save.Dir());
     const RunResult play = Quorvane("--headless --autoplay 2 --data-dir " + dir + " --cache-dir " + dir);
     ASSERT_EQ(play.status, 0) << play.out;
     EXPECT_NE(play.out.find("Autoplay: 2 levels cleared"), std::string::npos) << play.out;

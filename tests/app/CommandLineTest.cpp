@@ -26,6 +26,9 @@ TEST(CommandLineTest, OnlyAWindowRunNeedsADisplay) {
       {"--headless --autoplay 0 --data-dir " + dir + " --cache-dir " + dir, 0, "autoplay: "},
       {"--frames 2 --data-dir " + dir + " --cache-dir " + dir, 1, "No display found"},
       {"--autoplay -1", 2, "bad value for --autoplay"},
+      {"--headless --from-level 3", 2, "--from-level needs --autoplay"},
+      {"--headless --autoplay 1 --from-level 0", 2, "bad value for --from-level"},
+      {"--headless --autoplay 1 --from-level 2925", 2, "bad value for --from-level"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

@@ -55,4 +55,18 @@ TEST(ScreenshotOptionTest, HeadlessRunSavesEachFrameAsRgbPng) {
   EXPECT_NE(out.find("Screenshot " + late.string() + " not taken: the run ended first"), std::string::npos) << out;
 }
 
+// A headless run draws only the frame it saves; that frame looks exactly as when every frame is drawn.
+TEST(ScreenshotOptionTest, AFrameDrawnAloneLooksAsWhenEveryFrameIsDrawn) {
+  testsupport::TempSave save;
+  const auto alone = save.Dir() / "alone.png", every = save.Dir() / "every.png";
+  const std::string common = "--headless --size 270x480 --seconds 2.1 --data-dir " + testsupport::Quoted(save.Dir());
+  const ExeRun a = Quorvane(common + " --screenshot 2:" + testsupport::Quoted(alone));
+  const ExeRun b = Quorvane(common + " --draw --screenshot 2:" + testsupport::Quoted(every));
+  ASSERT_EQ(a.status, 0) << a.out;
+  ASSERT_EQ(b.status, 0) << b.out;
+  const auto pa = ReadAll(alone), pb = ReadAll(every);
+  ASSERT_GT(pa.size(), 33u);
+  EXPECT_TRUE(pa == pb) << "the two screenshots differ";
+}
+
 }  // namespace

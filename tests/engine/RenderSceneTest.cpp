@@ -236,5 +236,33 @@ TEST(RenderScene, ScreenshotNeedsGraphicsAndEitherMayDieFirst) {
   EXPECT_FALSE(Screenshot::Capture(*scene2, img));
 }
 
+// Headless runs draw on demand: a capture of a frame nobody drew draws it there and then, and shows
+// the scene as it is now.
+TEST(RenderScene, ACaptureOnDemandDrawsTheFrameItReads) {
+  log::SetConsole(false);
+  Scene scene(Config(64, 64));
+  auto g = Graphics::CreateSoftware(64, 64);
+  g->Attach(scene);
+  Display& display = scene.Service<Display>();
+  display.SetDrawOnDemand(true);
+  scene.GetCamera().SetBackgroundColor(Color::Hex(0xff0000));
+  scene.Frame();
+  PixelImage img;
+  ASSERT_TRUE(Screenshot::Capture(scene, img));
+  EXPECT_TRUE(Near(img.At(10, 10), Color::Hex(0xff0000)));
+  EXPECT_EQ(display.DrawnFrame(), scene.GetTime().frameCount);
+  // A later frame, not drawn: the capture draws it anew.
+  scene.GetCamera().SetBackgroundColor(Color::Hex(0x0000ff));
+  scene.Frame();
+  ASSERT_TRUE(Screenshot::Capture(scene, img));
+  EXPECT_TRUE(Near(img.At(10, 10), Color::Hex(0x0000ff)));
+  // Without drawing on demand a capture reads what was drawn last.
+  display.SetDrawOnDemand(false);
+  scene.GetCamera().SetBackgroundColor(Color::Hex(0x00ff00));
+  scene.Frame();
+  ASSERT_TRUE(Screenshot::Capture(scene, img));
+  EXPECT_TRUE(Near(img.At(10, 10), Color::Hex(0x0000ff)));
+}
+
 }  // namespace
 }  // namespace eng
