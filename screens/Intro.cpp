@@ -13,6 +13,7 @@
 #include "services/Button.h"
 #include "services/GameFlow.h"
 #include "services/LocaleManager.h"
+#include "services/Notification.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
 #include "services/StringIds.h"
@@ -331,7 +332,11 @@ void Intro::OnStart() {
   LevelLoader* loader = scene.FindService<LevelLoader>();
   if (!loader || !loader->GetLevel(level)) {
     eng::log::Error("Intro: level " + std::to_string(level + 1) + " is not loaded; staying home");
-    if (PopUpManager* p = Popups(scene)) p->CreateNotification(Str(scene, StringIds::LevelDataDamaged), false);
+    // One message at a time, however often Play is pressed while it is up.
+    if (_damagedMessage) return;
+    if (PopUpManager* p = Popups(scene))
+      if (Notification* note = p->CreateNotification(Str(scene, StringIds::LevelDataDamaged), false))
+        _damagedMessage = &note->GetObject();
     return;
   }
   if (GameFlow* flow = scene.FindService<GameFlow>()) flow->DisplayState(GameFlow::STATE_GAME);

@@ -92,4 +92,5 @@ class Intro : public eng::Component {
 
   eng::Connection _startConn, _settingsConn, _bonusConn;
   eng::Tween _progressCount;
+  eng::Ref<eng::Object> _damagedMessage;  // the "level data damaged" message Play opened, while it is up
 };

@@ -158,6 +158,16 @@ TEST_F(IntroLevelDataTest, PlayOnALevelThatIsNotHeldShowsTheMessageAndStaysHome)
     EXPECT_EQ(manager->PopUpManager()->Popups().size(), before + 1);
     EXPECT_EQ(LastMessage(), damaged);
     EXPECT_TRUE(log.Contains("Intro: level 1 is not loaded; staying home"));
+    // Pressed again while the message is up: still one message; once it is closed, a new one.
+    intro->OnStart();
+    scene->Frame();
+    EXPECT_EQ(manager->PopUpManager()->Popups().size(), before + 1);
+    manager->PopUpManager()->ClosePopup(manager->PopUpManager()->Popups().back());
+    scene->RunSeconds(1);
+    intro->OnStart();
+    scene->Frame();
+    EXPECT_EQ(manager->PopUpManager()->Popups().size(), before + 1);
+    EXPECT_EQ(LastMessage(), damaged);
 
     // Reached another way, a level screen for it still runs its frames: the wheel stays empty.
     manager->DisplayState(Manager::STATE_GAME);
