@@ -35,7 +35,7 @@ class LevelScreen {
     dir_ = std::filesystem::temp_directory_path() / ("qv_bench_level." + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    Persistency::ResetForTests();
+    Persistency::Close();
     Persistency::SetDataPath(dir_);
     Persistency::Instance()->SetCurrentLevel(kLevel);
 
@@ -53,7 +53,7 @@ class LevelScreen {
   }
   ~LevelScreen() {
     scene_.reset();
-    Persistency::ResetForTests();
+    Persistency::Close();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }

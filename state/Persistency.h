@@ -49,7 +49,6 @@ class Persistency {
   // Waits for the writes still under way, then ends the store; the next Instance() loads afresh.
   // The end of the run calls it, and so do tests between restarts.
   static void Close();
-  static void ResetForTests() { Close(); }
   // Waits for the current store's writes, if there is a store.
   static void FinishWrites();
 

@@ -69,7 +69,7 @@ TEST_F(ProgressionTest, ClearedLevelIsSavedBeforeTheScreenOpens) {
   EXPECT_EQ(manager->LevelObject(), level0) << "the cleared level stays behind the screen";
 
   // What is on disk already says level 1: a restart here goes on at the next level.
-  Persistency::ResetForTests();
+  Persistency::Close();
   EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 1);
 }
 

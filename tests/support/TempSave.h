@@ -33,13 +33,13 @@ class TempSave {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     eng::log::SetConsole(false);
-    Persistency::ResetForTests();
+    Persistency::Close();
     Configuration::ResetForTests();
     Persistency::SetDataPath(dir_);
     Persistency::SetClock({});
   }
   ~TempSave() {
-    Persistency::ResetForTests();
+    Persistency::Close();
     Configuration::ResetForTests();
     Persistency::SetClock({});
     std::error_code ec;
@@ -56,7 +56,7 @@ class TempSave {
   const std::filesystem::path& Dir() const { return dir_; }
   std::filesystem::path File() const { return dir_ / Persistency::DUMP_FILE; }
   // Drops the store so the next Instance() loads the file again, as a restart would.
-  static void Restart() { Persistency::ResetForTests(); }
+  static void Restart() { Persistency::Close(); }
 
   // What is on disk once the writes under way are done.
   std::string ReadSave() const {
