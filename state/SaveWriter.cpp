@@ -5,63 +5,63 @@
 
 #include <utility>
 
-SaveWriter::SaveWriter(std::filesystem::path file) : file_(std::move(file)), thread_([this] { Run(); }) {}
+SaveWriter::SaveWriter(std::filesystem::path file) : _file(std::move(file)), _thread([this] { Run(); }) {}
 
 SaveWriter::~SaveWriter() {
   {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
+    std::lock_guard lock(_mutex);
+    _stop = true;
   }
-  wake_.notify_one();
-  thread_.join();
+  _wake.notify_one();
+  _thread.join();
 }
 
 std::uint64_t SaveWriter::Submit(std::string bytes) {
   std::uint64_t number;
   {
-    std::lock_guard lock(mutex_);
-    number = ++submitted_;
-    if (pending_) ++dropped_;
-    pending_ = std::move(bytes);
-    pendingNumber_ = number;
+    std::lock_guard lock(_mutex);
+    number = ++_submitted;
+    if (_pending) ++_dropped;
+    _pending = std::move(bytes);
+    _pendingNumber = number;
   }
-  wake_.notify_one();
+  _wake.notify_one();
   return number;
 }
 
 void SaveWriter::Drain() {
-  std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return done_ == submitted_; });
+  std::unique_lock lock(_mutex);
+  _idle.wait(lock, [this] { return _done == _submitted; });
 }
 
 std::vector<SaveWriter::Result> SaveWriter::TakeResults() {
-  std::lock_guard lock(mutex_);
-  return std::exchange(results_, {});
+  std::lock_guard lock(_mutex);
+  return std::exchange(_results, {});
 }
 
 std::uint64_t SaveWriter::Dropped() const {
-  std::lock_guard lock(mutex_);
-  return dropped_;
+  std::lock_guard lock(_mutex);
+  return _dropped;
 }
 
 void SaveWriter::Run() {
   // Below the main loop: woken by a change, the writer should not take the main loop's core.
   ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
-  std::unique_lock lock(mutex_);
+  std::unique_lock lock(_mutex);
   for (;;) {
-    wake_.wait(lock, [this] { return pending_ || stop_; });
-    if (!pending_) return;  // stopping with nothing left to write
-    std::string bytes = std::move(*pending_);
-    pending_.reset();
-    const std::uint64_t number = pendingNumber_;
+    _wake.wait(lock, [this] { return _pending || _stop; });
+    if (!_pending) return;  // stopping with nothing left to write
+    std::string bytes = std::move(*_pending);
+    _pending.reset();
+    const std::uint64_t number = _pendingNumber;
     lock.unlock();
     Result r;
     r.snapshot = number;
-    r.file = savefile::WriteAtomically(file_, bytes, r.written);
+    r.file = savefile::WriteAtomically(_file, bytes, r.written);
     lock.lock();
-    results_.push_back(std::move(r));
+    _results.push_back(std::move(r));
     // Everything up to this snapshot is settled: written, or superseded by it.
-    done_ = number;
-    if (done_ == submitted_) idle_.notify_all();
+    _done = number;
+    if (_done == _submitted) _idle.notify_all();
   }
 }

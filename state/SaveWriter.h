@@ -39,12 +39,12 @@ class SaveWriter {
  private:
   void Run();
 
-  const std::filesystem::path file_;
-  mutable std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  std::optional<std::string> pending_;
-  std::uint64_t submitted_ = 0, pendingNumber_ = 0, done_ = 0, dropped_ = 0;
-  bool stop_ = false;
-  std::vector<Result> results_;
-  std::thread thread_;  // last: starts once everything above exists
+  const std::filesystem::path _file;
+  mutable std::mutex _mutex;
+  std::condition_variable _wake, _idle;
+  std::optional<std::string> _pending;
+  std::uint64_t _submitted = 0, _pendingNumber = 0, _done = 0, _dropped = 0;
+  bool _stop = false;
+  std::vector<Result> _results;
+  std::thread _thread;  // last: starts once everything above exists
 };
