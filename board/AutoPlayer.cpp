@@ -16,6 +16,7 @@
 #include "engine/Utf8.h"
 #include "services/Notification.h"
 #include "services/PopUpManager.h"
+#include "state/Configuration.h"
 #include "state/Persistency.h"
 
 namespace {
@@ -274,6 +275,35 @@ bool AutoPlayer::ShuffleFirst(Level& level) {
   return true;
 }
 
+eng::Object* AutoPlayer::ExtraWordsPopup() const {
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (!popups) return nullptr;
+  for (eng::Object* p : popups->Popups())
+    if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::EXTRA_WORDS), 0) == 0) return p;
+  return nullptr;
+}
+
+bool AutoPlayer::ExchangeExtraWords(Level& level) {
+  const std::size_t queued = steps_.size();
+  if (eng::Object* popup = ExtraWordsPopup()) {
+    // Up by the book or by a new word once enough were stored; it covers the wheel until it has gone.
+    if (auto collect = ScreenPointOf(scene_, popup->GetTransform().Find("MainContainer/CollectButton"))) {
+      TapWhenSettled(collect);
+      if (steps_.size() != queued) eng::log::Info("Autoplay: collecting the extra-words bonus");
+    } else {
+      TapWhenSettled(ScreenPointOf(scene_, popup->GetTransform().Find("MainContainer/CloseButton")));
+    }
+    return true;
+  }
+  const auto stored = scene_.Service<Persistency>().GetExtraWords().size();
+  if (static_cast<int>(stored) < Configuration::Instance()->XtraWordsForBonus()) return false;
+  eng::Object* book = level.bookIcon.Get();
+  if (!book || !book->ActiveInHierarchy()) return false;
+  TapWhenSettled(scene_.GetCamera().WorldToScreenPoint(book->GetTransform().Position()));
+  if (steps_.size() != queued) eng::log::Info("Autoplay: opening the book (" + std::to_string(stored) + " extra words)");
+  return true;
+}
+
 void AutoPlayer::Think() {
   GameFlow* flow = scene_.FindService<GameFlow>();
   const int current = scene_.Service<Persistency>().CurrentLevel();
@@ -356,6 +386,7 @@ void AutoPlayer::Think() {
         return;
       }
       if (Level* level = ShownLevel(); level && ShuffleFirst(*level)) return;
+      if (Level* level = ShownLevel(); level && ExchangeExtraWords(*level)) return;
       while (!words_.empty()) {
         const Planned next = words_.front();
         words_.pop_front();

@@ -98,6 +98,10 @@ class AutoPlayer : public eng::SceneService {
   // Once per level where shuffle is unlocked, before the words: taps a tooltip away first, then the
   // shuffle button, and waits for the tiles to settle. False when there is nothing (more) to do.
   bool ShuffleFirst(Level& level);
+  // Once the extra-words bonus is due: taps the book, then the popup's collect button (its close button
+  // when it has none), and waits while the popup is up. False when there is nothing to do.
+  bool ExchangeExtraWords(Level& level);
+  eng::Object* ExtraWordsPopup() const;
   // Taps the button once it has stood still for a while (its screen's entrance is over), and again
   // every few seconds while nothing happens. False while there is no button.
   bool TapWhenSettled(std::optional<eng::Vec2> button);

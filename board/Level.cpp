@@ -17,6 +17,7 @@
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "services/StringIds.h"
+#include "state/Configuration.h"
 #include "state/Persistency.h"
 
 namespace {
@@ -125,6 +126,7 @@ void Level::Start() {
   }
 
   Invalidate();
+  ShowBookBonus();
 
   LevelInfo* level = CurrentLevelInfo();
   if (level && level->AllLetters().size() >= NOTIFICATION_MIN_LETTERS) scene.StartRoutine(*this, DisplayNotification());
@@ -295,8 +297,10 @@ void Level::OnWordSelected(const std::string& word) {
         _bookShake.Kill(true);
         _bookShake = eng::tween::ShakeScale(book->GetTransform(), 2, 0.5f, 7, 90, true).SetEase(eng::Ease::Linear);
       }
+      ShowBookBonus();
       break;
     case WordMarkUp::DISPLAY_EXTRA_POP:
+      ShowBookBonus();
       OpenPopUp(std::string(PopUpManager::EXTRA_WORDS));
       break;
     case WordMarkUp::Selection:
@@ -321,6 +325,21 @@ void Level::LevelUpdated(int level) {
 void Level::CoinsUpdated(int coins) {
   SetLabel(coinsHolder.Get(), std::to_string(coins));
   FitToBox(LabelOf(coinsHolder.Get()));
+  // Collecting the extra-words bonus pays coins.
+  ShowBookBonus();
+}
+
+void Level::ShowBookBonus() {
+  eng::Transform* badge = bookIcon ? bookIcon->GetTransform().Find("Badge") : nullptr;
+  if (!badge) return;
+  const bool due = static_cast<int>(GetScene().Service<Persistency>().GetExtraWords().size()) >=
+                   Configuration::Instance()->XtraWordsForBonus();
+  badge->GetObject().SetActive(due);
+  if (due == _badgePulse.IsActive()) return;
+  _badgePulse.Kill();
+  badge->SetLocalScale({1, 1, 1});
+  if (due)
+    _badgePulse = eng::tween::Scale(*badge, 1.2f, 0.5f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
 }
 
 void Level::onScreenshotReadyEvent(bool finished) {

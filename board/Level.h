@@ -94,12 +94,15 @@ class Level : public eng::Component {
 
   eng::Routine DisplayNotification();
   void SetLabel(eng::Object* holder, const std::string& text);
+  // The book's badge shows while the extra-words bonus is due.
+  void ShowBookBonus();
 
   eng::Ref<Crossword> cross;
   eng::Ref<SelectionBoard> board;
   eng::Ref<LevelNotification> notification;
   eng::Ref<eng::SpriteRenderer> rSelectionBoard, rBookIcon, rCoinsHolder, rLevelsHolder;
   eng::Tween _bookShake;
+  eng::Tween _badgePulse;
   int _levelIndex = -1;  // the saved current level this screen was built for
   bool _laidOutWithLabels = false;
   // The level holder's size and its label's box as the template made them.

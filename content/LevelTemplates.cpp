@@ -62,6 +62,10 @@ QV_TEMPLATE("Level", [](eng::Object& root) {
 
   eng::Object& book = TopItem(root, "BookIcon", "Art/Icons/book", {0, 8.96f, 0});
   Label(book, {0, -0.86f, 0}, 3.1f, 6, palette::TextLight);
+  // Shown by the level screen while the extra-words bonus is due.
+  eng::Object& badge = build::Child(book, "Badge", {0.5f, 0.42f, 0});
+  build::Sprite(badge, "Art/ExtraWords/badge", sorting::Screen, 7);
+  badge.SetActive(false);
 
   // The level holder stretches between its star and its right end for a long level number.
   eng::Object& levels = TopItem(root, "LevelsHolder", "Art/TopBar/level_holder", {3.7f, 8.855f, 0}, {3.4f, 1.1f});

@@ -55,6 +55,13 @@ inline constexpr std::string_view ExtraWordsMissing = "popup_ExtraWords_missingW
 inline constexpr std::string_view ExtraWordsMissingPlural = "popup_ExtraWords_missingWordsPlural";  // $0 >= 2
 inline constexpr std::string_view ExtraWordsFound = "popup_ExtraWords_missingWordsFound";
 
+// How-to-play popup.
+inline constexpr std::string_view TutorialTitle = "popup_Tutorial_title";
+inline constexpr std::string_view TutorialDrag = "popup_Tutorial_drag";
+inline constexpr std::string_view TutorialGrid = "popup_Tutorial_grid";
+inline constexpr std::string_view TutorialExtra = "popup_Tutorial_extra";
+inline constexpr std::string_view TutorialPowerUps = "popup_Tutorial_powerups";
+
 // Level cleared and game over.
 inline constexpr std::string_view LevelClearedLevel = "popup_LevelCleared_level";
 inline constexpr std::string_view LevelClearedBanner = "popup_LevelCleared_levelCleared";
@@ -108,6 +115,7 @@ inline constexpr std::string_view All[] = {
     StartLabel, BonusCoins, Progress, NoMoreLevels,
     DailyBonusTitle, DailyBonusCollect, DailyBonusCollectButton, DailyBonusCollectButtonDisabled, DailyBonusWait,
     ExtraWordsTitle, ExtraWordsCollect, ExtraWordsMissing, ExtraWordsMissingPlural, ExtraWordsFound,
+    TutorialTitle, TutorialDrag, TutorialGrid, TutorialExtra, TutorialPowerUps,
     LevelClearedLevel, LevelClearedBanner, LevelClearedNext, GameOverCongrats, GameOverMain,
     CoinsFreeReward, NoAds, PushTitle, PushBody,
     SettingsTitle, SettingsSounds, SettingsMusic, SettingsNotifications, SettingsRelativeAds, SettingsPolicy,

@@ -946,6 +946,35 @@ EXTRA_SECTIONS.extend([level_cleared, coins, logo, hand, mascot])
 EXTRA_SECTIONS.append(powerups)
 
 
+# --- extra words ----------------------------------------------------------------------
+
+def extra_words():
+    sec = "ExtraWords"
+    W, H = 400, 300
+    sprite(sec, "ExtraWords/stage.svg", W, H,
+           [rect(0, 8, W, H - 8, 56, fill="PanelHeaderRim"),
+            rect(0, 0, W, H - 12, 56, fill="url(#s)"),
+            rect(6, 6, W - 12, H - 24, 50, stroke="PanelHeaderLight", width=4, op=0.6)],
+           [lin("s", 0, 0, 0, H - 12, [(0, "PanelHeaderLight"), (100, "PanelHeader")])],
+           slice_=(64, 64, 64, 72), note="violet stage behind the owl, the rays and the prize; text CoinGold")
+    sprite(sec, "ExtraWords/progress_fill_long.svg", 640, 52,
+           [rect(0, 0, 640, 52, 26, fill="GreenRim"), rect(0, 0, 640, 44, 22, fill="ProgressFill"),
+            rect(16, 8, 608, 10, 5, fill="GreenLight")],
+           note="ProgressBar/FillBar/Fill, filled from the left; drawn at its own size, 6 px inside a 652x64 track")
+    sprite(sec, "ExtraWords/word_chip.svg", 200, 72,
+           [rect(0, 6, 200, 66, 30, fill="PanelEdge"),
+            rect(0, 0, 200, 64, 30, fill="Panel", stroke="PanelEdge", width=3)],
+           slice_=(34, 32, 34, 38), note="one row of the word list (ExtraWordsRow); text TextDark")
+    sprite(sec, "ExtraWords/badge.svg", 64, 64,
+           [circle(32, 35, 28, fill="RedRim"), circle(32, 32, 28, fill="RedFace"),
+            circle(32, 32, 26, stroke="Panel", width=3),
+            rect(27, 14, 10, 24, 5, fill="Panel"), circle(32, 47, 5.5, fill="Panel")],
+           note="on the book: the extra-words bonus is due")
+
+
+EXTRA_SECTIONS.append(extra_words)
+
+
 def main():
     backdrop()
     grid()

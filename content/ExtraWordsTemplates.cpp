@@ -1,0 +1,205 @@
+// The extra-words popup in the tall and the square layout, one row of its word list, and the
+// how-to-play popup.
+#include "content/Build.h"
+#include "content/Palette.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/Templates.h"
+#include "engine/UI.h"
+#include "screens/ExtraWords.h"
+#include "screens/ExtraWordsList.h"
+#include "screens/ExtraWordsRow.h"
+#include "screens/Tutorial.h"
+#include "services/StringIds.h"
+
+namespace {
+
+using build::Col;
+
+// The panel's title band and close button, as the message popup has them.
+void TitleAndClose(eng::Object& main, float titleSize) {
+  eng::Object& title = build::UiChild(main, "TitleContainer",
+                                      {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1},
+                                       .position = {0, -10}, .size = {-240, 160}});
+  eng::Object& textContainer =
+      build::UiChild(title, "Text_Container", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  eng::Object& label = build::UiChild(textContainer, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  build::UiText(label, "", titleSize, Col(palette::TextLight));
+
+  eng::Object& close = build::UiChild(main, "CloseButton",
+                                      {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-40, -40}, .size = {110, 110}});
+  build::UiImage(close, "Art/Buttons/close");
+  close.AddComponent<eng::UIButton>();
+}
+
+// Positions are of centres in the panel's own units (its centre at 0, 0), except the owl's feet.
+struct ExtraWordsLayout {
+  eng::Vec2 panel;
+  eng::Vec2 stage, stageSize;  // the violet stage behind the owl and the prize
+  eng::Vec2 character;         // the owl's feet
+  float characterScale;
+  eng::Vec2 prize;  // sack above, amount below
+  float stripesSize;
+  eng::Vec2 info, infoSize;
+  eng::Vec2 bar;
+  eng::Vec2 list, listSize;
+  eng::Vec2 collect, collectSize;
+};
+
+constexpr eng::Vec2 kTrack{652, 64};
+constexpr eng::Vec2 kFill{640, 52};
+// The sack's centre above the prize container's centre; the rays turn about it.
+constexpr float kSackCentre = 60;
+
+void BuildExtraWords(eng::Object& root, const ExtraWordsLayout& l) {
+  build::Canvas(root, 10);
+  eng::Object& main = build::UiChild(root, "MainContainer", {.size = l.panel});
+  build::UiImage(main, "Art/Popups/panel", true);
+
+  eng::Object& stage = build::UiChild(main, "Stage", {.position = l.stage, .size = l.stageSize});
+  build::UiImage(stage, "Art/ExtraWords/stage", true).SetRaycastTarget(false);
+
+  eng::Object& stripes = build::UiChild(main, "Stripes", {.position = {l.prize.x, l.prize.y + kSackCentre},
+                                                          .size = {l.stripesSize, l.stripesSize}});
+  build::UiImage(stripes, "Art/Backdrop/rays", false, eng::Color::White().WithAlpha(0.9f)).SetRaycastTarget(false);
+
+  eng::Object& character = build::UiChild(main, "Character", {.pivot = {0.5f, 0}, .position = l.character, .size = {600, 720}});
+  character.GetTransform().SetLocalScale({l.characterScale, l.characterScale, 1});
+  character.AddComponent<eng::SkeletonAnimation>("Skeletons/Mascot");
+
+  eng::Object& prize = build::UiChild(main, "PrizeContainer", {.position = l.prize, .size = {380, 400}});
+  eng::Object& sack = build::UiChild(prize, "CoinSackAward", {.pivot = {0.5f, 0.03f}, .position = {0, -70}, .size = {260, 260}});
+  build::UiImage(sack, "Art/LevelCleared/sack").SetRaycastTarget(false);
+  eng::Object& amount = build::UiChild(prize, "Label", {.position = {0, -135}, .size = {360, 130}});
+  build::UiText(amount, "0", 112, Col(palette::CoinGold));
+
+  eng::Object& missing = build::UiChild(main, "WordsMissingText", {.position = l.info, .size = l.infoSize});
+  eng::Object& info = build::UiChild(missing, "InfoText", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  build::UiText(info, "", 50, Col(palette::TextDark)).SetEnableWordWrapping(true);
+
+  eng::Object& bar = build::UiChild(main, "ProgressBar", {.position = l.bar, .size = kTrack});
+  build::UiImage(bar, "Art/Popups/progress_track", true).SetRaycastTarget(false);
+  eng::Object& fillBar = build::UiChild(bar, "FillBar", {.size = kFill});
+  eng::Object& fill = build::UiChild(fillBar, "Fill", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  auto& fillImage = build::UiImage(fill, "Art/ExtraWords/progress_fill_long");
+  fillImage.SetType(eng::Image::Type::Filled);
+  fillImage.SetFillMethod(eng::Image::FillMethod::Horizontal);
+  fillImage.SetFillOrigin(eng::Image::FillOrigin::LeftOrBottom);
+  fillImage.SetFillAmount(0);
+  fillImage.SetRaycastTarget(false);
+  eng::Object& counter = build::UiChild(bar, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 2}, .size = {0, 0}});
+  build::UiText(counter, "", 46, Col(palette::TextDark));
+
+  eng::Object& list = build::UiChild(main, "WordList", {.position = l.list, .size = l.listSize});
+  eng::Object& more = build::UiChild(list, "More", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0},
+                                                    .position = {0, 0}, .size = {0, 56}});
+  build::UiText(more, "", 46, Col(palette::TextMuted));
+  more.SetActive(false);
+  list.AddComponent<ExtraWordsList>();
+
+  eng::Object& collect = build::UiChild(main, "CollectButton", {.position = l.collect, .size = l.collectSize});
+  build::UiButton(collect, "Art/Buttons/pill_green", "", 70, Col(palette::TextLight));
+
+  TitleAndClose(main, 68);
+  root.AddComponent<ExtraWords>();
+}
+
+QV_TEMPLATE("ExtraWordsPopup", [](eng::Object& root) {
+  BuildExtraWords(root, {.panel = {960, 1640},
+                         .stage = {0, 390},
+                         .stageSize = {880, 480},
+                         .character = {-220, 168},
+                         .characterScale = 0.6f,
+                         .prize = {200, 400},
+                         .stripesSize = 460,
+                         .info = {0, 75},
+                         .infoSize = {860, 130},
+                         .bar = {0, -40},
+                         .list = {0, -315},
+                         .listSize = {840, 440},
+                         .collect = {0, -650},
+                         .collectSize = {560, 150}});
+});
+
+// Squarer screens give the canvas more width than height: the owl and the prize on a tall stage at
+// the left, the text, the bar, the words and the button at the right.
+QV_TEMPLATE("ExtraWordsPopupSquare", [](eng::Object& root) {
+  BuildExtraWords(root, {.panel = {1360, 1400},
+                         .stage = {-385, -70},
+                         .stageSize = {530, 1140},
+                         .character = {-385, -620},
+                         .characterScale = 0.72f,
+                         .prize = {-385, 220},
+                         .stripesSize = 480,
+                         .info = {285, 400},
+                         .infoSize = {700, 150},
+                         .bar = {285, 265},
+                         .list = {285, -30},
+                         .listSize = {700, 440},
+                         .collect = {285, -470},
+                         .collectSize = {520, 150}});
+});
+
+QV_TEMPLATE("ExtraWordsRow", [](eng::Object& root) {
+  auto& rt = root.AddComponent<eng::RectTransform>();
+  rt.SetSizeDelta({330, 68});
+  build::UiImage(root, "Art/ExtraWords/word_chip", true).SetRaycastTarget(false);
+  eng::Object& label = build::UiChild(root, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 3}, .size = {-24, 0}});
+  build::UiText(label, "", 44, Col(palette::TextDark));
+  root.AddComponent<ExtraWordsRow>();
+});
+
+// ---- how to play ----
+
+struct TutorialLayout {
+  eng::Vec2 panel;
+  float rowHeight;
+  float textWidth;
+};
+
+void BuildTutorial(eng::Object& root, const TutorialLayout& l) {
+  build::Canvas(root, 10);
+  eng::Object& main = build::UiChild(root, "MainContainer", {.size = l.panel});
+  build::UiImage(main, "Art/Popups/panel", true);
+  TitleAndClose(main, 68);
+  if (eng::Transform* label = eng::SearchTransform(&main.GetTransform(), "TitleContainer/Text_Container/Label"))
+    label->GetObject().AddComponent<LocalisedText>(std::string(StringIds::TutorialTitle));
+
+  struct Step {
+    const char* name;
+    const char* art;
+    std::string_view text;
+  };
+  const Step steps[] = {{"Drag", "Art/Tutorial/hand", StringIds::TutorialDrag},
+                        {"Grid", "Art/Grid/cell_fill", StringIds::TutorialGrid},
+                        {"Book", "Art/Icons/book", StringIds::TutorialExtra},
+                        {"PowerUps", "Art/Icons/hint", StringIds::TutorialPowerUps}};
+  const float top = l.panel.y / 2 - 230;
+  const float iconX = -(l.textWidth + 160) / 2 + 70;
+  float y = top - l.rowHeight / 2;
+  for (const Step& s : steps) {
+    eng::Object& row = build::UiChild(main, s.name, {.position = {0, y}, .size = {l.textWidth + 160, l.rowHeight}});
+    eng::Object& icon = build::UiChild(row, "Icon", {.position = {iconX, 0}, .size = {120, 120}});
+    build::UiImage(icon, s.art).SetPreserveAspect(true);
+    icon.GetComponent<eng::Image>()->SetRaycastTarget(false);
+    if (s.text == StringIds::TutorialGrid) {
+      // A cell with its letter shown.
+      eng::Object& letter = build::UiChild(icon, "Letter", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 4}, .size = {0, 0}});
+      build::UiText(letter, "Λ", 76, Col(palette::CellLetter));
+    }
+    eng::Object& text = build::UiChild(row, "Label", {.position = {80, 0}, .size = {l.textWidth, l.rowHeight}});
+    auto& t = build::UiText(text, "", 46, Col(palette::TextDark), eng::TextAlign::Left, false);
+    t.SetEnableWordWrapping(true);
+    text.AddComponent<LocalisedText>(std::string(s.text));
+    y -= l.rowHeight + 20;
+  }
+  root.AddComponent<Tutorial>();
+}
+
+QV_TEMPLATE("TutorialPopup", [](eng::Object& root) {
+  BuildTutorial(root, {.panel = {960, 1400}, .rowHeight = 250, .textWidth = 640});
+});
+QV_TEMPLATE("TutorialPopupSquare", [](eng::Object& root) {
+  BuildTutorial(root, {.panel = {1300, 1240}, .rowHeight = 210, .textWidth = 960});
+});
+
+}  // namespace

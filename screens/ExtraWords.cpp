@@ -1,0 +1,236 @@
+#include "screens/ExtraWords.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Skeleton.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/UI.h"
+#include "screens/ExtraWordsList.h"
+#include "services/LocaleManager.h"
+#include "services/PopUpManager.h"
+#include "services/SoundManager.h"
+#include "services/StringIds.h"
+#include "state/Configuration.h"
+#include "state/Persistency.h"
+
+namespace {
+
+namespace tw = eng::tween;
+using SE = SoundManager::SoundEvents;
+
+std::string Str(eng::Scene& scene, std::string_view id, const std::vector<LocaleValue>& parameters = {}) {
+  LocaleManager* locale = scene.FindService<LocaleManager>();
+  if (!locale) return std::string(id);
+  return parameters.empty() ? locale->GetString(id) : locale->GetString(id, parameters);
+}
+
+void Play(eng::Scene& scene, SE e) {
+  if (SoundManager* sound = scene.FindService<SoundManager>()) sound->PlaySound(e);
+}
+
+// Shortest form of a real number: 0.9, 1.3, 1.
+std::string Number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+eng::Transform* Path(eng::Transform& root, std::string_view path) { return eng::SearchTransform(&root, path); }
+
+template <class T>
+T* On(eng::Transform* t) {
+  return t ? t->GetObject().GetComponent<T>() : nullptr;
+}
+
+// The text at a path: on the node itself or the first one below it.
+eng::Text* TextAt(eng::Transform& root, std::string_view path) {
+  eng::Transform* t = Path(root, path);
+  return t ? t->GetObject().GetComponentInChildren<eng::Text>(true) : nullptr;
+}
+
+void SetText(eng::Text* text, std::string value) {
+  if (text) text->SetText(std::move(value));
+}
+
+}  // namespace
+
+// ---- set-up, before the first frame ----
+
+void ExtraWords::Start() {
+  eng::Scene& scene = GetScene();
+  eng::Transform& root = GetTransform();
+  tweenersToKill.clear();
+  _closeButton = On<eng::UIButton>(Path(root, "MainContainer/CloseButton"));
+  _collectButton = On<eng::UIButton>(Path(root, "MainContainer/CollectButton"));
+  _infoText = TextAt(root, "MainContainer/WordsMissingText/InfoText");
+  _bonusAmountText = TextAt(root, "MainContainer/PrizeContainer/Label");
+  _fill = On<eng::Image>(Path(root, "MainContainer/ProgressBar/FillBar/Fill"));
+  _coinsSackTrans = Path(root, "MainContainer/PrizeContainer/CoinSackAward");
+  _stripesTrans = Path(root, "MainContainer/Stripes");
+  character = On<eng::SkeletonAnimation>(Path(root, "MainContainer/Character"));
+  if (character) character->Initialize(true);
+
+  const Configuration& config = *Configuration::Instance();
+  const int forBonus = config.XtraWordsForBonus();
+  const std::vector<std::string>& words = scene.Service<Persistency>().GetExtraWords();
+  _wordCount = static_cast<int>(words.size());
+  _bonusDue = _wordCount >= forBonus;
+
+  SetText(TextAt(root, "MainContainer/TitleContainer/Text_Container/Label"), Str(scene, StringIds::ExtraWordsTitle));
+  SetText(TextAt(root, "MainContainer/CollectButton/Label"), Str(scene, StringIds::ExtraWordsCollect));
+  SetText(TextAt(root, "MainContainer/ProgressBar/Label"),
+          std::to_string(std::min(_wordCount, forBonus)) + "/" + std::to_string(forBonus));
+
+  StartStripes();
+  CountPrize();
+
+  if (eng::UIButton* b = _closeButton.Get()) _closeConn = b->OnClick().Add([this] { ClosePopUp(); });
+  if (eng::UIButton* b = _collectButton.Get()) {
+    _collectConn = b->OnClick().Add([this] { CollectBonus(); });
+    b->SetInteractable(_bonusDue);
+    b->GetObject().SetActive(_bonusDue);
+  }
+
+  if (!_bonusDue) {
+    const int missing = forBonus - _wordCount;
+    SetText(_infoText.Get(),
+            Str(scene, missing == 1 ? StringIds::ExtraWordsMissing : StringIds::ExtraWordsMissingPlural, {missing}));
+    if (character) character->GetAnimationState().SetAnimation(0, WAIT_ANIMATION, true);
+  } else {
+    SetText(_infoText.Get(), Str(scene, StringIds::ExtraWordsFound));
+    if (character) character->GetAnimationState().SetAnimation(0, READY_ANIMATION, true);
+  }
+
+  FillBar();
+
+  // Beside the bar, the words themselves: those that count, and how many more.
+  if (auto* list = On<ExtraWordsList>(Path(root, "MainContainer/WordList"))) list->Show(words, forBonus);
+}
+
+void ExtraWords::StartStripes() {
+  if (!_stripesTrans) return;
+  Record(tw::LocalRotate(*_stripesTrans, {0, 0, 360}, STRIPES_TURN, eng::RotateMode::FastBeyond360)
+             .SetRelative()
+             .SetEase(eng::Ease::Linear)
+             .SetLoops(-1, eng::LoopType::Restart));
+}
+
+void ExtraWords::CountPrize() {
+  auto value = std::make_shared<int>(0);
+  const int prize = Configuration::Instance()->XtraWordsBonus();
+  Record(tw::To<int>(*this, [value] { return *value; }, [value](int v) { *value = v; }, prize, COUNT_DURATION)
+             .OnUpdate([this, value] {
+               Play(GetScene(), SE::IncrementValue);
+               _prizeShown = *value;
+               if (eng::Text* text = _bonusAmountText.Get()) {
+                 text->SetText(std::to_string(*value));
+                 eng::Tween shake = tw::ShakePosition(text->GetTransform(), 1, 10, 5, 90, false, true);
+                 _shakes.push_back(shake);
+                 Record(shake);
+               }
+               if (_coinsSackTrans) {
+                 eng::Tween shake = tw::ShakePosition(*_coinsSackTrans, 1, 10, 5, 90, false, true);
+                 _shakes.push_back(shake);
+                 Record(shake);
+               }
+             })
+             .OnComplete([this] { PrizeReached(); }));
+}
+
+void ExtraWords::PrizeReached() {
+  Play(GetScene(), SE::ValueReached);
+  // The shakes are offsets over whatever else moves the prize: ended here, the jump and the bobs
+  // below start from, and land on, the resting places.
+  for (eng::Tween& t : _shakes) t.Kill(true);
+  _shakes.clear();
+
+  if (eng::Transform* sack = _coinsSackTrans) {
+    tw::Scale(*sack, 1.5f, 0.15f).SetLink(*this).OnComplete([this, sack] {
+      if (_closing) return;
+      const float y = sack->LocalPosition().y;
+      Record(tw::LocalMoveY(*sack, y + 20, 0.35f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo));
+      // The stretch swings from the sack's own size, so it begins once the pulse is back at 1.
+      tw::Scale(*sack, 1, 0.1f).SetLink(*this).OnComplete([this, sack] {
+        if (_closing) return;
+        Record(tw::ScaleX(*sack, 1.2f, 0.35f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo));
+      });
+    });
+  }
+
+  if (eng::Text* text = _bonusAmountText.Get()) {
+    eng::Transform* t = &text->GetTransform();
+    tw::Scale(*t, 1.5f, 0.1f).SetLink(*this).OnComplete([this, t] {
+      if (!_closing) tw::Scale(*t, 1, 0.15f).SetLink(*this);
+    });
+    const eng::Vec3 rest = t->LocalPosition();
+    tw::LocalJump(*t, rest, 40, 1, 0.2f).SetLink(*this).OnComplete([this, t, rest] {
+      if (_closing) return;
+      Record(tw::LocalMoveY(*t, rest.y + 30, 0.4f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo));
+    });
+  }
+}
+
+void ExtraWords::FillBar() {
+  const int forBonus = Configuration::Instance()->XtraWordsForBonus();
+  if (_wordCount == 0) {
+    UpdateProgress(0);
+    return;
+  }
+  const float f = static_cast<float>(_wordCount) / static_cast<float>(forBonus);
+  eng::log::Info("Extra words fillamount = " + Number(f));
+  UpdateProgress(0);
+  auto value = std::make_shared<float>(0);
+  tw::To<float>(*this, [value] { return *value; },
+                [this, value](float v) {
+                  *value = v;
+                  UpdateProgress(v);
+                },
+                std::min(f, 1.0f), FILL_DURATION)
+      .SetEase(eng::Ease::OutSine);
+}
+
+void ExtraWords::UpdateProgress(float value) {
+  if (eng::Image* fill = _fill.Get()) fill->SetFillAmount(value);
+}
+
+// ---- the buttons ----
+
+void ExtraWords::CollectBonus() {
+  if (_closing) return;
+  GetScene().Service<Persistency>().CollectExtraWordsBonus();
+  Play(GetScene(), SE::AbstractClick);
+  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->CreatePopup(PopUpManager::COIN_RAIN, true);
+  ClosePopUp();
+}
+
+void ExtraWords::ClosePopUp() {
+  if (_closing) return;
+  _closing = true;
+  Play(GetScene(), SE::AbstractClick);
+  Unsubscribe();
+  for (eng::Tween& t : tweenersToKill) t.Kill();
+  tweenersToKill.clear();
+  _shakes.clear();
+  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
+}
+
+void ExtraWords::Unsubscribe() {
+  _closeConn.Disconnect();
+  _collectConn.Disconnect();
+}
+
+void ExtraWords::OnDestroy() {
+  Unsubscribe();
+  for (eng::Tween& t : tweenersToKill) t.Kill();
+  tweenersToKill.clear();
+}
+
+int ExtraWords::RunningTweens() const {
+  return static_cast<int>(std::count_if(tweenersToKill.begin(), tweenersToKill.end(),
+                                        [](const eng::Tween& t) { return t.IsActive(); }));
+}

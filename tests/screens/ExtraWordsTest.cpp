@@ -1,0 +1,452 @@
+// The extra-words popup and the how-to-play popup, opened over a real level screen as the game opens
+// them, their buttons pressed with the pointer; frames run at 1/60 s.
+// QV_EXTRAWORDS_SHOTS=folder keeps the drawn frames of the look test.
+#include "screens/ExtraWords.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Graphics.h"
+#include "engine/Screenshot.h"
+#include "engine/Skeleton.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/TextRenderer.h"
+#include "engine/UI.h"
+#include "screens/CoinRain.h"
+#include "screens/ExtraWordsList.h"
+#include "screens/ExtraWordsRow.h"
+#include "screens/Tutorial.h"
+#include "services/StringIds.h"
+#include "tests/board/LevelWorld.h"
+
+namespace {
+
+using leveltest::LevelWorld;
+using leveltest::ScreenDef;
+
+constexpr int kFive = 2;
+
+// Words a player could have found on earlier levels.
+const std::vector<std::string> kFound = {"ΑΛΣ", "ΒΑΣΗ", "ΓΑΛΑ", "ΔΑΣΟΣ", "ΕΛΑ",  "ΖΩΗ",   "ΗΛΙΟΣ",
+                                         "ΘΑΛΑΣΣΑ", "ΙΣΟΣ", "ΚΑΛΟΣ", "ΛΑΔΙ", "ΜΕΛΙ", "ΝΕΡΟ"};
+
+class ExtraWordsPopup : public ::testing::Test {
+ protected:
+  void Build(ScreenDef screen = {}) {
+    world.reset();  // one game at a time
+    world = std::make_unique<LevelWorld>(leveltest::AllLevels(), screen);
+    level = &world->Show(kFive);
+  }
+  void SetUp() override { Build(); }
+
+  eng::Scene& Scene() { return world->Scene(); }
+  PopUpManager& Popups() { return *world->GetManager().PopUpManager(); }
+  void Store(int n) {
+    auto& words = world->Store().GetExtraWords();
+    words.clear();
+    for (int i = 0; i < n; ++i) world->Store().AddExtraWordForCurrentLevel(kFound[static_cast<std::size_t>(i) % kFound.size()]);
+  }
+  // Opened as the level screen opens it; its set-up runs on the next frame.
+  ExtraWords& Open() {
+    popup = Popups().CreatePopup(PopUpManager::EXTRA_WORDS, true);
+    EXPECT_NE(popup, nullptr);
+    popupRef = popup;
+    openedAt = Now();
+    Scene().Frame();
+    auto* screen = popup->GetComponent<ExtraWords>();
+    EXPECT_NE(screen, nullptr);
+    return *screen;
+  }
+  ExtraWords* Screen() { return popupRef ? popupRef->GetComponent<ExtraWords>() : nullptr; }
+  eng::Object* OpenPopup(std::string_view prefix) {
+    for (eng::Object* p : Popups().Popups())
+      if (p->Name().rfind(prefix, 0) == 0) return p;
+    return nullptr;
+  }
+
+  eng::Transform* At(std::string_view path) { return popup->GetTransform().Find(path); }
+  std::string TextOf(std::string_view path) {
+    eng::Transform* t = At(path);
+    auto* text = t ? t->GetObject().GetComponentInChildren<eng::Text>(true) : nullptr;
+    return text ? text->GetText() : "<no text>";
+  }
+  int Played(const std::string& clipPart, double since = -1) {
+    auto& played = Scene().Service<eng::Audio>().Played();
+    return static_cast<int>(std::count_if(played.begin(), played.end(), [&](const eng::PlayRecord& r) {
+      return r.clip.find(clipPart) != std::string::npos && r.requestedAt >= since;
+    }));
+  }
+  double Now() { return Scene().GetTime().unscaledTime; }
+  // A tap with the real pointer on a canvas element's centre: pressed in one frame, released in the next.
+  void Tap(eng::Transform& element) {
+    auto* rt = element.GetObject().GetComponent<eng::RectTransform>();
+    ASSERT_NE(rt, nullptr);
+    const eng::Vec2 p = rt->LocalToScreen(rt->GetRect().center());
+    Scene().GetInput().PressPointer(p);
+    Scene().Frame();
+    Scene().GetInput().ReleasePointer(p);
+    Scene().Frame();
+  }
+  void TapBook() { world->Tap(level->bookIcon->GetTransform().Position()); }
+  std::string CoinsLabel() {
+    eng::Transform* label = level->coinsHolder->GetTransform().Find("Label");
+    return label->GetObject().GetComponent<eng::TextRenderer>()->Text();
+  }
+  eng::Rect OnScreen(eng::Transform& t) {
+    auto* rt = t.GetObject().GetComponent<eng::RectTransform>();
+    if (!rt) return {};
+    const eng::Rect r = rt->GetRect();
+    const eng::Vec2 a = rt->LocalToScreen({r.x, r.y}), b = rt->LocalToScreen({r.x + r.width, r.y + r.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+  }
+
+  std::unique_ptr<LevelWorld> world;
+  Level* level = nullptr;
+  eng::Object* popup = nullptr;
+  eng::Ref<eng::Object> popupRef;
+  double openedAt = 0;
+};
+
+// What the popup shows for no words, one short of the bonus, exactly enough and more than enough.
+TEST_F(ExtraWordsPopup, ShowsTheStoredWordsAgainstTheTarget) {
+  struct Case {
+    int n;
+    const char* counter;
+    std::string_view info;
+    int missing;  // the text's $0, or -1 for the text without one
+    float fill;
+    bool collect;
+    const char* animation;
+    const char* log;  // the fill's log line, null for none
+  };
+  const Case cases[] = {
+      {0, "0/10", StringIds::ExtraWordsMissingPlural, 10, 0, false, ExtraWords::WAIT_ANIMATION, nullptr},
+      {9, "9/10", StringIds::ExtraWordsMissing, 1, 0.9f, false, ExtraWords::WAIT_ANIMATION, "Extra words fillamount = 0.9"},
+      {10, "10/10", StringIds::ExtraWordsFound, -1, 1, true, ExtraWords::READY_ANIMATION, "Extra words fillamount = 1"},
+      {13, "10/10", StringIds::ExtraWordsFound, -1, 1, true, ExtraWords::READY_ANIMATION, "Extra words fillamount = 1.3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    Store(c.n);
+    eng::LogCapture log;
+    ExtraWords& screen = Open();
+    EXPECT_EQ(screen.WordCount(), c.n);
+    EXPECT_EQ(screen.BonusDue(), c.collect);
+    EXPECT_EQ(TextOf("MainContainer/TitleContainer/Text_Container/Label"), world->Text(StringIds::ExtraWordsTitle));
+    EXPECT_EQ(TextOf("MainContainer/CollectButton/Label"), world->Text(StringIds::ExtraWordsCollect));
+    EXPECT_EQ(TextOf("MainContainer/ProgressBar/Label"), c.counter);
+    EXPECT_EQ(TextOf("MainContainer/WordsMissingText/InfoText"),
+              c.missing < 0 ? world->Text(c.info) : world->Text(c.info, {c.missing}));
+    eng::Object& collect = At("MainContainer/CollectButton")->GetObject();
+    EXPECT_EQ(collect.ActiveSelf(), c.collect);
+    EXPECT_EQ(collect.GetComponent<eng::UIButton>()->Interactable(), c.collect);
+    auto* character = At("MainContainer/Character")->GetObject().GetComponent<eng::SkeletonAnimation>();
+    const eng::TrackEntry* track = character->GetAnimationState().GetCurrent(0);
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->AnimationName(), c.animation);
+    EXPECT_TRUE(track->Loop());
+
+    if (c.log) {
+      EXPECT_TRUE(log.Contains(c.log));
+    } else {
+      EXPECT_FALSE(log.ContainsSubstring("Extra words fillamount"));
+    }
+    // The bar fills over a second, out-sine: past the middle at half time, then still.
+    eng::Image* fill = screen.Fill();
+    ASSERT_NE(fill, nullptr);
+    Scene().RunSeconds(0.5 - (Now() - openedAt));
+    if (c.fill > 0) {
+      EXPECT_GT(fill->FillAmount(), 0.6f * c.fill);
+      EXPECT_LT(fill->FillAmount(), c.fill - 0.01f);
+    } else {
+      EXPECT_EQ(fill->FillAmount(), 0);
+    }
+    Scene().RunSeconds(0.6);
+    EXPECT_NEAR(fill->FillAmount(), c.fill, 1e-4);
+    Scene().RunSeconds(0.5);
+    EXPECT_NEAR(fill->FillAmount(), c.fill, 1e-4);
+
+    screen.ClosePopUp();
+    Scene().RunSeconds(0.6);
+    EXPECT_FALSE(popupRef) << "closed and destroyed";
+  }
+}
+
+// Whether or not the bonus is due, the prize counts to 100 over a second with a tick a frame, lands with
+// one chime, and then the sack and the amount bob about their own places.
+TEST_F(ExtraWordsPopup, PrizeAlwaysCountsToTheBonus) {
+  for (int n : {0, 12}) {
+    SCOPED_TRACE(n);
+    Store(n);
+    ExtraWords& screen = Open();
+    const double start = Now();
+    eng::Transform* amount = At("MainContainer/PrizeContainer/Label");
+    eng::Transform* sack = At("MainContainer/PrizeContainer/CoinSackAward");
+    const eng::Vec3 amountRest = amount->LocalPosition(), sackRest = sack->LocalPosition();
+    Scene().RunSeconds(0.5);
+    EXPECT_GT(screen.PrizeShown(), 20);
+    EXPECT_LT(screen.PrizeShown(), 80);
+    Scene().RunSeconds(0.6);
+    EXPECT_EQ(screen.PrizeShown(), 100);
+    EXPECT_EQ(TextOf("MainContainer/PrizeContainer/Label"), "100");
+    EXPECT_NEAR(Played("IncrementValue", start - 1e-6), 60, 2);
+    EXPECT_EQ(Played("ValueReached", start - 1e-6), 1);
+
+    // Settled into the endless part: each bobs between its place and a little above it, never aside.
+    float amountLow = 1e9f, amountHigh = -1e9f, sackLow = 1e9f, sackHigh = -1e9f, stretchLow = 1e9f, stretchHigh = -1e9f;
+    Scene().RunSeconds(1.2);
+    for (int f = 0; f < 60; ++f) {
+      Scene().Frame();
+      EXPECT_NEAR(amount->LocalPosition().x, amountRest.x, 1e-3);
+      EXPECT_NEAR(sack->LocalPosition().x, sackRest.x, 1e-3);
+      amountLow = std::min(amountLow, amount->LocalPosition().y);
+      amountHigh = std::max(amountHigh, amount->LocalPosition().y);
+      sackLow = std::min(sackLow, sack->LocalPosition().y);
+      sackHigh = std::max(sackHigh, sack->LocalPosition().y);
+      stretchLow = std::min(stretchLow, sack->LocalScale().x);
+      stretchHigh = std::max(stretchHigh, sack->LocalScale().x);
+    }
+    EXPECT_GE(amountLow, amountRest.y - 1e-3);
+    EXPECT_LE(amountHigh, amountRest.y + 30 + 1e-3);
+    EXPECT_GT(amountHigh - amountLow, 20);
+    EXPECT_GE(sackLow, sackRest.y - 1e-3);
+    EXPECT_LE(sackHigh, sackRest.y + 20 + 1e-3);
+    EXPECT_GT(sackHigh - sackLow, 12);
+    EXPECT_GE(stretchLow, 1 - 1e-3);
+    EXPECT_LE(stretchHigh, 1.2f + 1e-3);
+    EXPECT_GT(stretchHigh - stretchLow, 0.12f);
+    EXPECT_NEAR(sack->LocalScale().y, 1, 1e-3);
+    EXPECT_EQ(screen.RunningTweens(), 4) << "stripes, the sack's bob and stretch, the amount's bob";
+
+    screen.ClosePopUp();
+    Scene().RunSeconds(0.6);
+  }
+}
+
+// Thirteen words pay one bonus: the exchange clears them all, pays 100 once, saves both, clicks twice
+// (collect and close) and leaves under the coin rain; the top bar shows the coins when the rain is over.
+TEST_F(ExtraWordsPopup, CollectingPaysOnceClearsEveryWordAndLeavesUnderTheCoinRain) {
+  Store(13);
+  const int coins = world->Store().Coins();
+  TapBook();
+  popup = OpenPopup(PopUpManager::WideTemplate(PopUpManager::EXTRA_WORDS));
+  ASSERT_NE(popup, nullptr) << "the book opens the popup";
+  popupRef = popup;
+  ASSERT_NE(Screen(), nullptr);
+  Scene().RunSeconds(1);
+  eng::Transform& button = *At("MainContainer/CollectButton");
+  const double before = Now();
+  Tap(button);
+
+  EXPECT_EQ(world->Store().Coins(), coins + 100);
+  EXPECT_TRUE(world->Store().GetExtraWords().empty());
+  EXPECT_EQ(Played("AbstractClick", before), 2);
+  EXPECT_EQ(Screen()->RunningTweens(), 0) << "every recorded tween stopped";
+  ASSERT_NE(OpenPopup(PopUpManager::WideTemplate(PopUpManager::COIN_RAIN)), nullptr);
+  eng::Ref<eng::Object> rain(OpenPopup(PopUpManager::WideTemplate(PopUpManager::COIN_RAIN)));
+
+  // A second press while it slides out pays nothing more.
+  Tap(button);
+  EXPECT_EQ(world->Store().Coins(), coins + 100);
+  Scene().RunSeconds(0.5);
+  EXPECT_FALSE(popupRef) << "closed and destroyed";
+  EXPECT_TRUE(rain) << "the rain goes on";
+  EXPECT_EQ(Popups().ShadowAlpha(), 0) << "no shadow under the rain alone";
+
+  for (int i = 0; i < 60 * 15 && rain; ++i) Scene().Frame();
+  EXPECT_FALSE(rain) << "the rain has ended";
+  EXPECT_EQ(CoinsLabel(), std::to_string(coins + 100));
+
+  // The file holds it, and the next opening starts again from none.
+  testsupport::TempSave::Restart();
+  EXPECT_EQ(Persistency::Instance()->Coins(), coins + 100);
+  EXPECT_TRUE(Persistency::Instance()->GetExtraWords().empty());
+  ExtraWords& again = Open();
+  EXPECT_EQ(again.WordCount(), 0);
+  EXPECT_EQ(TextOf("MainContainer/ProgressBar/Label"), "0/10");
+}
+
+TEST_F(ExtraWordsPopup, CloseStopsEveryRecordedTweenAndKeepsTheWords) {
+  Store(10);
+  ExtraWords& screen = Open();
+  Scene().RunSeconds(2);
+  ASSERT_GT(screen.RunningTweens(), 0);
+  eng::Transform* stripes = At("MainContainer/Stripes");
+  const double before = Now();
+  const int coins = world->Store().Coins();
+  Tap(*At("MainContainer/CloseButton"));
+  EXPECT_EQ(screen.RunningTweens(), 0);
+  EXPECT_EQ(Played("AbstractClick", before), 1);
+  const eng::Vec3 angle = stripes->LocalEulerAngles();
+  Scene().RunSeconds(0.2);
+  EXPECT_EQ(stripes->LocalEulerAngles(), angle) << "the stripes stopped turning";
+  Scene().RunSeconds(0.3);
+  EXPECT_FALSE(popupRef);
+  EXPECT_EQ(world->Store().GetExtraWords().size(), 10u);
+  EXPECT_EQ(world->Store().Coins(), coins);
+  EXPECT_EQ(OpenPopup(PopUpManager::WideTemplate(PopUpManager::COIN_RAIN)), nullptr);
+}
+
+// The book wears a badge while the bonus is due, and the tenth word opens the popup by itself.
+TEST_F(ExtraWordsPopup, BookShowsWhenTheBonusIsDue) {
+  eng::Object* badge = &level->bookIcon->GetTransform().Find("Badge")->GetObject();
+  EXPECT_FALSE(badge->ActiveSelf());
+  Store(9);
+  world->Spell("ΒΑΔ");  // the tenth
+  EXPECT_TRUE(badge->ActiveSelf());
+  popup = OpenPopup(PopUpManager::WideTemplate(PopUpManager::EXTRA_WORDS));
+  ASSERT_NE(popup, nullptr);
+  popupRef = popup;
+  Scene().RunSeconds(1);
+  ASSERT_TRUE(Screen()->BonusDue());
+  Tap(*At("MainContainer/CollectButton"));
+  EXPECT_FALSE(badge->ActiveSelf()) << "nothing due once collected";
+
+  // A level screen built with the bonus due shows it at once.
+  Store(11);
+  world->Restart();
+  level = &world->Show(kFive);
+  EXPECT_TRUE(level->bookIcon->GetTransform().Find("Badge")->GetObject().ActiveSelf());
+}
+
+// The words themselves: the first ten in the order found, down the first column and then the next,
+// and "+k" for the rest.
+TEST_F(ExtraWordsPopup, ListsTheWordsThatCountInColumns) {
+  struct Case {
+    int n;
+    int columns;
+    const char* more;  // null when hidden
+  };
+  for (const Case c : {Case{0, 0, nullptr}, Case{4, 1, nullptr}, Case{10, 2, nullptr}, Case{13, 2, "+3"}}) {
+    SCOPED_TRACE(c.n);
+    Store(c.n);
+    Open();
+    auto* list = At("MainContainer/WordList")->GetObject().GetComponent<ExtraWordsList>();
+    ASSERT_NE(list, nullptr);
+    const std::vector<ExtraWordsRow*> rows = list->Rows();
+    ASSERT_EQ(static_cast<int>(rows.size()), std::min(c.n, 10));
+    std::vector<float> xs;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i]->Word(), kFound[i]);
+      EXPECT_EQ(rows[i]->Label()->GetText(), kFound[i]);
+      const eng::Vec3 p = rows[i]->GetTransform().LocalPosition();
+      if (i % 5 == 0) {
+        xs.push_back(p.x);
+      } else {
+        const eng::Vec3 above = rows[i - 1]->GetTransform().LocalPosition();
+        EXPECT_FLOAT_EQ(p.x, above.x) << "same column";
+        EXPECT_LT(p.y, above.y - 60) << "below the one before";
+      }
+    }
+    ASSERT_EQ(static_cast<int>(xs.size()), c.columns);
+    if (c.columns == 1) {
+      EXPECT_NEAR(xs[0], 0, 1e-3) << "a single column is centred";
+    }
+    if (c.columns == 2) {
+      EXPECT_GT(xs[1], xs[0] + 300);
+      EXPECT_NEAR(xs[0] + xs[1], 0, 1e-3);
+    }
+    eng::Text* more = list->More();
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->GetObject().ActiveSelf(), c.more != nullptr);
+    if (c.more) {
+      EXPECT_EQ(more->GetText(), c.more);
+    }
+    Screen()->ClosePopUp();
+    Scene().RunSeconds(0.6);
+  }
+}
+
+TEST_F(ExtraWordsPopup, TutorialOpensByNameAndClosesSilently) {
+  const double before = Now();
+  popup = Popups().CreatePopup(PopUpManager::TUTORIAL, true);
+  ASSERT_NE(popup, nullptr);
+  popupRef = popup;
+  ASSERT_NE(popup->GetComponent<Tutorial>(), nullptr);
+  Scene().RunSeconds(1);
+  EXPECT_EQ(TextOf("MainContainer/TitleContainer/Text_Container/Label"), world->Text(StringIds::TutorialTitle));
+  EXPECT_EQ(TextOf("MainContainer/Book/Label"), world->Text(StringIds::TutorialExtra));
+  Tap(*At("MainContainer/CloseButton"));
+  Scene().RunSeconds(0.5);
+  EXPECT_FALSE(popupRef);
+  EXPECT_EQ(Played("AbstractClick", before), 0) << "the tutorial closes without a click";
+  EXPECT_EQ(Played("AbstractWoosh", before), 2) << "only the slides in and out";
+  EXPECT_EQ(Popups().ShadowAlpha(), 0);
+}
+
+TEST_F(ExtraWordsPopup, LooksRightOnTallAndSquareScreens) {
+  const char* dir = std::getenv("QV_EXTRAWORDS_SHOTS");
+  struct Case {
+    int w, h;
+    const char* popup;
+    const char* tutorial;
+  };
+  for (const Case c : {Case{1080, 1920, "ExtraWordsPopup", "TutorialPopup"},
+                       Case{1080, 1440, "ExtraWordsPopupSquare", "TutorialPopupSquare"}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    Build({.width = c.w, .height = c.h});
+    auto graphics = eng::Graphics::CreateSoftware(c.w, c.h);
+    ASSERT_TRUE(graphics);
+    graphics->Attach(Scene());
+    auto shot = [&](const std::string& name) {
+      graphics->Draw(Scene());
+      eng::PixelImage image;
+      ASSERT_TRUE(eng::Screenshot::Capture(Scene(), image));
+      if (!dir) return;
+      std::filesystem::create_directories(dir);
+      eng::Screenshot::WriteFile(std::filesystem::path(dir) / (name + "_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png"),
+                                 eng::Screenshot::EncodePng(image));
+    };
+    for (int n : {13, 6}) {
+      Store(n);
+      Open();
+      EXPECT_EQ(popup->Name(), c.popup);
+      Scene().RunSeconds(0.7);
+      shot("extrawords_" + std::to_string(n) + "_counting");
+      Scene().RunSeconds(1.5);
+      shot("extrawords_" + std::to_string(n));
+
+      // At rest every part lies on the screen and none covers another.
+      const eng::Rect view{0, 0, static_cast<float>(c.w), static_cast<float>(c.h)};
+      std::vector<std::pair<std::string, eng::Rect>> parts;
+      for (const char* path : {"MainContainer/TitleContainer", "MainContainer/Character", "MainContainer/PrizeContainer",
+                               "MainContainer/WordsMissingText", "MainContainer/ProgressBar", "MainContainer/WordList",
+                               "MainContainer/CollectButton"})
+        if (At(path)->GetObject().ActiveSelf()) parts.emplace_back(path, OnScreen(*At(path)));
+      for (auto& [name, r] : parts)
+        EXPECT_TRUE(view.Contains({r.x, r.y}) && view.Contains({r.x + r.width - 1, r.y + r.height - 1})) << name;
+      auto overlaps = [](const eng::Rect& a, const eng::Rect& b) {
+        return a.x + 2 < b.x + b.width && b.x + 2 < a.x + a.width && a.y + 2 < b.y + b.height && b.y + 2 < a.y + a.height;
+      };
+      for (std::size_t i = 0; i < parts.size(); ++i)
+        for (std::size_t j = i + 1; j < parts.size(); ++j)
+          EXPECT_FALSE(overlaps(parts[i].second, parts[j].second)) << parts[i].first << " and " << parts[j].first;
+      // The words stay in their list.
+      const eng::Rect list = OnScreen(*At("MainContainer/WordList"));
+      for (ExtraWordsRow* row : At("MainContainer/WordList")->GetObject().GetComponent<ExtraWordsList>()->Rows()) {
+        const eng::Rect r = OnScreen(row->GetTransform());
+        EXPECT_TRUE(list.Contains({r.x, r.y}) && list.Contains({r.x + r.width - 1, r.y + r.height - 1})) << row->Word();
+      }
+      Screen()->ClosePopUp();
+      Scene().RunSeconds(0.6);
+    }
+
+    popup = Popups().CreatePopup(PopUpManager::TUTORIAL, true);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Name(), c.tutorial);
+    Scene().RunSeconds(1);
+    shot("tutorial");
+    graphics.reset();
+    world.reset();
+  }
+}
+
+}  // namespace
