@@ -63,7 +63,7 @@ QV_TEMPLATE("Level", [](eng::Object& root) {
   eng::Object& book = TopItem(root, "BookIcon", "Art/Icons/book", {0, 8.96f, 0});
   Label(book, {0, -0.86f, 0}, 3.1f, 6, palette::TextLight);
   // Shown by the level screen while the extra-words bonus is due.
-  eng::Object& badge = build::Child(book, "Badge", {0.5f, 0.42f, 0});
+  eng::Object& badge = build::Child(book, "Badge", {0.54f, 0.2f, 0});
   build::Sprite(badge, "Art/ExtraWords/badge", sorting::Screen, 7);
   badge.SetActive(false);
 

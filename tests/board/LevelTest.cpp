@@ -197,6 +197,8 @@ TEST(LevelScreen, TopBarButtonsOpenTheirPopupsThroughThePointer) {
     eng::LogCapture log;
     world.Tap(c.item->GetTransform().Position());
     EXPECT_TRUE(leveltest::PopupAsked(log, *world.GetManager().PopUpManager(), c.popup)) << c.popup;
+    // An open popup covers the top bar: gone before the next tap.
+    for (eng::Object* p : world.GetManager().PopUpManager()->Popups()) world.GetManager().PopUpManager()->ClosePopup(p);
     world.Run(1);
   }
 }

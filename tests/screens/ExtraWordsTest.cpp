@@ -393,6 +393,10 @@ TEST_F(ExtraWordsPopup, LooksRightOnTallAndSquareScreens) {
                        Case{1080, 1440, "ExtraWordsPopupSquare", "TutorialPopupSquare"}}) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     Build({.width = c.w, .height = c.h});
+    // Built with the bonus due, so the book wears its badge.
+    Store(13);
+    world->Restart();
+    level = &world->Show(kFive);
     auto graphics = eng::Graphics::CreateSoftware(c.w, c.h);
     ASSERT_TRUE(graphics);
     graphics->Attach(Scene());
@@ -405,6 +409,8 @@ TEST_F(ExtraWordsPopup, LooksRightOnTallAndSquareScreens) {
       eng::Screenshot::WriteFile(std::filesystem::path(dir) / (name + "_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png"),
                                  eng::Screenshot::EncodePng(image));
     };
+    Scene().RunSeconds(0.5);
+    shot("level_bonus_due");
     for (int n : {13, 6}) {
       Store(n);
       Open();
