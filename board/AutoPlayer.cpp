@@ -300,7 +300,8 @@ bool AutoPlayer::ExchangeExtraWords(Level& level) {
   eng::Object* book = level.bookIcon.Get();
   if (!book || !book->ActiveInHierarchy()) return false;
   TapWhenSettled(scene_.GetCamera().WorldToScreenPoint(book->GetTransform().Position()));
-  if (steps_.size() != queued) eng::log::Info("Autoplay: opening the book (" + std::to_string(stored) + " extra words)");
+  if (steps_.size() != queued)
+    eng::log::Info("Autoplay: opening the book (" + std::to_string(stored) + " extra words)");
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "screens/ExtraWords.h"
 #include "screens/ExtraWordsList.h"
 #include "screens/ExtraWordsRow.h"
+#include "screens/LocalisedText.h"
 #include "screens/Tutorial.h"
 #include "services/StringIds.h"
 
@@ -17,16 +18,17 @@ using build::Col;
 
 // The panel's title band and close button, as the message popup has them.
 void TitleAndClose(eng::Object& main, float titleSize) {
-  eng::Object& title = build::UiChild(main, "TitleContainer",
-                                      {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1},
-                                       .position = {0, -10}, .size = {-240, 160}});
+  eng::Object& title = build::UiChild(
+      main, "TitleContainer",
+      {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {0, -10}, .size = {-240, 160}});
   eng::Object& textContainer =
       build::UiChild(title, "Text_Container", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-  eng::Object& label = build::UiChild(textContainer, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  eng::Object& label =
+      build::UiChild(textContainer, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   build::UiText(label, "", titleSize, Col(palette::TextLight));
 
-  eng::Object& close = build::UiChild(main, "CloseButton",
-                                      {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-40, -40}, .size = {110, 110}});
+  eng::Object& close = build::UiChild(
+      main, "CloseButton", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-40, -40}, .size = {110, 110}});
   build::UiImage(close, "Art/Buttons/close");
   close.AddComponent<eng::UIButton>();
 }
@@ -58,16 +60,18 @@ void BuildExtraWords(eng::Object& root, const ExtraWordsLayout& l) {
   eng::Object& stage = build::UiChild(main, "Stage", {.position = l.stage, .size = l.stageSize});
   build::UiImage(stage, "Art/ExtraWords/stage", true).SetRaycastTarget(false);
 
-  eng::Object& stripes = build::UiChild(main, "Stripes", {.position = {l.prize.x, l.prize.y + kSackCentre},
-                                                          .size = {l.stripesSize, l.stripesSize}});
+  eng::Object& stripes = build::UiChild(
+      main, "Stripes", {.position = {l.prize.x, l.prize.y + kSackCentre}, .size = {l.stripesSize, l.stripesSize}});
   build::UiImage(stripes, "Art/Backdrop/rays", false, eng::Color::White().WithAlpha(0.9f)).SetRaycastTarget(false);
 
-  eng::Object& character = build::UiChild(main, "Character", {.pivot = {0.5f, 0}, .position = l.character, .size = {600, 720}});
+  eng::Object& character =
+      build::UiChild(main, "Character", {.pivot = {0.5f, 0}, .position = l.character, .size = {600, 720}});
   character.GetTransform().SetLocalScale({l.characterScale, l.characterScale, 1});
   character.AddComponent<eng::SkeletonAnimation>("Skeletons/Mascot");
 
   eng::Object& prize = build::UiChild(main, "PrizeContainer", {.position = l.prize, .size = {380, 400}});
-  eng::Object& sack = build::UiChild(prize, "CoinSackAward", {.pivot = {0.5f, 0.03f}, .position = {0, -70}, .size = {260, 260}});
+  eng::Object& sack =
+      build::UiChild(prize, "CoinSackAward", {.pivot = {0.5f, 0.03f}, .position = {0, -70}, .size = {260, 260}});
   build::UiImage(sack, "Art/LevelCleared/sack").SetRaycastTarget(false);
   eng::Object& amount = build::UiChild(prize, "Label", {.position = {0, -135}, .size = {360, 130}});
   build::UiText(amount, "0", 112, Col(palette::CoinGold));
@@ -86,12 +90,14 @@ void BuildExtraWords(eng::Object& root, const ExtraWordsLayout& l) {
   fillImage.SetFillOrigin(eng::Image::FillOrigin::LeftOrBottom);
   fillImage.SetFillAmount(0);
   fillImage.SetRaycastTarget(false);
-  eng::Object& counter = build::UiChild(bar, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 2}, .size = {0, 0}});
+  eng::Object& counter =
+      build::UiChild(bar, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 2}, .size = {0, 0}});
   build::UiText(counter, "", 46, Col(palette::TextDark));
 
   eng::Object& list = build::UiChild(main, "WordList", {.position = l.list, .size = l.listSize});
-  eng::Object& more = build::UiChild(list, "More", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0},
-                                                    .position = {0, 0}, .size = {0, 56}});
+  eng::Object& more = build::UiChild(
+      list, "More",
+      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .position = {0, 0}, .size = {0, 56}});
   build::UiText(more, "", 46, Col(palette::TextMuted));
   more.SetActive(false);
   list.AddComponent<ExtraWordsList>();
@@ -143,7 +149,8 @@ QV_TEMPLATE("ExtraWordsRow", [](eng::Object& root) {
   auto& rt = root.AddComponent<eng::RectTransform>();
   rt.SetSizeDelta({330, 68});
   build::UiImage(root, "Art/ExtraWords/word_chip", true).SetRaycastTarget(false);
-  eng::Object& label = build::UiChild(root, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 3}, .size = {-24, 0}});
+  eng::Object& label =
+      build::UiChild(root, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 3}, .size = {-24, 0}});
   build::UiText(label, "", 44, Col(palette::TextDark));
   root.AddComponent<ExtraWordsRow>();
 });
@@ -183,7 +190,8 @@ void BuildTutorial(eng::Object& root, const TutorialLayout& l) {
     icon.GetComponent<eng::Image>()->SetRaycastTarget(false);
     if (s.text == StringIds::TutorialGrid) {
       // A cell with its letter shown.
-      eng::Object& letter = build::UiChild(icon, "Letter", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 4}, .size = {0, 0}});
+      eng::Object& letter = build::UiChild(
+          icon, "Letter", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 4}, .size = {0, 0}});
       build::UiText(letter, "Λ", 76, Col(palette::CellLetter));
     }
     eng::Object& text = build::UiChild(row, "Label", {.position = {80, 0}, .size = {l.textWidth, l.rowHeight}});

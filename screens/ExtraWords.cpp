@@ -123,7 +123,8 @@ void ExtraWords::StartStripes() {
 void ExtraWords::CountPrize() {
   auto value = std::make_shared<int>(0);
   const int prize = Configuration::Instance()->XtraWordsBonus();
-  Record(tw::To<int>(*this, [value] { return *value; }, [value](int v) { *value = v; }, prize, COUNT_DURATION)
+  Record(tw::To<int>(
+             *this, [value] { return *value; }, [value](int v) { *value = v; }, prize, COUNT_DURATION)
              .OnUpdate([this, value] {
                Play(GetScene(), SE::IncrementValue);
                _prizeShown = *value;
@@ -185,12 +186,13 @@ void ExtraWords::FillBar() {
   eng::log::Info("Extra words fillamount = " + Number(f));
   UpdateProgress(0);
   auto value = std::make_shared<float>(0);
-  tw::To<float>(*this, [value] { return *value; },
-                [this, value](float v) {
-                  *value = v;
-                  UpdateProgress(v);
-                },
-                std::min(f, 1.0f), FILL_DURATION)
+  tw::To<float>(
+      *this, [value] { return *value; },
+      [this, value](float v) {
+        *value = v;
+        UpdateProgress(v);
+      },
+      std::min(f, 1.0f), FILL_DURATION)
       .SetEase(eng::Ease::OutSine);
 }
 
@@ -231,6 +233,6 @@ void ExtraWords::OnDestroy() {
 }
 
 int ExtraWords::RunningTweens() const {
-  return static_cast<int>(std::count_if(tweenersToKill.begin(), tweenersToKill.end(),
-                                        [](const eng::Tween& t) { return t.IsActive(); }));
+  return static_cast<int>(
+      std::count_if(tweenersToKill.begin(), tweenersToKill.end(), [](const eng::Tween& t) { return t.IsActive(); }));
 }

@@ -13,7 +13,7 @@ eng::Text* ExtraWordsList::More() const {
 
 std::vector<ExtraWordsRow*> ExtraWordsList::Rows() const {
   std::vector<ExtraWordsRow*> out;
-  for (const auto& r : rows_)
+  for (const auto& r : _rows)
     if (eng::Object* o = r.Get(); o && !o->IsDestroying())
       if (auto* row = o->GetComponent<ExtraWordsRow>()) out.push_back(row);
   return out;
@@ -21,9 +21,9 @@ std::vector<ExtraWordsRow*> ExtraWordsList::Rows() const {
 
 void ExtraWordsList::Show(const std::vector<std::string>& words, int shown) {
   eng::Scene& scene = GetScene();
-  for (auto& r : rows_)
+  for (auto& r : _rows)
     if (eng::Object* o = r.Get()) scene.Destroy(o);
-  rows_.clear();
+  _rows.clear();
 
   const int n = std::clamp(static_cast<int>(words.size()), 0, std::max(0, shown));
   const int perColumn = std::max(1, rowsPerColumn);
@@ -34,7 +34,7 @@ void ExtraWordsList::Show(const std::vector<std::string>& words, int shown) {
   for (int i = 0; i < n; ++i) {
     eng::Object* o = scene.Instantiate(rowPrefab, {}, {}, &GetTransform(), false);
     if (!o) break;  // logged by the scene
-    rows_.emplace_back(o);
+    _rows.emplace_back(o);
     if (auto* row = o->GetComponent<ExtraWordsRow>()) row->SetWord(words[static_cast<std::size_t>(i)]);
     auto* rt = o->GetComponent<eng::RectTransform>();
     if (!rt) continue;

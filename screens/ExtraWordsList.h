@@ -29,5 +29,5 @@ class ExtraWordsList : public eng::Component {
   eng::Text* More() const;
 
  private:
-  std::vector<eng::Ref<eng::Object>> rows_;
+  std::vector<eng::Ref<eng::Object>> _rows;
 };

@@ -8,6 +8,6 @@ eng::Text* ExtraWordsRow::Label() const {
 }
 
 void ExtraWordsRow::SetWord(const std::string& word) {
-  word_ = word;
+  _word = word;
   if (eng::Text* text = Label()) text->SetText(word);
 }

@@ -16,9 +16,9 @@ class ExtraWordsRow : public eng::Component {
 
   // Shows the word on the row's "Label".
   void SetWord(const std::string& word);
-  const std::string& Word() const { return word_; }
+  const std::string& Word() const { return _word; }
   eng::Text* Label() const;
 
  private:
-  std::string word_;
+  std::string _word;
 };

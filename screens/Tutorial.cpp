@@ -2,7 +2,6 @@
 
 #include "engine/Scene.h"
 #include "engine/UI.h"
-#include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 
 void Tutorial::Start() {
@@ -19,10 +18,3 @@ void Tutorial::ClosePopUp() {
 }
 
 void Tutorial::OnDestroy() { _closeConn.Disconnect(); }
-
-void LocalisedText::Start() {
-  auto* text = GetComponent<eng::Text>();
-  if (!text) return;
-  LocaleManager* locale = GetScene().FindService<LocaleManager>();
-  text->SetText(locale ? locale->GetString(id_) : id_);
-}

@@ -1,8 +1,5 @@
 #pragma once
 // The how-to-play popup: its pages live wholly in its template; the component only closes it, silently.
-#include <string>
-#include <utility>
-
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
@@ -24,15 +21,4 @@ class Tutorial : public eng::Component {
   eng::Ref<eng::UIButton> _closeButton;
   eng::Connection _closeConn;
   bool _closing = false;
-};
-
-// A canvas text whose words come from the locale: set once, before its first frame, from its string id.
-class LocalisedText : public eng::Component {
- public:
-  explicit LocalisedText(std::string id) : id_(std::move(id)) {}
-  const std::string& Id() const { return id_; }
-
- private:
-  void Start() override;
-  std::string id_;
 };

@@ -10,7 +10,7 @@ namespace {
 // Plays level 2 (a wrong word, the extra word ΒΑΔ, the three grid words) with n words stored before.
 struct StoredCase {
   int stored;
-  int extraAfter;  // stored once the level is cleared
+  int extraAfter;       // stored once the level is cleared
   const char* opening;  // the log line of the book's tap, null when the popup comes up by itself
 };
 

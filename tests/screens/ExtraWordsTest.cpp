@@ -1,8 +1,6 @@
 // The extra-words popup and the how-to-play popup, opened over a real level screen as the game opens
 // them, their buttons pressed with the pointer; frames run at 1/60 s.
 // QV_EXTRAWORDS_SHOTS=folder keeps the drawn frames of the look test.
-#include "screens/ExtraWords.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +19,7 @@
 #include "engine/TextRenderer.h"
 #include "engine/UI.h"
 #include "screens/CoinRain.h"
+#include "screens/ExtraWords.h"
 #include "screens/ExtraWordsList.h"
 #include "screens/ExtraWordsRow.h"
 #include "screens/Tutorial.h"
@@ -35,8 +34,8 @@ using leveltest::ScreenDef;
 constexpr int kFive = 2;
 
 // Words a player could have found on earlier levels.
-const std::vector<std::string> kFound = {"ΑΛΣ", "ΒΑΣΗ", "ΓΑΛΑ", "ΔΑΣΟΣ", "ΕΛΑ",  "ΖΩΗ",   "ΗΛΙΟΣ",
-                                         "ΘΑΛΑΣΣΑ", "ΙΣΟΣ", "ΚΑΛΟΣ", "ΛΑΔΙ", "ΜΕΛΙ", "ΝΕΡΟ"};
+const std::vector<std::string> kFound = {"ΑΛΣ",     "ΒΑΣΗ", "ΓΑΛΑ",  "ΔΑΣΟΣ", "ΕΛΑ",  "ΖΩΗ", "ΗΛΙΟΣ",
+                                         "ΘΑΛΑΣΣΑ", "ΙΣΟΣ", "ΚΑΛΟΣ", "ΛΑΔΙ",  "ΜΕΛΙ", "ΝΕΡΟ"};
 
 class ExtraWordsPopup : public ::testing::Test {
  protected:
@@ -52,7 +51,8 @@ class ExtraWordsPopup : public ::testing::Test {
   void Store(int n) {
     auto& words = world->Store().GetExtraWords();
     words.clear();
-    for (int i = 0; i < n; ++i) world->Store().AddExtraWordForCurrentLevel(kFound[static_cast<std::size_t>(i) % kFound.size()]);
+    for (int i = 0; i < n; ++i)
+      world->Store().AddExtraWordForCurrentLevel(kFound[static_cast<std::size_t>(i) % kFound.size()]);
   }
   // Opened as the level screen opens it; its set-up runs on the next frame.
   ExtraWords& Open() {
@@ -129,9 +129,11 @@ TEST_F(ExtraWordsPopup, ShowsTheStoredWordsAgainstTheTarget) {
   };
   const Case cases[] = {
       {0, "0/10", StringIds::ExtraWordsMissingPlural, 10, 0, false, ExtraWords::WAIT_ANIMATION, nullptr},
-      {9, "9/10", StringIds::ExtraWordsMissing, 1, 0.9f, false, ExtraWords::WAIT_ANIMATION, "Extra words fillamount = 0.9"},
+      {9, "9/10", StringIds::ExtraWordsMissing, 1, 0.9f, false, ExtraWords::WAIT_ANIMATION,
+       "Extra words fillamount = 0.9"},
       {10, "10/10", StringIds::ExtraWordsFound, -1, 1, true, ExtraWords::READY_ANIMATION, "Extra words fillamount = 1"},
-      {13, "10/10", StringIds::ExtraWordsFound, -1, 1, true, ExtraWords::READY_ANIMATION, "Extra words fillamount = 1.3"},
+      {13, "10/10", StringIds::ExtraWordsFound, -1, 1, true, ExtraWords::READY_ANIMATION,
+       "Extra words fillamount = 1.3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
@@ -201,7 +203,8 @@ TEST_F(ExtraWordsPopup, PrizeAlwaysCountsToTheBonus) {
     EXPECT_EQ(Played("ValueReached", start - 1e-6), 1);
 
     // Settled into the endless part: each bobs between its place and a little above it, never aside.
-    float amountLow = 1e9f, amountHigh = -1e9f, sackLow = 1e9f, sackHigh = -1e9f, stretchLow = 1e9f, stretchHigh = -1e9f;
+    float amountLow = 1e9f, amountHigh = -1e9f, sackLow = 1e9f, sackHigh = -1e9f, stretchLow = 1e9f,
+          stretchHigh = -1e9f;
     Scene().RunSeconds(1.2);
     for (int f = 0; f < 60; ++f) {
       Scene().Frame();
@@ -406,8 +409,9 @@ TEST_F(ExtraWordsPopup, LooksRightOnTallAndSquareScreens) {
       ASSERT_TRUE(eng::Screenshot::Capture(Scene(), image));
       if (!dir) return;
       std::filesystem::create_directories(dir);
-      eng::Screenshot::WriteFile(std::filesystem::path(dir) / (name + "_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png"),
-                                 eng::Screenshot::EncodePng(image));
+      eng::Screenshot::WriteFile(
+          std::filesystem::path(dir) / (name + "_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png"),
+          eng::Screenshot::EncodePng(image));
     };
     Scene().RunSeconds(0.5);
     shot("level_bonus_due");
@@ -423,14 +427,15 @@ TEST_F(ExtraWordsPopup, LooksRightOnTallAndSquareScreens) {
       // At rest every part lies on the screen and none covers another.
       const eng::Rect view{0, 0, static_cast<float>(c.w), static_cast<float>(c.h)};
       std::vector<std::pair<std::string, eng::Rect>> parts;
-      for (const char* path : {"MainContainer/TitleContainer", "MainContainer/Character", "MainContainer/PrizeContainer",
-                               "MainContainer/WordsMissingText", "MainContainer/ProgressBar", "MainContainer/WordList",
-                               "MainContainer/CollectButton"})
+      for (const char* path : {"MainContainer/TitleContainer", "MainContainer/Character",
+                               "MainContainer/PrizeContainer", "MainContainer/WordsMissingText",
+                               "MainContainer/ProgressBar", "MainContainer/WordList", "MainContainer/CollectButton"})
         if (At(path)->GetObject().ActiveSelf()) parts.emplace_back(path, OnScreen(*At(path)));
       for (auto& [name, r] : parts)
         EXPECT_TRUE(view.Contains({r.x, r.y}) && view.Contains({r.x + r.width - 1, r.y + r.height - 1})) << name;
       auto overlaps = [](const eng::Rect& a, const eng::Rect& b) {
-        return a.x + 2 < b.x + b.width && b.x + 2 < a.x + a.width && a.y + 2 < b.y + b.height && b.y + 2 < a.y + a.height;
+        return a.x + 2 < b.x + b.width && b.x + 2 < a.x + a.width && a.y + 2 < b.y + b.height &&
+               b.y + 2 < a.y + a.height;
       };
       for (std::size_t i = 0; i < parts.size(); ++i)
         for (std::size_t j = i + 1; j < parts.size(); ++j)

@@ -1,6 +1,6 @@
 # One shard of the soak: the real game plays COUNT levels from level FROM (as the player numbers
 # them) on a fresh save, through the pointer, headless; then the save it leaves is checked.
-#   cmake -DEXE=quorvane -DFROM=101 -DCOUNT=100 -DWORK=dir -DINITIAL=500 -DREWARD=15 -P SoakShard.cmake
+#   cmake -DEXE=quorvane -DFROM=101 -DCOUNT=100 -DWORK=dir -DINITIAL=500 -DREWARD=15 -DXTRA_BONUS=100 -P SoakShard.cmake
 # Fails with the level being played and the tail of the game's log.
 cmake_minimum_required(VERSION 3.25)
 
@@ -66,12 +66,16 @@ if(NOT rc EQUAL 0)
 endif()
 
 math(EXPR want_level "${FROM} - 1 + ${COUNT}")
-math(EXPR want_coins "${INITIAL} + ${REWARD} * ${COUNT}")
+# Each extra-words bonus the player collected pays once.
+file(STRINGS "${log}" collected REGEX "Autoplay: collecting the extra-words bonus" ENCODING UTF-8)
+list(LENGTH collected collected)
+math(EXPR want_coins "${INITIAL} + ${REWARD} * ${COUNT} + ${XTRA_BONUS} * ${collected}")
 string(JSON level GET "${save}" _currentLevel)
 string(JSON coins GET "${save}" _coins)
 string(JSON pending TYPE "${save}" _pendingWordLocation)
 string(JSON board TYPE "${save}" _boardDump)
 string(JSON words LENGTH "${save}" _levelWords)
+string(JSON extra LENGTH "${save}" _extraWords)
 set(problems "")
 if(NOT level EQUAL want_level)
   list(APPEND problems "_currentLevel is ${level}, expected ${want_level}")
@@ -87,6 +91,9 @@ if(NOT board STREQUAL "NULL")
 endif()
 if(NOT words EQUAL 0)
   list(APPEND problems "${words} found words are left")
+endif()
+if(NOT extra LESS 10)
+  list(APPEND problems "${extra} extra words are left uncollected")
 endif()
 if(problems)
   list(JOIN problems "; " problems)
