@@ -97,6 +97,7 @@ void AutoPlayer::Play(int levels, Finished finished) {
   finished_ = std::move(finished);
   done_ = false;
   tally_ = {};
+  askFriendDone_ = false;
   playStart_ = scene_.GetTime().unscaledTime;
   if (levels <= 0) {
     Finish(0, "0 levels cleared");
@@ -305,6 +306,28 @@ bool AutoPlayer::ExchangeExtraWords(Level& level) {
   return true;
 }
 
+bool AutoPlayer::AskFriendOnce(Level& level) {
+  SelectionBoard* board = level.Board();
+  PowerUp* ask = board ? board->PowerUpButton(PowerUp::PowerType::AskFriend) : nullptr;
+  if (askFriendDone_ || !ask || !ask->GetObject().ActiveInHierarchy()) return false;
+  if (ToolTip* tip = board->CurrentToolTip(); tip && tip->Shadow()) {
+    eng::log::Info("Autoplay: closing the tooltip");
+    const eng::Vec3 centre = board->GetTransform().Position();
+    steps_.push_back({Step::Kind::Press, centre});
+    steps_.push_back({Step::Kind::Release, centre});
+    for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, centre});
+    return true;
+  }
+  eng::log::Info("Autoplay: pressing ask a friend");
+  const eng::Vec3 at = ask->GetTransform().Position();
+  steps_.push_back({Step::Kind::Press, at});
+  steps_.push_back({Step::Kind::Release, at});
+  for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, at});
+  askFriendDone_ = true;
+  ++tally_.powerUps;
+  return true;
+}
+
 void AutoPlayer::Think() {
   GameFlow* flow = scene_.FindService<GameFlow>();
   const int current = scene_.Service<Persistency>().CurrentLevel();
@@ -388,6 +411,7 @@ void AutoPlayer::Think() {
       }
       if (Level* level = ShownLevel(); level && ShuffleFirst(*level)) return;
       if (Level* level = ShownLevel(); level && ExchangeExtraWords(*level)) return;
+      if (Level* level = ShownLevel(); level && AskFriendOnce(*level)) return;
       while (!words_.empty()) {
         const Planned next = words_.front();
         words_.pop_front();

@@ -102,6 +102,9 @@ class AutoPlayer : public eng::SceneService {
   // when it has none), and waits while the popup is up. False when there is nothing to do.
   bool ExchangeExtraWords(Level& level);
   eng::Object* ExtraWordsPopup() const;
+  // Once per run, on the first level where ask a friend is unlocked: taps a tooltip away first, then
+  // the button. False when there is nothing (more) to do.
+  bool AskFriendOnce(Level& level);
   // Taps the button once it has stood still for a while (its screen's entrance is over), and again
   // every few seconds while nothing happens. False while there is no button.
   bool TapWhenSettled(std::optional<eng::Vec2> button);
@@ -132,6 +135,7 @@ class AutoPlayer : public eng::SceneService {
   // A message box came up during the level: a drag may have met it instead of the wheel.
   bool replan_ = false;
   bool shuffleDue_ = false;
+  bool askFriendDone_ = false;
   std::vector<std::string> played_;
   Finished finished_;
   bool done_ = false;

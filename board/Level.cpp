@@ -16,6 +16,7 @@
 #include "level/LevelLoader.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
+#include "services/ShareManager.h"
 #include "services/StringIds.h"
 #include "state/Configuration.h"
 #include "state/Persistency.h"
@@ -132,8 +133,8 @@ void Level::Start() {
   if (level && level->AllLetters().size() >= NOTIFICATION_MIN_LETTERS) scene.StartRoutine(*this, DisplayNotification());
 
   showScreenshotBanner(false);
-  // The sharing service's ScreenshotReadyEvent is subscribed here once it exists; until then no
-  // screenshot is taken and the banner stays hidden.
+  _screenshotReady =
+      scene.Service<ShareManager>().ScreenshotReadyEvent.Add([this](bool finished) { onScreenshotReadyEvent(finished); });
 }
 
 void Level::Update() {
@@ -197,6 +198,7 @@ void Level::OnDestroy() {
   _bookClick.Disconnect();
   _coinsClick.Disconnect();
   _levelsClick.Disconnect();
+  _screenshotReady.Disconnect();
 }
 
 void Level::SetLabel(eng::Object* holder, const std::string& text) {

@@ -111,4 +111,5 @@ class Level : public eng::Component {
 
   eng::Connection _wordSelected, _powerUpSelected, _levelUpdated, _coinsUpdated;
   eng::Connection _bookClick, _coinsClick, _levelsClick;
+  eng::Connection _screenshotReady;
 };

@@ -11,6 +11,7 @@
 #include "screens/Background.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
+#include "services/ShareManager.h"
 #include "services/SoundManager.h"
 #include "services/StringIds.h"
 #include "state/Persistency.h"
@@ -94,6 +95,8 @@ void Manager::CreateLocale() {
 
 void Manager::InitializePlatformServices() {
   // Notifications, advertising and sharing, in that order.
+  // Sharing: the capture routine runs on this object, which lives for the whole run.
+  GetScene().Service<ShareManager>().Init(*this);
 }
 
 void Manager::SubscribeAdverts() {

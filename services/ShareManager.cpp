@@ -1,8 +1,170 @@
 #include "services/ShareManager.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <system_error>
+
+#include "engine/Graphics.h"
 #include "engine/Log.h"
+#include "services/LocaleManager.h"
+#include "services/PopUpManager.h"
+#include "services/StringIds.h"
+#include "services/Utils.h"
+
+namespace {
+
+// The whole file through a temporary one, so a picture of the same name is replaced at once. Runs
+// on a worker: no log lines, the reason is handed back.
+std::string WriteWhole(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  const std::filesystem::path tmp = file.string() + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return std::strerror(errno);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      const std::string reason = std::strerror(errno);
+      std::filesystem::remove(tmp, ec);
+      return reason;
+    }
+  }
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) {
+    std::error_code ignored;
+    std::filesystem::remove(tmp, ignored);
+    return ec.message();
+  }
+  return {};
+}
+
+}  // namespace
+
+ShareManager::ShareManager(eng::Scene& scene)
+    : _scene(scene), _clock([] { return std::time(nullptr); }) {
+  if (scene.Headless()) _sheet = std::make_unique<platform::RecordingShareSheet>();
+  else _sheet = std::make_unique<platform::DesktopShareSheet>();
+}
+
+ShareManager::~ShareManager() {
+  if (_write.valid()) _write.wait();
+}
+
+void ShareManager::Init(eng::Component& routineHost) { _host = &routineHost; }
+
+void ShareManager::SetShareSheet(std::unique_ptr<platform::ShareSheet> sheet) {
+  if (sheet) _sheet = std::move(sheet);
+}
+
+void ShareManager::SetClock(std::function<std::time_t()> clock) {
+  _clock = clock ? std::move(clock) : [] { return std::time(nullptr); };
+}
+
+std::string ShareManager::FileName(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local);
+  return std::string("quor_vane_") + stamp + ".png";
+}
+
+void ShareManager::Raise(bool finished) {
+  if (ScreenshotReadyEvent.HasSubscribers()) ScreenshotReadyEvent.Invoke(finished);
+}
 
 void ShareManager::ShareHelp() {
   eng::log::Info("ShareHelp");
-  eng::log::Info("ShareHelp: sharing is not available in this build");
+  if (Busy()) {
+    eng::log::Info("ShareHelp: the last picture is not handed over yet; ignored");
+    return;
+  }
+  eng::Component* host = _host.Get();
+  if (!host) {
+    eng::log::Error("ShareHelp: sharing is not set up (no object to capture on)");
+    return;
+  }
+  _stage = Stage::Capturing;
+  Raise(false);
+  // Headless runs draw only the frames someone needs: this one is.
+  if (auto* display = _scene.FindService<eng::Display>()) display->RequestDraw();
+  _capture = _scene.StartRoutine(
+      *host, Utils::GetScreenshot(_scene, [this](std::vector<std::uint8_t> bytes) { onScreenshotReady(std::move(bytes)); }));
+}
+
+void ShareManager::onScreenshotReady(std::vector<std::uint8_t> bytes) {
+  _capture = 0;
+  if (bytes.empty()) {
+    eng::log::Error("ShareHelp: the screen could not be captured");
+    _stage = Stage::Idle;
+    Raise(true);
+    Tell(StringIds::ShareFailed);
+    return;
+  }
+  eng::log::Info("onScreenshotReady, total bytes: " + std::to_string(bytes.size()));
+  Raise(true);
+  _file = _scene.GetPaths().TemporaryCachePath() / FileName(_clock());
+  _stage = Stage::Writing;
+  try {
+    _write = std::async(std::launch::async, [file = _file, png = std::move(bytes)] {
+      ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+      return WriteWhole(file, png);
+    });
+  } catch (const std::exception& e) {
+    eng::log::Error("Share: the picture " + _file.string() + " cannot be written: " + e.what());
+    _stage = Stage::Idle;
+    Tell(StringIds::ShareFailed);
+  }
+}
+
+void ShareManager::FinishWrite() {
+  std::string reason;
+  try {
+    reason = _write.get();
+  } catch (const std::exception& e) {
+    reason = e.what();
+  }
+  _stage = Stage::Idle;
+  if (!reason.empty()) {
+    eng::log::Error("Share: the picture " + _file.string() + " cannot be written: " + reason);
+    Tell(StringIds::ShareFailed);
+    return;
+  }
+  eng::log::Info("temp file: " + _file.string());
+  _sheet->Share({_file, SHARE_SUBJECT, SHARE_TEXT});
+}
+
+void ShareManager::Update() {
+  // A capture whose object went away before the end of its frame: nothing will come of it.
+  if (_stage == Stage::Capturing && !_scene.IsRunning(_capture)) {
+    eng::log::Warning("ShareHelp: the capture was stopped");
+    _capture = 0;
+    _stage = Stage::Idle;
+    Raise(true);
+  }
+  // Headless runs wait for the write, so every run hands the picture over on the same frame.
+  if (_stage == Stage::Writing && _write.valid() &&
+      (_scene.Headless() || _write.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
+    FinishWrite();
+  for (const platform::ShareSheet::Finished& done : _sheet->TakeFinished()) {
+    if (done.outcome == platform::ShareSheet::Outcome::Composer) continue;
+    // No mail composer took it: the player sends the picture by hand, from where it was saved.
+    eng::log::Info("Share: the picture is in " + done.content.file.string());
+    Tell(StringIds::ShareSaved, done.content.file.string());
+  }
+}
+
+void ShareManager::Tell(std::string_view id, const std::string& parameter) {
+  PopUpManager* popups = _scene.FindService<PopUpManager>();
+  if (!popups) return;
+  const LocaleManager* locale = _scene.FindService<LocaleManager>();
+  std::string text = locale ? (parameter.empty() ? locale->GetString(id) : locale->GetString(id, {parameter}))
+                            : std::string(id);
+  popups->CreateNotification(text, false);
 }

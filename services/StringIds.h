@@ -93,6 +93,10 @@ inline constexpr std::string_view GdprBody = "popup_GDPR_body";
 inline constexpr std::string_view GdprAgree = "popup_GDPR_agree";
 inline constexpr std::string_view GdprDeny = "popup_GDPR_deny";
 
+// Ask a friend: the picture went to no mail composer ($0 = where it was saved), or was not saved.
+inline constexpr std::string_view ShareSaved = "shareSaved";
+inline constexpr std::string_view ShareFailed = "shareFailed";
+
 // Start-up: some level files could not be read.
 inline constexpr std::string_view LevelDataDamaged = "levelDataDamaged";
 
@@ -122,7 +126,7 @@ inline constexpr std::string_view All[] = {
     SettingsGdpr, SettingsHome, StoreTitle, StoreFreeCoins, FreeCoinsTitle, LanguageTitle,
     GdprTitle, GdprBody, GdprAgree, GdprDeny, LevelDataDamaged,
     SaveUnreadable, SaveFailed, SaveReasonNoPermission, SaveReasonNoSpace, SaveReasonReadOnly, SaveReasonNotAFile,
-    SaveReasonNoFolder, SaveReasonOther,
+    SaveReasonNoFolder, SaveReasonOther, ShareSaved, ShareFailed,
 };
 
 }  // namespace StringIds

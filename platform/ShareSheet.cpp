@@ -1,0 +1,126 @@
+#include "platform/ShareSheet.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "engine/Log.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+// Started from an argument list, never through a shell: a path or a text cannot run a command.
+// The child's id, or -1 with errno's reason in `error`.
+pid_t Spawn(const std::vector<std::string>& args, std::string& error) {
+  std::vector<std::string> copy = args;
+  std::vector<char*> argv;
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  if (rc != 0) {
+    error = std::strerror(rc);
+    return -1;
+  }
+  return pid;
+}
+
+std::string StatusText(int status) {
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+  return "status " + std::to_string(status);
+}
+
+}  // namespace
+
+DesktopShareSheet::~DesktopShareSheet() {
+  // Launches still running are left to run; the viewers that ended are reaped.
+  Reap(false);
+}
+
+std::vector<std::string> DesktopShareSheet::MailArguments(const ShareContent& content) {
+  // --utf8: the subject and the body are Greek whatever the desktop's locale. An absolute path can
+  // never be taken for an option.
+  const std::filesystem::path file = std::filesystem::absolute(content.file);
+  return {"xdg-email", "--utf8", "--subject", content.subject, "--body", content.text, "--attach", file.string()};
+}
+
+void DesktopShareSheet::Share(const ShareContent& content) {
+  std::string error;
+  const pid_t pid = Spawn(MailArguments(content), error);
+  if (pid < 0) {
+    eng::log::Warning("Share: xdg-email cannot be started (" + error + ")");
+    Fallback(content);
+    return;
+  }
+  mail_.push_back({pid, content});
+}
+
+void DesktopShareSheet::Fallback(const ShareContent& content) {
+  std::string error;
+  const std::filesystem::path file = std::filesystem::absolute(content.file);
+  const pid_t pid = Spawn({"xdg-open", file.string()}, error);
+  if (pid < 0) {
+    eng::log::Warning("Share: xdg-open cannot be started (" + error + ")");
+    finished_.push_back({content, Outcome::NotShown});
+    return;
+  }
+  viewers_.push_back(pid);
+  finished_.push_back({content, Outcome::Opened});
+}
+
+void DesktopShareSheet::Ended(const Launch& launch, int status) {
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    finished_.push_back({launch.content, Outcome::Composer});
+    return;
+  }
+  eng::log::Warning("Share: xdg-email failed (" + StatusText(status) + ")");
+  Fallback(launch.content);
+}
+
+void DesktopShareSheet::Reap(bool block) {
+  for (std::size_t i = 0; i < mail_.size();) {
+    int status = 0;
+    const pid_t r = ::waitpid(mail_[i].pid, &status, block ? 0 : WNOHANG);
+    if (r == 0 || (r < 0 && errno == EINTR)) {
+      ++i;
+      continue;
+    }
+    const Launch done = std::move(mail_[i]);
+    mail_.erase(mail_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (r < 0) status = 1 << 8;  // already gone: counted as a failure, so the player is told
+    Ended(done, status);
+  }
+  for (std::size_t i = 0; i < viewers_.size();) {
+    int status = 0;
+    const pid_t r = ::waitpid(viewers_[i], &status, block ? 0 : WNOHANG);
+    if (r == 0 || (r < 0 && errno == EINTR)) {
+      ++i;
+      continue;
+    }
+    viewers_.erase(viewers_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+std::vector<ShareSheet::Finished> DesktopShareSheet::TakeFinished() {
+  if (!mail_.empty() || !viewers_.empty()) Reap(false);
+  return std::exchange(finished_, {});
+}
+
+void DesktopShareSheet::WaitForAll() {
+  while (!mail_.empty() || !viewers_.empty()) Reap(true);
+}
+
+void RecordingShareSheet::Share(const ShareContent& content) {
+  shared_.push_back(content);
+  finished_.push_back({content, outcome_});
+}
+
+std::vector<ShareSheet::Finished> RecordingShareSheet::TakeFinished() { return std::exchange(finished_, {}); }
+
+}  // namespace platform

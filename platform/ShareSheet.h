@@ -1,0 +1,79 @@
+#pragma once
+// The desktop's way of sending a file to someone. The desktop implementation hands it to the mail
+// composer through xdg-email; where that is missing or fails it opens the file with xdg-open, so the
+// player can send it by hand. Headless runs and tests use the recording double: nothing is launched.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace platform {
+
+struct ShareContent {
+  std::filesystem::path file;  // the attachment
+  std::string subject;
+  std::string text;
+};
+
+class ShareSheet {
+ public:
+  enum class Outcome {
+    Composer,  // the mail composer has it
+    Opened,    // no composer: the file was opened in the desktop's viewer
+    NotShown,  // neither could be started
+  };
+  struct Finished {
+    ShareContent content;
+    Outcome outcome;
+  };
+
+  virtual ~ShareSheet() = default;
+  // Hands the content over and returns at once.
+  virtual void Share(const ShareContent& content) = 0;
+  // The shares whose outcome became known since the last call, oldest first. Called every frame.
+  virtual std::vector<Finished> TakeFinished() = 0;
+};
+
+class DesktopShareSheet final : public ShareSheet {
+ public:
+  DesktopShareSheet() = default;
+  ~DesktopShareSheet() override;
+  void Share(const ShareContent& content) override;
+  std::vector<Finished> TakeFinished() override;
+  // Blocks until every launch has told how it went (tests; a composer left open keeps it waiting).
+  void WaitForAll();
+
+  // The launcher's argument list, program name first.
+  static std::vector<std::string> MailArguments(const ShareContent& content);
+
+ private:
+  struct Launch {
+    pid_t pid;
+    ShareContent content;
+  };
+  void Ended(const Launch& launch, int status);
+  void Fallback(const ShareContent& content);
+  void Reap(bool block);
+
+  std::vector<Launch> mail_;
+  std::vector<pid_t> viewers_;  // xdg-open children, reaped as they end
+  std::vector<Finished> finished_;
+};
+
+// Records what it was given and reports the outcome it was set to, at once.
+class RecordingShareSheet final : public ShareSheet {
+ public:
+  void Share(const ShareContent& content) override;
+  std::vector<Finished> TakeFinished() override;
+
+  void SetOutcome(Outcome o) { outcome_ = o; }
+  const std::vector<ShareContent>& Shared() const { return shared_; }
+
+ private:
+  Outcome outcome_ = Outcome::Composer;
+  std::vector<ShareContent> shared_;
+  std::vector<Finished> finished_;
+};
+
+}  // namespace platform
