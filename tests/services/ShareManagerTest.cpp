@@ -1,0 +1,255 @@
+// Ask a friend end to end: the real level screen, its banner on the picture, the PNG written into
+// the temporary cache folder and handed to the recording share sheet; what the player is told when
+// no mail composer takes it; and the share manager on its own, without a level screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "board/PowerUp.h"
+#include "engine/Graphics.h"
+#include "engine/Screenshot.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/UI.h"
+#include "services/Notification.h"
+#include "services/ShareManager.h"
+#include "services/StringIds.h"
+#include "tests/board/LevelWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using leveltest::LevelWorld;
+using Outcome = platform::ShareSheet::Outcome;
+
+std::vector<std::uint8_t> Slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<fs::path> Pictures(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".png" || e.path().extension() == ".tmp") out.push_back(e.path());
+  return out;
+}
+
+// A level screen with every power-up (no tooltip), drawn as a headless run draws: on demand.
+struct ShareWorld {
+  LevelWorld world{std::vector<std::string>(14, leveltest::Five()), {540, 960}};
+  std::unique_ptr<eng::Graphics> graphics;
+  Level* level = nullptr;
+
+  ShareWorld() {
+    world.Scene().GetPaths().SetTemporaryCachePath(world.Save().Dir() / "cache");
+    graphics = eng::Graphics::CreateSoftware(540, 960);
+    graphics->Attach(world.Scene());
+    world.Scene().Service<eng::Display>().SetDrawOnDemand(true);
+    level = &world.Show(13);
+    world.Run(1);
+  }
+  ShareManager& Share() { return world.Scene().Service<ShareManager>(); }
+  platform::RecordingShareSheet& Sheet() { return static_cast<platform::RecordingShareSheet&>(Share().Sheet()); }
+  void PressAskFriend() { world.Tap(level->Board()->PowerUpButton(PowerUp::PowerType::AskFriend)->GetTransform().Position()); }
+  void RunUntilHandedOver() {
+    for (int guard = 0; guard < 10 && Share().Busy(); ++guard) world.Scene().Frame();
+    ASSERT_FALSE(Share().Busy());
+  }
+  eng::PixelImage Draw() {
+    world.Scene().Frame();
+    graphics->Draw(world.Scene());
+    eng::PixelImage img;
+    EXPECT_TRUE(graphics->ReadPixels(img));
+    return img;
+  }
+  // The banner's box on the screen, in pixels from the top left.
+  struct Box {
+    int x0, y0, x1, y1;
+  };
+  Box BannerBox() {
+    eng::Transform* back = level->_screenshotBanner->GetTransform().Find("Back");
+    const eng::Bounds b = back->GetObject().GetComponent<eng::SpriteRenderer>()->GetBounds();
+    const eng::Camera& camera = world.Scene().GetCamera();
+    const eng::Vec2 lo = camera.WorldToScreenPoint(b.min()), hi = camera.WorldToScreenPoint(b.max());
+    const int h = camera.GetScreen().height;
+    return {static_cast<int>(lo.x) + 4, h - static_cast<int>(hi.y) + 4, static_cast<int>(hi.x) - 4, h - static_cast<int>(lo.y) - 4};
+  }
+};
+
+// Share of the box's pixels that differ between two pictures.
+double Differing(const eng::PixelImage& a, const eng::PixelImage& b, ShareWorld::Box box) {
+  int differ = 0, all = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x) {
+      const eng::Color p = a.At(x, y), q = b.At(x, y);
+      ++all;
+      if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.1f) ++differ;
+    }
+  return all ? static_cast<double>(differ) / all : 0;
+}
+
+TEST(ShareManager, TheBannerIsOnThePictureAndGoneOnTheNextFrames) {
+  ShareWorld w;
+  std::vector<bool> events;
+  eng::ScopedConnection sub = w.Share().ScreenshotReadyEvent.Add([&](bool finished) { events.push_back(finished); });
+  const eng::PixelImage before = w.Draw();
+  const ShareWorld::Box box = w.BannerBox();
+  ASSERT_GT(box.x1 - box.x0, 50);
+  ASSERT_GT(box.y1 - box.y0, 20);
+
+  eng::LogCapture log;
+  w.PressAskFriend();
+  EXPECT_TRUE(w.Share().Busy());
+  EXPECT_TRUE(w.level->_screenshotBanner->ActiveSelf());
+  w.RunUntilHandedOver();
+  EXPECT_EQ(events, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(w.level->_screenshotBanner->ActiveSelf());
+  EXPECT_TRUE(w.level->bookIcon->ActiveSelf());
+
+  ASSERT_EQ(w.Sheet().Shared().size(), 1u);
+  const platform::ShareContent& shared = w.Sheet().Shared()[0];
+  EXPECT_EQ(shared.subject, "ΚΟΡΒΑΝΗ");
+  EXPECT_EQ(shared.text, "ΚΟΡΒΑΝΗ");
+  EXPECT_EQ(shared.file.parent_path(), w.world.Scene().GetPaths().TemporaryCachePath());
+  const std::vector<std::uint8_t> png = Slurp(shared.file);
+  ASSERT_GT(png.size(), 33u);
+  // 24-bit RGB: bit depth 8, colour type 2 in the header; the screen's size.
+  EXPECT_EQ(png[24], 8);
+  EXPECT_EQ(png[25], 2);
+  eng::PixelImage picture;
+  ASSERT_TRUE(eng::Screenshot::DecodePng(png, picture));
+  EXPECT_EQ(picture.width, 540);
+  EXPECT_EQ(picture.height, 960);
+  EXPECT_TRUE(log.Contains("ShareHelp"));
+  EXPECT_TRUE(log.Contains("onScreenshotReady, total bytes: " + std::to_string(png.size())));
+  EXPECT_TRUE(log.Contains("temp file: " + shared.file.string()));
+  EXPECT_TRUE(log.Contains("onScreenshotReadyEvent , finished? False"));
+  EXPECT_TRUE(log.Contains("onScreenshotReadyEvent , finished? True"));
+
+  // The banner covers its box on the picture; a frame later the screen there is as it was before.
+  const eng::PixelImage after = w.Draw();
+  EXPECT_GT(Differing(picture, after, box), 0.6);
+  EXPECT_LT(Differing(before, after, box), 0.1);
+  EXPECT_LT(Differing(before, w.Draw(), box), 0.1);
+}
+
+TEST(ShareManager, ASecondShareWhileTheFirstIsUnderWayIsIgnoredAndTwoInOneSecondShareOneName) {
+  ShareWorld w;
+  w.Share().SetClock([] { return std::time_t{1706745599}; });
+  eng::LogCapture log;
+  w.Share().ShareHelp();
+  w.Share().ShareHelp();  // the same frame: still being captured
+  w.world.Scene().Frame();
+  ASSERT_TRUE(w.Share().Busy());
+  w.Share().ShareHelp();  // the next frame: being encoded or written
+  w.RunUntilHandedOver();
+  EXPECT_EQ(log.Count("ShareHelp: the last picture is not handed over yet; ignored"), 2);
+  ASSERT_EQ(w.Sheet().Shared().size(), 1u);
+  const fs::path first = w.Sheet().Shared()[0].file;
+  const std::vector<std::uint8_t> firstPng = Slurp(first);
+
+  // Something else on the screen, then a share in the same second: the file is replaced.
+  w.world.Spell("ΑΕΔ");
+  w.world.Run(1);
+  w.Share().ShareHelp();
+  w.RunUntilHandedOver();
+  ASSERT_EQ(w.Sheet().Shared().size(), 2u);
+  EXPECT_EQ(w.Sheet().Shared()[1].file, first);
+  EXPECT_EQ(Pictures(first.parent_path()), std::vector<fs::path>{first});
+  const std::vector<std::uint8_t> secondPng = Slurp(first);
+  EXPECT_NE(secondPng, firstPng);
+  EXPECT_TRUE(log.Contains("onScreenshotReady, total bytes: " + std::to_string(secondPng.size())));
+}
+
+TEST(ShareManager, FileNameIsTheLocalTimeToTheSecond) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  EXPECT_EQ(ShareManager::FileName(1706745599), "quor_vane_20240131235959.png");
+  EXPECT_EQ(ShareManager::FileName(1706745600), "quor_vane_20240201000000.png");
+  ::setenv("TZ", "Europe/Athens", 1);
+  ::tzset();
+  EXPECT_EQ(ShareManager::FileName(1706745599), "quor_vane_20240201015959.png");
+  if (old) ::setenv("TZ", saved.c_str(), 1);
+  else ::unsetenv("TZ");
+  ::tzset();
+}
+
+// No mail composer took the picture: a message says where it is, in the game's language.
+TEST(ShareManager, WithoutAComposerThePlayerIsToldWhereThePictureIs) {
+  for (Outcome outcome : {Outcome::Opened, Outcome::NotShown}) {
+    ShareWorld w;
+    w.Sheet().SetOutcome(outcome);
+    w.PressAskFriend();
+    w.RunUntilHandedOver();
+    w.world.Scene().Frame();
+    PopUpManager& popups = w.world.Scene().Service<PopUpManager>();
+    ASSERT_EQ(popups.Popups().size(), 1u);
+    Notification* note = popups.Popups()[0]->GetComponent<Notification>();
+    ASSERT_NE(note, nullptr);
+    const fs::path file = w.Sheet().Shared().at(0).file;
+    EXPECT_EQ(note->Body()->GetText(), w.world.Text(StringIds::ShareSaved, {file.string()}));
+    EXPECT_NE(note->Body()->GetText().find("αποθηκεύτηκε"), std::string::npos);
+  }
+  // The mail composer has it: nothing to say.
+  ShareWorld w;
+  w.PressAskFriend();
+  w.RunUntilHandedOver();
+  w.world.Scene().Frame();
+  EXPECT_TRUE(w.world.Scene().Service<PopUpManager>().Popups().empty());
+}
+
+struct Host : eng::Component {};
+
+// Nobody listens and no level screen is up: the picture is still taken and shared. Nothing drawing
+// the scene: the banner still goes, and the player hears that there is no picture.
+TEST(ShareManager, WorksWithoutSubscribersAndFailsCleanlyWithoutDrawing) {
+  testsupport::TempSave save;
+  for (bool drawn : {true, false}) {
+    SCOPED_TRACE(drawn ? "drawn" : "not drawn");
+    eng::SceneConfig config;
+    config.screen.width = 64;
+    config.screen.height = 96;
+    config.screen.safeArea = {0, 0, 64, 96};
+    eng::Scene scene(config);
+    scene.GetPaths().SetTemporaryCachePath(save.Dir() / (drawn ? "drawn" : "plain"));
+    std::unique_ptr<eng::Graphics> graphics;
+    if (drawn) {
+      graphics = eng::Graphics::CreateSoftware(64, 96);
+      graphics->Attach(scene);
+      scene.Service<eng::Display>().SetDrawOnDemand(true);
+    }
+    Host& host = scene.CreateObject("Host").AddComponent<Host>();
+    ShareManager& share = scene.Service<ShareManager>();
+    share.Init(host);
+    scene.Frame();
+    std::vector<bool> events;
+    eng::ScopedConnection sub;
+    if (!drawn) sub = share.ScreenshotReadyEvent.Add([&](bool f) { events.push_back(f); });
+    eng::LogCapture log;
+    share.ShareHelp();
+    scene.RunFrames(3);
+    EXPECT_FALSE(share.Busy());
+    auto& sheet = static_cast<platform::RecordingShareSheet&>(share.Sheet());
+    if (drawn) {
+      ASSERT_EQ(sheet.Shared().size(), 1u);
+      eng::PixelImage img;
+      ASSERT_TRUE(eng::Screenshot::DecodePng(Slurp(sheet.Shared()[0].file), img));
+      EXPECT_EQ(img.width, 64);
+      EXPECT_EQ(img.height, 96);
+    } else {
+      EXPECT_TRUE(sheet.Shared().empty());
+      EXPECT_EQ(events, (std::vector<bool>{false, true}));
+      EXPECT_TRUE(log.Contains("ShareHelp: the screen could not be captured"));
+      // The next share is not held up by the failed one.
+      share.ShareHelp();
+      EXPECT_EQ(log.Count("ShareHelp: the last picture is not handed over yet; ignored"), 0);
+    }
+  }
+}
+
+}  // namespace
