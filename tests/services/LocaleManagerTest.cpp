@@ -201,7 +201,7 @@ TEST(LocaleFiles, TextsTakeTheParametersTheirCallersPass) {
       {StringIds::MinWordNotification0, 2}, {StringIds::MinWordNotification1, 1}, {StringIds::Progress, 2},
       {StringIds::DailyBonusWait, 1}, {StringIds::ExtraWordsMissing, 1}, {StringIds::ExtraWordsMissingPlural, 1},
       {StringIds::CoinsFreeReward, 1}, {StringIds::SaveUnreadable, 1}, {StringIds::SaveFailed, 1},
-      {StringIds::SaveReasonOther, 1},
+      {StringIds::SaveReasonOther, 1}, {StringIds::ShareSaved, 1},
   };
   const auto el = ReadLocale("el_GR");
   for (const auto& [id, n] : params) {
