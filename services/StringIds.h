@@ -68,6 +68,9 @@ inline constexpr std::string_view LevelClearedBanner = "popup_LevelCleared_level
 inline constexpr std::string_view LevelClearedNext = "popup_LevelCleared_nextLevel";
 inline constexpr std::string_view GameOverCongrats = "gameOverCongrats";
 inline constexpr std::string_view GameOverMain = "gameOverMain";
+// Captions of the game-over screen's two buttons.
+inline constexpr std::string_view GameOverPlayFromStart = "gameOverPlayFromStart";
+inline constexpr std::string_view GameOverPlayFromThousand = "gameOverPlayFromThousand";
 
 // Rewarded adverts and the bonus push message.
 inline constexpr std::string_view CoinsFreeReward = "coinsFreeReward";  // $0 = coins granted
@@ -121,6 +124,7 @@ inline constexpr std::string_view All[] = {
     ExtraWordsTitle, ExtraWordsCollect, ExtraWordsMissing, ExtraWordsMissingPlural, ExtraWordsFound,
     TutorialTitle, TutorialDrag, TutorialGrid, TutorialExtra, TutorialPowerUps,
     LevelClearedLevel, LevelClearedBanner, LevelClearedNext, GameOverCongrats, GameOverMain,
+    GameOverPlayFromStart, GameOverPlayFromThousand,
     CoinsFreeReward, NoAds, PushTitle, PushBody,
     SettingsTitle, SettingsSounds, SettingsMusic, SettingsNotifications, SettingsRelativeAds, SettingsPolicy,
     SettingsGdpr, SettingsHome, StoreTitle, StoreFreeCoins, FreeCoinsTitle, LanguageTitle,

@@ -1,0 +1,85 @@
+#pragma once
+// The popup for a player who has cleared every level: the owl's intro with the rays and a ring of
+// stars bursting out, then the congratulation, the text and two ways to play on (from level 20 or
+// from level 1000). It only animates, raises the chosen event and closes; the game manager does the rest.
+#include <vector>
+
+#include "engine/Ease.h"
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
+
+namespace eng {
+class RectTransform;
+class Text;
+class UIButton;
+class SkeletonAnimation;
+class TrackEntry;
+}  // namespace eng
+
+class GameOver : public eng::Component {
+ public:
+  static constexpr const char* INTRO_ANIMATION = "LevelClearedIntro";
+  static constexpr const char* IDLE_ANIMATION = "LevelClearedIdle";
+
+  // Resting places; the template may set others before the first frame.
+  float congratsTextFinalY = 800;
+  float startZeroBtnFinalY = -562;
+  float thousandBtnFinalY = -793;
+
+  // Raised before the screen starts closing, so a listener still finds it open.
+  eng::Event<> OnPlayFromStart;
+  eng::Event<> OnPlayFromThousand;
+
+  void onPlayFromStartHandler();
+  void onPlayFromThousandHandler();
+  // Click, handlers off, recorded tweens stopped where they are, then the popup manager closes it.
+  void CloseMe();
+  // Character notifications; both look only at the intro.
+  void onSkeletonAnimationStart(const eng::TrackEntry& trackEntry);
+  void onSkeletonAnimationComplete(const eng::TrackEntry& trackEntry);
+
+  // What the screen holds (tests, the autoplay player).
+  eng::Vec2 MainSize() const { return {W, H}; }
+  eng::UIButton* PlayFromStartButton() const { return playFromStartButton.Get(); }
+  eng::UIButton* PlayFromThousandButton() const { return playFromThousandButton.Get(); }
+  const std::vector<eng::Transform*>& Stars() const { return stars; }
+  eng::Ease TweensEase() const { return tweensEase; }
+  bool Closing() const { return closing; }
+
+ private:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  eng::Routine DelayedStart();
+  void StripesFull();
+  void Record(eng::Tween t) { tweenersToKill.push_back(t); }
+  void Disconnect();
+
+  eng::RectTransform* _mainRectTrans = nullptr;
+  eng::Transform* starsContainer = nullptr;
+  eng::Text* congratsText = nullptr;
+  eng::Text* mainText = nullptr;
+  // The nodes that move: the texts may sit on them or on a child (a label on a ribbon).
+  eng::Transform* congratsTrans = nullptr;
+  eng::Transform* mainTextTrans = nullptr;
+  eng::Transform* _stripesTrans = nullptr;
+  eng::SkeletonAnimation* character = nullptr;
+  std::vector<eng::Transform*> stars;
+  // Where each star rests: it bursts out to here from the container's position.
+  std::vector<eng::Vec3> starHomes;
+  eng::Ref<eng::UIButton> playFromStartButton;
+  eng::Ref<eng::UIButton> playFromThousandButton;
+  std::vector<eng::Tween> tweenersToKill;
+  eng::Ease tweensEase = eng::Ease::OutCubic;
+
+  float W = 0, H = 0;
+  bool closing = false;
+  eng::Connection _startClick, _thousandClick, _animStart, _animComplete;
+  eng::RoutineId _delayedStart{};
+};
