@@ -185,6 +185,19 @@ std::optional<eng::Vec2> AutoPlayer::NextLevelButton() const {
   return std::nullopt;
 }
 
+eng::Object* AutoPlayer::GameOverPopup() const {
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (!popups) return nullptr;
+  for (eng::Object* p : popups->Popups())
+    if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::GAME_OVER), 0) == 0) return p;
+  return nullptr;
+}
+
+std::optional<eng::Vec2> AutoPlayer::PlayFromStartButton() const {
+  eng::Object* popup = GameOverPopup();
+  return popup ? ScreenPointOf(scene_, popup->GetTransform().Find("MainContainer/PlayFromStartButton")) : std::nullopt;
+}
+
 std::optional<eng::Vec2> AutoPlayer::MessageOkButton() const {
   PopUpManager* popups = scene_.FindService<PopUpManager>();
   if (!popups) return std::nullopt;
@@ -430,7 +443,17 @@ void AutoPlayer::Think() {
         Enter(Phase::WaitScreen);
         return;
       }
-      TapWhenSettled(NextLevelButton());
+      // After the last level the game-over screen comes up instead: left by playing from the start,
+      // it goes home, where the start button leads on. Its buttons wait hidden for the owl's intro.
+      if (PopUpManager* popups = scene_.FindService<PopUpManager>(); popups && GameOverPopup()) {
+        TapWhenSettled(PlayFromStartButton());
+      } else if (flow && flow->CurrentState() && *flow->CurrentState() == GameFlow::STATE_HOME &&
+                 (!popups || popups->Popups().empty())) {
+        Enter(Phase::Loading);
+        return;
+      } else {
+        TapWhenSettled(NextLevelButton());
+      }
       if (Since() > SCREEN_TIMEOUT)
         Finish(1, LevelName(levelIndex_) + " was cleared but no next level came up (" + std::to_string(cleared_) +
                       " of " + std::to_string(target_) + " levels played)");

@@ -93,6 +93,9 @@ class AutoPlayer : public eng::SceneService {
   // button, when those screens are up.
   std::optional<eng::Vec2> StartButton() const;
   std::optional<eng::Vec2> NextLevelButton() const;
+  // The open game-over screen, and its "play from the start" button once it shows.
+  eng::Object* GameOverPopup() const;
+  std::optional<eng::Vec2> PlayFromStartButton() const;
   // The green button of an open message box (a save that cannot be written, damaged levels).
   std::optional<eng::Vec2> MessageOkButton() const;
   // Once per level where shuffle is unlocked, before the words: taps a tooltip away first, then the

@@ -9,6 +9,7 @@
 #include "grid/ParticleManager.h"
 #include "level/LevelLoader.h"
 #include "screens/Background.h"
+#include "screens/GameOver.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "services/ShareManager.h"
@@ -44,6 +45,8 @@ void Manager::OnDestroy() {
   scene.Withdraw<LevelLoader>();
   _loadingOperations.DisconnectAll();
   _filesReloaded.Disconnect();
+  _playFromStart.Disconnect();
+  _playFromThousand.Disconnect();
   if (_instance == this) _instance = nullptr;
 }
 
@@ -188,10 +191,24 @@ void Manager::NextLevel() {
     ShowLevel();
     return;
   }
-  if (!_levelLoader || !_levelLoader->GetCurrentLevel()) {
-    // The game-over screen subscribes OnPlayFromStart / OnPlayFromThousand once it exists.
-    if (_popupManager) _popupManager->CreatePopup(PopUpManager::GAME_OVER, true);
+  if (!_levelLoader || !_levelLoader->GetCurrentLevel()) OpenGameOver();
+}
+
+void Manager::OpenGameOver() {
+  // One game-over screen at a time, however often it is asked for.
+  if (eng::Object* open = _gameOver.Get(); open && !open->IsDestroying())
+    if (auto* shown = open->GetComponent<GameOver>(); shown && !shown->Closing()) return;
+  eng::Object* popup = _popupManager ? _popupManager->CreatePopup(PopUpManager::GAME_OVER, true) : nullptr;
+  auto* screen = popup ? popup->GetComponent<GameOver>() : nullptr;
+  if (!screen) {
+    eng::log::Error("Manager: the game-over screen could not be opened");
+    return;
   }
+  _gameOver = popup;
+  _playFromStart.Disconnect();
+  _playFromThousand.Disconnect();
+  _playFromStart = screen->OnPlayFromStart.Add([this] { OnPlayFromStart(); });
+  _playFromThousand = screen->OnPlayFromThousand.Add([this] { OnPlayFromThousand(); });
 }
 
 void Manager::ShowLevel() { _level = GetScene().Instantiate(levelPrefab, {0, 0, 0}, {0, 0, 0}); }
@@ -234,6 +251,9 @@ void Manager::ReloadAndGoHome() {
   _filesReloaded.Disconnect();
   _filesReloaded = _levelLoader->OnFilesLoaded.Add([this] {
     _filesReloaded.Disconnect();
+    // A home screen already up (under the game-over screen) is shown afresh, so its progress counts
+    // to the new level.
+    if (eng::Object* intro = _intro.Get(); intro && intro->ActiveSelf()) intro->SetActive(false);
     DisplayState(STATE_HOME);
   });
   _levelLoader->LoadFiles();

@@ -112,6 +112,8 @@ class Manager : public eng::Component, public GameFlow {
   // A save that cannot be read or written: the player is told in a message box, with the reason.
   void ReportSaveProblem(const SaveProblem& problem);
   void ShowLevel();
+  // After the last level: the game-over screen, with this manager's two handlers subscribed.
+  void OpenGameOver();
   void ReloadAndGoHome();
 
   static const eng::Camera& MainCamera();
@@ -129,6 +131,9 @@ class Manager : public eng::Component, public GameFlow {
   eng::Ref<Background> _bgScript;
   // A reload of level files in progress (after a restart or past the levels held).
   eng::Connection _filesReloaded;
+  // The open game-over screen and this manager's subscriptions to it.
+  eng::Ref<eng::Object> _gameOver;
+  eng::Connection _playFromStart, _playFromThousand;
   // Backdrop animation, level files, locale file.
   LoadingCounter _loadingOperations{3, [this] { OnLoadingDone(); }};
 };

@@ -325,7 +325,9 @@ void Intro::OnStart() {
   eng::Scene& scene = GetScene();
   const int level = CurrentLevel(scene);
   if (level >= MAX_LEVELS) {
-    if (PopUpManager* p = Popups(scene)) p->CreateNotification(Str(scene, "no_more_levels"), false);
+    // Every level is done: the manager's next level opens the game-over screen.
+    if (GameFlow* flow = scene.FindService<GameFlow>()) flow->NextLevel();
+    else if (PopUpManager* p = Popups(scene)) p->CreateNotification(Str(scene, "no_more_levels"), false);
     return;
   }
   // At home the files of the current level have been read: a level not held is one they could not give.

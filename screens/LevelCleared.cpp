@@ -9,7 +9,6 @@
 #include "engine/UI.h"
 #include "services/GameFlow.h"
 #include "grid/LetterBlockScript.h"
-#include "level/LevelLoader.h"
 #include "engine/Utf8.h"
 #include "screens/Background.h"
 #include "services/LocaleManager.h"
@@ -307,25 +306,20 @@ void LevelCleared::ShowAward() {
 
 void LevelCleared::NextLevel() {
   GameFlow* flow = GetScene().FindService<GameFlow>();
-  LevelLoader* loader = GetScene().FindService<LevelLoader>();
-  const int maxLevels = loader ? loader->MaxLevels() : LevelLoader::MAX_LEVELS;
-  if (GetScene().Service<Persistency>().CurrentLevel() < maxLevels) {
-    if (_levelTitleContainer) {
-      for (int i = 0; i < _levelTitleContainer->ChildCount(); ++i) {
-        eng::Transform& block = _levelTitleContainer->GetChild(i);
-        block.GetObject().SetActive(false);
-        tw::Kill(block, false);
-      }
-      _levelTitleContainer->GetObject().SetActive(false);
+  if (_levelTitleContainer) {
+    for (int i = 0; i < _levelTitleContainer->ChildCount(); ++i) {
+      eng::Transform& block = _levelTitleContainer->GetChild(i);
+      block.GetObject().SetActive(false);
+      tw::Kill(block, false);
     }
-    // The screen's own effects end here; the backdrop's clouds drift on behind every screen.
-    tw::RunnerOf(GetScene()).KillAllExceptId(Background::DRIFT_TWEEN_ID, true);
-    Play(GetScene(), SE::AbstractClick);
-    Unsubscribe();
-    if (flow) flow->NextLevel();
-  } else if (flow) {
-    flow->DisplayState(GameFlow::STATE_HOME);
+    _levelTitleContainer->GetObject().SetActive(false);
   }
+  // The screen's own effects end here; the backdrop's clouds drift on behind every screen.
+  tw::RunnerOf(GetScene()).KillAllExceptId(Background::DRIFT_TWEEN_ID, true);
+  Play(GetScene(), SE::AbstractClick);
+  Unsubscribe();
+  // After the last level the manager opens the game-over screen instead of a level.
+  if (flow) flow->NextLevel();
   if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
 }
 

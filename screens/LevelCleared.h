@@ -1,7 +1,7 @@
 #pragma once
 // The popup that celebrates a cleared level: pays the level's coins at once, then plays its show — the
 // owl's intro, the title dropping in as letter blocks, the level number counting up, the caption, the
-// sack and the reward count — and offers the next level (or home after the last one).
+// sack and the reward count — and offers the next level (or the game-over screen after the last one).
 #include <string>
 #include <vector>
 
@@ -34,7 +34,7 @@ class LevelCleared : public eng::Component {
   float _sackFinalPosX = -120;
   float _levelAwardFinalPosX = 189.6f;
 
-  // The next-level button: the next level below the last one, the home screen after it.
+  // The next-level button: the next level below the last one, the game-over screen after it.
   void NextLevel();
   // Character notifications; both look only at the intro.
   void onSkeletonAnimationStart(const eng::TrackEntry& trackEntry);

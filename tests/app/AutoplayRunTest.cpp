@@ -111,6 +111,25 @@ TEST(AutoplayRunTest, FromLevelStartsThereOnAFreshOrAnExistingSave) {
   }
 }
 
+// From the last level, through the game-over screen: its "play from the start" button leads home at
+// level 20, and the second level played is that one.
+TEST(AutoplayRunTest, PastTheLastLevelThroughTheGameOverScreenToLevelTwenty) {
+  testsupport::TempSave save;
+  Persistency::Instance()->SetCurrentLevel(2923);
+  Persistency::FinishWrites();
+  const std::string dir = testsupport::Quoted(save.Dir());
+  const RunResult play = Quorvane("--headless --autoplay 2 --data-dir " + dir + " --cache-dir " + dir);
+  ASSERT_EQ(play.status, 0) << play.out;
+  for (const char* line : {"Autoplay: playing level 2924", "Autoplay: level 2924 cleared", "Play from start!",
+                           "Autoplay: playing level 20", "Autoplay: level 20 cleared", "Autoplay: 2 levels cleared"})
+    EXPECT_NE(play.out.find(line), std::string::npos) << line << "\n" << play.out;
+  EXPECT_LT(play.out.find("Play from start!"), play.out.find("Autoplay: playing level 20"));
+
+  const RunResult saved = Quorvane("--print-save --data-dir " + dir);
+  ASSERT_EQ(saved.status, 0) << saved.out;
+  EXPECT_NE(saved.out.find("\"_currentLevel\": 20,"), std::string::npos) << saved.out;
+}
+
 // A save that cannot be written, or cannot be read: the player is told once, closes the message and
 // plays on; nothing is put in place of an unreadable save.
 TEST(AutoplayRunTest, SaveProblemsAreToldOnceAndPlayGoesOn) {

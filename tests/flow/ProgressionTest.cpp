@@ -97,7 +97,7 @@ TEST_F(ProgressionTest, PastTheHeldLevelsTheNextFilesAreReadFirst) {
   EXPECT_NE(manager->LevelObject(), nullptr);
 }
 
-TEST_F(ProgressionTest, TheLastLevelLeadsNowhereElse) {
+TEST_F(ProgressionTest, TheLastLevelLeadsToTheGameOverScreen) {
   Boot(2923);
   manager->DisplayState("game");
   manager->LevelCleared();
@@ -105,6 +105,7 @@ TEST_F(ProgressionTest, TheLastLevelLeadsNowhereElse) {
   manager->NextLevel();
   scene.Frame();
   EXPECT_EQ(manager->LevelObject(), nullptr) << "no level after the last";
+  EXPECT_EQ(Open("GameOverPopup"), 1) << "the game-over screen instead";
 }
 
 TEST_F(ProgressionTest, RewardedAdvertPaysAfterAFifthOfARealSecond) {

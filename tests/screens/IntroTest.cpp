@@ -148,14 +148,17 @@ TEST_F(IntroTest, ButtonsLayOutInsideTheViewAfterTheEntrance) {
   EXPECT_NEAR(manager->IntroObject()->GetTransform().Find("startButton")->Position().y, intro->StartBtnFinalPos().y, 1e-3);
 }
 
-TEST_F(IntroTest, PlayAfterTheLastLevelShowsTheMessage) {
+// Play after the last level opens the game-over screen, once however often it is pressed.
+TEST_F(IntroTest, PlayAfterTheLastLevelOpensTheGameOverScreen) {
   Boot(2924);
   scene.RunSeconds(2);
   intro->OnStart();
+  intro->OnStart();
   auto popups = manager->PopUpManager()->Popups();
   ASSERT_EQ(popups.size(), 1u);
-  EXPECT_EQ(popups.front()->Name(), "NotificationPopup");
+  EXPECT_EQ(popups.front()->Name(), "GameOverPopup");
   EXPECT_EQ(manager->LevelObject(), nullptr);
+  EXPECT_EQ(manager->currentState, std::optional<std::string>("home"));
 }
 
 // After the last level the level to play would be number 2925: the progress stops at the count of levels.

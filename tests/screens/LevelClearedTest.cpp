@@ -28,7 +28,6 @@
 #include "flow/Manager.h"
 #include "grid/LetterBlockScript.h"
 #include "screens/Background.h"
-#include "screens/Intro.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
@@ -374,27 +373,25 @@ TEST_F(LevelClearedTest, NextLevelLeavesTheBackdropsCloudsDrifting) {
   EXPECT_NE(bg->Cloud(1)->LocalPosition().x, x) << "and goes on drifting";
 }
 
-TEST_F(LevelClearedTest, AfterTheLastLevelTheButtonGoesHome) {
+TEST_F(LevelClearedTest, AfterTheLastLevelTheButtonOpensTheGameOverScreen) {
   Boot(2923);
   Clear();
   EXPECT_EQ(screen->CurrentLevel(), 2924);
   scene->RunSeconds(1.3);
   eng::LogCapture log;
+  const int clicks = Played("AbstractClick");
   Tap(*At("MainContainer/NextLevelButton"));
-  EXPECT_FALSE(log.Contains("Destroying level"));
-  EXPECT_EQ(manager->currentState, std::optional<std::string>("home"));
-  EXPECT_EQ(manager->LevelObject(), nullptr);
-  ASSERT_NE(manager->IntroObject(), nullptr);
-  EXPECT_TRUE(manager->IntroObject()->ActiveSelf());
+  EXPECT_EQ(Played("AbstractClick"), clicks + 1);
+  EXPECT_TRUE(log.Contains("Destroying level"));
+  EXPECT_EQ(manager->LevelObject(), nullptr) << "no level after the last";
   scene->RunSeconds(1);
   EXPECT_FALSE(popupRef);
-  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 2924);
-  // Play from home now says there are no more levels.
-  manager->IntroObject()->GetComponent<Intro>()->OnStart();
   auto popups = manager->PopUpManager()->Popups();
   ASSERT_EQ(popups.size(), 1u);
-  EXPECT_EQ(popups.front()->Name(), "NotificationPopup");
-  EXPECT_EQ(manager->LevelObject(), nullptr);
+  EXPECT_EQ(popups.front()->Name(), "GameOverPopup");
+  EXPECT_TRUE(manager->PopUpManager()->Shadow()->ActiveInHierarchy()) << "the shadow stays for it";
+  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 2924);
+  EXPECT_EQ(Persistency::Instance()->Coins(), coinsBefore + 15);
 }
 
 TEST_F(LevelClearedTest, LooksRightOnTallAndSquareScreens) {
