@@ -38,7 +38,8 @@ void BuildGameOver(eng::Object& root, const GameOverLayout& l) {
 
   // The level-cleared screen's violet veil, a little denser: the home screen's logo and buttons may be
   // behind it. It also takes the taps meant for whatever is behind.
-  eng::Object& background = build::UiChild(main, "Background", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  eng::Object& background =
+      build::UiChild(main, "Background", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   background.AddComponent<eng::Image>().SetColor(Col(palette::PanelHeader.WithAlpha(0xE8)));
 
   eng::Object& stripes = build::UiChild(main, "Stripes", {.position = l.ring, .size = {l.stripesSize, l.stripesSize}});
@@ -67,20 +68,21 @@ void BuildGameOver(eng::Object& root, const GameOverLayout& l) {
 
   auto& screen = root.AddComponent<GameOver>();
 
-  eng::Object& congrats = build::UiChild(main, "CongratsText", {.position = {0, screen.congratsTextFinalY}, .size = l.ribbon});
+  eng::Object& congrats =
+      build::UiChild(main, "CongratsText", {.position = {0, screen.congratsTextFinalY}, .size = l.ribbon});
   build::UiImage(congrats, "Art/LevelCleared/ribbon", false).SetRaycastTarget(false);
-  eng::Object& congratsLabel =
-      build::UiChild(congrats, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 12}, .size = {-220, 0}});
+  eng::Object& congratsLabel = build::UiChild(
+      congrats, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 12}, .size = {-220, 0}});
   build::UiText(congratsLabel, "", l.congratsSize, Col(palette::TextLight));
 
   eng::Object& mainText = build::UiChild(main, "MainText", {.position = {0, l.mainTextY}, .size = l.mainTextBox});
   build::UiText(mainText, "", l.mainTextSize, Col(palette::TextLight)).SetEnableWordWrapping(true);
 
-  eng::Object& fromStart = build::UiChild(main, "PlayFromStartButton",
-                                          {.position = {0, screen.startZeroBtnFinalY}, .size = l.buttonSize});
+  eng::Object& fromStart =
+      build::UiChild(main, "PlayFromStartButton", {.position = {0, screen.startZeroBtnFinalY}, .size = l.buttonSize});
   build::UiButton(fromStart, "Art/Buttons/pill_green", "", l.buttonTextSize, Col(palette::TextLight));
-  eng::Object& fromThousand = build::UiChild(main, "PlayFromThousandButton",
-                                             {.position = {0, screen.thousandBtnFinalY}, .size = l.buttonSize});
+  eng::Object& fromThousand =
+      build::UiChild(main, "PlayFromThousandButton", {.position = {0, screen.thousandBtnFinalY}, .size = l.buttonSize});
   build::UiButton(fromThousand, "Art/Buttons/pill_blue", "", l.buttonTextSize, Col(palette::TextLight));
 }
 

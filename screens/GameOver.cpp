@@ -42,7 +42,8 @@ void Show(eng::Transform* t) {
 
 void GameOver::Awake() {
   eng::Transform& root = GetTransform();
-  if (eng::Transform* main = Path(root, "MainContainer")) _mainRectTrans = main->GetObject().GetComponent<eng::RectTransform>();
+  if (eng::Transform* main = Path(root, "MainContainer"))
+    _mainRectTrans = main->GetObject().GetComponent<eng::RectTransform>();
   if (_mainRectTrans) {
     const eng::Vec2 size = _mainRectTrans->Size();
     W = size.x;
@@ -99,8 +100,8 @@ void GameOver::Awake() {
     eng::Connection* click;
     void (GameOver::*handler)();
   };
-  for (const Way& way : {Way{"MainContainer/PlayFromStartButton", StringIds::GameOverPlayFromStart, &playFromStartButton,
-                             &_startClick, &GameOver::onPlayFromStartHandler},
+  for (const Way& way : {Way{"MainContainer/PlayFromStartButton", StringIds::GameOverPlayFromStart,
+                             &playFromStartButton, &_startClick, &GameOver::onPlayFromStartHandler},
                          Way{"MainContainer/PlayFromThousandButton", StringIds::GameOverPlayFromThousand,
                              &playFromThousandButton, &_thousandClick, &GameOver::onPlayFromThousandHandler}}) {
     eng::Transform* t = Path(root, way.path);
@@ -120,9 +121,10 @@ void GameOver::Awake() {
 
 void GameOver::Start() {
   if (character) {
-    _animStart = character->GetAnimationState().OnStart().Add([this](const eng::TrackEntry& e) { onSkeletonAnimationStart(e); });
-    _animComplete =
-        character->GetAnimationState().OnComplete().Add([this](const eng::TrackEntry& e) { onSkeletonAnimationComplete(e); });
+    _animStart =
+        character->GetAnimationState().OnStart().Add([this](const eng::TrackEntry& e) { onSkeletonAnimationStart(e); });
+    _animComplete = character->GetAnimationState().OnComplete().Add(
+        [this](const eng::TrackEntry& e) { onSkeletonAnimationComplete(e); });
   }
   _delayedStart = GetScene().StartRoutine(*this, DelayedStart());
 }
@@ -188,18 +190,20 @@ void GameOver::onSkeletonAnimationComplete(const eng::TrackEntry& trackEntry) {
   // One after another: the text, then the first button, then the second.
   auto thousand = [this, thousandButton] {
     if (thousandButton)
-      Record(tw::LocalMoveY(*thousandButton, thousandBtnFinalY, 0.2f).SetDelay(0.1f).SetEase(tweensEase).SetLink(*this));
+      Record(
+          tw::LocalMoveY(*thousandButton, thousandBtnFinalY, 0.2f).SetDelay(0.1f).SetEase(tweensEase).SetLink(*this));
   };
   auto start = [this, startButton, thousand] {
     if (startButton)
-      Record(tw::LocalMoveY(*startButton, startZeroBtnFinalY, 0.3f).SetEase(tweensEase).SetLink(*this).OnComplete(thousand));
-    else
-      thousand();
+      Record(tw::LocalMoveY(*startButton, startZeroBtnFinalY, 0.3f)
+                 .SetEase(tweensEase)
+                 .SetLink(*this)
+                 .OnComplete(thousand));
+    else thousand();
   };
   if (mainTextTrans)
     Record(tw::LocalMoveX(*mainTextTrans, 0, 0.4f).SetEase(tweensEase).SetLink(*this).OnComplete(start));
-  else
-    start();
+  else start();
 }
 
 // ---- the buttons ----

@@ -1,8 +1,6 @@
 // The game-over screen driven as the game drives it: the last level is cleared, the level-cleared
 // screen's button opens it, and its buttons are pressed with the pointer; frames run at 1/60 s.
 // QV_GAMEOVER_SHOTS=folder keeps the drawn frames of the look test.
-#include "screens/GameOver.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +26,7 @@
 #include "engine/UI.h"
 #include "flow/Manager.h"
 #include "level/LevelLoader.h"
+#include "screens/GameOver.h"
 #include "screens/Intro.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
@@ -220,7 +219,8 @@ TEST_F(GameOverTest, WaitsHiddenThenBurstsOutAndSlidesInOneAfterAnother) {
   EXPECT_FLOAT_EQ(mainText->LocalPosition().x, 0);
   EXPECT_FLOAT_EQ(fromStart->LocalPosition().y, -562);
   EXPECT_FLOAT_EQ(fromThousand->LocalPosition().y, -793);
-  EXPECT_FLOAT_EQ(fromStart->LocalPosition().y - fromThousand->LocalPosition().y, 231) << "the second rests below the first";
+  EXPECT_FLOAT_EQ(fromStart->LocalPosition().y - fromThousand->LocalPosition().y, 231)
+      << "the second rests below the first";
 }
 
 // From the last level: the next-level button opens the screen, and each of its buttons raises its event
@@ -232,9 +232,10 @@ TEST_F(GameOverTest, EachButtonLeadsHomeAtItsLevel) {
     int level;
     const char* logged;
   };
-  for (const Case c : {Case{"MainContainer/PlayFromStartButton", "MainContainer/PlayFromThousandButton", 19, "Play from start!"},
-                       Case{"MainContainer/PlayFromThousandButton", "MainContainer/PlayFromStartButton", 999,
-                            "play from thousand stage!"}}) {
+  for (const Case c :
+       {Case{"MainContainer/PlayFromStartButton", "MainContainer/PlayFromThousandButton", 19, "Play from start!"},
+        Case{"MainContainer/PlayFromThousandButton", "MainContainer/PlayFromStartButton", 999,
+             "play from thousand stage!"}}) {
     SCOPED_TRACE(c.button);
     Boot(2923);
     ClearTheLastLevel();
@@ -351,8 +352,8 @@ TEST_F(GameOverTest, LooksRightOnTallAndSquareScreens) {
     // does the ring of stars at its widest (it only breathes in), whichever way it has turned.
     const eng::Rect view{0, 0, static_cast<float>(c.w), static_cast<float>(c.h)};
     std::vector<std::pair<std::string, eng::Rect>> parts;
-    for (const char* path : {"MainContainer/CongratsText", "MainContainer/MainText", "MainContainer/PlayFromStartButton",
-                             "MainContainer/PlayFromThousandButton"})
+    for (const char* path : {"MainContainer/CongratsText", "MainContainer/MainText",
+                             "MainContainer/PlayFromStartButton", "MainContainer/PlayFromThousandButton"})
       parts.emplace_back(path, OnScreen(*At(path)));
     eng::Transform* ring = At("MainContainer/Stars");
     std::vector<eng::Rect> stars;
@@ -367,7 +368,8 @@ TEST_F(GameOverTest, LooksRightOnTallAndSquareScreens) {
     auto overlaps = [](const eng::Rect& a, const eng::Rect& b) {
       return a.x + 2 < b.x + b.width && b.x + 2 < a.x + a.width && a.y + 2 < b.y + b.height && b.y + 2 < a.y + a.height;
     };
-    for (auto& [name, r] : parts) EXPECT_TRUE(inView(r)) << name << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    for (auto& [name, r] : parts)
+      EXPECT_TRUE(inView(r)) << name << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
     for (std::size_t i = 0; i < parts.size(); ++i)
       for (std::size_t j = i + 1; j < parts.size(); ++j)
         EXPECT_FALSE(overlaps(parts[i].second, parts[j].second)) << parts[i].first << " and " << parts[j].first;
