@@ -30,6 +30,7 @@ TEST(PrintSaveTest, PrintsTheSaveAsJsonInFileOrder) {
   p->AddWordForCurrentLevel("ΛΕΞΗ \"α\"");
   p->SetBoardDump(TextGrid{{std::string("Λ"), std::nullopt}});
   p->SetPendingWordLocation(WordLocation("x", "ΛΕ", 0, 0));
+  Persistency::FinishWrites();  // the writer thread may not have put the file down yet
 
   RunResult r = PrintSave(save.Dir());
   ASSERT_EQ(r.status, 0) << r.out;
