@@ -286,6 +286,7 @@ bool AutoPlayer::ShuffleFirst(Level& level) {
   eng::log::Info("Autoplay: pressing shuffle");
   tap(shuffle->GetTransform().Position(), FRAMES_AFTER_SHUFFLE);
   shuffleDue_ = false;
+  ++tally_.powerUps;
   return true;
 }
 
