@@ -26,10 +26,12 @@ void BM_AutoplayFrames(benchmark::State& state) {
   long frames = 0;
   double seconds = 0;
   for (auto _ : state) {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // The last run's save is finished (its writer drained) before its folder goes.
     Persistency::ResetForTests();
     Configuration::ResetForTests();
+    std::error_code gone;
+    std::filesystem::remove_all(dir, gone);
+    std::filesystem::create_directories(dir);
     eng::AppConfig config;
     config.headless = true;
     config.draw = draw;

@@ -159,6 +159,10 @@ struct Graphics::Impl {
       it->second.lastUsed = frame;
       return it->second.tex ? &it->second : nullptr;
     }
+    // Room is made before rasterising, not after: the new picture, its surface and the old ones
+    // being dropped would otherwise all be held at once (a growing backdrop set the peak that way).
+    const std::size_t incoming = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;  // 0: a bitmap
+    if (spriteBytes + incoming > kSpriteBudget) TrimSprites(incoming);
     SDL_Surface* s = nullptr;
     SDL_RWops* rw = SDL_RWFromFile(f.c_str(), "rb");
     if (rw) {
@@ -172,21 +176,22 @@ struct Graphics::Impl {
     spriteBytes += static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
     auto& slot = sprites[key] = t;
     Tex* result = slot.tex ? &slot : nullptr;
-    if (spriteBytes > kSpriteBudget) TrimSprites();
+    if (spriteBytes > kSpriteBudget) TrimSprites(0);
     return result;
   }
 
   // A scale tween draws a sprite at a new size every frame: keep the rasterisations within a budget,
-  // dropping those unused longest (never one used this frame).
-  static constexpr std::size_t kSpriteBudget = 24u << 20;
+  // dropping those unused longest (never one used this frame). What one screen uses at once fits well
+  // inside it; more only keeps old sizes of the start-up animations, which set the run's peak.
+  static constexpr std::size_t kSpriteBudget = 16u << 20;
   std::size_t spriteBytes = 0;
-  void TrimSprites() {
+  void TrimSprites(std::size_t incoming) {
     std::vector<decltype(sprites)::iterator> old;
     for (auto it = sprites.begin(); it != sprites.end(); ++it)
       if (it->second.lastUsed < frame) old.push_back(it);
     std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
     for (auto it : old) {
-      if (spriteBytes <= kSpriteBudget * 3 / 4) break;
+      if (spriteBytes + incoming <= kSpriteBudget * 3 / 4) break;
       DropSprite(it);
     }
   }
