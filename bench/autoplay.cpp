@@ -27,7 +27,7 @@ void BM_AutoplayFrames(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     // The last run's save is finished (its writer drained) before its folder goes.
-    Persistency::ResetForTests();
+    Persistency::Close();
     Configuration::ResetForTests();
     std::error_code gone;
     std::filesystem::remove_all(dir, gone);
@@ -61,7 +61,7 @@ void BM_AutoplayFrames(benchmark::State& state) {
     frames += played;
     seconds += s;
   }
-  Persistency::ResetForTests();
+  Persistency::Close();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
