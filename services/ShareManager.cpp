@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -43,6 +44,17 @@ std::string WriteWhole(const std::filesystem::path& file, const std::vector<std:
     return ec.message();
   }
   return {};
+}
+
+// The path as the player reads it: the home folder as "~", so it fits the message box.
+std::string Shown(const std::filesystem::path& file) {
+  std::string path = file.string();
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return path;
+  std::string prefix = home;
+  if (prefix.back() != '/') prefix += '/';
+  if (path.rfind(prefix, 0) == 0) path = "~/" + path.substr(prefix.size());
+  return path;
 }
 
 }  // namespace
@@ -156,7 +168,7 @@ void ShareManager::Update() {
     if (done.outcome == platform::ShareSheet::Outcome::Composer) continue;
     // No mail composer took it: the player sends the picture by hand, from where it was saved.
     eng::log::Info("Share: the picture is in " + done.content.file.string());
-    Tell(StringIds::ShareSaved, done.content.file.string());
+    Tell(StringIds::ShareSaved, Shown(done.content.file));
   }
 }
 

@@ -181,8 +181,12 @@ TEST(ShareManager, FileNameIsTheLocalTimeToTheSecond) {
 
 // No mail composer took the picture: a message says where it is, in the game's language.
 TEST(ShareManager, WithoutAComposerThePlayerIsToldWhereThePictureIs) {
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
   for (Outcome outcome : {Outcome::Opened, Outcome::NotShown}) {
     ShareWorld w;
+    // The cache folder inside the home folder, as it usually is: the message names it from "~".
+    ::setenv("HOME", w.world.Save().Dir().c_str(), 1);
     w.Sheet().SetOutcome(outcome);
     w.PressAskFriend();
     w.RunUntilHandedOver();
@@ -192,9 +196,18 @@ TEST(ShareManager, WithoutAComposerThePlayerIsToldWhereThePictureIs) {
     Notification* note = popups.Popups()[0]->GetComponent<Notification>();
     ASSERT_NE(note, nullptr);
     const fs::path file = w.Sheet().Shared().at(0).file;
-    EXPECT_EQ(note->Body()->GetText(), w.world.Text(StringIds::ShareSaved, {file.string()}));
+    EXPECT_EQ(note->Body()->GetText(), w.world.Text(StringIds::ShareSaved, {"~/cache/" + file.filename().string()}));
     EXPECT_NE(note->Body()->GetText().find("αποθηκεύτηκε"), std::string::npos);
+    // A picture to look at (a long path must wrap inside the box), when the run names a folder for them.
+    if (const char* dir = std::getenv("QV_TEST_TMP"); dir && outcome == Outcome::Opened) {
+      w.world.Run(1);
+      w.Draw();
+      fs::create_directories(dir);
+      EXPECT_TRUE(eng::Screenshot::Save(w.world.Scene(), fs::path(dir) / "share_saved_message.png"));
+    }
   }
+  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+  else ::unsetenv("HOME");
   // The mail composer has it: nothing to say.
   ShareWorld w;
   w.PressAskFriend();
