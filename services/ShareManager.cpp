@@ -13,6 +13,7 @@
 
 #include "engine/Graphics.h"
 #include "engine/Log.h"
+#include "engine/Screenshot.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "services/StringIds.h"
@@ -69,7 +70,14 @@ ShareManager::~ShareManager() {
   if (_write.valid()) _write.wait();
 }
 
-void ShareManager::Init(eng::Component& routineHost) { _host = &routineHost; }
+void ShareManager::Init(eng::Component& routineHost) {
+  _host = &routineHost;
+  // The PNG encoder sets itself up on first use: here, on the main loop, not on a worker.
+  eng::PixelImage one;
+  one.width = one.height = 1;
+  one.rgb.assign(3, 0);
+  eng::Screenshot::EncodePng(one);
+}
 
 void ShareManager::SetShareSheet(std::unique_ptr<platform::ShareSheet> sheet) {
   if (sheet) _sheet = std::move(sheet);
