@@ -11,6 +11,7 @@
 #include "screens/Background.h"
 #include "screens/GameOver.h"
 #include "services/LocaleManager.h"
+#include "services/NotificationsManager.h"
 #include "services/PopUpManager.h"
 #include "services/ShareManager.h"
 #include "services/SoundManager.h"
@@ -98,6 +99,9 @@ void Manager::CreateLocale() {
 
 void Manager::InitializePlatformServices() {
   // Notifications, advertising and sharing, in that order.
+  NotificationsManager* notifications = NotificationsManager::Instance();
+  notifications->SetLocale(_locale);
+  notifications->Initialize();
   // Sharing: the capture routine runs on this object, which lives for the whole run.
   GetScene().Service<ShareManager>().Init(*this);
 }
@@ -108,6 +112,9 @@ void Manager::SubscribeAdverts() {
 
 void Manager::OnLoadingDone() {
   DisplayState(STATE_HOME);
+  // A bonus reminder that fell due while the game was closed is told here instead.
+  if (auto reminder = NotificationsManager::Instance()->TakeMissedReminder(); reminder && _popupManager)
+    _popupManager->CreateNotification(*reminder, false);
   // Damaged level files were logged while loading; the player hears of it too, instead of meeting a broken level.
   if (_levelLoader && _levelLoader->HasDamagedFiles() && _popupManager)
     _popupManager->CreateNotification(_locale ? _locale->GetString("levelDataDamaged") : std::string("levelDataDamaged"),
@@ -115,6 +122,7 @@ void Manager::OnLoadingDone() {
 }
 
 void Manager::Update() {
+  NotificationsManager::Instance()->Update();
   // Once the home screen is up, with its texts loaded; the store also looks at its finished writes here.
   if (!currentState) return;
   if (auto problem = Persistency::Instance()->TakeProblemToReport()) ReportSaveProblem(*problem);

@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "services/NotificationsManager.h"
 #include "state/Configuration.h"
 #include "state/Persistency.h"
 
@@ -33,12 +34,14 @@ class TempSave {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     eng::log::SetConsole(false);
+    NotificationsManager::ResetForTests();
     Persistency::Close();
     Configuration::ResetForTests();
     Persistency::SetDataPath(dir_);
     Persistency::SetClock({});
   }
   ~TempSave() {
+    NotificationsManager::ResetForTests();
     Persistency::Close();
     Configuration::ResetForTests();
     Persistency::SetClock({});

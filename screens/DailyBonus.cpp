@@ -1,0 +1,206 @@
+#include "screens/DailyBonus.h"
+
+#include <cstdio>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Skeleton.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/UI.h"
+#include "services/LocaleManager.h"
+#include "services/NotificationsManager.h"
+#include "services/PopUpManager.h"
+#include "services/SoundManager.h"
+#include "services/StringIds.h"
+#include "state/Configuration.h"
+#include "state/Persistency.h"
+
+namespace {
+
+namespace tw = eng::tween;
+using SE = SoundManager::SoundEvents;
+
+std::string Str(eng::Scene& scene, std::string_view id, const std::vector<LocaleValue>& params = {}) {
+  LocaleManager* locale = scene.FindService<LocaleManager>();
+  if (!locale) return std::string(id);
+  return params.empty() ? locale->GetString(id) : locale->GetString(id, params);
+}
+
+void Play(eng::Scene& scene, SE e) {
+  if (SoundManager* sound = scene.FindService<SoundManager>()) sound->PlaySound(e);
+}
+
+eng::Transform* Path(eng::Transform& root, std::string_view path) { return eng::SearchTransform(&root, path); }
+
+eng::Text* TextAt(eng::Transform& root, std::string_view path) {
+  eng::Transform* t = Path(root, path);
+  return t ? t->GetObject().GetComponentInChildren<eng::Text>(true) : nullptr;
+}
+
+eng::UIButton* ButtonAt(eng::Transform& root, std::string_view path) {
+  eng::Transform* t = Path(root, path);
+  return t ? t->GetObject().GetComponent<eng::UIButton>() : nullptr;
+}
+
+std::string TwoDigits(long v) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%s%ld", v <= 9 ? "0" : "", v);
+  return buf;
+}
+
+}  // namespace
+
+std::string DailyBonus::Countdown(long seconds) {
+  const long hours = (seconds / 3600) % 24, minutes = (seconds / 60) % 60, secs = seconds % 60;
+  return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(secs);
+}
+
+// ---- on creation ----
+
+void DailyBonus::Awake() {
+  eng::Transform& root = GetTransform();
+  _close = ButtonAt(root, "MainContainer/CloseButton");
+  _title = TextAt(root, "MainContainer/TitleContainer/TextContainer/Label");
+  _sackText = TextAt(root, "MainContainer/Bubble/CoinSack/Label");
+  _sackTrans = Path(root, "MainContainer/Bubble/CoinSack");
+  _timerText = TextAt(root, "MainContainer/Bubble/Timer/Label");
+  _collectButton = ButtonAt(root, "MainContainer/OkButton");
+  _collectButtonLabel = TextAt(root, "MainContainer/OkButton/Label");
+  if (eng::Transform* t = Path(root, "MainContainer/GoldBorder")) _goldBorder = t->GetObject().GetComponent<eng::RectTransform>();
+  _star1 = Path(root, "MainContainer/GoldBorder/StarGlow1");
+  _star2 = Path(root, "MainContainer/GoldBorder/StarGlow2");
+  if (eng::UIButton* b = _close.Get()) _closeConn = b->OnClick().Add([this] { ClosePopUp(); });
+  if (eng::UIButton* b = _collectButton.Get()) _collectConn = b->OnClick().Add([this] { CollectBonus(); });
+  if (eng::Transform* c = Path(root, "MainContainer/Character")) {
+    character = c->GetObject().GetComponent<eng::SkeletonAnimation>();
+    if (character) character->Initialize(true);
+  }
+  bonusReady = false;
+}
+
+// ---- before the first frame ----
+
+void DailyBonus::Start() {
+  if (_title) _title->SetText(Str(GetScene(), StringIds::DailyBonusTitle));
+  CountPrize();
+  RunStars();
+  bonusReady = GetScene().Service<Persistency>().SecondsToBonusCollection() <= 0;
+  Loop(bonusReady ? READY_ANIMATION : WAIT_ANIMATION);
+  if (bonusReady) showBonusReadyData();
+  else Update();  // the countdown and the disabled button from the first frame on
+}
+
+void DailyBonus::CountPrize() {
+  if (!_sackTrans) return;
+  _sackRest = _sackTrans->LocalPosition();
+  eng::Transform* sack = _sackTrans;
+  auto value = std::make_shared<int>(0);
+  Record(tw::To<int>(*this, [value] { return *value; }, [value](int v) { *value = v; },
+                     Configuration::Instance()->TimeBonusCoins(), 1)
+             .OnUpdate([this, sack, value] {
+               Play(GetScene(), SE::IncrementValue);
+               if (_sackText) _sackText->SetText(std::to_string(*value));
+               eng::Tween shake = tw::ShakePosition(*sack, 1, 10, 5, 90, false, true);
+               Record(shake);
+               _shakes.push_back(shake);
+             })
+             .OnComplete([this] { PrizeCounted(); }));
+}
+
+void DailyBonus::PrizeCounted() {
+  Play(GetScene(), SE::ValueReached);
+  eng::Transform* sack = _sackTrans;
+  if (!sack) return;
+  // The shakes end here, so the sack's loops start from where it rests.
+  for (eng::Tween& t : _shakes) t.Kill();
+  _shakes.clear();
+  std::erase_if(tweenersToKill, [](const eng::Tween& t) { return !t.IsActive(); });
+  sack->SetLocalPosition(_sackRest);
+  Record(tw::Scale(*sack, 1.2f, 0.15f).OnComplete([this, sack] {
+    Record(tw::Scale(*sack, 1.0f, 0.1f).OnComplete([this, sack] {
+      const float y = sack->LocalPosition().y;
+      Record(tw::LocalMoveY(*sack, y + 20, 0.35f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo));
+      Record(tw::ScaleX(*sack, 1.1f, 0.35f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo));
+    }));
+  }));
+}
+
+void DailyBonus::RunStars() {
+  if (!_goldBorder) return;
+  const eng::Vec2 size = _goldBorder->Size();
+  const float w = size.x / 2, h = size.y / 2;
+  const std::vector<eng::Vec3> path1{{w, h, 0}, {w, -h, 0}, {-w, -h, 0}, {-w, h, 0}, {w, h, 0}};
+  const std::vector<eng::Vec3> path2{{-w, -h, 0}, {-w, h, 0}, {w, h, 0}, {w, -h, 0}, {-w, -h, 0}};
+  for (auto [star, path] : {std::pair{_star1, &path1}, std::pair{_star2, &path2}}) {
+    if (!star) continue;
+    star->SetLocalPosition(path->front());
+    Record(tw::LocalPath(*star, std::vector<eng::Vec3>(path->begin() + 1, path->end()), 8)
+               .SetEase(eng::Ease::Linear)
+               .SetLoops(-1, eng::LoopType::Restart));
+    Record(tw::LocalRotate(*star, {0, 0, 360}, 5, eng::RotateMode::FastBeyond360)
+               .SetRelative()
+               .SetEase(eng::Ease::Linear)
+               .SetLoops(-1, eng::LoopType::Incremental));
+  }
+}
+
+void DailyBonus::Loop(const char* animation) {
+  if (character) character->GetAnimationState().SetAnimation(0, animation, true);
+}
+
+// ---- every frame ----
+
+void DailyBonus::Update() {
+  if (bonusReady || _closing) return;
+  const long left = GetScene().Service<Persistency>().SecondsToBonusCollection();
+  if (left <= 0) {
+    showBonusReadyData();
+    Loop(READY_ANIMATION);
+    bonusReady = true;
+    return;
+  }
+  if (_timerText) _timerText->SetText(Str(GetScene(), StringIds::DailyBonusWait, {Countdown(left)}));
+  if (eng::UIButton* b = _collectButton.Get()) b->SetInteractable(false);
+  if (_collectButtonLabel) _collectButtonLabel->SetText(Str(GetScene(), StringIds::DailyBonusCollectButtonDisabled));
+}
+
+void DailyBonus::showBonusReadyData() {
+  if (_timerText) _timerText->SetText(Str(GetScene(), StringIds::DailyBonusCollect));
+  if (eng::UIButton* b = _collectButton.Get()) b->SetInteractable(true);
+  if (_collectButtonLabel) _collectButtonLabel->SetText(Str(GetScene(), StringIds::DailyBonusCollectButton));
+}
+
+// ---- the buttons ----
+
+void DailyBonus::CollectBonus() {
+  if (_closing) return;
+  Play(GetScene(), SE::AbstractClick);
+  const bool r = GetScene().Service<Persistency>().CollectBonus();
+  NotificationsManager::Instance()->ScheduleNotificationForBonus(
+      static_cast<std::int64_t>(Configuration::Instance()->BonusIntervalMins()) * 60);
+  eng::log::Info(std::string("Res: ") + (r ? "True" : "False"));
+  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->CreatePopup(PopUpManager::COIN_RAIN, false);
+  ClosePopUp();
+}
+
+void DailyBonus::ClosePopUp() {
+  // A second press while sliding out closes nothing more.
+  if (_closing) return;
+  _closing = true;
+  Play(GetScene(), SE::AbstractClick);
+  Unsubscribe();
+  for (eng::Tween& t : tweenersToKill) t.Kill();
+  tweenersToKill.clear();
+  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
+}
+
+void DailyBonus::Unsubscribe() {
+  _closeConn.Disconnect();
+  _collectConn.Disconnect();
+}
+
+void DailyBonus::OnDestroy() {
+  Unsubscribe();
+  for (eng::Tween& t : tweenersToKill) t.Kill();
+  tweenersToKill.clear();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The daily bonus popup: the prize counted up in its sack, two stars running round the gold frame,
+// the owl, and a countdown to the next bonus or, once it is due, the button that collects it.
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/Tween.h"
+
+namespace eng {
+class RectTransform;
+class Text;
+class UIButton;
+class SkeletonAnimation;
+}  // namespace eng
+
+class DailyBonus : public eng::Component {
+ public:
+  static constexpr const char* WAIT_ANIMATION = "BonusScreenWait";
+  static constexpr const char* READY_ANIMATION = "BonusScreenReady";
+
+  // The collect button's click: pays when due, schedules the reminder whatever, rains coins, closes.
+  void CollectBonus();
+  // The close button's click; also the end of collecting.
+  void ClosePopUp();
+  // The ready texts and an enabled button.
+  void showBonusReadyData();
+
+  // "HH:MM:SS" of the hours, minutes and seconds parts of a span; days are not shown.
+  static std::string Countdown(long seconds);
+
+  bool BonusReady() const { return bonusReady; }
+  eng::UIButton* CollectButton() const { return _collectButton.Get(); }
+  eng::UIButton* CloseButton() const { return _close.Get(); }
+  // Tweens still recorded (the count, the sack's loops, the stars).
+  std::size_t RecordedTweens() const { return tweenersToKill.size(); }
+
+ private:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void CountPrize();
+  void PrizeCounted();
+  void RunStars();
+  void Loop(const char* animation);
+  void Record(eng::Tween t) { tweenersToKill.push_back(t); }
+  void Unsubscribe();
+
+  eng::Ref<eng::UIButton> _close;
+  eng::Text* _title = nullptr;
+  eng::Text* _sackText = nullptr;
+  eng::Transform* _sackTrans = nullptr;
+  eng::Text* _timerText = nullptr;
+  eng::Ref<eng::UIButton> _collectButton;
+  eng::Text* _collectButtonLabel = nullptr;
+  eng::RectTransform* _goldBorder = nullptr;
+  eng::Transform* _star1 = nullptr;
+  eng::Transform* _star2 = nullptr;
+  eng::SkeletonAnimation* character = nullptr;
+  bool bonusReady = false;
+  std::vector<eng::Tween> tweenersToKill;
+  std::vector<eng::Tween> _shakes;
+
+  eng::Vec3 _sackRest{};
+  bool _closing = false;
+  eng::Connection _closeConn, _collectConn;
+};

@@ -1,0 +1,128 @@
+#include "services/NotificationsManager.h"
+
+#include <exception>
+
+#include "engine/Assert.h"
+#include "engine/Log.h"
+#include "platform/DeploymentSettings.h"
+#include "platform/PushDesktop.h"
+#include "services/LocaleManager.h"
+#include "services/StringIds.h"
+#include "state/Persistency.h"
+
+using Permission = platform::PushService::Permission;
+
+std::unique_ptr<NotificationsManager> NotificationsManager::_instance;
+
+NotificationsManager* NotificationsManager::Instance() {
+  if (!_instance) _instance = std::make_unique<NotificationsManager>();
+  return _instance.get();
+}
+
+void NotificationsManager::ResetForTests() { _instance.reset(); }
+
+NotificationsManager::NotificationsManager() {
+  platform::DesktopPushService::Config config;
+  config.dataDir = Persistency::DataPath();
+  config.endpoint = DeploymentSettings::Shared().String(ENDPOINT_SETTING).value_or("");
+  config.clock = [] { return Persistency::Now(); };
+  _service = std::make_unique<platform::DesktopPushService>(std::move(config));
+}
+
+NotificationsManager::~NotificationsManager() = default;
+
+void NotificationsManager::SetService(std::unique_ptr<platform::PushService> service) {
+  if (!QV_ASSERT(service && !inited, "NotificationsManager: a push service is handed in before Initialize")) return;
+  _opened.Disconnect();
+  _permission.Disconnect();
+  _subscription.Disconnect();
+  _service = std::move(service);
+}
+
+std::string NotificationsManager::Text(std::string_view id) const {
+  if (auto locale = _locale.lock()) return locale->GetString(id);
+  return std::string(id);
+}
+
+void NotificationsManager::Initialize() {
+  if (inited) return;
+  platform::PushService& s = *_service;
+  s.SetRequiresUserPrivacyConsent(true);
+  s.SetLogLevel(platform::PushService::LogLevel::Info, platform::PushService::LogLevel::Error);
+  _opened = s.NotificationOpened.Add([] { eng::log::Info("HandleNotificationOpened"); });
+  s.SetLaunchUrlsInApp(false);
+  _permission = s.PermissionChanged.Add([this](Permission now, Permission) {
+    if (now == Permission::Denied) {
+      _service->SetPushEnabled(false);
+      eng::log::Info("Notifications not accepted. You can turn them on later under your device settings.");
+    } else if (now == Permission::Authorized) {
+      // The desktop service reports its permission at every start: the player's own "off" in the
+      // settings must outlast that.
+      const bool wanted = Persistency::Instance()->NotificationsEnabled();
+      _service->SetPushEnabled(wanted);
+      eng::log::Info("Thanks for accepting notifications");
+    }
+    eng::log::Info("NotificationPermissionChanged: " + std::string(platform::PushService::PermissionName(now)));
+  });
+  _subscription = s.PushSubscriptionChanged.Add([](const std::string& token) {
+    eng::log::Info("PushSubscriptionStateChanged, pushToken: " + token);
+  });
+  s.Initialize(DeploymentSettings::Shared().String(APP_ID_SETTING).value_or(""));
+  inited = true;
+  eng::log::Info("Push service start-up requested");
+}
+
+void NotificationsManager::RegisterForPushNotifications() {
+  eng::log::Info("Register For Push Notifications. ");
+  Persistency* saved = Persistency::Instance();
+  if (!saved->NotificationsEnabled()) saved->SetNotificationsEnabled(true);
+  _service->SetPushEnabled(true);
+}
+
+void NotificationsManager::UnregisterForPushNotifications() {
+  eng::log::Info("UnregisterForNotifications");
+  _service->SetPushEnabled(false);
+  Persistency* saved = Persistency::Instance();
+  if (saved->NotificationsEnabled()) saved->SetNotificationsEnabled(false);
+}
+
+void NotificationsManager::CancelAllLocalNotifications() { _service->ClearAllNotifications(); }
+
+std::string NotificationsManager::BonusMessage(std::int64_t fireAfterSec, const std::string& pushUserId) const {
+  using platform::JsonString;
+  const auto at = Persistency::Now() + std::chrono::seconds(fireAfterSec);
+  // Keys in this order; the language key is always "en", whatever the language of the texts.
+  std::string doc = "{";
+  doc += "\"contents\": {\"en\": " + JsonString(Text(StringIds::PushBody)) + "}, ";
+  doc += "\"headings\": {\"en\": " + JsonString(Text(StringIds::PushTitle)) + "}, ";
+  doc += "\"include_player_ids\": [" + JsonString(pushUserId) + "], ";
+  doc += "\"send_after\": " + JsonString(platform::FormatUniversalFullDateTime(at));
+  doc += "}";
+  return doc;
+}
+
+void NotificationsManager::ScheduleNotificationForBonus(std::int64_t fireAfterSec) {
+  eng::log::Info("Schedule LocalNotification For Bonus after seconds: " + std::to_string(fireAfterSec));
+  if (_service->CurrentPermission() != Permission::Authorized) return;
+  try {
+    const std::string id = _service->PushUserId();
+    // Not a secret, but never logged whole.
+    eng::log::Info("ScheduleLocalNotificationForBonus - pushUserId: " + platform::ShortId(id));
+    _service->PostNotification(BonusMessage(fireAfterSec, id), [](std::optional<std::string> result) {
+      eng::log::Info(result ? "success" : "error");
+    });
+  } catch (const std::exception& e) {
+    eng::log::Error(std::string("ScheduleLocalNotificationForBonus failed: ") + e.what());
+  }
+}
+
+void NotificationsManager::Update() {
+  if (_service) _service->Poll();
+}
+
+std::optional<std::string> NotificationsManager::TakeMissedReminder() {
+  auto missed = _service->TakeMissed();
+  if (missed.empty()) return std::nullopt;
+  // Several are the same reminder: the latest says it.
+  return missed.back().heading + "\n" + missed.back().contents;
+}

@@ -1,0 +1,340 @@
+// The daily bonus popup driven as the game drives it: start-up to the home screen, the bonus button
+// tapped with the pointer, frames at 1/60 s under a clock the test moves.
+// QV_DAILYBONUS_SHOTS=folder keeps the drawn frames of the look test.
+#include "screens/DailyBonus.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "board/RayCast.h"
+#include "engine/Audio.h"
+#include "engine/Graphics.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Screenshot.h"
+#include "engine/Skeleton.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/Tween.h"
+#include "engine/UI.h"
+#include "flow/Manager.h"
+#include "platform/PushDouble.h"
+#include "screens/CoinRain.h"
+#include "services/LocaleManager.h"
+#include "services/NotificationsManager.h"
+#include "services/PopUpManager.h"
+#include "services/SoundManager.h"
+#include "state/Persistency.h"
+#include "support/TempSave.h"
+
+namespace {
+
+using std::chrono::seconds;
+
+class DailyBonusTest : public ::testing::Test {
+ protected:
+  void Boot(int width = 1080, int height = 1920) {
+    Persistency::SetClock([this] { return now; });
+    auto service = std::make_unique<platform::PushServiceDouble>();
+    push = service.get();
+    NotificationsManager::Instance()->SetService(std::move(service));
+    eng::SceneConfig config;
+    config.screen.width = width;
+    config.screen.height = height;
+    config.screen.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    scene = std::make_unique<eng::Scene>(config);
+    eng::Object& main = scene->CreateObject("Main");
+    manager = &main.AddComponent<Manager>();
+    main.AddComponent<PopUpManager>();
+    main.AddComponent<SoundManager>();
+    main.AddComponent<RayCast>();
+    for (int i = 0; i < 600 && !manager->IntroObject(); ++i) scene->Frame();
+    ASSERT_NE(manager->IntroObject(), nullptr) << "start-up reached the home screen";
+    scene->RunSeconds(2);  // the home screen's entrance
+  }
+  // Seconds left until the bonus, by moving the saved next moment (as an earlier collection would).
+  void SetSecondsLeft(long left) {
+    const int current = Persistency::Instance()->SecondsToBonusCollection();
+    now += seconds(current - left);
+  }
+  // The bonus button tapped with the pointer, and the popup's first frame.
+  void Open() {
+    eng::Transform* button = manager->IntroObject()->GetTransform().Find("bonusButton");
+    ASSERT_NE(button, nullptr);
+    const eng::Vec2 at = scene->GetCamera().WorldToScreenPoint(button->Position());
+    scene->GetInput().PressPointer(at);
+    scene->Frame();
+    scene->GetInput().ReleasePointer(at);
+    scene->Frame();
+    auto popups = manager->PopUpManager()->Popups();
+    ASSERT_FALSE(popups.empty()) << "the bonus button opened a popup";
+    popup = popups.back();
+    popupRef = eng::Ref<eng::Object>(popup);
+    bonus = popup->GetComponent<DailyBonus>();
+    ASSERT_NE(bonus, nullptr);
+    scene->Frame();  // its first frame
+  }
+  eng::Transform* At(std::string_view path) { return popup->GetTransform().Find(path); }
+  std::string TextOf(std::string_view path) {
+    eng::Transform* t = At(path);
+    auto* text = t ? t->GetObject().GetComponentInChildren<eng::Text>(true) : nullptr;
+    return text ? text->GetText() : "<none>";
+  }
+  std::string Str(std::string_view id, const std::vector<LocaleValue>& p = {}) {
+    return manager->Locale()->GetString(id, p);
+  }
+  std::string Animation() {
+    auto* c = At("MainContainer/Character")->GetObject().GetComponent<eng::SkeletonAnimation>();
+    const eng::TrackEntry* e = c ? c->GetAnimationState().GetCurrent(0) : nullptr;
+    return e ? e->AnimationName() : "";
+  }
+  int Played(const std::string& clipPart) {
+    auto& played = scene->Service<eng::Audio>().Played();
+    return static_cast<int>(std::count_if(played.begin(), played.end(), [&](const eng::PlayRecord& r) {
+      return r.clip.find(clipPart) != std::string::npos;
+    }));
+  }
+  void Tap(eng::Transform& element) {
+    auto* rt = element.GetObject().GetComponent<eng::RectTransform>();
+    ASSERT_NE(rt, nullptr);
+    const eng::Rect r = rt->GetRect();
+    const eng::Vec2 p = rt->LocalToScreen({r.x + r.width / 2, r.y + r.height / 2});
+    scene->GetInput().PressPointer(p);
+    scene->Frame();
+    scene->GetInput().ReleasePointer(p);
+    scene->Frame();
+  }
+  eng::Rect OnScreen(eng::Transform& t) {
+    auto* rt = t.GetObject().GetComponent<eng::RectTransform>();
+    if (!rt) return {};
+    const eng::Rect r = rt->GetRect();
+    const eng::Vec2 a = rt->LocalToScreen({r.x, r.y}), b = rt->LocalToScreen({r.x + r.width, r.y + r.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+  }
+  bool CoinRainOpen() {
+    for (eng::Object* p : manager->PopUpManager()->Popups())
+      if (p->GetComponent<CoinRain>()) return true;
+    return false;
+  }
+
+  testsupport::TempSave save;
+  std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point(std::chrono::hours(500000));
+  std::unique_ptr<eng::Scene> scene;
+  Manager* manager = nullptr;
+  platform::PushServiceDouble* push = nullptr;
+  eng::Object* popup = nullptr;
+  eng::Ref<eng::Object> popupRef;
+  DailyBonus* bonus = nullptr;
+};
+
+TEST(DailyBonusCountdown, HoursMinutesSecondsWithoutDays) {
+  struct Case {
+    long seconds;
+    const char* text;
+  };
+  for (const Case c : {Case{3725, "01:02:05"}, Case{59, "00:00:59"}, Case{1, "00:00:01"}, Case{21600, "06:00:00"},
+                       Case{26 * 3600 + 3 * 60, "02:03:00"}, Case{0, "00:00:00"}})
+    EXPECT_EQ(DailyBonus::Countdown(c.seconds), c.text) << c.seconds;
+}
+
+TEST_F(DailyBonusTest, WaitsWithTheCountdownThenTurnsReadyWithoutReopening) {
+  Boot();
+  SetSecondsLeft(3725);
+  Open();
+  EXPECT_EQ(popup->Name(), "DailyBonusPopup");
+  EXPECT_EQ(TextOf("MainContainer/TitleContainer/TextContainer/Label"), Str("popup_DailyBonus_title"));
+  EXPECT_EQ(TextOf("MainContainer/Bubble/Timer/Label"), Str("popup_DailyBonus_waitToCollect", {"01:02:05"}));
+  EXPECT_FALSE(bonus->CollectButton()->Interactable());
+  EXPECT_EQ(TextOf("MainContainer/OkButton/Label"), Str("popup_DailyBonus_collectBonusButtonDisabled"));
+  EXPECT_EQ(Animation(), DailyBonus::WAIT_ANIMATION);
+
+  // A press on the disabled button pays nothing.
+  const int coins = Persistency::Instance()->Coins();
+  Tap(*At("MainContainer/OkButton"));
+  EXPECT_EQ(Persistency::Instance()->Coins(), coins);
+  EXPECT_TRUE(popupRef);
+
+  for (auto [left, text] : {std::pair{59L, "00:00:59"}, std::pair{1L, "00:00:01"}}) {
+    SetSecondsLeft(left);
+    scene->Frame();
+    EXPECT_EQ(TextOf("MainContainer/Bubble/Timer/Label"), Str("popup_DailyBonus_waitToCollect", {text})) << left;
+    EXPECT_FALSE(bonus->BonusReady());
+  }
+  SetSecondsLeft(0);
+  scene->Frame();
+  EXPECT_TRUE(bonus->BonusReady());
+  EXPECT_EQ(TextOf("MainContainer/Bubble/Timer/Label"), Str("popup_DailyBonus_collectBonus"));
+  EXPECT_TRUE(bonus->CollectButton()->Interactable());
+  EXPECT_EQ(TextOf("MainContainer/OkButton/Label"), Str("popup_DailyBonus_collectBonusButton"));
+  EXPECT_EQ(Animation(), DailyBonus::READY_ANIMATION);
+  // It never goes back while open, even with the clock set back.
+  SetSecondsLeft(100);
+  scene->Frame();
+  EXPECT_TRUE(bonus->CollectButton()->Interactable());
+}
+
+TEST_F(DailyBonusTest, MoreThanADayLeftDropsTheDays) {
+  Boot();
+  SetSecondsLeft(26 * 3600 + 3 * 60);
+  Open();
+  EXPECT_EQ(TextOf("MainContainer/Bubble/Timer/Label"), Str("popup_DailyBonus_waitToCollect", {"02:03:00"}));
+}
+
+TEST_F(DailyBonusTest, NewSaveOpensReadyAndCountsThePrize) {
+  Boot();
+  ASSERT_LE(Persistency::Instance()->SecondsToBonusCollection(), 0);
+  Open();
+  EXPECT_TRUE(bonus->BonusReady());
+  EXPECT_TRUE(bonus->CollectButton()->Interactable());
+  EXPECT_EQ(Animation(), DailyBonus::READY_ANIMATION);
+  scene->RunSeconds(0.5);
+  const std::string midway = TextOf("MainContainer/Bubble/CoinSack/Label");
+  EXPECT_NE(midway, "100");
+  scene->RunSeconds(0.6);
+  EXPECT_EQ(TextOf("MainContainer/Bubble/CoinSack/Label"), "100");
+  EXPECT_GT(Played("IncrementValue"), 30) << "a tick on every step of the count";
+  EXPECT_EQ(Played("ValueReached"), 1);
+  // The pulse, then the sack bobs and swells for as long as the popup is open.
+  eng::Transform* sack = At("MainContainer/Bubble/CoinSack");
+  scene->RunSeconds(0.3);
+  const float y = sack->LocalPosition().y;
+  scene->RunSeconds(0.2);
+  EXPECT_NE(sack->LocalPosition().y, y);
+  EXPECT_TRUE(eng::tween::IsTweening(*sack));
+}
+
+TEST_F(DailyBonusTest, StarsRunTheFrameHalfALapApart) {
+  Boot();
+  Open();
+  eng::Transform* s1 = At("MainContainer/GoldBorder/StarGlow1");
+  eng::Transform* s2 = At("MainContainer/GoldBorder/StarGlow2");
+  const eng::Vec2 size = At("MainContainer/GoldBorder")->GetObject().GetComponent<eng::RectTransform>()->Size();
+  const float w = size.x / 2, h = size.y / 2;
+  auto near = [](eng::Vec3 a, eng::Vec2 b) { return std::fabs(a.x - b.x) < 6 && std::fabs(a.y - b.y) < 6; };
+  EXPECT_TRUE(near(s1->LocalPosition(), {w, h}));
+  EXPECT_TRUE(near(s2->LocalPosition(), {-w, -h}));
+  scene->RunSeconds(4);  // half a lap
+  EXPECT_TRUE(near(s1->LocalPosition(), {-w, -h})) << s1->LocalPosition().x << "," << s1->LocalPosition().y;
+  EXPECT_TRUE(near(s2->LocalPosition(), {w, h})) << s2->LocalPosition().x << "," << s2->LocalPosition().y;
+  // Both spin, a turn per 5 s.
+  const float a = s1->LocalEulerAngles().z;
+  scene->RunSeconds(1.25);
+  EXPECT_NEAR(std::fmod(s1->LocalEulerAngles().z - a + 720, 360.0f), 90, 2);
+}
+
+TEST_F(DailyBonusTest, CollectingPaysOnceSchedulesTheReminderAndRainsCoins) {
+  Boot();
+  Open();
+  scene->RunSeconds(1.5);
+  const int coins = Persistency::Instance()->Coins();
+  const int clicks = Played("AbstractClick");
+  eng::LogCapture log;
+  Tap(*At("MainContainer/OkButton"));
+  EXPECT_EQ(Persistency::Instance()->Coins(), coins + 100);
+  EXPECT_EQ(Persistency::Instance()->SecondsToBonusCollection(), 21600);
+  EXPECT_EQ(Played("AbstractClick"), clicks + 2) << "the collect and the close";
+  EXPECT_TRUE(log.Contains("Res: True"));
+  EXPECT_TRUE(log.Contains("Schedule LocalNotification For Bonus after seconds: 21600"));
+  ASSERT_EQ(push->posts.size(), 1u);
+  EXPECT_NE(push->posts[0].document.find(platform::FormatUniversalFullDateTime(now + seconds(21600))), std::string::npos)
+      << push->posts[0].document;
+  EXPECT_TRUE(CoinRainOpen());
+  // Every recorded tween stopped; the popup slides away and is gone.
+  EXPECT_EQ(bonus->RecordedTweens(), 0u);
+  EXPECT_FALSE(eng::tween::IsTweening(*At("MainContainer/GoldBorder/StarGlow1")));
+  EXPECT_FALSE(eng::tween::IsTweening(*At("MainContainer/Bubble/CoinSack")));
+  scene->RunSeconds(0.6);
+  EXPECT_FALSE(popupRef);
+  EXPECT_FALSE(manager->PopUpManager()->Shadow()->ActiveInHierarchy()) << "the coin rain falls without the shadow";
+  // Opened again: waiting, about 6 hours to go.
+  Open();
+  EXPECT_FALSE(bonus->BonusReady());
+  EXPECT_EQ(TextOf("MainContainer/Bubble/Timer/Label"), Str("popup_DailyBonus_waitToCollect", {"06:00:00"}));
+}
+
+TEST_F(DailyBonusTest, ACollectionNotDuePaysNothingButStillSchedulesAndCloses) {
+  Boot();
+  SetSecondsLeft(600);
+  Open();
+  const int coins = Persistency::Instance()->Coins();
+  eng::LogCapture log;
+  bonus->CollectBonus();  // as a press that reached the button anyway would
+  EXPECT_EQ(Persistency::Instance()->Coins(), coins);
+  EXPECT_EQ(Persistency::Instance()->SecondsToBonusCollection(), 600);
+  EXPECT_TRUE(log.Contains("Res: False"));
+  EXPECT_EQ(push->posts.size(), 1u);
+  EXPECT_TRUE(CoinRainOpen());
+  scene->RunSeconds(0.6);
+  EXPECT_FALSE(popupRef);
+}
+
+TEST_F(DailyBonusTest, CloseStopsEveryRecordedTween) {
+  Boot();
+  Open();
+  scene->RunSeconds(2);
+  ASSERT_GT(bonus->RecordedTweens(), 0u);
+  const int coins = Persistency::Instance()->Coins();
+  Tap(*At("MainContainer/CloseButton"));
+  EXPECT_EQ(bonus->RecordedTweens(), 0u);
+  for (const char* path : {"MainContainer/GoldBorder/StarGlow1", "MainContainer/GoldBorder/StarGlow2",
+                           "MainContainer/Bubble/CoinSack"})
+    EXPECT_FALSE(eng::tween::IsTweening(*At(path))) << path;
+  EXPECT_FALSE(CoinRainOpen());
+  EXPECT_TRUE(push->posts.empty());
+  scene->RunSeconds(0.6);
+  EXPECT_FALSE(popupRef);
+  EXPECT_EQ(Persistency::Instance()->Coins(), coins);
+}
+
+TEST_F(DailyBonusTest, LooksRightOnTallAndSquareScreens) {
+  const char* dir = std::getenv("QV_DAILYBONUS_SHOTS");
+  struct Case {
+    int w, h;
+    const char* name;
+    long left;
+  };
+  for (const Case c : {Case{1080, 1920, "DailyBonusPopup", 0}, Case{1080, 1440, "DailyBonusPopupSquare", 0},
+                       Case{540, 960, "DailyBonusPopup", 3725}, Case{720, 960, "DailyBonusPopupSquare", 3725}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    Boot(c.w, c.h);
+    auto graphics = eng::Graphics::CreateSoftware(c.w, c.h);
+    ASSERT_TRUE(graphics);
+    graphics->Attach(*scene);
+    if (c.left > 0) SetSecondsLeft(c.left);
+    Open();
+    EXPECT_EQ(popup->Name(), c.name);
+    scene->RunSeconds(2.2);
+    graphics->Draw(*scene);
+    eng::PixelImage image;
+    ASSERT_TRUE(eng::Screenshot::Capture(*scene, image));
+    if (dir) {
+      std::filesystem::create_directories(dir);
+      const std::string name = "dailybonus_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png";
+      eng::Screenshot::WriteFile(std::filesystem::path(dir) / name, eng::Screenshot::EncodePng(image));
+    }
+    const eng::Rect view{0, 0, static_cast<float>(c.w), static_cast<float>(c.h)};
+    auto inside = [&](const eng::Rect& r) {
+      return view.Contains({r.x, r.y}) && view.Contains({r.x + r.width - 1, r.y + r.height - 1});
+    };
+    auto overlaps = [](const eng::Rect& a, const eng::Rect& b) {
+      return a.x + 2 < b.x + b.width && b.x + 2 < a.x + a.width && a.y + 2 < b.y + b.height && b.y + 2 < a.y + a.height;
+    };
+    const eng::Rect panel = OnScreen(*At("MainContainer")), border = OnScreen(*At("MainContainer/GoldBorder")),
+                    button = OnScreen(*At("MainContainer/OkButton")), timer = OnScreen(*At("MainContainer/Bubble/Timer"));
+    for (auto& r : {panel, border, button, timer}) EXPECT_TRUE(inside(r)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    EXPECT_FALSE(overlaps(border, button)) << "frame and button";
+    // The owl's drawn height: its rect is the rig's canvas, its feet on the rect's bottom.
+    eng::Rect owl = OnScreen(*At("MainContainer/Character"));
+    EXPECT_TRUE(inside(owl));
+    EXPECT_FALSE(overlaps(owl, button)) << "owl and button";
+    scene.reset();
+    NotificationsManager::ResetForTests();
+  }
+}
+
+}  // namespace
