@@ -207,6 +207,24 @@ std::optional<eng::Vec2> AutoPlayer::MessageOkButton() const {
   return std::nullopt;
 }
 
+bool AutoPlayer::CollectBonus() {
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  GameFlow* flow = scene_.FindService<GameFlow>();
+  eng::Object* intro = flow ? flow->IntroObject() : nullptr;
+  if (!popups || !intro) return false;
+  for (eng::Object* p : popups->Popups()) {
+    if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::DAILY_BONUS), 0) != 0) continue;
+    eng::Transform* ok = p->GetTransform().Find("MainContainer/OkButton");
+    auto* button = ok ? ok->GetObject().GetComponent<eng::UIButton>() : nullptr;
+    const bool ready = button && button->Interactable();
+    TapWhenSettled(ScreenPointOf(scene_, ready ? ok : p->GetTransform().Find("MainContainer/CloseButton")));
+    return true;
+  }
+  if (scene_.Service<Persistency>().SecondsToBonusCollection() > 0) return false;
+  if (!popups->Popups().empty()) return false;  // a coin rain still falling, a box being read
+  return TapWhenSettled(ScreenPointOf(scene_, intro->GetTransform().Find("bonusButton")));
+}
+
 bool AutoPlayer::TapWhenSettled(std::optional<eng::Vec2> button) {
   // A finger reaches only what is on the screen: a button still waiting off-screen for its entrance
   // is not there yet.
@@ -365,8 +383,9 @@ void AutoPlayer::Think() {
           Finish(1, "every level is already cleared; nothing left to play");
           return;
         }
-        // The home screen's start button, pressed as a player would; without a home screen, the
-        // state it would switch to.
+        // A due bonus first, then the home screen's start button, pressed as a player would; without a
+        // home screen, the state it would switch to.
+        if (CollectBonus()) return;
         if (!TapWhenSettled(StartButton())) {
           eng::log::Warning("Autoplay: no start button on the home screen; switching to the game state");
           flow->DisplayState(GameFlow::STATE_GAME);

@@ -108,6 +108,9 @@ class AutoPlayer : public eng::SceneService {
   // Once per run, on the first level where ask a friend is unlocked: taps a tooltip away first, then
   // the button. False when there is nothing (more) to do.
   bool AskFriendOnce(Level& level);
+  // At home, while the daily bonus is due: opens it with the bonus button and collects it (or closes
+  // a bonus popup that has nothing to collect). False when there is nothing to do about the bonus.
+  bool CollectBonus();
   // Taps the button once it has stood still for a while (its screen's entrance is over), and again
   // every few seconds while nothing happens. False while there is no button.
   bool TapWhenSettled(std::optional<eng::Vec2> button);

@@ -42,8 +42,9 @@ TEST(AutoplayRunTest, FiveLevelsFromAFreshSaveLeaveLevelFiveAndTheirRewards) {
   const RunResult saved = Quorvane("--print-save --data-dir " + dir);
   ASSERT_EQ(saved.status, 0) << saved.out;
   EXPECT_NE(saved.out.find("\"_currentLevel\": 5,"), std::string::npos) << saved.out;
-  // 500 to start with and 15 for each cleared level; grid words alone earn nothing else.
-  EXPECT_NE(saved.out.find("\"_coins\": 575,"), std::string::npos) << saved.out;
+  // 500 to start with, the daily bonus collected first (100) and 15 for each cleared level; grid words
+  // alone earn nothing else.
+  EXPECT_NE(saved.out.find("\"_coins\": 675,"), std::string::npos) << saved.out;
   // Nothing of a level is left over once it has been moved on from.
   EXPECT_NE(saved.out.find("\"_levelWords\": []"), std::string::npos) << saved.out;
   // The summary line: what was played and how long it took.

@@ -56,9 +56,23 @@ TEST(AutoPlayer, ClearsTheFirstShippedLevelsThroughThePointerOnAFreshSave) {
   EXPECT_FALSE(Has(first->AllWords(), player.Played().front()));
   for (const WordLocation& w : first->WordsLocation()) EXPECT_TRUE(Has(player.Played(), w.Word())) << w.Word();
 
-  // The file says the next level is the current one.
+  // The daily bonus, due on a fresh save, came first: opened with its button and collected once
+  // before the start button was pressed.
+  const auto& lines = log.Lines();
+  auto at = [&](std::string_view line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+  EXPECT_EQ(log.Count("Res: True"), 1);
+  EXPECT_EQ(log.Count("Res: False"), 0);
+  EXPECT_LT(at("Res: True"), at("Autoplay: playing level 1"));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.begin() + at("Res: True"),
+                          [](const std::string& l) { return l.rfind("Autoplay: tapping the button", 0) == 0; }),
+            2)
+      << "the bonus button, then collect";
+
+  // The file says the next level is the current one, with the bonus and two rewards paid.
   testsupport::TempSave::Restart();
   EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 2);
+  EXPECT_EQ(Persistency::Instance()->Coins(), 500 + 100 + 2 * 15);
+  EXPECT_GT(Persistency::Instance()->SecondsToBonusCollection(), 0);
 }
 
 TEST(AutoPlayer, PlaysAWrongAndAnExtraWordBesideTheGridWords) {
