@@ -27,10 +27,13 @@ std::string Slurp(const fs::path& file) {
   return s.str();
 }
 
-// The folder's own name replaced, so two runs in two folders can be compared line by line.
+// The folder's own name replaced, so two runs in two folders can be compared line by line; so is what
+// no two runs share: the push user id (random per data folder) and the next bonus (the wall clock's
+// time of collecting plus 6 hours).
 std::string Anonymised(std::string text, const std::string& dir) {
   for (size_t at = text.find(dir); at != std::string::npos; at = text.find(dir, at)) text.replace(at, dir.size(), "DIR");
-  return text;
+  text = std::regex_replace(text, std::regex("pushUserId: [^\n]*"), "pushUserId: ID");
+  return std::regex_replace(text, std::regex("\"_nextBonusCollection\": \"[^\"]*\""), "\"_nextBonusCollection\": T");
 }
 
 TEST(AutoplayRunTest, FiveLevelsFromAFreshSaveLeaveLevelFiveAndTheirRewards) {
@@ -73,9 +76,13 @@ TEST(AutoplayRunTest, DrawingOrNotLeavesTheSameSaveAndLog) {
   ASSERT_EQ(b.status, 0) << b.out;
   EXPECT_NE(a.out.find(", 0 frames drawn\n"), std::string::npos) << a.out;
   EXPECT_EQ(b.out.find(", 0 frames drawn\n"), std::string::npos) << b.out;
-  const std::string saveA = Slurp(plain / Persistency::DUMP_FILE), saveB = Slurp(drawn / Persistency::DUMP_FILE);
-  ASSERT_FALSE(saveA.empty());
-  EXPECT_TRUE(saveA == saveB) << "the saves differ";
+  auto printed = [](const fs::path& d) {
+    const RunResult r = Quorvane("--print-save --data-dir " + testsupport::Quoted(d));
+    return Anonymised(r.out, d.string());
+  };
+  const std::string saveA = printed(plain), saveB = printed(drawn);
+  ASSERT_FALSE(Slurp(plain / Persistency::DUMP_FILE).empty());
+  EXPECT_EQ(saveA, saveB) << "the saves differ";
   EXPECT_EQ(Anonymised(Slurp(plain / "log.txt"), plain.string()), Anonymised(Slurp(drawn / "log.txt"), drawn.string()));
 }
 
@@ -89,9 +96,10 @@ TEST(AutoplayRunTest, FromLevelStartsThereOnAFreshOrAnExistingSave) {
     bool powerUps;  // unlocked at these levels, so the player uses some
   };
   const Case cases[] = {
-      {"fresh, the last two levels", false, "--from-level 2923 --autoplay 2", "2924", "530", true},
-      {"existing, backwards", true, "--from-level 7 --autoplay 1", "7", "792", false},
-      {"existing, its own level", true, "--from-level 41 --autoplay 1", "41", "792", true},
+      // Each collects the daily bonus (100) first: it is due on a fresh save and on this one.
+      {"fresh, the last two levels", false, "--from-level 2923 --autoplay 2", "2924", "630", true},
+      {"existing, backwards", true, "--from-level 7 --autoplay 1", "7", "892", false},
+      {"existing, its own level", true, "--from-level 41 --autoplay 1", "41", "892", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
 # One shard of the soak: the real game plays COUNT levels from level FROM (as the player numbers
 # them) on a fresh save, through the pointer, headless; then the save it leaves is checked.
-#   cmake -DEXE=quorvane -DFROM=101 -DCOUNT=100 -DWORK=dir -DINITIAL=500 -DREWARD=15 -DXTRA_BONUS=100 -P SoakShard.cmake
+#   cmake -DEXE=quorvane -DFROM=101 -DCOUNT=100 -DWORK=dir -DINITIAL=500 -DBONUS=100 -DREWARD=15 -DXTRA_BONUS=100 -P SoakShard.cmake
 # Fails with the level being played and the tail of the game's log.
 cmake_minimum_required(VERSION 3.25)
 
@@ -69,7 +69,8 @@ math(EXPR want_level "${FROM} - 1 + ${COUNT}")
 # Each extra-words bonus the player collected pays once.
 file(STRINGS "${log}" collected REGEX "Autoplay: collecting the extra-words bonus" ENCODING UTF-8)
 list(LENGTH collected collected)
-math(EXPR want_coins "${INITIAL} + ${REWARD} * ${COUNT} + ${XTRA_BONUS} * ${collected}")
+# The daily bonus is due on a fresh save, and collected before the first level.
+math(EXPR want_coins "${INITIAL} + ${BONUS} + ${REWARD} * ${COUNT} + ${XTRA_BONUS} * ${collected}")
 string(JSON level GET "${save}" _currentLevel)
 string(JSON coins GET "${save}" _coins)
 string(JSON pending TYPE "${save}" _pendingWordLocation)
