@@ -220,8 +220,12 @@ bool AutoPlayer::CollectBonus() {
     TapWhenSettled(ScreenPointOf(scene_, ready ? ok : p->GetTransform().Find("MainContainer/CloseButton")));
     return true;
   }
+  // The bonus's coin rain falls before play starts: a second rain over the level (the extra-words
+  // bonus) would keep the shadow up until the first one ends, and drags would meet the shadow.
+  for (eng::Object* p : popups->Popups())
+    if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::COIN_RAIN), 0) == 0) return true;
   if (scene_.Service<Persistency>().SecondsToBonusCollection() > 0) return false;
-  if (!popups->Popups().empty()) return false;  // a coin rain still falling, a box being read
+  if (!popups->Popups().empty()) return false;  // a box being read
   return TapWhenSettled(ScreenPointOf(scene_, intro->GetTransform().Find("bonusButton")));
 }
 

@@ -38,7 +38,8 @@ TEST_P(AutoPlayerExtraWords, CollectsTheBonusThroughThePointerAndPlaysOn) {
     EXPECT_FALSE(log.ContainsSubstring("Autoplay: opening the book"));
   }
   EXPECT_EQ(static_cast<int>(world.Store().GetExtraWords().size()), r.extraAfter);
-  EXPECT_EQ(world.Store().Coins(), coins + 100 + 15) << "one bonus and the level's reward";
+  // The daily bonus, due on this fresh save, is collected at home first.
+  EXPECT_EQ(world.Store().Coins(), coins + 100 + 100 + 15) << "the daily bonus, one extra-words bonus and the level's reward";
   EXPECT_EQ(world.Store().CurrentLevel(), 3);
 }
 
