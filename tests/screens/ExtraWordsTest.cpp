@@ -393,7 +393,8 @@ TEST_F(ExtraWordsPopup, LooksRightOnTallAndSquareScreens) {
     const char* tutorial;
   };
   for (const Case c : {Case{1080, 1920, "ExtraWordsPopup", "TutorialPopup"},
-                       Case{1080, 1440, "ExtraWordsPopupSquare", "TutorialPopupSquare"}}) {
+                       Case{1080, 1440, "ExtraWordsPopupSquare", "TutorialPopupSquare"},
+                       Case{1080, 2340, "ExtraWordsPopup", "TutorialPopup"}}) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     Build({.width = c.w, .height = c.h});
     // Built with the bonus due, so the book wears its badge.
