@@ -64,9 +64,8 @@ void NotificationsManager::Initialize() {
     }
     eng::log::Info("NotificationPermissionChanged: " + std::string(platform::PushService::PermissionName(now)));
   });
-  _subscription = s.PushSubscriptionChanged.Add([](const std::string& token) {
-    eng::log::Info("PushSubscriptionStateChanged, pushToken: " + token);
-  });
+  _subscription = s.PushSubscriptionChanged.Add(
+      [](const std::string& token) { eng::log::Info("PushSubscriptionStateChanged, pushToken: " + token); });
   s.Initialize(DeploymentSettings::Shared().String(APP_ID_SETTING).value_or(""));
   inited = true;
   eng::log::Info("Push service start-up requested");
@@ -108,9 +107,8 @@ void NotificationsManager::ScheduleNotificationForBonus(std::int64_t fireAfterSe
     const std::string id = _service->PushUserId();
     // Not a secret, but never logged whole.
     eng::log::Info("ScheduleLocalNotificationForBonus - pushUserId: " + platform::ShortId(id));
-    _service->PostNotification(BonusMessage(fireAfterSec, id), [](std::optional<std::string> result) {
-      eng::log::Info(result ? "success" : "error");
-    });
+    _service->PostNotification(BonusMessage(fireAfterSec, id),
+                               [](std::optional<std::string> result) { eng::log::Info(result ? "success" : "error"); });
   } catch (const std::exception& e) {
     eng::log::Error(std::string("ScheduleLocalNotificationForBonus failed: ") + e.what());
   }
@@ -122,7 +120,8 @@ void NotificationsManager::Update() {
 
 std::optional<std::string> NotificationsManager::TakeMissedReminder() {
   auto missed = _service->TakeMissed();
-  if (missed.empty()) return std::nullopt;
+  // A player who switched notifications off hears of no reminder, not even at home.
+  if (missed.empty() || !Persistency::Instance()->NotificationsEnabled()) return std::nullopt;
   // Several are the same reminder: the latest says it.
   return missed.back().heading + "\n" + missed.back().contents;
 }
