@@ -1,8 +1,6 @@
 // The daily bonus popup driven as the game drives it: start-up to the home screen, the bonus button
 // tapped with the pointer, frames at 1/60 s under a clock the test moves.
 // QV_DAILYBONUS_SHOTS=folder keeps the drawn frames of the look test.
-#include "screens/DailyBonus.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,13 +21,18 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "flow/Manager.h"
+#include "platform/DeploymentSettings.h"
+#include "platform/PushDesktop.h"
 #include "platform/PushDouble.h"
 #include "screens/CoinRain.h"
+#include "screens/DailyBonus.h"
 #include "services/LocaleManager.h"
 #include "services/NotificationsManager.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
 #include "state/Persistency.h"
+#include "support/FakeNotifier.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TempSave.h"
 
 namespace {
@@ -38,10 +41,14 @@ using std::chrono::seconds;
 
 class DailyBonusTest : public ::testing::Test {
  protected:
-  void Boot(int width = 1080, int height = 1920) {
+  // Without a service handed in, the game posts to a test double.
+  void Boot(int width = 1080, int height = 1920, std::unique_ptr<platform::PushService> service = nullptr) {
     Persistency::SetClock([this] { return now; });
-    auto service = std::make_unique<platform::PushServiceDouble>();
-    push = service.get();
+    if (!service) {
+      auto d = std::make_unique<platform::PushServiceDouble>();
+      push = d.get();
+      service = std::move(d);
+    }
     NotificationsManager::Instance()->SetService(std::move(service));
     eng::SceneConfig config;
     config.screen.width = width;
@@ -241,7 +248,8 @@ TEST_F(DailyBonusTest, CollectingPaysOnceSchedulesTheReminderAndRainsCoins) {
   EXPECT_TRUE(log.Contains("Res: True"));
   EXPECT_TRUE(log.Contains("Schedule LocalNotification For Bonus after seconds: 21600"));
   ASSERT_EQ(push->posts.size(), 1u);
-  EXPECT_NE(push->posts[0].document.find(platform::FormatUniversalFullDateTime(now + seconds(21600))), std::string::npos)
+  EXPECT_NE(push->posts[0].document.find(platform::FormatUniversalFullDateTime(now + seconds(21600))),
+            std::string::npos)
       << push->posts[0].document;
   EXPECT_TRUE(CoinRainOpen());
   // Every recorded tween stopped; the popup slides away and is gone.
@@ -273,6 +281,65 @@ TEST_F(DailyBonusTest, ACollectionNotDuePaysNothingButStillSchedulesAndCloses) {
   EXPECT_FALSE(popupRef);
 }
 
+TEST_F(DailyBonusTest, AnEndpointThatRefusesOrNeverAnswersLogsErrorAndTheGameGoesOn) {
+  const DeploymentSettings shipped = DeploymentSettings::Shared();
+  const std::string withApp = R"({"level_cipher_key": )" +
+                              platform::JsonString(shipped.String("level_cipher_key").value_or("")) +
+                              R"(, "push_app_id": "qv-test-app"})";
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "refused" : "no answer");
+    testsupport::LoopbackHttpServer server(200, "{}", /*hold=*/true);
+    ASSERT_TRUE(DeploymentSettings::Shared().LoadText(withApp, "test"));
+    platform::DesktopPushService::Config config;
+    config.dataDir = save.Dir();
+    config.endpoint = refused
+                          ? "http://127.0.0.1:" + std::to_string(testsupport::LoopbackHttpServer::ClosedPort()) + "/n"
+                          : server.Url();
+    config.timeoutMs = 300;
+    config.clock = [this] { return now; };
+    config.notifier = std::make_unique<testsupport::FakeNotifier>(std::make_shared<testsupport::Desktop>());
+    auto service = std::make_unique<platform::DesktopPushService>(std::move(config));
+    platform::DesktopPushService& desktop = *service;
+    Boot(1080, 1920, std::move(service));
+    ASSERT_EQ(desktop.CurrentPermission(), platform::PushService::Permission::Authorized);
+    Open();
+    const int coins = Persistency::Instance()->Coins();
+    eng::LogCapture log;
+    Tap(*At("MainContainer/OkButton"));
+    if (!refused) {
+      ASSERT_TRUE(server.WaitForRequests(1));
+    }
+    // Frames go on while the post is out: the popup slides away under the coin rain.
+    const int frames = scene->GetTime().frameCount;
+    scene->RunSeconds(1);
+    EXPECT_GE(scene->GetTime().frameCount - frames, 59);
+    EXPECT_FALSE(popupRef);
+    ASSERT_TRUE(desktop.WaitIdle(std::chrono::seconds(10)));
+    scene->Frame();
+    EXPECT_EQ(log.Count("error"), 1);
+    EXPECT_EQ(log.Count("success"), 0);
+    EXPECT_TRUE(log.Contains("Res: True"));
+    EXPECT_EQ(Persistency::Instance()->Coins(), coins + 100) << "the bonus is paid whatever the endpoint does";
+    EXPECT_EQ(desktop.PendingReminders(), 0u);
+    scene.reset();
+    NotificationsManager::ResetForTests();
+    DeploymentSettings::Shared() = shipped;
+    Persistency::Close();
+    std::filesystem::remove(save.File());
+  }
+}
+
+TEST_F(DailyBonusTest, AReminderThatFellDueWhileClosedIsToldAtHome) {
+  auto d = std::make_unique<platform::PushServiceDouble>();
+  d->missed = {{"Bonus!", "Come back"}};
+  Boot(1080, 1920, std::move(d));
+  bool told = false;
+  for (eng::Object* p : manager->PopUpManager()->Popups())
+    for (eng::Text* text : p->GetComponentsInChildren<eng::Text>(true))
+      told = told || text->GetText() == "Bonus!\nCome back";
+  EXPECT_TRUE(told);
+}
+
 TEST_F(DailyBonusTest, CloseStopsEveryRecordedTween) {
   Boot();
   Open();
@@ -281,8 +348,8 @@ TEST_F(DailyBonusTest, CloseStopsEveryRecordedTween) {
   const int coins = Persistency::Instance()->Coins();
   Tap(*At("MainContainer/CloseButton"));
   EXPECT_EQ(bonus->RecordedTweens(), 0u);
-  for (const char* path : {"MainContainer/GoldBorder/StarGlow1", "MainContainer/GoldBorder/StarGlow2",
-                           "MainContainer/Bubble/CoinSack"})
+  for (const char* path :
+       {"MainContainer/GoldBorder/StarGlow1", "MainContainer/GoldBorder/StarGlow2", "MainContainer/Bubble/CoinSack"})
     EXPECT_FALSE(eng::tween::IsTweening(*At(path))) << path;
   EXPECT_FALSE(CoinRainOpen());
   EXPECT_TRUE(push->posts.empty());
@@ -325,8 +392,10 @@ TEST_F(DailyBonusTest, LooksRightOnTallAndSquareScreens) {
       return a.x + 2 < b.x + b.width && b.x + 2 < a.x + a.width && a.y + 2 < b.y + b.height && b.y + 2 < a.y + a.height;
     };
     const eng::Rect panel = OnScreen(*At("MainContainer")), border = OnScreen(*At("MainContainer/GoldBorder")),
-                    button = OnScreen(*At("MainContainer/OkButton")), timer = OnScreen(*At("MainContainer/Bubble/Timer"));
-    for (auto& r : {panel, border, button, timer}) EXPECT_TRUE(inside(r)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+                    button = OnScreen(*At("MainContainer/OkButton")),
+                    timer = OnScreen(*At("MainContainer/Bubble/Timer"));
+    for (auto& r : {panel, border, button, timer})
+      EXPECT_TRUE(inside(r)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
     EXPECT_FALSE(overlaps(border, button)) << "frame and button";
     // The owl's drawn height: its rect is the rig's canvas, its feet on the rect's bottom.
     eng::Rect owl = OnScreen(*At("MainContainer/Character"));
