@@ -6,6 +6,7 @@
 
 #include "board/BoardLetter.h"
 #include "board/Level.h"
+#include "board/MegaLetterPicker.h"
 #include "board/PowerUp.h"
 #include "board/SelectionBoard.h"
 #include "board/ToolTip.h"
@@ -14,6 +15,7 @@
 #include "services/GameFlow.h"
 #include "level/LevelInfo.h"
 #include "engine/Utf8.h"
+#include "grid/Crossword.h"
 #include "services/Notification.h"
 #include "services/PopUpManager.h"
 #include "state/Configuration.h"
@@ -364,6 +366,62 @@ bool AutoPlayer::AskFriendOnce(Level& level) {
   return true;
 }
 
+bool AutoPlayer::AnswerPicker() {
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (!popups) return false;
+  for (eng::Object* p : popups->Popups()) {
+    auto* picker = p->GetComponent<MegaLetterPicker>();
+    if (!picker || picker->Closing()) continue;
+    eng::Transform* target = nullptr;
+    if (picker->LetterPicked()) {
+      if (Button* ok = picker->OkButton()) target = &ok->GetTransform();
+    } else if (!picker->BoardLetters().empty() && picker->BoardLetters().front()) {
+      target = &picker->BoardLetters().front()->GetTransform();
+    } else if (Button* close = picker->CloseButton()) {
+      target = &close->GetTransform();
+    }
+    TapWhenSettled(ScreenPointOf(scene_, target));
+    return true;
+  }
+  return false;
+}
+
+bool AutoPlayer::PowerUpsFirst(Level& level) {
+  SelectionBoard* board = level.Board();
+  Crossword* grid = level.Cross();
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (!board || !grid) return false;
+  const double now = scene_.GetTime().unscaledTime;
+  const bool popupUp = popups && (!popups->Popups().empty() || popups->ShadowAlpha() > 0);
+  // What the last tap opened (a popup sliding out, letters being revealed) ends first: the shadow
+  // would take the next drag, and a power-up asked for during a reveal does nothing.
+  if (powerUpAt_) {
+    if ((popupUp || grid->LockPowerUps()) && now - *powerUpAt_ < POWER_UP_WAIT) return true;
+    powerUpAt_.reset();
+  }
+  if (!hintDue_ && !megaDue_) return false;
+  if (popupUp && Since() < POPUP_WAIT) return true;
+
+  Persistency& store = scene_.Service<Persistency>();
+  const Configuration& economy = *Configuration::Instance();
+  auto use = [&](bool& due, PowerUp::PowerType type, bool used, std::int32_t cost) {
+    if (!due) return false;
+    due = false;
+    PowerUp* button = board->PowerUpButton(type);
+    if (!button || !button->GetObject().ActiveInHierarchy() || (used && !store.HasCoins(cost))) return false;
+    eng::log::Info(std::string("Autoplay: pressing ") + std::string(PowerUp::Name(type)));
+    const eng::Vec3 at = button->GetTransform().Position();
+    steps_.push_back({Step::Kind::Press, at});
+    steps_.push_back({Step::Kind::Release, at});
+    for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, at});
+    powerUpAt_ = now;
+    return true;
+  };
+  if (use(hintDue_, PowerUp::PowerType::Hint, store.HintPowerupUsed(), economy.HintCost())) return true;
+  if (use(megaDue_, PowerUp::PowerType::Mega, store.MegaPowerupUsed(), economy.MegaHintCost())) return true;
+  return hintDue_ || megaDue_;
+}
+
 void AutoPlayer::Think() {
   GameFlow* flow = scene_.FindService<GameFlow>();
   const int current = scene_.Service<Persistency>().CurrentLevel();
@@ -373,6 +431,7 @@ void AutoPlayer::Think() {
     replan_ = phase_ == Phase::Playing || phase_ == Phase::WaitClear;
     return;
   }
+  if ((phase_ == Phase::Playing || phase_ == Phase::WaitClear) && AnswerPicker()) return;
   switch (phase_) {
     case Phase::Idle:
       return;
@@ -413,6 +472,9 @@ void AutoPlayer::Think() {
         if (tally_.firstLevel < 0) tally_.firstLevel = levelIndex_;
         PlanLevel(*level);
         shuffleDue_ = true;  // once per level, not again after a replan
+        hintDue_ = true;
+        megaDue_ = (levelIndex_ + 1) % MEGA_EVERY == 0;
+        powerUpAt_.reset();
         if (words_.empty()) {
           Finish(1, LevelName(levelIndex_) + " is not loaded");
           return;
@@ -449,6 +511,7 @@ void AutoPlayer::Think() {
       if (Level* level = ShownLevel(); level && ShuffleFirst(*level)) return;
       if (Level* level = ShownLevel(); level && ExchangeExtraWords(*level)) return;
       if (Level* level = ShownLevel(); level && AskFriendOnce(*level)) return;
+      if (Level* level = ShownLevel(); level && PowerUpsFirst(*level)) return;
       while (!words_.empty()) {
         const Planned next = words_.front();
         words_.pop_front();

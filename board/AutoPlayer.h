@@ -27,6 +27,10 @@ class AutoPlayer : public eng::SceneService {
   static constexpr int FRAMES_AFTER_SHUFFLE = 30;
   // Game seconds a new level waits for a closing popup to go before the first tap.
   static constexpr double POPUP_WAIT = 3;
+  // The mega power-up is used on every level whose number (index + 1) is a multiple of this.
+  static constexpr int MEGA_EVERY = 10;
+  // Game seconds allowed from a power-up button's tap to the end of its popup and reveal.
+  static constexpr double POWER_UP_WAIT = 12;
   // Game seconds allowed for loading, for a level screen to come up, and for a level to count as
   // cleared once every word has been played.
   static constexpr double LOADING_TIMEOUT = 60;
@@ -111,6 +115,14 @@ class AutoPlayer : public eng::SceneService {
   // At home, while the daily bonus is due: opens it with the bonus button and collects it (or closes
   // a bonus popup that has nothing to collect). False when there is nothing to do about the bonus.
   bool CollectBonus();
+  // Before the words, once per level: the hint where it is unlocked and can be paid for (its button;
+  // the confirmation's OK is the message box's), and on every tenth level the mega likewise (its
+  // button; then AnswerPicker). Waits for their popups and reveals to end. False when there is
+  // nothing (more) to do.
+  bool PowerUpsFirst(Level& level);
+  // In an open letter picker: taps a tile, then OK; close when it offers no letter. False when no
+  // picker is open.
+  bool AnswerPicker();
   // Taps the button once it has stood still for a while (its screen's entrance is over), and again
   // every few seconds while nothing happens. False while there is no button.
   bool TapWhenSettled(std::optional<eng::Vec2> button);
@@ -142,6 +154,9 @@ class AutoPlayer : public eng::SceneService {
   bool replan_ = false;
   bool shuffleDue_ = false;
   bool askFriendDone_ = false;
+  bool hintDue_ = false, megaDue_ = false;
+  // A power-up button was tapped at this game time: its popup and reveal are waited for, a while.
+  std::optional<double> powerUpAt_;
   std::vector<std::string> played_;
   Finished finished_;
   bool done_ = false;

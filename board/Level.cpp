@@ -312,9 +312,7 @@ void Level::OnWordSelected(const std::string& word) {
 }
 
 void Level::OnPowerUpSelected(const std::string& powerup) {
-  // The grid's hint and mega power-ups take this over once they exist; the wheel raises it only from
-  // its power-up buttons, which are not built yet.
-  eng::log::Warning("Power-up " + powerup + " is not available in this build");
+  if (Crossword* grid = cross.Get()) grid->StartPowerUp(powerup);
 }
 
 void Level::LevelUpdated(int level) {

@@ -50,4 +50,8 @@ eng::UIButton& UiButton(eng::Object& obj, std::string_view art, const std::strin
 // A screen-space canvas on the template's root.
 void Canvas(eng::Object& root, int sortingOrder);
 
+// A letter tile of the wheel's look (BoardLetter) at a sorting layer and order; size scales its parts
+// (1: the wheel's own tile), hitRadius is its circle's in world units.
+void LetterTile(eng::Object& root, int layer, int order, float size, float hitRadius);
+
 }  // namespace build

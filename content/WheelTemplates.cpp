@@ -28,39 +28,43 @@ eng::Sprites& SpritesOf(eng::Object& o) { return o.GetScene().Service<eng::Sprit
 
 }  // namespace
 
-QV_TEMPLATE("BoardLetter", [](eng::Object& root) {
+void build::LetterTile(eng::Object& root, int layer, int order, float size, float hitRadius) {
   eng::Scene& scene = root.GetScene();
   eng::Sprites& sprites = SpritesOf(root);
   // One unit at the tile's layer, so its highlight, face and letter never interleave with other tiles.
   auto& group = root.AddComponent<eng::SortingGroup>();
-  group.SetSortingLayer(sorting::Board);
-  group.SetSortingOrder(kTileOrder);
-  // Wider than the face (radius 0.8) so a finger need not be exact; at every slot scale the hit
-  // circles of neighbouring tiles stay almost a unit apart, so a drag never catches two at once.
-  root.AddComponent<eng::CircleCollider2D>(1.1f);
+  group.SetSortingLayer(layer);
+  group.SetSortingOrder(order);
+  root.AddComponent<eng::CircleCollider2D>(hitRadius);
 
   eng::Object& face = scene.CreateObject("Tile", &root.GetTransform());
+  face.GetTransform().SetLocalScale({size, size, 1});
   auto& faceSprite = face.AddComponent<eng::SpriteRenderer>(sprites.Get("Art/Wheel/letter"));
-  faceSprite.SetSortingLayer(sorting::Board);
+  faceSprite.SetSortingLayer(layer);
   faceSprite.SetSortingOrder(0);
 
   eng::Object& effect = scene.CreateObject("SelectionEffect", &root.GetTransform());
+  effect.GetTransform().SetLocalScale({size, size, 1});
   auto& effectSprite = effect.AddComponent<eng::SpriteRenderer>(sprites.Get("Art/Wheel/selection"));
-  effectSprite.SetSortingLayer(sorting::Board);
+  effectSprite.SetSortingLayer(layer);
   effectSprite.SetSortingOrder(1);
 
   eng::Object& label = scene.CreateObject("Label", &root.GetTransform());
-  label.GetTransform().SetLocalPosition({0, 0.04f, 0});
-  auto& text = label.AddComponent<eng::TextRenderer>("", 10.0f);
+  label.GetTransform().SetLocalPosition({0, 0.04f * size, 0});
+  auto& text = label.AddComponent<eng::TextRenderer>("", 10.0f * size);
   text.SetBold(true);
   text.SetEnableWordWrapping(false);
   text.SetColor(build::Col(palette::WheelLetter));
-  text.SetSortingLayer(sorting::Board);
+  text.SetSortingLayer(layer);
   text.SetSortingOrder(2);
 
   auto& letter = root.AddComponent<BoardLetter>();
   letter.SetParts(&effect, &face, &text);
-});
+}
+
+// Wider than the face (radius 0.8) so a finger need not be exact; at every slot scale the hit
+// circles of neighbouring tiles stay almost a unit apart, so a drag never catches two at once.
+QV_TEMPLATE("BoardLetter", [](eng::Object& root) { build::LetterTile(root, sorting::Board, kTileOrder, 1, 1.1f); });
 
 QV_TEMPLATE("SelectionLine", [](eng::Object& root) {
   auto& sprite = root.AddComponent<eng::SpriteRenderer>(SpritesOf(root).Get("Art/Wheel/line"));

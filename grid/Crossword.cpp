@@ -21,6 +21,11 @@ bool Contains(const std::vector<std::string>& list, const std::string& word) {
 
 void Crossword::Awake() { CreateLevel(); }
 
+void Crossword::OnDestroy() {
+  _hintResponse.Disconnect();
+  _megaAction.Disconnect();
+}
+
 // The screen around the grid is built by now, for this level: only then may it be found complete and
 // the saved level move on.
 void Crossword::Start() {
@@ -124,6 +129,10 @@ TextGrid Crossword::DumpBoard() const {
       if (slot && slot->letterContainer) board[r][c] = slot->letterContainer->GetLetter();
     }
   }
+  // Letters a power-up has paid for count as shown: a reveal ending meanwhile must not save a board
+  // without them.
+  for (const HintPos& p : _powerUpCellsToCome)
+    if (At(p.X(), p.Y())) board[p.X()][p.Y()] = p.C();
   return board;
 }
 
@@ -208,6 +217,8 @@ eng::Routine Crossword::MarkUpLocation(std::optional<std::vector<HintPos>> hints
   } else {
     for (const HintPos& cell : *hintsPosition) {
       ShowLetter(cell.X(), cell.Y(), cell.C(), alreadyFound);
+      if (auto it = std::find(_powerUpCellsToCome.begin(), _powerUpCellsToCome.end(), cell); it != _powerUpCellsToCome.end())
+        _powerUpCellsToCome.erase(it);
       co_await eng::WaitForSeconds(POWERUP_CELL_STEP);
     }
   }

@@ -5,9 +5,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grid/WordMarkUp.h"
+#include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
@@ -57,8 +59,28 @@ class Crossword : public eng::Component {
   // True while a power-up is applied; cleared at the end of every reveal.
   bool LockPowerUps() const { return _lockPowerUps; }
 
+  // Hint and mega power-ups (CrosswordPowerUps.cpp).
+  static constexpr std::string_view HINT = "hint";
+  static constexpr std::string_view MEGA = "mega";
+  static constexpr std::string_view MEGA_NEEDS_LETTER = "Mega power up requires a letter to be provided";
+  // "hint" asks the player to confirm, "mega" opens the letter picker; the answer applies it. Any
+  // other name does nothing, and so does a power-up asked for while another one is revealing.
+  void StartPowerUp(const std::string& powerType);
+  // Pays (or takes the free first use), chooses the cells, records them and starts their reveal.
+  // The level screen goes through StartPowerUp; the player's answer lands here. A mega without a
+  // letter is a programming error (MEGA_NEEDS_LETTER).
+  void ActivatePowerUp(std::string_view powerType, const std::optional<std::string>& letter);
+  // Cells a power-up has paid for that are not shown yet; the saved board already holds them, so a
+  // restart shows them at once.
+  const std::vector<HintPos>& PowerUpCellsToCome() const { return _powerUpCellsToCome; }
+
  private:
   void Awake() override;
+  void OnDestroy() override;
+  void OnMegaAction(const std::string& letter);
+  // What the grid shows or will show: the board with the power-up cells to come and every found
+  // word's letters, also those whose reveal is still running.
+  TextGrid KnownBoard() const;
   // A level already complete is reported here, not at creation: by then the level screen is built.
   void Start() override;
 
@@ -90,4 +112,7 @@ class Crossword : public eng::Component {
   };
   std::vector<RevealingWord> _revealingWords;
   int _nextRevealId = 0;
+
+  std::vector<HintPos> _powerUpCellsToCome;
+  eng::Connection _hintResponse, _megaAction;
 };

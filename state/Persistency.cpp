@@ -131,9 +131,21 @@ void Persistency::MoveAside() {
   _readProblem = SaveProblem{SaveProblem::Kind::CannotRead, savefile::FaultOf(ec.value()), why, ec.value()};
 }
 
+Persistency::Batch::Batch(Persistency& store) : store_(store) { ++store_._batchDepth; }
+
+Persistency::Batch::~Batch() {
+  if (--store_._batchDepth > 0 || !store_._batchDirty) return;
+  store_._batchDirty = false;
+  store_.Flush();
+}
+
 void Persistency::Flush() {
   // The state in memory is the truth; the snapshot is all the writer sees of it.
   if (_keepOffDisk) return;
+  if (_batchDepth > 0) {
+    _batchDirty = true;
+    return;
+  }
   CollectWrites();
   _writer->Submit(savefile::Encode(*_gameData));
 }

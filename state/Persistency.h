@@ -52,6 +52,20 @@ class Persistency {
   // Waits for the current store's writes, if there is a store.
   static void FinishWrites();
 
+  // While one lives, changes are kept in memory; when the outermost ends they are saved as one
+  // write, so a change made of several steps (coins paid and letters revealed) reaches the disk
+  // whole or not at all. Events are still raised at once.
+  class Batch {
+   public:
+    explicit Batch(Persistency& store);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Persistency& store_;
+  };
+
   // Fails with "Use Persistency.Instance" when an instance already exists.
   Persistency();
   ~Persistency();
@@ -150,4 +164,6 @@ class Persistency {
   bool _readReported = false, _writeReported = false;
   std::string _lastLogged;  // the last write failure logged, so that a repeat is not logged again
   int _failedInARow = 0;
+  int _batchDepth = 0;
+  bool _batchDirty = false;  // a change was held back by a batch
 };

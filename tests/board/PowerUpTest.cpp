@@ -17,6 +17,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "grid/LetterContainer.h"
+#include "services/Notification.h"
 #include "services/StringIds.h"
 #include "state/Configuration.h"
 #include "tests/board/LevelWorld.h"
@@ -374,6 +375,10 @@ TEST(HintAndMega, PressingRaisesThePowerUpSelectedEventWithTheirName) {
   std::vector<std::string> selected;
   eng::ScopedConnection sub = board.OnPowerUpSelected.Add([&](const std::string& p) { selected.push_back(p); });
   Press(world, *board.PowerUpButton(Type::Hint));
+  // The level screen answers with the hint's confirmation: closed, so the next press reaches the bar.
+  for (eng::Object* p : world.Scene().Service<PopUpManager>().Popups())
+    if (auto* note = p->GetComponent<Notification>()) note->CloseClicked();
+  world.Run(1);
   Press(world, *board.PowerUpButton(Type::Mega));
   Press(world, *board.PowerUpButton(Type::Shuffle));
   EXPECT_EQ(selected, (std::vector<std::string>{"hint", "mega"}));

@@ -680,6 +680,45 @@ TEST_F(PersistencyTest, LiveListsChangedInPlaceAreSavedByTheNextWrite) {
   EXPECT_EQ(p->LevelLettersFoundWithMega(), std::vector<std::string>{"Α"});
 }
 
+TEST_F(PersistencyTest, ABatchReachesTheDiskAsOneWriteWhenItsOutermostScopeEnds) {
+  Persistency* p = Persistency::Instance();
+  p->WaitForWrites();
+  auto onDisk = [&] {
+    p->WaitForWrites();
+    GameData d;
+    std::string err;
+    EXPECT_TRUE(savefile::Decode(save.ReadSave(), d, err)) << err;
+    return d;
+  };
+  int coinsHeard = 0;
+  eng::ScopedConnection c = p->OnCoinsUpdated.Add([&](int) { ++coinsHeard; });
+  {
+    Persistency::Batch outer(*p);
+    p->ChargeCoins(120);
+    EXPECT_EQ(coinsHeard, 1) << "events are not held back";
+    {
+      Persistency::Batch inner(*p);
+      p->SetHintPowerupUsed(true);
+    }
+    p->SetBoardDump(TextGrid(1, std::vector<std::optional<std::string>>{std::string("Α")}));
+    const GameData before = onDisk();
+    EXPECT_EQ(before._coins, 500);
+    EXPECT_FALSE(before.hintPowerupUsed);
+    EXPECT_FALSE(before._boardDump.has_value());
+  }
+  const GameData after = onDisk();
+  EXPECT_EQ(after._coins, 380);
+  EXPECT_TRUE(after.hintPowerupUsed);
+  ASSERT_TRUE(after._boardDump.has_value());
+  EXPECT_EQ((*after._boardDump)[0][0], "Α");
+
+  // A batch with no change writes nothing.
+  fs::remove(save.File());
+  { Persistency::Batch idle(*p); }
+  p->WaitForWrites();
+  EXPECT_FALSE(fs::exists(save.File()));
+}
+
 TEST_F(PersistencyTest, FailedFlushIsLoggedReportedOnceAndRetried) {
   const fs::path gone = save.Dir() / "not-yet";
   Persistency::SetDataPath(gone);

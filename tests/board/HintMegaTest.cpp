@@ -1,0 +1,397 @@
+// The hint and mega power-ups on the level screen, through the real templates and the pointer: the
+// power-up button, the confirmation or the letter picker, the payment, the cells chosen and their
+// reveal, and what the save holds, also across a restart in the middle of a reveal.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "board/MegaLetterPicker.h"
+#include "board/PowerUp.h"
+#include "engine/TextRenderer.h"
+#include "engine/UI.h"
+#include "grid/LetterContainer.h"
+#include "services/Notification.h"
+#include "services/StringIds.h"
+#include "state/Configuration.h"
+#include "tests/board/LevelWorld.h"
+
+namespace {
+
+using leveltest::LevelJson;
+using leveltest::LevelWorld;
+using Type = PowerUp::PowerType;
+
+// Words of 5, 7 and 7 letters, then a 3-letter word down from the first 7-letter word's first letter:
+//   Α Β Γ Δ Ε Ζ Η
+//   Γ . . . . . Ζ
+//   Ε . . . . . Ε
+//   . . . . . . Δ
+//   . . . . . . Γ
+//   . . . . . . Β
+//   . . Ε Δ Γ Β Α
+std::string Sevens() {
+  return LevelJson(
+      R"([["Α","Β","Γ","Δ","Ε","Ζ","Η"],["Γ",null,null,null,null,null,"Ζ"],["Ε",null,null,null,null,null,"Ε"],)"
+      R"([null,null,null,null,null,null,"Δ"],[null,null,null,null,null,null,"Γ"],[null,null,null,null,null,null,"Β"],)"
+      R"([null,null,"Ε","Δ","Γ","Β","Α"]])",
+      R"([{"dir":"x","word":"ΕΔΓΒΑ","start":{"x":2,"y":6}},{"dir":"x","word":"ΑΒΓΔΕΖΗ","start":{"x":0,"y":0}},)"
+      R"({"dir":"y","word":"ΗΖΕΔΓΒΑ","start":{"x":6,"y":0}},{"dir":"y","word":"ΑΓΕ","start":{"x":0,"y":0}}])",
+      R"(["ΕΔΓΒΑ","ΑΒΓΔΕΖΗ","ΗΖΕΔΓΒΑ","ΑΓΕ"])");
+}
+
+// Two words sharing their first cell; Α is in three cells, four times:
+//   Α Β Γ Α
+//   Γ . . .
+//   Α . . .
+std::string Megas() {
+  return LevelJson(R"([["Α","Β","Γ","Α"],["Γ",null,null,null],["Α",null,null,null]])",
+                   R"([{"dir":"x","word":"ΑΒΓΑ","start":{"x":0,"y":0}},{"dir":"y","word":"ΑΓΑ","start":{"x":0,"y":0}}])",
+                   R"(["ΑΒΓΑ","ΑΓΑ"])");
+}
+
+constexpr int kSevens = 13;  // hint and mega unlocked, no tooltip
+constexpr int kMegas = 14;
+
+std::vector<std::string> Levels() {
+  std::vector<std::string> levels(kSevens, leveltest::Five());
+  levels.push_back(Sevens());
+  levels.push_back(Megas());
+  return levels;
+}
+
+struct Cell {
+  int row, column;
+  std::string letter;
+};
+
+class PowerUpWorld : public LevelWorld {
+ public:
+  explicit PowerUpWorld(int level) : LevelWorld(Levels(), {}, level) { Show(); }
+
+  Level& Screen() { return *Shown(); }
+  Crossword& Grid() { return *Screen().Cross(); }
+  PopUpManager& Popups() { return *Scene().FindService<PopUpManager>(); }
+
+  // The letter shown at the cell, or "" for an empty one.
+  std::string At(int row, int column) {
+    const CrossWordLetter* slot = Grid().At(row, column);
+    EXPECT_NE(slot, nullptr) << row << ", " << column;
+    if (!slot) return "?";
+    return slot->letterContainer->GetLetter().value_or("");
+  }
+  int ShownCells() {
+    int n = 0;
+    for (int r = 0; r < Grid().Rows(); ++r)
+      for (int c = 0; c < Grid().Columns(); ++c)
+        if (const CrossWordLetter* s = Grid().At(r, c); s && s->letterContainer->GetLetter()) ++n;
+    return n;
+  }
+
+  void Press(Type type) { Tap(Screen().Board()->PowerUpButton(type)->GetTransform().Position()); }
+
+  // The message box on show, once it has slid in.
+  Notification* Confirmation() {
+    Run(0.5);
+    for (eng::Object* p : Popups().Popups())
+      if (auto* n = p->GetComponent<Notification>(); n && !p->IsDestroying()) return n;
+    return nullptr;
+  }
+  void TapUi(eng::UIButton* button) {
+    ASSERT_NE(button, nullptr);
+    auto* rt = button->GetObject().GetComponent<eng::RectTransform>();
+    const eng::Vec2 at = rt->LocalToScreen(rt->GetRect().center());
+    Scene().GetInput().PressPointer(at);
+    Scene().Frame();
+    Scene().GetInput().ReleasePointer(at);
+    Scene().Frame();
+  }
+  // Hint button, then OK on its confirmation.
+  void Hint() {
+    Press(Type::Hint);
+    Notification* note = Confirmation();
+    ASSERT_NE(note, nullptr) << "no confirmation";
+    TapUi(note->YesButton());
+  }
+
+  MegaLetterPicker* Picker() {
+    for (eng::Object* p : Popups().Popups())
+      if (auto* m = p->GetComponent<MegaLetterPicker>(); m && !m->Closing()) return m;
+    return nullptr;
+  }
+  std::vector<std::string> Offered() {
+    std::vector<std::string> out;
+    if (MegaLetterPicker* m = Picker())
+      for (const auto& t : m->BoardLetters()) out.push_back(t->Value());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  // Mega button, the tile of that letter, OK.
+  void Mega(const std::string& letter) {
+    Press(Type::Mega);
+    Run(0.5);
+    MegaLetterPicker* picker = Picker();
+    ASSERT_NE(picker, nullptr) << "no picker";
+    BoardLetter* tile = nullptr;
+    for (const auto& t : picker->BoardLetters())
+      if (t->Value() == letter) tile = t.Get();
+    ASSERT_NE(tile, nullptr) << letter << " is not offered";
+    Tap(tile->GetTransform().Position());
+    ASSERT_EQ(picker->LetterPicked(), letter);
+    Tap(picker->OkButton()->GetTransform().Position());
+  }
+};
+
+TEST(HintPowerUp, TheFirstIsFreeTheSecondCostsItsPrice) {
+  PowerUpWorld world(kSevens);
+  Persistency& store = world.Store();
+  int raised = 0;
+  eng::ScopedConnection heard = store.OnHintPowerUpUsed.Add([&] { ++raised; });
+  const int coins = store.Coins();
+
+  world.Press(Type::Hint);
+  Notification* note = world.Confirmation();
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->Body()->GetText(), world.Text(StringIds::HintAlertFree));
+  EXPECT_TRUE(note->NoButton()->GetObject().ActiveSelf()) << "with a cancel button";
+  world.TapUi(note->YesButton());
+  EXPECT_EQ(store.Coins(), coins);
+  EXPECT_TRUE(store.HintPowerupUsed());
+  EXPECT_EQ(raised, 1);
+  // The first 7-letter word's first letter, which the 3-letter word down from it shares.
+  EXPECT_EQ(world.At(0, 0), "Α");
+  EXPECT_EQ(world.ShownCells(), 1);
+  world.Run(0.6);
+  EXPECT_FALSE(world.Grid().LockPowerUps());
+  ASSERT_EQ(store.HintedLocations().size(), 4u) << "every missing word, in level order";
+  EXPECT_EQ(store.HintedLocations()[0].Word(), "ΕΔΓΒΑ");
+  EXPECT_EQ(store.BoardDump().value()[0][0], "Α");
+
+  world.Press(Type::Hint);
+  note = world.Confirmation();
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->Body()->GetText(), world.Text(StringIds::HintAlert, {Configuration::Instance()->HintCost()}));
+  world.TapUi(note->YesButton());
+  EXPECT_EQ(store.Coins(), coins - 120);
+  EXPECT_EQ(world.At(0, 1), "Β");
+  EXPECT_EQ(world.ShownCells(), 2);
+  EXPECT_EQ(raised, 1) << "the flag is written once";
+
+  // Cancel and close answer nothing.
+  world.Run(0.6);
+  for (int answer = 0; answer < 2; ++answer) {
+    world.Press(Type::Hint);
+    note = world.Confirmation();
+    ASSERT_NE(note, nullptr);
+    world.TapUi(answer == 0 ? note->NoButton() : note->CloseButton());
+    world.Run(1);
+    EXPECT_EQ(store.Coins(), coins - 120);
+    EXPECT_EQ(world.ShownCells(), 2);
+  }
+}
+
+TEST(HintPowerUp, WithoutTheCoinsTheStoreOpensAndNothingIsRevealed) {
+  PowerUpWorld world(kSevens);
+  Persistency& store = world.Store();
+  store.SetHintPowerupUsed(true);
+  store.ChargeCoins(store.Coins() - 119);
+  eng::LogCapture log;
+  world.Hint();
+  world.Run(1);
+  EXPECT_TRUE(leveltest::PopupAsked(log, world.Popups(), PopUpManager::STORE));
+  EXPECT_EQ(store.Coins(), 119);
+  EXPECT_EQ(world.ShownCells(), 0);
+  EXPECT_FALSE(world.Grid().LockPowerUps()) << "released at once";
+  EXPECT_EQ(store.BoardDump(), std::nullopt);
+
+  // With the price in hand it goes through.
+  store.AddCoins(1);
+  world.Hint();
+  EXPECT_EQ(store.Coins(), 0);
+  EXPECT_EQ(world.ShownCells(), 1);
+}
+
+TEST(HintPowerUp, GoesToTheFirstLongestWordAndItsFirstLetterNotShown) {
+  PowerUpWorld world(kSevens);
+  world.Spell("ΑΓΕ");  // shows the first letter of ΑΒΓΔΕΖΗ
+  world.Run(0.5);
+  world.Hint();
+  EXPECT_EQ(world.At(0, 1), "Β");
+  EXPECT_EQ(world.At(0, 6), "") << "not the second 7-letter word";
+  EXPECT_EQ(world.ShownCells(), 4);
+}
+
+TEST(HintPowerUp, AHintThatCompletesACrossingWordRecordsItAsFound) {
+  // The 3-letter word's last two letters are on the saved board; the hint shows its first.
+  PowerUpWorld world(kSevens);
+  Persistency& store = world.Store();
+  TextGrid board(7, std::vector<std::optional<std::string>>(7));
+  board[1][0] = "Γ";
+  board[2][0] = "Ε";
+  store.SetBoardDump(board);
+  world.Restart();
+  world.Show();
+  Persistency& again = world.Store();
+  eng::LogCapture log;
+  world.Hint();
+  EXPECT_EQ(world.At(0, 0), "Α");
+  EXPECT_TRUE(log.Contains("Word completed removing from list ΑΓΕ"));
+  EXPECT_EQ(again.GetLevelWords(), std::vector<std::string>{"ΑΓΕ"});
+  for (const WordLocation& w : again.HintedLocations()) EXPECT_NE(w.Word(), "ΑΓΕ");
+  EXPECT_EQ(again.HintedLocations().size(), 3u);
+}
+
+TEST(HintPowerUp, AfterARestartTheHintGoesOnFromWhatTheGridShows) {
+  PowerUpWorld world(kSevens);
+  world.Hint();
+  world.Run(1);
+  ASSERT_EQ(world.At(0, 0), "Α");
+  world.Restart();
+  world.Show();
+  // The saved candidates know nothing of their letters; the grid does.
+  ASSERT_FALSE(world.Store().HintedLocations().empty());
+  world.Hint();
+  EXPECT_EQ(world.At(0, 1), "Β");
+  EXPECT_EQ(world.ShownCells(), 2);
+}
+
+TEST(MegaPowerUp, RevealsEveryHiddenCellOfTheLetterHalfASecondApartAndOffersItNoMore) {
+  PowerUpWorld world(kMegas);
+  Persistency& store = world.Store();
+  int raised = 0;
+  eng::ScopedConnection heard = store.OnMegaPowerUpUsed.Add([&] { ++raised; });
+  const int coins = store.Coins();
+  world.Press(Type::Mega);
+  world.Run(0.5);
+  EXPECT_EQ(world.Offered(), (std::vector<std::string>{"Α", "Β", "Γ"}));
+  world.Picker()->ClosePopUp();
+  world.Run(1);
+
+  world.Mega("Α");
+  EXPECT_EQ(store.Coins(), coins) << "the first is free";
+  EXPECT_TRUE(store.MegaPowerupUsed());
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(store.LevelLettersFoundWithMega(), std::vector<std::string>{"Α"});
+  // Three cells, four entries (the shared corner twice), 0.5 s apart.
+  EXPECT_EQ(world.Grid().PowerUpCellsToCome().size(), 3u) << "the first is shown at once";
+  EXPECT_EQ(world.At(0, 0), "Α");
+  EXPECT_EQ(world.At(0, 3), "");
+  world.Run(0.5);
+  EXPECT_EQ(world.At(0, 3), "Α");
+  EXPECT_EQ(world.At(2, 0), "");
+  world.Run(1.0);
+  EXPECT_EQ(world.At(2, 0), "Α");
+  EXPECT_TRUE(world.Grid().LockPowerUps()) << "until the last wait is over";
+  world.Run(0.5);
+  EXPECT_FALSE(world.Grid().LockPowerUps());
+  EXPECT_EQ(world.ShownCells(), 3);
+
+  // Α is offered no more; Γ costs its price and completes the down word.
+  world.Press(Type::Mega);
+  world.Run(0.5);
+  ASSERT_NE(world.Picker(), nullptr);
+  EXPECT_EQ(world.Offered(), (std::vector<std::string>{"Β", "Γ"}));
+  world.Picker()->ClosePopUp();
+  world.Run(1);
+  world.Mega("Γ");
+  EXPECT_EQ(store.Coins(), coins - 240);
+  EXPECT_EQ(store.GetLevelWords(), std::vector<std::string>{"ΑΓΑ"});
+  world.Run(1.5);
+  world.Mega("Β");
+  world.Run(1);
+  EXPECT_EQ(store.GetLevelWords(), (std::vector<std::string>{"ΑΓΑ", "ΑΒΓΑ"}));
+  world.Run(1.5);
+  EXPECT_EQ(store.CurrentLevel(), kMegas + 1) << "the level is cleared";
+}
+
+TEST(MegaPowerUp, ASecondPowerUpDuringARevealDoesNothing) {
+  PowerUpWorld world(kMegas);
+  Persistency& store = world.Store();
+  store.SetHintPowerupUsed(true);
+  world.Mega("Α");
+  world.Run(0.5);  // the picker is gone; the letters still come
+  const int coins = store.Coins();
+  // The buttons answer nothing while the letters come.
+  world.Press(Type::Hint);
+  world.Run(0.5);
+  EXPECT_EQ(world.Confirmation(), nullptr);
+  world.Press(Type::Mega);
+  world.Run(0.2);
+  EXPECT_EQ(world.Picker(), nullptr);
+  // An answer arriving meanwhile changes nothing either.
+  world.Grid().ActivatePowerUp(Crossword::HINT, std::nullopt);
+  world.Grid().ActivatePowerUp(Crossword::MEGA, "Γ");
+  world.Run(2);
+  EXPECT_EQ(store.Coins(), coins);
+  EXPECT_EQ(store.LevelLettersFoundWithMega(), std::vector<std::string>{"Α"});
+  EXPECT_EQ(world.ShownCells(), 3);
+}
+
+TEST(MegaPowerUp, WithoutALetterIsAnErrorAndChangesNothing) {
+  PowerUpWorld world(kMegas);
+  const int coins = world.Store().Coins();
+  try {
+    world.Grid().ActivatePowerUp(Crossword::MEGA, std::nullopt);
+    FAIL() << "no error";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "Mega power up requires a letter to be provided");
+  }
+  EXPECT_FALSE(world.Grid().LockPowerUps());
+  EXPECT_FALSE(world.Store().MegaPowerupUsed());
+  EXPECT_EQ(world.Store().Coins(), coins);
+}
+
+TEST(PowerUps, WithEveryWordFoundThereIsNothingToChooseAndNothingIsCharged) {
+  PowerUpWorld world(kMegas);
+  world.Spell("ΑΒΓΑ");
+  world.Spell("ΑΓΑ");
+  eng::LogCapture log;
+  world.Grid().ActivatePowerUp(Crossword::HINT, std::nullopt);
+  EXPECT_TRUE(log.Contains("No Words but it is not the case"));
+  EXPECT_FALSE(world.Store().HintPowerupUsed());
+}
+
+// A restart while the letters come: the coins were taken once, and every letter paid for is on the
+// board at once, without a second charge.
+TEST(PowerUps, ARestartDuringTheRevealKeepsWhatWasPaidFor) {
+  PowerUpWorld world(kMegas);
+  Persistency* store = &world.Store();
+  store->SetMegaPowerupUsed(true);
+  const int coins = store->Coins();
+  world.Mega("Α");
+  world.Run(0.6);
+  ASSERT_EQ(world.ShownCells(), 2) << "one still to come";
+  world.Restart();
+  store = &world.Store();
+  EXPECT_EQ(store->Coins(), coins - 240);
+  EXPECT_EQ(store->LevelLettersFoundWithMega(), std::vector<std::string>{"Α"});
+  world.Show();
+  EXPECT_EQ(world.At(0, 0), "Α");
+  EXPECT_EQ(world.At(0, 3), "Α");
+  EXPECT_EQ(world.At(2, 0), "Α");
+  EXPECT_EQ(world.Store().Coins(), coins - 240) << "nothing replayed, nothing charged again";
+  world.Press(Type::Mega);
+  world.Run(0.5);
+  EXPECT_EQ(world.Offered(), (std::vector<std::string>{"Β", "Γ"}));
+}
+
+// The same for a hint that completes a word: it is found after the restart, its letter shown.
+TEST(PowerUps, ARestartDuringAHintThatCompletesAWordKeepsTheWord) {
+  PowerUpWorld hints(kSevens);
+  TextGrid board(7, std::vector<std::optional<std::string>>(7));
+  board[1][0] = "Γ";
+  board[2][0] = "Ε";
+  hints.Store().SetBoardDump(board);
+  hints.Restart();
+  hints.Show();
+  hints.Hint();
+  hints.Restart();
+  EXPECT_EQ(hints.Store().GetLevelWords(), std::vector<std::string>{"ΑΓΕ"});
+  EXPECT_TRUE(hints.Store().HintPowerupUsed());
+  hints.Show();
+  EXPECT_EQ(hints.At(0, 0), "Α");
+}
+
+}  // namespace
