@@ -139,6 +139,10 @@ std::string AutoPlayer::Summary() const {
   s += "; words typed: " + std::to_string(t.grid + t.extra + t.wrong) + " (grid " + std::to_string(t.grid) +
        ", extra " + std::to_string(t.extra) + ", wrong " + std::to_string(t.wrong) + ")";
   s += "; power-ups used: " + std::to_string(t.powerUps);
+  if (t.powerUps > 0)
+    s += " (shuffle " + std::to_string(t.shuffles) + ", ask a friend " + std::to_string(t.askFriends) + ", hint " +
+         std::to_string(t.hints) + ", mega " + std::to_string(t.megas) + "; " + std::to_string(t.coinsPaid) +
+         " coins paid)";
   s += "; " + std::to_string(t.frames) + " frames, " + seconds + " s of game time";
   return s;
 }
@@ -309,6 +313,8 @@ bool AutoPlayer::ShuffleFirst(Level& level) {
   }
   eng::log::Info("Autoplay: pressing shuffle");
   tap(shuffle->GetTransform().Position(), FRAMES_AFTER_SHUFFLE);
+  ++tally_.powerUps;
+  ++tally_.shuffles;
   shuffleDue_ = false;
   ++tally_.powerUps;
   return true;
@@ -363,6 +369,7 @@ bool AutoPlayer::AskFriendOnce(Level& level) {
   for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, at});
   askFriendDone_ = true;
   ++tally_.powerUps;
+  ++tally_.askFriends;
   return true;
 }
 
@@ -404,7 +411,7 @@ bool AutoPlayer::PowerUpsFirst(Level& level) {
 
   Persistency& store = scene_.Service<Persistency>();
   const Configuration& economy = *Configuration::Instance();
-  auto use = [&](bool& due, PowerUp::PowerType type, bool used, std::int32_t cost) {
+  auto use = [&](bool& due, PowerUp::PowerType type, bool used, std::int32_t cost, int& count) {
     if (!due) return false;
     due = false;
     PowerUp* button = board->PowerUpButton(type);
@@ -415,10 +422,15 @@ bool AutoPlayer::PowerUpsFirst(Level& level) {
     steps_.push_back({Step::Kind::Release, at});
     for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, at});
     powerUpAt_ = now;
+    ++tally_.powerUps;
+    ++count;
+    if (used) tally_.coinsPaid += cost;
     return true;
   };
-  if (use(hintDue_, PowerUp::PowerType::Hint, store.HintPowerupUsed(), economy.HintCost())) return true;
-  if (use(megaDue_, PowerUp::PowerType::Mega, store.MegaPowerupUsed(), economy.MegaHintCost())) return true;
+  // The mega first: on its levels it gets the coins before the hint takes them.
+  if (use(megaDue_, PowerUp::PowerType::Mega, store.MegaPowerupUsed(), economy.MegaHintCost(), tally_.megas))
+    return true;
+  if (use(hintDue_, PowerUp::PowerType::Hint, store.HintPowerupUsed(), economy.HintCost(), tally_.hints)) return true;
   return hintDue_ || megaDue_;
 }
 

@@ -67,13 +67,16 @@ class AutoPlayer : public eng::SceneService {
   struct Tally {
     int grid = 0, extra = 0, wrong = 0;  // words dragged in a level, by what the level makes of them
     int powerUps = 0;
+    int shuffles = 0, askFriends = 0, hints = 0, megas = 0;  // of the power-ups, each kind
+    int coinsPaid = 0;                       // their prices, where the free first use was gone
     long frames = 0;      // frames since Play
     double seconds = 0;   // game time since Play
     int firstLevel = -1;  // the first level played (zero-based); -1: none
   };
   const Tally& GetTally() const { return tally_; }
   // "3 levels cleared (1 to 3); words typed: 25 (grid 19, extra 3, wrong 3); power-ups used: 0;
-  // 2100 frames, 35.0 s of game time"
+  // 2100 frames, 35.0 s of game time"; power-ups, when used: "power-ups used: 4 (shuffle 1, ask a
+  // friend 1, hint 1, mega 1; 120 coins paid)"
   std::string Summary() const;
 
   // The tiles of the wheel that spell word, one tile per letter, none twice; empty when impossible.
@@ -115,9 +118,9 @@ class AutoPlayer : public eng::SceneService {
   // At home, while the daily bonus is due: opens it with the bonus button and collects it (or closes
   // a bonus popup that has nothing to collect). False when there is nothing to do about the bonus.
   bool CollectBonus();
-  // Before the words, once per level: the hint where it is unlocked and can be paid for (its button;
-  // the confirmation's OK is the message box's), and on every tenth level the mega likewise (its
-  // button; then AnswerPicker). Waits for their popups and reveals to end. False when there is
+  // Before the words, once per level: on every tenth level the mega where it is unlocked and can be
+  // paid for (its button; then AnswerPicker), and the hint likewise (its button; the confirmation's
+  // OK is the message box's). Waits for their popups and reveals to end. False when there is
   // nothing (more) to do.
   bool PowerUpsFirst(Level& level);
   // In an open letter picker: taps a tile, then OK; close when it offers no letter. False when no

@@ -94,19 +94,19 @@ QV_TEMPLATE("MegaLetterPickerPopup", [](eng::Object& root) {
   BuildPicker(root, {.panel = {9.0f, 10.6f},
                      .panelY = 0.2f,
                      .bandHeight = 1.7f,
-                     .labelY = 2.55f,
+                     .labelY = 2.45f,
                      .labelBox = {7.6f, 2.0f},
                      .labelSize = 3.8f,
                      .okY = -3.6f,
                      .tile = "MegaLetterPickerTile"});
 });
-// Wider and shorter: the explanation takes two lines.
+// Wider and shorter: the explanation takes fewer lines.
 QV_TEMPLATE("MegaLetterPickerPopupSquare", [](eng::Object& root) {
-  BuildPicker(root, {.panel = {9.6f, 9.2f},
-                     .panelY = 0.1f,
+  BuildPicker(root, {.panel = {9.6f, 9.8f},
+                     .panelY = 0.4f,
                      .bandHeight = 1.7f,
-                     .labelY = 2.15f,
-                     .labelBox = {8.2f, 1.5f},
+                     .labelY = 2.3f,
+                     .labelBox = {8.2f, 1.8f},
                      .labelSize = 3.6f,
                      .okY = -3.4f,
                      .tile = "MegaLetterPickerTileSquare"});

@@ -96,8 +96,9 @@ TEST(AutoplayRunTest, FromLevelStartsThereOnAFreshOrAnExistingSave) {
     bool powerUps;  // unlocked at these levels, so the player uses some
   };
   const Case cases[] = {
-      // Each collects the daily bonus (100) first: it is due on a fresh save and on this one.
-      {"fresh, the last two levels", false, "--from-level 2923 --autoplay 2", "2924", "630", true},
+      // Each collects the daily bonus (100) first: it is due on a fresh save and on this one. 15 for
+      // each level; a hint on each level, the first free, the second for 120.
+      {"fresh, the last two levels", false, "--from-level 2923 --autoplay 2", "2924", "510", true},
       {"existing, backwards", true, "--from-level 7 --autoplay 1", "7", "892", false},
       {"existing, its own level", true, "--from-level 41 --autoplay 1", "41", "892", true},
   };

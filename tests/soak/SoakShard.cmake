@@ -65,12 +65,17 @@ if(NOT rc EQUAL 0)
   fail("the save cannot be read: ${err}" after)
 endif()
 
+# What the autoplay paid for hints and megas, as its summary line says.
+set(paid 0)
+if(out MATCHES "power-ups used: [0-9]+ \\([^)]*; ([0-9]+) coins paid\\)")
+  set(paid "${CMAKE_MATCH_1}")
+endif()
 math(EXPR want_level "${FROM} - 1 + ${COUNT}")
 # Each extra-words bonus the player collected pays once.
 file(STRINGS "${log}" collected REGEX "Autoplay: collecting the extra-words bonus" ENCODING UTF-8)
 list(LENGTH collected collected)
 # The daily bonus is due on a fresh save, and collected before the first level.
-math(EXPR want_coins "${INITIAL} + ${BONUS} + ${REWARD} * ${COUNT} + ${XTRA_BONUS} * ${collected}")
+math(EXPR want_coins "${INITIAL} + ${BONUS} + ${REWARD} * ${COUNT} + ${XTRA_BONUS} * ${collected} - ${paid}")
 string(JSON level GET "${save}" _currentLevel)
 string(JSON coins GET "${save}" _coins)
 string(JSON pending TYPE "${save}" _pendingWordLocation)
