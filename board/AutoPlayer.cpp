@@ -316,7 +316,6 @@ bool AutoPlayer::ShuffleFirst(Level& level) {
   ++tally_.powerUps;
   ++tally_.shuffles;
   shuffleDue_ = false;
-  ++tally_.powerUps;
   return true;
 }
 

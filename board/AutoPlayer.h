@@ -68,7 +68,7 @@ class AutoPlayer : public eng::SceneService {
     int grid = 0, extra = 0, wrong = 0;  // words dragged in a level, by what the level makes of them
     int powerUps = 0;
     int shuffles = 0, askFriends = 0, hints = 0, megas = 0;  // of the power-ups, each kind
-    int coinsPaid = 0;                       // their prices, where the free first use was gone
+    int coinsPaid = 0;                                       // their prices, where the free first use was gone
     long frames = 0;      // frames since Play
     double seconds = 0;   // game time since Play
     int firstLevel = -1;  // the first level played (zero-based); -1: none

@@ -18,7 +18,8 @@
 #include "state/Configuration.h"
 #include "state/Persistency.h"
 
-std::vector<std::string> MegaLetterPicker::LettersToOffer(const LevelInfo& level, const std::optional<TextGrid>& boardDump,
+std::vector<std::string> MegaLetterPicker::LettersToOffer(const LevelInfo& level,
+                                                          const std::optional<TextGrid>& boardDump,
                                                           const std::vector<std::string>& megaLetters) {
   // One letter per cell; a cell two words share keeps the first word's letter.
   std::map<std::pair<int, int>, bool> seen;
@@ -83,7 +84,8 @@ void MegaLetterPicker::SetLetters(const LevelInfo& lvlInfo) {
       x = layout.first.x;
       y = layout.first.y;
     }
-    letter->RegisterCallBack([this](BoardLetter& t, std::string_view status, bool locked) { OnLetterCallBack(t, status, locked); });
+    letter->RegisterCallBack(
+        [this](BoardLetter& t, std::string_view status, bool locked) { OnLetterCallBack(t, status, locked); });
     letter->SetHasTweens(false);
     letter->SetSelectionMode(true);
     letter->SetLetter(keyed[i].second);

@@ -4,7 +4,6 @@
 // sprites, all on the popup layer above the shared shadow. Positions are in the picker's own units
 // (it is scaled by the reference scale); the tiles' rows are placed by the picker around its centre,
 // between the explanation above and the OK button below.
-#include "services/Button.h"
 #include "board/MegaLetterPicker.h"
 #include "content/Build.h"
 #include "content/Palette.h"
@@ -13,6 +12,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Templates.h"
 #include "engine/TextRenderer.h"
+#include "services/Button.h"
 
 namespace {
 
@@ -26,14 +26,14 @@ constexpr int kButtonTextOrder = 6;
 constexpr int kTileOrder = 10;
 
 struct PickerLayout {
-  eng::Vec2 panel;      // size
-  float panelY;         // centre
-  float bandHeight;     // the title band at the panel's top
-  float labelY;         // centre of the explanation
+  eng::Vec2 panel;   // size
+  float panelY;      // centre
+  float bandHeight;  // the title band at the panel's top
+  float labelY;      // centre of the explanation
   eng::Vec2 labelBox;
   float labelSize;
   float okY;
-  const char* tile;     // the tile template
+  const char* tile;  // the tile template
 };
 
 void BuildPicker(eng::Object& root, const PickerLayout& l) {
@@ -83,12 +83,10 @@ void BuildPicker(eng::Object& root, const PickerLayout& l) {
 
 // The picker's tiles: the wheel's tile on the popup layer, hit circles that stop where the next tile
 // begins. The square layout's picker is scaled up more (its view is wider), so its tiles are smaller.
-QV_TEMPLATE("MegaLetterPickerTile", [](eng::Object& root) {
-  build::LetterTile(root, sorting::Popup, kTileOrder, 1.0f, 0.9f);
-});
-QV_TEMPLATE("MegaLetterPickerTileSquare", [](eng::Object& root) {
-  build::LetterTile(root, sorting::Popup, kTileOrder, 0.75f, 0.68f);
-});
+QV_TEMPLATE("MegaLetterPickerTile",
+            [](eng::Object& root) { build::LetterTile(root, sorting::Popup, kTileOrder, 1.0f, 0.9f); });
+QV_TEMPLATE("MegaLetterPickerTileSquare",
+            [](eng::Object& root) { build::LetterTile(root, sorting::Popup, kTileOrder, 0.75f, 0.68f); });
 
 QV_TEMPLATE("MegaLetterPickerPopup", [](eng::Object& root) {
   BuildPicker(root, {.panel = {9.0f, 10.6f},

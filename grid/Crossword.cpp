@@ -217,7 +217,8 @@ eng::Routine Crossword::MarkUpLocation(std::optional<std::vector<HintPos>> hints
   } else {
     for (const HintPos& cell : *hintsPosition) {
       ShowLetter(cell.X(), cell.Y(), cell.C(), alreadyFound);
-      if (auto it = std::find(_powerUpCellsToCome.begin(), _powerUpCellsToCome.end(), cell); it != _powerUpCellsToCome.end())
+      if (auto it = std::find(_powerUpCellsToCome.begin(), _powerUpCellsToCome.end(), cell);
+          it != _powerUpCellsToCome.end())
         _powerUpCellsToCome.erase(it);
       co_await eng::WaitForSeconds(POWERUP_CELL_STEP);
     }

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "grid/WordMarkUp.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "grid/WordMarkUp.h"
 #include "level/HintPos.h"
 #include "level/WordLocation.h"
 #include "state/GameData.h"

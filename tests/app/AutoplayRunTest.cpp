@@ -93,14 +93,19 @@ TEST(AutoplayRunTest, FromLevelStartsThereOnAFreshOrAnExistingSave) {
     bool existing;
     std::string args;
     std::string level, coins;
-    bool powerUps;  // unlocked at these levels, so the player uses some
+    bool powerUps;     // unlocked at these levels, so the player uses some
+    const char* grid;  // the hints and megas the summary counts, or nullptr
   };
   const Case cases[] = {
       // Each collects the daily bonus (100) first: it is due on a fresh save and on this one. 15 for
       // each level; a hint on each level, the first free, the second for 120.
-      {"fresh, the last two levels", false, "--from-level 2923 --autoplay 2", "2924", "510", true},
-      {"existing, backwards", true, "--from-level 7 --autoplay 1", "7", "892", false},
-      {"existing, its own level", true, "--from-level 41 --autoplay 1", "41", "892", true},
+      {"fresh, the last two levels", false, "--from-level 2923 --autoplay 2", "2924", "510", true,
+       "hint 2, mega 0; 120 coins paid"},
+      {"existing, backwards", true, "--from-level 7 --autoplay 1", "7", "892", false, nullptr},
+      {"existing, its own level", true, "--from-level 41 --autoplay 1", "41", "892", true, nullptr},
+      // A tenth level: the mega as well, both free the first time.
+      {"fresh, a tenth level", false, "--from-level 20 --autoplay 1", "20", "615", true,
+       "hint 1, mega 1; 0 coins paid"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,6 +121,9 @@ TEST(AutoplayRunTest, FromLevelStartsThereOnAFreshOrAnExistingSave) {
     const RunResult play = Quorvane("--headless " + c.args + " --data-dir " + dir + " --cache-dir " + dir);
     ASSERT_EQ(play.status, 0) << play.out;
     EXPECT_EQ(play.out.find("power-ups used: 0;") == std::string::npos, c.powerUps) << play.out;
+    if (c.grid) {
+      EXPECT_NE(play.out.find(c.grid), std::string::npos) << play.out;
+    }
     const RunResult saved = Quorvane("--print-save --data-dir " + dir);
     EXPECT_NE(saved.out.find("\"_currentLevel\": " + c.level + ","), std::string::npos) << saved.out;
     EXPECT_NE(saved.out.find("\"_coins\": " + c.coins + ","), std::string::npos) << saved.out;

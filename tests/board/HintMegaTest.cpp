@@ -3,6 +3,7 @@
 // reveal, and what the save holds, also across a restart in the middle of a reveal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/TextRenderer.h"
 #include "engine/UI.h"
 #include "grid/LetterContainer.h"
+#include "level/LevelInfo.h"
 #include "services/Notification.h"
 #include "services/StringIds.h"
 #include "state/Configuration.h"
@@ -47,9 +49,10 @@ std::string Sevens() {
 //   Γ . . .
 //   Α . . .
 std::string Megas() {
-  return LevelJson(R"([["Α","Β","Γ","Α"],["Γ",null,null,null],["Α",null,null,null]])",
-                   R"([{"dir":"x","word":"ΑΒΓΑ","start":{"x":0,"y":0}},{"dir":"y","word":"ΑΓΑ","start":{"x":0,"y":0}}])",
-                   R"(["ΑΒΓΑ","ΑΓΑ"])");
+  return LevelJson(
+      R"([["Α","Β","Γ","Α"],["Γ",null,null,null],["Α",null,null,null]])",
+      R"([{"dir":"x","word":"ΑΒΓΑ","start":{"x":0,"y":0}},{"dir":"y","word":"ΑΓΑ","start":{"x":0,"y":0}}])",
+      R"(["ΑΒΓΑ","ΑΓΑ"])");
 }
 
 constexpr int kSevens = 13;  // hint and mega unlocked, no tooltip
@@ -392,6 +395,153 @@ TEST(PowerUps, ARestartDuringAHintThatCompletesAWordKeepsTheWord) {
   EXPECT_TRUE(hints.Store().HintPowerupUsed());
   hints.Show();
   EXPECT_EQ(hints.At(0, 0), "Α");
+}
+
+}  // namespace
+
+namespace {
+
+// The letters offered come from the cells still hidden: one occurrence off for each letter shown, a
+// shared cell counted once, and the letters already chosen with mega left out.
+TEST(MegaLetterPicker, OffersEachLetterThatStillHasAHiddenCellOnce) {
+  std::string err;
+  const std::optional<LevelInfo> parsed = LevelInfo::FromJsonText(Megas(), err);
+  ASSERT_TRUE(parsed) << err;
+  const LevelInfo& level = *parsed;
+  auto board = [](std::initializer_list<Cell> shown) {
+    TextGrid b(3, std::vector<std::optional<std::string>>(4));
+    for (const Cell& c : shown) b[c.row][c.column] = c.letter;
+    return b;
+  };
+  struct Case {
+    const char* name;
+    std::optional<TextGrid> dump;
+    std::vector<std::string> mega;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"nothing shown", std::nullopt, {}, {"Α", "Β", "Γ"}},
+      {"one of three Α shown", board({{0, 0, "Α"}}), {}, {"Α", "Β", "Γ"}},
+      // The corner both words share is one cell: with three Α shown none is left.
+      {"every Α shown", board({{0, 0, "Α"}, {0, 3, "Α"}, {2, 0, "Α"}}), {}, {"Β", "Γ"}},
+      {"Β shown, Γ in one of its two cells", board({{0, 1, "Β"}, {1, 0, "Γ"}}), {}, {"Α", "Γ"}},
+      {"Γ chosen with mega", std::nullopt, {"Γ"}, {"Α", "Β"}},
+      {"everything gone", board({{0, 1, "Β"}, {0, 2, "Γ"}, {1, 0, "Γ"}}), {"Α"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> got = MegaLetterPicker::LettersToOffer(level, c.dump, c.mega);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, c.want);
+  }
+}
+
+// The tiles of 0, 1, 5 and 7 letters, in the picker's own units: one row centred, or two with the
+// second centred under the first.
+TEST(MegaLetterPicker, LaysOutOneRowOrTwoAroundItsCentre) {
+  struct Case {
+    int offered;  // of the seven letters of the level
+    // Each tile's x in tile widths b, and its row: 0 the only one, 1 the upper (h - 1.5), -1 the lower (-1.5).
+    std::vector<std::pair<float, int>> want;
+  };
+  const Case cases[] = {
+      {0, {}},
+      {1, {{0, 0}}},
+      {5, {{-1, 1}, {0, 1}, {1, 1}, {-0.5f, -1}, {0.5f, -1}}},
+      {7, {{-1.5f, 1}, {-0.5f, 1}, {0.5f, 1}, {1.5f, 1}, {-1, -1}, {0, -1}, {1, -1}}},
+  };
+  const std::vector<std::string> all = {"Α", "Β", "Γ", "Δ", "Ε", "Ζ", "Η"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.offered) + " letters");
+    PowerUpWorld world(kSevens);
+    Persistency& store = world.Store();
+    store.LevelLettersFoundWithMega().assign(all.begin() + c.offered, all.end());
+    world.Press(Type::Mega);
+    world.Run(0.5);
+    MegaLetterPicker* picker = world.Picker();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(picker->BoardLetters().size(), static_cast<std::size_t>(c.offered));
+
+    eng::Object* probe = world.Scene().Instantiate(picker->_boardLetter, {0, 0, 0});
+    const float scaleX = world.Scene().GetCamera().GetReferenceScale().ScaleX();
+    const eng::Vec2 size = probe->GetComponent<BoardLetter>()->GetSize() * scaleX;
+    world.Scene().Destroy(probe);
+    const float b = size.x, h = size.y;
+    for (std::size_t i = 0; i < c.want.size(); ++i) {
+      const eng::Vec3 at = picker->BoardLetters()[i]->GetTransform().LocalPosition();
+      const float y = c.want[i].second == 0  ? 0
+                      : c.want[i].second > 0 ? h - MegaLetterPicker::ROW_OFFSET
+                                             : -MegaLetterPicker::ROW_OFFSET;
+      EXPECT_NEAR(at.x, c.want[i].first * b, 1e-4) << "tile " << i;
+      EXPECT_NEAR(at.y, y, 1e-4) << "tile " << i;
+      EXPECT_FLOAT_EQ(picker->BoardLetters()[i]->GetTransform().LocalScale().x, scaleX);
+    }
+    // The offer is the letters left, in some order.
+    std::vector<std::string> offered = world.Offered();
+    EXPECT_EQ(offered, std::vector<std::string>(all.begin(), all.begin() + c.offered));
+
+    if (c.offered == 0) {
+      // Only the close button works; where OK would be, a tap does nothing.
+      ASSERT_FALSE(picker->OkButton()->GetObject().ActiveSelf());
+      world.Tap(picker->OkButton()->GetTransform().Position());
+      EXPECT_EQ(world.Picker(), picker);
+      world.Tap(picker->CloseButton()->GetTransform().Position());
+      EXPECT_EQ(world.Picker(), nullptr);
+      EXPECT_FALSE(store.MegaPowerupUsed());
+    }
+  }
+}
+
+TEST(MegaLetterPicker, ASecondTileMovesTheHighlightOkReportsItAndCloseReportsNothing) {
+  PowerUpWorld world(kSevens);
+  Persistency& store = world.Store();
+  world.Press(Type::Mega);
+  world.Run(0.5);
+  MegaLetterPicker* picker = world.Picker();
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->_textLabel->Text(), world.Text(StringIds::MegaHintLabelFree));
+  EXPECT_EQ(picker->_okButtonLabel->Text(), world.Text(StringIds::MegaHintLabelButton));
+  Button* ok = picker->OkButton();
+  ASSERT_FALSE(ok->GetObject().ActiveSelf()) << "hidden until a tile is pressed";
+
+  BoardLetter* first = picker->BoardLetters()[0].Get();
+  BoardLetter* second = picker->BoardLetters()[4].Get();
+  world.Tap(first->GetTransform().Position());
+  EXPECT_TRUE(first->Locked() && first->Selected());
+  EXPECT_TRUE(ok->GetObject().ActiveSelf());
+  world.Tap(second->GetTransform().Position());
+  for (const auto& t : picker->BoardLetters()) EXPECT_EQ(t->Locked() && t->Selected(), t.Get() == second) << t->Value();
+  EXPECT_EQ(picker->LetterPicked(), second->Value());
+
+  // Close: nothing reported, nothing paid, the flag untouched.
+  world.Tap(picker->CloseButton()->GetTransform().Position());
+  world.Run(1);
+  EXPECT_EQ(world.Picker(), nullptr);
+  EXPECT_FALSE(store.MegaPowerupUsed());
+  EXPECT_TRUE(store.LevelLettersFoundWithMega().empty());
+  EXPECT_EQ(world.ShownCells(), 0);
+
+  // Again, and OK on the second choice: that letter is the one applied.
+  world.Press(Type::Mega);
+  world.Run(0.5);
+  picker = world.Picker();
+  ASSERT_NE(picker, nullptr);
+  BoardLetter* a = picker->BoardLetters()[1].Get();
+  BoardLetter* c = picker->BoardLetters()[2].Get();
+  world.Tap(a->GetTransform().Position());
+  world.Tap(c->GetTransform().Position());
+  const std::string want = c->Value();
+  world.Tap(picker->OkButton()->GetTransform().Position());
+  EXPECT_EQ(store.LevelLettersFoundWithMega(), std::vector<std::string>{want});
+  EXPECT_TRUE(store.MegaPowerupUsed());
+  world.Run(4);
+
+  // Once the free use is gone the explanation names the price.
+  world.Press(Type::Mega);
+  world.Run(0.5);
+  ASSERT_NE(world.Picker(), nullptr);
+  EXPECT_EQ(world.Picker()->_textLabel->Text(),
+            world.Text(StringIds::MegaHintLabel, {Configuration::Instance()->MegaHintCost()}));
 }
 
 }  // namespace
