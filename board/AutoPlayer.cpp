@@ -132,8 +132,16 @@ void AutoPlayer::FrameStart() {
 std::string AutoPlayer::Summary() const {
   const Tally& t = tally_;
   std::string s = std::to_string(cleared_) + (cleared_ == 1 ? " level" : " levels") + " cleared";
-  if (t.firstLevel >= 0 && cleared_ > 0)
-    s += " (" + std::to_string(t.firstLevel + 1) + " to " + std::to_string(t.firstLevel + cleared_) + ")";
+  if (t.firstLevel >= 0 && cleared_ > 0) {
+    const int afterLast = Persistency::MAX_LEVEL - t.firstLevel;  // levels up to the last one
+    if (t.lastLevel == t.firstLevel + cleared_ - 1 || cleared_ <= afterLast) {
+      s += " (" + std::to_string(t.firstLevel + 1) + " to " + std::to_string(t.firstLevel + cleared_) + ")";
+    } else {
+      // Past the last level the game-over screen led back to an earlier one.
+      s += " (" + std::to_string(t.firstLevel + 1) + " to " + std::to_string(Persistency::MAX_LEVEL) + ", then " +
+           std::to_string(t.lastLevel + 2 - (cleared_ - afterLast)) + " to " + std::to_string(t.lastLevel + 1) + ")";
+    }
+  }
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", t.seconds);
   s += "; words typed: " + std::to_string(t.grid + t.extra + t.wrong) + " (grid " + std::to_string(t.grid) +
@@ -502,6 +510,7 @@ void AutoPlayer::Think() {
     case Phase::WaitClear:
       if (current != levelIndex_) {
         ++cleared_;
+        tally_.lastLevel = levelIndex_;
         eng::log::Info("Autoplay: " + LevelName(levelIndex_) + " cleared");
         words_.clear();
         Enter(cleared_ >= target_ ? Phase::Settling : Phase::WaitNextLevel);

@@ -72,6 +72,7 @@ class AutoPlayer : public eng::SceneService {
     long frames = 0;      // frames since Play
     double seconds = 0;   // game time since Play
     int firstLevel = -1;  // the first level played (zero-based); -1: none
+    int lastLevel = -1;   // the last level cleared (zero-based); -1: none
   };
   const Tally& GetTally() const { return tally_; }
   // "3 levels cleared (1 to 3); words typed: 25 (grid 19, extra 3, wrong 3); power-ups used: 0;

@@ -141,7 +141,8 @@ TEST(AutoplayRunTest, PastTheLastLevelThroughTheGameOverScreenToLevelTwenty) {
   const RunResult play = Quorvane("--headless --autoplay 2 --data-dir " + dir + " --cache-dir " + dir);
   ASSERT_EQ(play.status, 0) << play.out;
   for (const char* line : {"Autoplay: playing level 2924", "Autoplay: level 2924 cleared", "Play from start!",
-                           "Autoplay: playing level 20", "Autoplay: level 20 cleared", "Autoplay: 2 levels cleared"})
+                           "Autoplay: playing level 20", "Autoplay: level 20 cleared",
+                           "autoplay: 2 levels cleared (2924 to 2924, then 20 to 20);"})
     EXPECT_NE(play.out.find(line), std::string::npos) << line << "\n" << play.out;
   EXPECT_LT(play.out.find("Play from start!"), play.out.find("Autoplay: playing level 20"));
 
