@@ -25,10 +25,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A bus daemon of the test's own, listening in a folder of its own.
+// A bus daemon of the test's own, listening in a folder of its own (a short one: a socket's path
+// has room for about 100 bytes).
 class PrivateBus {
  public:
-  explicit PrivateBus(const fs::path& dir) {
+  PrivateBus() {
+    char tmpl[] = "/tmp/qv_bus.XXXXXX";
+    if (!::mkdtemp(tmpl)) return;
+    dir_ = tmpl;
+    const fs::path dir = dir_;
     int out[2];
     if (::pipe(out) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -48,7 +53,11 @@ class PrivateBus {
     while (pid_ && ::read(out[0], &c, 1) == 1 && c != '\n') address_ += c;
     ::close(out[0]);
   }
-  ~PrivateBus() { Stop(); }
+  ~PrivateBus() {
+    Stop();
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
   void Stop() {
     if (!pid_) return;
     ::kill(pid_, SIGTERM);
@@ -58,6 +67,7 @@ class PrivateBus {
   const std::string& Address() const { return address_; }
 
  private:
+  fs::path dir_;
   pid_t pid_ = 0;
   std::string address_;
 };
@@ -182,7 +192,7 @@ class BusEnvironment {
 class PushSessionBusTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    bus = std::make_unique<PrivateBus>(save.Dir());
+    bus = std::make_unique<PrivateBus>();
     if (bus->Address().empty()) GTEST_SKIP() << "no dbus-daemon to start a private bus with";
   }
   testsupport::TempSave save;
