@@ -131,5 +131,7 @@ std::string HelpText() {
     else left += "  ";
     s << left << d.help << '\n';
   }
+  s << "\nWord meanings: the FreeDict Greek-English dictionary (FreeDict / WikDict, data from Wiktionary),\n"
+       "CC BY-SA 3.0 (resources/Meanings/en.txt).\n";
   return s.str();
 }

@@ -1,11 +1,13 @@
 // The shipped level files, checked by the validator: every fault is listed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "Cipher.h"
 #include "level/LevelFile.h"
+#include "level/Meanings.h"
 #include "LevelCheck.h"
 #include "Rules.h"
 #include "Settings.h"
@@ -106,6 +108,31 @@ TEST_F(ShippedLevels, TheGameReadsEveryLevelAsTheValidatorDoes) {
             EXPECT_EQ(game.Problem(), "") << "level " << number;
         }
     }
+}
+
+TEST_F(ShippedLevels, MeaningsFileHoldsEveryWordAndTheEarlyGridWordsHaveAMeaning) {
+    // A regeneration that left the meanings behind shows here: each word of each level needs a line.
+    std::ifstream in(std::filesystem::path(QV_LEVELGEN_RESOURCES) / "Meanings" / "en.txt", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string error;
+    const std::optional<Meanings> meanings = Meanings::Parse(text, error);
+    ASSERT_TRUE(meanings) << error;
+    std::string absent, bare;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (!levels[i]) continue;
+        for (const std::string& w : levels[i]->allWords)
+            if (!meanings->Find(FromIndices(w))) absent += " " + FromIndices(w);
+        if (i >= 500) continue;
+        for (const PlacedWord& p : levels[i]->words) {
+            const auto* senses = meanings->Find(FromIndices(p.word));
+            const bool glossed = senses && std::any_of(senses->begin(), senses->end(),
+                                                        [](const WordSense& s) { return !s.glosses.empty(); });
+            if (!glossed) bare += " " + FromIndices(p.word) + " (level " + std::to_string(i) + ")";
+        }
+    }
+    EXPECT_TRUE(absent.empty()) << "words with no line:" << absent;
+    EXPECT_TRUE(bare.empty()) << "grid words of levels 0-499 with no meaning:" << bare;
 }
 
 }  // namespace

@@ -209,4 +209,55 @@ bool ReadFreeDict(const std::string& folder, Sources& out, std::string& error, i
     return true;
 }
 
+bool ReadSpellings(const std::string& dicPath, const std::set<std::string>& wanted, Spellings& out,
+                   std::string& error) {
+    std::ifstream in(dicPath, std::ios::binary);
+    if (!in) {
+        error = dicPath + ": cannot open";
+        return false;
+    }
+    std::string line;
+    std::getline(in, line);  // entry count
+    while (std::getline(in, line)) {
+        auto slash = line.find('/');
+        if (slash != std::string::npos) line.erase(slash);
+        line = Trim(line);
+        if (line.empty()) continue;
+        icu::UnicodeString w(line.data(), static_cast<int32_t>(line.size()), "ISO-8859-7");
+        if (StartsUpper(w)) continue;
+        std::string n = NormaliseUs(w);
+        if (n.empty() || !wanted.count(n)) continue;
+        std::string spelled;
+        w.toUTF8String(spelled);
+        auto& list = out[n];
+        if (std::find(list.begin(), list.end(), spelled) == list.end()) list.push_back(std::move(spelled));
+    }
+    for (auto& [word, list] : out) std::sort(list.begin(), list.end());
+    return true;
+}
+
+bool ReadDictionary(const std::string& path, Dictionary& out, std::string& error) {
+    std::string body;
+    if (!ReadGzip(path + ".dict.dz", body)) {
+        error = path + ".dict.dz: cannot read";
+        return false;
+    }
+    std::ifstream in(path + ".index", std::ios::binary);
+    if (!in) {
+        error = path + ".index: cannot open";
+        return false;
+    }
+    std::stringstream index;
+    index << in.rdbuf();
+    auto normalise = [](std::string_view utf8) {
+        return NormaliseUs(
+            icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size()))));
+    };
+    if (!ParseDictd(index.str(), body, normalise, out, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace levelgen

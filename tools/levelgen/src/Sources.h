@@ -1,9 +1,12 @@
 #pragma once
 // Reading the word sources (generator only: needs ICU, zlib and the
 // packages of tools/levelgen/setup).
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "Meanings.h"
 
 namespace levelgen {
 
@@ -23,5 +26,10 @@ bool ReadHunspell(const std::string& dicPath, Sources& out, std::string& error);
 bool ReadWebWords(const std::string& listPath, Sources& out, std::string& error);
 // Every freedict-ell-*.index (with its .dict.dz) in the folder.
 bool ReadFreeDict(const std::string& folder, Sources& out, std::string& error, int& dictionaries);
+
+// The accented spellings of the wanted forms (hunspell's lower-case entries).
+bool ReadSpellings(const std::string& dicPath, const std::set<std::string>& wanted, Spellings& out, std::string& error);
+// One dictd dictionary (FILE.index and FILE.dict.dz) with its glosses.
+bool ReadDictionary(const std::string& path, Dictionary& out, std::string& error);
 
 }  // namespace levelgen

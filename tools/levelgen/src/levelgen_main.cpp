@@ -7,13 +7,16 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 
 #include "Cipher.h"
 #include "Generate.h"
 #include "LevelCheck.h"
+#include "Meanings.h"
 #include "Rules.h"
 #include "Settings.h"
+#include "Sources.h"
 #include "ToolArgs.h"
 
 using namespace levelgen;
@@ -22,7 +25,8 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: qv_levelgen --hunspell el_GR.dic --web words.txt --freedict DIR --lists DIR\n"
-                 "                   --lexicon FILE --out DIR --settings settings.json [--seed N] [--plain]\n";
+                 "                   --lexicon FILE --out DIR --settings settings.json [--seed N] [--plain]\n"
+                 "                   [--meanings FILE]\n";
     return 2;
 }
 
@@ -107,6 +111,70 @@ int main(int argc, char** argv) {
     }
     const auto t3 = std::chrono::steady_clock::now();
 
+    // The meanings of every word of these levels, and how many of them have one.
+    std::vector<std::string> coverage;
+    if (opt.count("--meanings")) {
+        std::set<std::string> words;
+        for (const Level& l : levels) words.insert(l.allWords.begin(), l.allWords.end());
+        Spellings spellings;
+        Dictionary dictionary;
+        HandGlosses hand;
+        std::ifstream handFile(lists / "glosses.txt", std::ios::binary);
+        if (!handFile || !ReadHandGlosses(handFile, hand, error)) {
+            std::cerr << "qv_levelgen: " << (lists / "glosses.txt").string() << ": "
+                      << (handFile ? error : "cannot open") << "\n";
+            return 1;
+        }
+        if (!ReadSpellings(opt["--hunspell"], words, spellings, error) ||
+            !ReadDictionary((std::filesystem::path(opt["--freedict"]) / "freedict-ell-eng").string(), dictionary,
+                            error)) {
+            std::cerr << "qv_levelgen: " << error << "\n";
+            return 1;
+        }
+        const MeaningsSources sources{&dictionary, &spellings, &hand};
+        {
+            std::ofstream out(opt["--meanings"], std::ios::binary);
+            out << MeaningsText(words, sources);
+            if (!out) {
+                std::cerr << "qv_levelgen: cannot write " << opt["--meanings"] << "\n";
+                return 1;
+            }
+        }
+        std::map<std::string, bool> known;
+        for (const std::string& w : words) known[w] = HasGloss(FindSenses(w, sources));
+        const int bands[][2] = {
+            {0, 99}, {100, 499}, {500, 999}, {1000, 1499}, {1500, 1999}, {2000, 2499}, {2500, kLevelCount - 1}};
+        int gridAll = 0, gridAllKnown = 0, extraAll = 0, extraAllKnown = 0;
+        for (const auto& b : bands) {
+            int grid = 0, gridKnown = 0, extra = 0, extraKnown = 0;
+            for (int i = b[0]; i <= b[1]; ++i) {
+                std::set<std::string> gridWords;
+                for (const PlacedWord& p : levels[i].words) gridWords.insert(p.word);
+                for (const std::string& w : levels[i].allWords) {
+                    const bool inGrid = gridWords.count(w) != 0;
+                    (inGrid ? grid : extra) += 1;
+                    (inGrid ? gridKnown : extraKnown) += known[w] ? 1 : 0;
+                }
+            }
+            gridAll += grid, gridAllKnown += gridKnown, extraAll += extra, extraAllKnown += extraKnown;
+            char line[160];
+            std::snprintf(line, sizeof line, "  %4d-%4d  grid words %5d/%5d (%5.1f%%)  extra words %5d/%5d (%5.1f%%)",
+                          b[0], b[1], gridKnown, grid, 100.0 * gridKnown / std::max(grid, 1), extraKnown, extra,
+                          100.0 * extraKnown / std::max(extra, 1));
+            coverage.push_back(line);
+        }
+        std::size_t distinct = 0;
+        for (const auto& [w, k] : known) distinct += k ? 1 : 0;
+        char line[200];
+        std::snprintf(
+            line, sizeof line,
+            "  all        grid words %5d/%5d (%5.1f%%)  extra words %5d/%5d (%5.1f%%)  distinct words %zu/%zu",
+            gridAllKnown, gridAll, 100.0 * gridAllKnown / std::max(gridAll, 1), extraAllKnown, extraAll,
+            100.0 * extraAllKnown / std::max(extraAll, 1), distinct, known.size());
+        coverage.push_back(line);
+    }
+    const auto t4 = std::chrono::steady_clock::now();
+
     auto ms = [](auto a, auto b) { return std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count(); };
     std::size_t core = 0, common = 0, rare = 0;
     for (const auto& e : lex.Entries()) {
@@ -135,7 +203,10 @@ int main(int argc, char** argv) {
         std::printf("  %4d-%4d  letters %.2f (%d-%d)  words %.2f (%d-%d)  grid max %dx%d\n", h, std::min(h + 99, kLevelCount - 1),
                     lsum / cnt, lmin, lmax, wsum / cnt, wmin, wmax, cmax, rmax);
     }
-    std::printf("time: sources + lexicon %lld ms, levels %lld ms, files %lld ms\n", static_cast<long long>(ms(t0, t1)),
-                static_cast<long long>(ms(t1, t2)), static_cast<long long>(ms(t2, t3)));
+    if (!coverage.empty()) std::printf("meanings (words with a gloss, per band of levels):\n");
+    for (const auto& c : coverage) std::printf("%s\n", c.c_str());
+    std::printf("time: sources + lexicon %lld ms, levels %lld ms, files %lld ms, meanings %lld ms\n",
+                static_cast<long long>(ms(t0, t1)), static_cast<long long>(ms(t1, t2)),
+                static_cast<long long>(ms(t2, t3)), static_cast<long long>(ms(t3, t4)));
     return 0;
 }

@@ -1,0 +1,90 @@
+#include "services/WordMeanings.h"
+
+#include <exception>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace {
+
+const std::string kName(WordMeanings::RESOURCE);
+
+}  // namespace
+
+WordMeanings::WordMeanings(eng::Scene& scene) : _scene(scene) {}
+
+WordMeanings::~WordMeanings() {
+  if (_load.valid()) _load.wait();
+}
+
+void WordMeanings::Load() {
+  if (_state != State::Idle) return;
+  _state = State::Loading;
+  _started = std::chrono::steady_clock::now();
+  const std::filesystem::path file = _scene.GetResources().Resolve(RESOURCE);
+  if (file.empty()) {
+    Finish({std::nullopt, "could not be loaded: no such resource"});
+    return;
+  }
+  try {
+    // The file is about 0.6 MB: read and parsed on a worker, so no frame waits for it.
+    _load = std::async(std::launch::async, [file]() -> Result {
+      std::ifstream in(file, std::ios::binary);
+      if (!in) return {std::nullopt, "could not be loaded: cannot open " + file.string()};
+      std::ostringstream ss;
+      ss << in.rdbuf();
+      if (in.bad()) return {std::nullopt, "could not be loaded: read failed"};
+      Result r;
+      r.meanings = Meanings::Parse(ss.str(), r.error);
+      if (!r.meanings) r.error = "is damaged: " + r.error;
+      return r;
+    });
+  } catch (const std::exception& e) {
+    Finish({std::nullopt, std::string("could not be loaded: ") + e.what()});
+  }
+}
+
+void WordMeanings::Finish(Result result) {
+  _announce = true;
+  if (!result.meanings) {
+    eng::log::Error("Meanings file " + kName + " " + result.error + "; word meanings are not shown");
+    _state = State::Unavailable;
+    return;
+  }
+  _meanings = std::move(result.meanings);
+  _state = State::Ready;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - _started).count();
+  eng::log::Info("Meanings loaded: " + std::to_string(_meanings->WordCount()) + " words in " + std::to_string(ms) +
+                 " ms");
+}
+
+void WordMeanings::Update() {
+  // Headless runs wait for the worker, so every run takes the meanings up on the same frame.
+  if (_state == State::Loading && _load.valid() &&
+      (_scene.Headless() || _load.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+    Result r;
+    try {
+      r = _load.get();
+    } catch (const std::exception& e) {
+      r = {std::nullopt, std::string("could not be loaded: ") + e.what()};
+    }
+    Finish(std::move(r));
+  }
+  if (_announce) {
+    _announce = false;
+    OnLoaded.Invoke();
+  }
+}
+
+const std::vector<WordSense>* WordMeanings::Find(std::string_view word) const {
+  return _meanings ? _meanings->Find(word) : nullptr;
+}
+
+std::string WordMeanings::FirstGloss(std::string_view word) const {
+  if (const auto* senses = Find(word))
+    for (const WordSense& s : *senses)
+      if (!s.glosses.empty()) return s.glosses.front();
+  return {};
+}

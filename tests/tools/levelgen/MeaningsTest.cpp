@@ -1,0 +1,187 @@
+// The meanings the level tools make: a small dictd fixture through the parser, the gloss choice,
+// the inflection rules, the hand-kept list, and the file the game reads back.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Greek.h"
+#include "Meanings.h"
+#include "engine/Utf8.h"
+#include "level/Meanings.h"
+
+using namespace levelgen;
+
+namespace {
+
+std::string W(const char* utf8) { return *ToIndices(utf8); }
+
+// Enough of the real normaliser for the fixture: accents dropped, capitals, final sigma.
+std::string Fold(std::string_view utf8) {
+  std::string upper;
+  for (char32_t cp : utf8::Decode(utf8)) {
+    switch (cp) {
+      case U'ά': cp = U'α'; break;
+      case U'έ': cp = U'ε'; break;
+      case U'ή': cp = U'η'; break;
+      case U'ί': cp = U'ι'; break;
+      case U'ό': cp = U'ο'; break;
+      case U'ύ': cp = U'υ'; break;
+      case U'ώ': cp = U'ω'; break;
+      case U'ς': cp = U'σ'; break;
+      default: break;
+    }
+    if (cp >= U'α' && cp <= U'ω') cp -= 0x20;
+    utf8::Append(upper, cp);
+  }
+  return ToIndices(upper).value_or("");
+}
+
+// A dictd body and its index (offsets and lengths in dictd's base 64).
+struct Fixture {
+  std::string index, body;
+  void Entry(const std::string& head, const std::string& text) {
+    static const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    auto b64 = [](std::size_t v) {
+      std::string s;
+      do {
+        s.insert(s.begin(), digits[v % 64]);
+        v /= 64;
+      } while (v);
+      return s;
+    };
+    index += head + "\t" + b64(body.size()) + "\t" + b64(text.size()) + "\n";
+    body += text;
+  }
+};
+
+Fixture SmallDictionary() {
+  Fixture f;
+  f.Entry("00databaseinfo", "a dictionary for the tests\n");
+  f.Entry("θάλασσα", "θάλασσα /ˈθa.la.sa/ <n>\nsea\n");
+  // Several senses, a Greek note among them, a translation too long to show.
+  f.Entry("σπίτι",
+          "σπίτι /ˈspi.ti/ <n>\n1. house, a building where a family lives together, home\n"
+          "σπίτι μου, σπιτάκι μου\n2. household, family\n");
+  f.Entry("νόμος", "νόμος /ˈno.mos/ <n>\nlaw, act\n");
+  f.Entry("νομός", "νομός /noˈmos/ <n>\nprefecture\n");
+  f.Entry("καλός", "καλός /kaˈlos/ <adj>\ngood, kind\n");
+  f.Entry("Αθήνα", "Αθήνα /aˈθi.na/ <pn>\nAthens\n");
+  f.Entry("πάνω", "πάνω /ˈpa.no/ <adv>\nup, above\n");
+  return f;
+}
+
+class MeaningsTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const Fixture f = SmallDictionary();
+    std::string error;
+    ASSERT_TRUE(ParseDictd(f.index, f.body, Fold, dict, error)) << error;
+    spellings[W("ΘΑΛΑΣΣΕΣ")] = {"θάλασσες"};
+    spellings[W("ΝΟΜΟΥ")] = {"νομού", "νόμου"};
+    spellings[W("ΚΑΛΗ")] = {"καλή"};
+    spellings[W("ΠΑΝΩ")] = {"πάνω"};
+    spellings[W("ΠΟΤΕ")] = {"ποτέ", "πότε"};
+  }
+  MeaningsSources Sources() const { return {&dict, &spellings, &hand}; }
+  Dictionary dict;
+  Spellings spellings;
+  HandGlosses hand;
+};
+
+TEST_F(MeaningsTool, DictionaryEntriesGiveAccentedFormAndShortGlosses) {
+  EXPECT_FALSE(dict.count(W("ΑΘΗΝΑ"))) << "proper nouns are left out";
+  struct Case {
+    const char* word;
+    std::vector<std::vector<std::string>> senses;  // accented, lemma, glosses...
+  } cases[] = {
+      {"ΘΑΛΑΣΣΑ", {{"θάλασσα", "", "sea"}}},
+      // The long translation is skipped; the second sense's first translation fills the pair.
+      {"ΣΠΙΤΙ", {{"σπίτι", "", "house", "home"}}},
+      // A form goes to its headword; the spelling nearest each headword goes with it.
+      {"ΘΑΛΑΣΣΕΣ", {{"θάλασσες", "θάλασσα", "sea"}}},
+      {"ΝΟΜΟΥ", {{"νόμου", "νόμος", "law", "act"}, {"νομού", "νομός", "prefecture"}}},
+      {"ΚΑΛΗ", {{"καλή", "καλός", "good", "kind"}}},
+      // A word the dictionary holds is its own headword, whatever rule might also fit it.
+      {"ΠΑΝΩ", {{"πάνω", "", "up", "above"}}},
+      // Unknown: its spellings alone, or its lower-case letters when no source spells it.
+      {"ΠΟΤΕ", {{"ποτέ", ""}, {"πότε", ""}}},
+      {"ΞΥΣΤΗΣ", {{"ξυστης", ""}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<std::string>> got;
+    for (const Sense& s : FindSenses(W(c.word), Sources())) {
+      std::vector<std::string> row{s.accented, s.lemma};
+      row.insert(row.end(), s.glosses.begin(), s.glosses.end());
+      got.push_back(row);
+    }
+    EXPECT_EQ(got, c.senses) << c.word;
+  }
+  EXPECT_TRUE(HasGloss(FindSenses(W("ΣΠΙΤΙ"), Sources())));
+  EXPECT_FALSE(HasGloss(FindSenses(W("ΠΟΤΕ"), Sources())));
+}
+
+TEST_F(MeaningsTool, HandListReplacesTheDictionary) {
+  std::istringstream in(
+      "# comment\n"
+      "ΠΟΤΕ πότε: when   # the question\n"
+      "ΠΟΤΕ ποτέ: never; ever\n"
+      "ΕΙΠΑ είπα (λέω): I said\n");
+  std::string error;
+  ASSERT_TRUE(ReadHandGlosses(in, hand, error)) << error;
+  const auto pote = FindSenses(W("ΠΟΤΕ"), Sources());
+  ASSERT_EQ(pote.size(), 2u);
+  EXPECT_EQ(pote[0].accented, "πότε");
+  EXPECT_EQ(pote[0].glosses, std::vector<std::string>{"when"});
+  EXPECT_EQ(pote[1].glosses, (std::vector<std::string>{"never", "ever"}));
+  const auto eipa = FindSenses(W("ΕΙΠΑ"), Sources());
+  ASSERT_EQ(eipa.size(), 1u);
+  EXPECT_EQ(eipa[0].lemma, "λέω");
+}
+
+TEST(MeaningsToolInput, DamagedInputIsReportedWithItsLine) {
+  const char* badHand[] = {
+      "ΠΟΤΕ πότε when\n",          // no colon
+      "Pote πότε: when\n",         // not Greek capitals
+      "ΠΟΤΕ : when\n",             // no accented form
+      "ΠΟΤΕ πότε:\n",              // no gloss
+      "ΠΟΤΕ πότε: a; b; c\n",      // more than two
+      "ΕΙΠΑ είπα (λέω: I said\n",  // unclosed headword
+  };
+  for (const char* text : badHand) {
+    std::istringstream in(std::string("# fine\n") + text);
+    HandGlosses hand;
+    std::string error;
+    EXPECT_FALSE(ReadHandGlosses(in, hand, error)) << text;
+    EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+  }
+  Fixture f = SmallDictionary();
+  Dictionary dict;
+  std::string error;
+  EXPECT_FALSE(ParseDictd(f.index + "σπίτια\tzzzz\tB\n", f.body, Fold, dict, error));
+  EXPECT_NE(error.find("outside the dictionary body"), std::string::npos) << error;
+  EXPECT_FALSE(ParseDictd("σπίτι\tA\n", f.body, Fold, dict, error));
+  EXPECT_FALSE(ParseDictd("", "", Fold, dict, error));
+}
+
+TEST_F(MeaningsTool, FileIsSortedCountedAndReadBackByTheGame) {
+  const std::set<std::string> words{W("ΣΠΙΤΙ"), W("ΘΑΛΑΣΣΑ"), W("ΝΟΜΟΥ"), W("ΠΟΤΕ")};
+  const std::string text = MeaningsText(words, Sources());
+  EXPECT_EQ(text, MeaningsText(words, Sources())) << "the same sources give the same bytes";
+  EXPECT_EQ(text.rfind("#QVMEANINGS 1 6\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\nΘΑΛΑΣΣΑ\tθάλασσα\t\tsea\nΝΟΜΟΥ\tνόμου\tνόμος\tlaw\tact\n"), std::string::npos) << text;
+  std::string error;
+  const std::optional<Meanings> back = Meanings::Parse(text, error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->WordCount(), 4u);
+  const auto* nomou = back->Find("ΝΟΜΟΥ");
+  ASSERT_TRUE(nomou);
+  ASSERT_EQ(nomou->size(), 2u);
+  EXPECT_EQ((*nomou)[1].accented, "νομού");
+  EXPECT_EQ((*nomou)[1].lemma, "νομός");
+  EXPECT_EQ((*nomou)[1].glosses, std::vector<std::string>{"prefecture"});
+  const auto* pote = back->Find("ΠΟΤΕ");
+  ASSERT_TRUE(pote);
+  EXPECT_TRUE((*pote)[0].glosses.empty());
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// The meanings file: every word of the shipped levels, as the wheel spells it, with its accented
+// form and one or two short English glosses, from the Greek->English FreeDict dictionary, a few
+// inflection rules that lead a form to its headword, and a hand-kept list for what the dictionary
+// lacks. The game reads the file (level/Meanings.h); both sides keep to the format written here.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace levelgen {
+
+// One dictionary entry: its headword as written, its part of speech ("n", "v", "adj"...; empty
+// when untagged) and its senses in order, each a list of English translations.
+struct DictEntry {
+    std::string headword;
+    std::string pos;
+    std::vector<std::vector<std::string>> senses;
+};
+// Entries by normalised headword (letter indices), in the dictionary's order.
+using Dictionary = std::map<std::string, std::vector<DictEntry>>;
+
+// UTF-8 headword -> letter indices, or empty when it is not a plain Greek word.
+using Normaliser = std::function<std::string(std::string_view)>;
+
+// A dictd database: its index text and its (uncompressed) body. Proper nouns (<pn>, or a
+// capitalised headword) and headwords the normaliser rejects are left out.
+bool ParseDictd(std::string_view index, std::string_view body, const Normaliser& normalise, Dictionary& out,
+                std::string& error);
+
+// The hand-kept glosses (data/glosses.txt), one sense a line:
+//   WORD accented: gloss; gloss
+//   WORD accented (headword): gloss
+// A word listed there takes only its listed senses.
+struct Sense {
+    std::string accented;
+    std::string lemma;  // the headword a form was led to; empty when the word is its own
+    std::vector<std::string> glosses;
+};
+using HandGlosses = std::map<std::string, std::vector<Sense>>;
+bool ReadHandGlosses(std::istream& in, HandGlosses& out, std::string& error);
+
+// Accented spellings of each form (hunspell, lower-case entries), sorted.
+using Spellings = std::map<std::string, std::vector<std::string>>;
+
+struct MeaningsSources {
+    const Dictionary* dictionary = nullptr;
+    const Spellings* spellings = nullptr;
+    const HandGlosses* hand = nullptr;
+};
+
+inline constexpr std::size_t kMaxGlosses = 2;
+inline constexpr std::size_t kMaxGlossLength = 32;  // bytes; longer translations are left out
+inline constexpr std::size_t kMaxSenses = 2;        // lines per word
+
+// The senses of one word (letter indices); an unknown word gets its spellings without glosses.
+std::vector<Sense> FindSenses(const std::string& word, const MeaningsSources& sources);
+
+// The whole file for these words: a header line, then "WORD\taccented\tlemma[\tgloss...]" lines
+// sorted by word.
+std::string MeaningsText(const std::set<std::string>& words, const MeaningsSources& sources);
+
+// True when a sense list gives the word at least one gloss.
+bool HasGloss(const std::vector<Sense>& senses);
+
+}  // namespace levelgen
