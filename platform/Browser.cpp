@@ -3,18 +3,53 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
+#include <thread>
+
 #include "engine/Log.h"
 
 extern char** environ;
 
 namespace platform {
 
+namespace {
+
+UrlOpener& Opener() {
+  static UrlOpener opener;
+  return opener;
+}
+
+bool StartsWithNoCase(const std::string& s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+void SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }
+
+bool IsWebAddress(const std::string& url) {
+  std::size_t rest = 0;
+  if (StartsWithNoCase(url, "https://")) rest = 8;
+  else if (StartsWithNoCase(url, "http://")) rest = 7;
+  else return false;
+  // A host must follow, and nothing a shell or a terminal could read as a break or a control.
+  if (url.size() == rest || url[rest] == '/') return false;
+  return std::none_of(url.begin(), url.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7f;
+  });
+}
+
 bool OpenUrl(const std::string& url) {
-  const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-  if (!web || url.find_first_of("\r\n\t ") != std::string::npos) {
+  if (!IsWebAddress(url)) {
     eng::log::Warning("Refused to open address: " + url);
     return false;
   }
+  if (Opener()) return Opener()(url);
   char prog[] = "xdg-open";
   std::string arg = url;
   char* argv[] = {prog, arg.data(), nullptr};
@@ -23,7 +58,10 @@ bool OpenUrl(const std::string& url) {
     eng::log::Warning("Cannot open address (xdg-open missing): " + url);
     return false;
   }
-  return true;  // the browser runs on its own; the child is reaped by init once we exit
+  // xdg-open hands the address to the browser and ends; it is waited for off the main loop so it
+  // leaves no zombie behind.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  return true;
 }
 
 }  // namespace platform
