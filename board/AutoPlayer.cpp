@@ -441,6 +441,31 @@ bool AutoPlayer::PowerUpsFirst(Level& level) {
   return hintDue_ || megaDue_;
 }
 
+bool AutoPlayer::SettingsOnce(Level& level) {
+  if (settingsDone_) return false;
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (!popups) return false;
+  for (eng::Object* p : popups->Popups())
+    if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::SETTINGS), 0) == 0) {
+      settingsOpened_ = true;
+      TapWhenSettled(ScreenPointOf(scene_, p->GetTransform().Find("MainContainer/CloseButton")));
+      return true;
+    }
+  if (settingsOpened_) {
+    settingsDone_ = true;
+    return false;
+  }
+  // Only over a calm level: no other popup, no tooltip catching the tap.
+  SelectionBoard* board = level.Board();
+  if (!popups->Popups().empty() || popups->ShadowAlpha() > 0 || (board && board->CurrentToolTip())) return false;
+  eng::Object* holder = level.levelsHolder.Get();
+  if (!holder || !holder->ActiveInHierarchy()) return false;
+  const std::size_t queued = steps_.size();
+  TapWhenSettled(scene_.GetCamera().WorldToScreenPoint(holder->GetTransform().Position()));
+  if (steps_.size() != queued) eng::log::Info("Autoplay: opening the settings");
+  return true;
+}
+
 void AutoPlayer::Think() {
   GameFlow* flow = scene_.FindService<GameFlow>();
   const int current = scene_.Service<Persistency>().CurrentLevel();
@@ -532,6 +557,7 @@ void AutoPlayer::Think() {
       if (Level* level = ShownLevel(); level && ExchangeExtraWords(*level)) return;
       if (Level* level = ShownLevel(); level && AskFriendOnce(*level)) return;
       if (Level* level = ShownLevel(); level && PowerUpsFirst(*level)) return;
+      if (Level* level = ShownLevel(); level && SettingsOnce(*level)) return;
       while (!words_.empty()) {
         const Planned next = words_.front();
         words_.pop_front();

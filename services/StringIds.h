@@ -87,6 +87,7 @@ inline constexpr std::string_view SettingsRelativeAds = "popup_Settings_relative
 inline constexpr std::string_view SettingsPolicy = "popup_Settings_policy";
 inline constexpr std::string_view SettingsGdpr = "popup_Settings_gdpr";
 inline constexpr std::string_view SettingsHome = "popup_Settings_home";
+inline constexpr std::string_view SettingsLanguage = "popup_Settings_language";
 inline constexpr std::string_view StoreTitle = "popup_Store_title";
 inline constexpr std::string_view StoreFreeCoins = "popup_Store_freeCoins";
 inline constexpr std::string_view FreeCoinsTitle = "popup_FreeCoins_title";

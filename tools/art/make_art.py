@@ -423,6 +423,14 @@ def sack_shape(ox, oy, s, gid="sg", coins=True):
     return [group(body, transform=t)], defs
 
 
+SWITCH_ICONS = {}
+
+
+def _switch_icon(name, body, defs=()):
+    SWITCH_ICONS[name] = (body, defs)
+    return body, defs
+
+
 def icons():
     sec = "Icons"
     # Gear
@@ -518,19 +526,19 @@ def icons():
             rect(14, 62, 100, 8, 0, fill="RedRim", op=0.5)],
            note="gift (bonus button)")
 
-    sprite(sec, "Icons/music.svg", 128, 128,
+    sprite(sec, "Icons/music.svg", 128, 128, *_switch_icon("music",
            [path("M46 92 V26 L106 14 V80", stroke="Icon", width=12),
             path("M46 36 L106 24", stroke="Icon", width=16),
             ellipse(34, 94, 20, 15, fill="Icon", extra='transform="rotate(-20 34 94)"'),
             ellipse(94, 82, 20, 15, fill="Icon", extra='transform="rotate(-20 94 82)"')],
-           note="music toggle")
+           ), note="music toggle")
 
-    sprite(sec, "Icons/speaker.svg", 128, 128,
+    sprite(sec, "Icons/speaker.svg", 128, 128, *_switch_icon("speaker",
            [path(rounded_poly_path([(14, 46), (38, 46), (70, 18), (70, 110), (38, 82), (14, 82)], 6), fill="Icon"),
             path("M84 48 Q94 64 84 80 M98 34 Q118 64 98 94", stroke="Icon", width=9)],
-           note="sound toggle")
+           ), note="sound toggle")
 
-    sprite(sec, "Icons/bell.svg", 128, 128,
+    sprite(sec, "Icons/bell.svg", 128, 128, *_switch_icon("bell",
            [circle(64, 14, 9, fill="CoinShade"),
             path("M64 18 C34 18 30 44 30 66 Q30 86 16 96 L112 96 Q98 86 98 66 C98 44 94 18 64 18 Z",
                  fill="url(#g)"),
@@ -538,7 +546,7 @@ def icons():
             circle(64, 112, 11, fill="CoinShade"),
             ellipse(48, 44, 7, 15, fill="Panel", op=0.7, extra='transform="rotate(20 48 44)"')],
            [lin("g", 0, 18, 0, 96, [(0, "CoinLight"), (60, "CoinGold"), (100, "CoinShade")])],
-           note="notifications toggle")
+           ), note="notifications toggle")
 
     sprite(sec, "Icons/lock.svg", 128, 128,
            [path("M38 62 V42 A26 26 0 0 1 90 42 V62", stroke="RoundRim", width=14),
@@ -576,6 +584,12 @@ def icons():
     sprite(sec, "Icons/off.svg", 128, 128,
            [path("M22 22 L106 106", stroke="Panel", width=22), path("M22 22 L106 106", stroke="RedFace", width=12)],
            note="lay over music/speaker/bell when switched off")
+    # The switched-off pictures of the settings switches: the icon under the strike, greyed a little.
+    strike = [path("M22 22 L106 106", stroke="Panel", width=22), path("M22 22 L106 106", stroke="RedFace", width=12)]
+    for name, (body, defs) in SWITCH_ICONS.items():
+        sprite(sec, "Icons/%s_off.svg" % name, 128, 128,
+               ['<g opacity="0.55">%s</g>' % "".join(body)] + strike, defs,
+               note="%s switch, off (settings)" % name)
 
 
 # --- top bar --------------------------------------------------------------------------

@@ -1,0 +1,203 @@
+#include "services/Settings.h"
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+#include "platform/Browser.h"
+#include "platform/DeploymentSettings.h"
+#include "services/GameFlow.h"
+#include "services/PopUpManager.h"
+#include "services/SoundManager.h"
+#include "state/Persistency.h"
+
+namespace {
+
+eng::UIButton* ButtonAt(eng::Transform& root, const char* path) {
+  eng::Transform* t = eng::SearchTransform(&root, path);
+  return t ? t->GetObject().GetComponent<eng::UIButton>() : nullptr;
+}
+
+eng::Image* ImageOf(eng::UIButton* b) { return b ? b->GetObject().GetComponent<eng::Image>() : nullptr; }
+
+eng::SpriteRef SpriteOf(eng::UIButton* b) {
+  eng::Image* image = ImageOf(b);
+  return image ? image->GetSprite() : nullptr;
+}
+
+// The push and advert layers the switches drive; each is a logged no-op until its layer is in.
+void RegisterForPushNotifications() { eng::log::Info("Push notifications: register (no push service yet)"); }
+void UnregisterForPushNotifications() { eng::log::Info("Push notifications: unregister (no push service yet)"); }
+void CancelAllLocalNotifications() { eng::log::Info("Push notifications: cancel all (no push service yet)"); }
+void ShowGDPR() { eng::log::Info("ShowGDPR: no consent service yet"); }
+
+void Wire(eng::UIButton* b, eng::Connection& conn, std::function<void()> handler) {
+  if (b) conn = b->OnClick().Add(std::move(handler));
+}
+
+}  // namespace
+
+std::string Settings::PrivacyPolicyUrl() {
+  return DeploymentSettings::Shared().String(PRIVACY_POLICY_SETTING).value_or("");
+}
+
+void Settings::Awake() {
+  eng::Transform& root = GetTransform();
+  if (eng::Transform* t = eng::SearchTransform(&root, "MainContainer"))
+    mainContainer = t->GetObject().GetComponent<eng::RectTransform>();
+  soundButton = ButtonAt(root, "MainContainer/IconsContainer/Horizontal_Group/SoundOnButton");
+  musicButton = ButtonAt(root, "MainContainer/IconsContainer/Horizontal_Group/MusicOnButton");
+  notificationsButton = ButtonAt(root, "MainContainer/IconsContainer/Horizontal_Group/NotificationsOnButton");
+  relativeAdsButton = ButtonAt(root, "MainContainer/Vertical_Group/RelativeAds");
+  policyButton = ButtonAt(root, "MainContainer/Vertical_Group/Policy");
+  gdprButton = ButtonAt(root, "MainContainer/Vertical_Group/GDPR");
+  languageButton = ButtonAt(root, "MainContainer/Vertical_Group/Language");
+  homeButton = ButtonAt(root, "MainContainer/Vertical_Group/HomeButton");
+  // The close button is the first button of the popup, depth first.
+  closeButton = GetObject().GetComponentInChildren<eng::UIButton>(true);
+  soundBtnNormalSprite = SpriteOf(soundButton.Get());
+  musicBtnNormalSprite = SpriteOf(musicButton.Get());
+  notificationsBtnNormalSprite = SpriteOf(notificationsButton.Get());
+}
+
+void Settings::Start() {
+  Wire(closeButton.Get(), _closeConn, [this] { Close(); });
+  if (auto* rt = mainContainer.Get()) rt->SetSizeDelta({rt->SizeDelta().x, HEIGHT_GAME});
+
+  GameFlow* flow = GetScene().FindService<GameFlow>();
+  const bool inGame = flow && flow->CurrentState() && *flow->CurrentState() == GameFlow::STATE_GAME;
+  if (auto* home = homeButton.Get()) {
+    home->GetObject().SetActive(inGame);
+    if (inGame) Wire(home, _homeConn, [this] { GoHome(); });
+  }
+
+  Persistency& saved = GetScene().Service<Persistency>();
+  soundEnabled = saved.SoundsEnabled();
+  musicEnabled = saved.MusicEnabled();
+  notificationsEnabled = saved.NotificationsEnabled();
+  adsRelativeEnabled = saved.AdsRelativeEnabled();
+  ShowIcon(soundButton.Get(), soundBtnNormalSprite, soundEnabled);
+  ShowIcon(musicButton.Get(), musicBtnNormalSprite, musicEnabled);
+  ShowIcon(notificationsButton.Get(), notificationsBtnNormalSprite, notificationsEnabled);
+  ShowRelativeAds();
+
+  Wire(soundButton.Get(), _soundConn, [this] { OnSoundBtnClicked(); });
+  Wire(musicButton.Get(), _musicConn, [this] { OnMusicBtnClicked(); });
+  Wire(notificationsButton.Get(), _notificationsConn, [this] { OnNotificationsBtnClicked(); });
+  Wire(relativeAdsButton.Get(), _adsConn, [this] { OnRelativeAdsClicked(); });
+  Wire(policyButton.Get(), _policyConn, [this] { OnPolicyClicked(); });
+  Wire(gdprButton.Get(), _gdprConn, [this] { OnGDPRClicked(); });
+  Wire(languageButton.Get(), _languageConn, [this] { OnLanguageClicked(); });
+}
+
+void Settings::OnDestroy() {
+  Unwire();
+  _soundConn.Disconnect();
+  _musicConn.Disconnect();
+  _notificationsConn.Disconnect();
+  _adsConn.Disconnect();
+  _policyConn.Disconnect();
+  _gdprConn.Disconnect();
+  _languageConn.Disconnect();
+}
+
+void Settings::Unwire() {
+  _closeConn.Disconnect();
+  _homeConn.Disconnect();
+}
+
+void Settings::Click() {
+  if (SoundManager* sound = GetScene().FindService<SoundManager>())
+    sound->PlaySound(SoundManager::SoundEvents::AbstractClick);
+}
+
+void Settings::ShowIcon(eng::UIButton* button, const eng::SpriteRef& normal, bool on) {
+  eng::Image* image = ImageOf(button);
+  if (!image) return;
+  eng::SpriteRef off;
+  if (auto* swap = button->GetObject().GetComponent<ButtonSpriteSwap>()) off = swap->disabledSprite;
+  image->SetSprite(on || !off ? normal : off);
+}
+
+void Settings::ShowRelativeAds() {
+  eng::UIButton* b = relativeAdsButton.Get();
+  if (!b) return;
+  if (eng::Transform* on = b->GetTransform().Find("ON")) on->GetObject().SetActive(adsRelativeEnabled);
+  if (eng::Transform* off = b->GetTransform().Find("OFF")) off->GetObject().SetActive(!adsRelativeEnabled);
+}
+
+void Settings::OnSoundBtnClicked() {
+  eng::log::Info(" Sound Btn Clicked!");
+  // Clicked before the switch: switching sounds off still clicks, switching them on is silent.
+  Click();
+  soundEnabled = !soundEnabled;
+  GetScene().Service<Persistency>().SetSoundsEnabled(soundEnabled);
+  if (SoundManager* sound = GetScene().FindService<SoundManager>()) sound->SetSoundsEnabled(soundEnabled);
+  ShowIcon(soundButton.Get(), soundBtnNormalSprite, soundEnabled);
+}
+
+void Settings::OnMusicBtnClicked() {
+  eng::log::Info(" Music Btn Clicked!");
+  Click();
+  musicEnabled = !musicEnabled;
+  GetScene().Service<Persistency>().SetMusicEnabled(musicEnabled);
+  if (SoundManager* sound = GetScene().FindService<SoundManager>()) sound->SetMusicEnabled(musicEnabled);
+  ShowIcon(musicButton.Get(), musicBtnNormalSprite, musicEnabled);
+}
+
+void Settings::OnNotificationsBtnClicked() {
+  eng::log::Info(" Notifications Btn Clicked!");
+  Click();
+  notificationsEnabled = !notificationsEnabled;
+  GetScene().Service<Persistency>().SetNotificationsEnabled(notificationsEnabled);
+  if (notificationsEnabled) {
+    RegisterForPushNotifications();
+  } else {
+    CancelAllLocalNotifications();
+    UnregisterForPushNotifications();
+  }
+  ShowIcon(notificationsButton.Get(), notificationsBtnNormalSprite, notificationsEnabled);
+}
+
+void Settings::OnRelativeAdsClicked() {
+  eng::log::Info("relative ads clicked!");
+  Click();
+  adsRelativeEnabled = !adsRelativeEnabled;
+  GetScene().Service<Persistency>().SetAdsRelativeEnabled(adsRelativeEnabled);
+  ShowRelativeAds();
+}
+
+void Settings::OnPolicyClicked() {
+  eng::log::Info("On policy clicked!");
+  const std::string url = PrivacyPolicyUrl();
+  if (url.empty()) {
+    eng::log::Warning("No privacy-policy address is set (" + std::string(PRIVACY_POLICY_SETTING) + ")");
+    return;
+  }
+  platform::OpenUrl(url);
+}
+
+void Settings::OnGDPRClicked() {
+  eng::log::Info("On GDPR clicked!");
+  ShowGDPR();
+}
+
+void Settings::OnLanguageClicked() {
+  Click();
+  if (PopUpManager* popups = GetScene().FindService<PopUpManager>())
+    popups->CreatePopup(PopUpManager::LANGUAGE_SELECTION, true);
+}
+
+void Settings::GoHome() {
+  Click();
+  if (GameFlow* flow = GetScene().FindService<GameFlow>()) flow->DisplayState(GameFlow::STATE_HOME);
+  Close();
+}
+
+void Settings::Close() {
+  // One close per popup: presses while it slides out do nothing.
+  if (_closing) return;
+  _closing = true;
+  Click();
+  Unwire();
+  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The settings popup: the player's four switches (sounds, music, notifications, personalised adverts),
+// each saved and applied the moment it is pressed, the privacy policy, the consent banner, the language
+// popup and, during play, the way back home.
+#include <string>
+
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/Sprite.h"
+
+namespace eng {
+class Image;
+class RectTransform;
+class UIButton;
+}  // namespace eng
+
+// The picture a switch shows when off, set by the template (a button's sprite-swap settings).
+class ButtonSpriteSwap : public eng::Component {
+ public:
+  eng::SpriteRef disabledSprite;
+};
+
+class Settings : public eng::Component {
+ public:
+  static constexpr float HEIGHT_GAME = 1410.0f;
+  // The deployment setting holding the privacy-policy address.
+  static constexpr const char* PRIVACY_POLICY_SETTING = "privacy_policy_url";
+
+  eng::Ref<eng::RectTransform> mainContainer;
+  eng::Ref<eng::UIButton> soundButton, musicButton, notificationsButton;
+  eng::Ref<eng::UIButton> relativeAdsButton, policyButton, gdprButton, languageButton, homeButton, closeButton;
+  eng::SpriteRef soundBtnNormalSprite, musicBtnNormalSprite, notificationsBtnNormalSprite;
+  bool soundEnabled = false, musicEnabled = false, notificationsEnabled = false, adsRelativeEnabled = false;
+
+  void OnSoundBtnClicked();
+  void OnMusicBtnClicked();
+  void OnNotificationsBtnClicked();
+  void OnRelativeAdsClicked();
+  void OnPolicyClicked();
+  void OnGDPRClicked();
+  void OnLanguageClicked();
+  void GoHome();
+  void Close();
+
+  // The privacy-policy address in use (the deployment setting; empty when it is not set).
+  static std::string PrivacyPolicyUrl();
+
+ private:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void Click();
+  void ShowIcon(eng::UIButton* button, const eng::SpriteRef& normal, bool on);
+  void ShowRelativeAds();
+  void Unwire();
+
+  eng::Connection _closeConn, _homeConn, _soundConn, _musicConn, _notificationsConn, _adsConn, _policyConn, _gdprConn,
+      _languageConn;
+  bool _closing = false;
+};

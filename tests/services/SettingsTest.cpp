@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Graphics.h"
+#include "engine/Log.h"
+#include "engine/Screenshot.h"
+#include "engine/UI.h"
+#include "platform/Browser.h"
+#include "platform/DeploymentSettings.h"
+#include "services/Settings.h"
+#include "services/SoundManager.h"
+#include "tests/board/LevelWorld.h"
+
+namespace {
+
+using leveltest::LevelWorld;
+
+// Records the addresses the game hands to the system browser instead of opening them.
+struct BrowserDouble {
+  BrowserDouble() {
+    platform::SetUrlOpener([this](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    });
+  }
+  ~BrowserDouble() { platform::SetUrlOpener(nullptr); }
+  std::vector<std::string> opened;
+};
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  SettingsTest() { Boot({}); }
+  void Boot(leveltest::ScreenDef screen) {
+    world.reset();
+    world = std::make_unique<LevelWorld>(leveltest::AllLevels(), screen);
+    ReachHome();
+  }
+
+  // The home screen (the test's level loader is not one of the start-up's loading steps) and its entrance.
+  void ReachHome() {
+    world->GetManager().DisplayState(GameFlow::STATE_HOME);
+    ASSERT_NE(world->GetManager().IntroObject(), nullptr);
+    world->Run(3);
+  }
+
+  eng::Scene& Scene() { return world->Scene(); }
+  PopUpManager& Popups() { return Scene().Service<PopUpManager>(); }
+  SoundManager& Sound() { return Scene().Service<SoundManager>(); }
+
+  eng::Object* SettingsPopup() {
+    for (eng::Object* p : Popups().Popups())
+      if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::SETTINGS), 0) == 0) return p;
+    return nullptr;
+  }
+  // The home screen's gear, then the popup's arrival.
+  eng::Object* OpenFromHome() {
+    eng::Transform* gear = world->GetManager().IntroObject()->GetTransform().Find("settingsButton");
+    EXPECT_NE(gear, nullptr);
+    world->Tap(gear->Position());
+    world->Run(1);
+    return SettingsPopup();
+  }
+  // The level screen's level holder, then the popup's arrival.
+  eng::Object* OpenFromLevel() {
+    Level& level = world->Show(0);
+    world->Run(2);
+    world->Tap(level.levelsHolder->GetTransform().Position());
+    world->Run(1);
+    return SettingsPopup();
+  }
+  eng::Transform* At(const char* path) {
+    eng::Object* popup = SettingsPopup();
+    return popup ? eng::SearchTransform(&popup->GetTransform(), path) : nullptr;
+  }
+  // A press and a release on the middle of a canvas element, a frame each.
+  void Tap(const char* path) {
+    eng::Transform* t = At(path);
+    ASSERT_NE(t, nullptr) << path;
+    ASSERT_TRUE(t->GetObject().ActiveInHierarchy()) << path;
+    auto* rt = t->GetObject().GetComponent<eng::RectTransform>();
+    const eng::Vec2 at = rt->LocalToScreen(rt->GetRect().center());
+    Scene().GetInput().PressPointer(at);
+    Scene().Frame();
+    Scene().GetInput().ReleasePointer(at);
+    Scene().Frame();
+  }
+  // A canvas element's rectangle in screen pixels.
+  eng::Rect OnScreen(const char* path) {
+    auto* rt = At(path)->GetObject().GetComponent<eng::RectTransform>();
+    const eng::Rect r = rt->GetRect();
+    const eng::Vec2 a = rt->LocalToScreen({r.x, r.y}), b = rt->LocalToScreen({r.x + r.width, r.y + r.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+  }
+  int Clicks(std::size_t from) {
+    const auto& played = Scene().Service<eng::Audio>().Played();
+    return static_cast<int>(std::count_if(played.begin() + static_cast<long>(from), played.end(),
+                                          [](const eng::PlayRecord& r) { return r.clip == "Audio/AbstractClick"; }));
+  }
+  std::size_t PlayedSoFar() { return Scene().Service<eng::Audio>().Played().size(); }
+  eng::AudioSource* Music() {
+    for (eng::AudioSource* s : Sound().AudioSourcesList())
+      if (s->InstanceId() == Sound().MusicAudioSourceID()) return s;
+    return nullptr;
+  }
+  const eng::SpriteRef& Picture(const char* path) {
+    return At(path)->GetObject().GetComponent<eng::Image>()->GetSprite();
+  }
+  const eng::SpriteRef& OffPicture(const char* path) {
+    return At(path)->GetObject().GetComponent<ButtonSpriteSwap>()->disabledSprite;
+  }
+
+  static constexpr const char* SOUND = "MainContainer/IconsContainer/Horizontal_Group/SoundOnButton";
+  static constexpr const char* MUSIC = "MainContainer/IconsContainer/Horizontal_Group/MusicOnButton";
+  static constexpr const char* NOTIFICATIONS = "MainContainer/IconsContainer/Horizontal_Group/NotificationsOnButton";
+  static constexpr const char* ADS = "MainContainer/Vertical_Group/RelativeAds";
+  static constexpr const char* POLICY = "MainContainer/Vertical_Group/Policy";
+  static constexpr const char* GDPR = "MainContainer/Vertical_Group/GDPR";
+  static constexpr const char* HOME = "MainContainer/Vertical_Group/HomeButton";
+  static constexpr const char* CLOSE = "MainContainer/CloseButton";
+
+  std::unique_ptr<LevelWorld> world;
+};
+
+TEST_F(SettingsTest, FromHomeTheHomeButtonIsHiddenAndTheClosePutsThePopupAway) {
+  ASSERT_NE(OpenFromHome(), nullptr);
+  EXPECT_FALSE(At(HOME)->GetObject().ActiveSelf());
+  auto* main = At("MainContainer")->GetObject().GetComponent<eng::RectTransform>();
+  EXPECT_FLOAT_EQ(main->SizeDelta().y, Settings::HEIGHT_GAME);
+
+  const std::size_t from = PlayedSoFar();
+  Tap(CLOSE);
+  Tap(CLOSE);  // a second press while it slides out does nothing more
+  world->Run(1);
+  EXPECT_EQ(SettingsPopup(), nullptr);
+  EXPECT_EQ(Clicks(from), 1);
+  EXPECT_EQ(world->GetManager().currentState, std::optional<std::string>(GameFlow::STATE_HOME));
+}
+
+TEST_F(SettingsTest, FromALevelTheHomeButtonGoesHomeWithTwoClicks) {
+  ASSERT_NE(OpenFromLevel(), nullptr);
+  ASSERT_TRUE(At(HOME)->GetObject().ActiveSelf());
+  const std::size_t from = PlayedSoFar();
+  Tap(HOME);
+  world->Run(1);
+  EXPECT_EQ(world->GetManager().currentState, std::optional<std::string>(GameFlow::STATE_HOME));
+  EXPECT_EQ(SettingsPopup(), nullptr);
+  EXPECT_EQ(Clicks(from), 2) << "one for going home, one for closing";
+}
+
+TEST_F(SettingsTest, SoundsOffStillClicksAndSoundsOnIsSilent) {
+  ASSERT_NE(OpenFromHome(), nullptr);
+  ASSERT_TRUE(Sound().SoundsEnabled());
+  std::size_t from = PlayedSoFar();
+  Tap(SOUND);
+  EXPECT_EQ(Clicks(from), 1);
+  EXPECT_FALSE(Sound().SoundsEnabled());
+  EXPECT_FALSE(world->Store().SoundsEnabled());
+  EXPECT_EQ(Picture(SOUND), OffPicture(SOUND));
+
+  from = PlayedSoFar();
+  Tap(SOUND);
+  EXPECT_EQ(Clicks(from), 0);
+  EXPECT_TRUE(Sound().SoundsEnabled());
+  EXPECT_TRUE(world->Store().SoundsEnabled());
+  EXPECT_NE(Picture(SOUND), OffPicture(SOUND));
+}
+
+TEST_F(SettingsTest, MusicOffStopsItAtOnceAndOnRestartsItFromTheBeginningDuringPlay) {
+  ASSERT_NE(OpenFromLevel(), nullptr);
+  Sound().LowerMusicVolume(true);  // as a popup over the level might leave it
+  world->Run(3);
+  ASSERT_NE(Music(), nullptr);
+  ASSERT_TRUE(Music()->IsPlaying());
+
+  Tap(MUSIC);
+  EXPECT_FALSE(Music() && Music()->IsPlaying()) << "stopped in the frame of the press";
+  EXPECT_FALSE(world->Store().MusicEnabled());
+
+  const std::size_t from = PlayedSoFar();
+  Tap(MUSIC);
+  const auto& played = Scene().Service<eng::Audio>().Played();
+  auto music = std::find_if(played.begin() + static_cast<long>(from), played.end(),
+                            [](const eng::PlayRecord& r) { return r.clip == "Audio/AmbientMusic"; });
+  ASSERT_NE(music, played.end()) << "started again";
+  EXPECT_FLOAT_EQ(music->volume, SoundManager::MUSIC_MAX_VOLUME);
+  EXPECT_TRUE(music->loop);
+  ASSERT_NE(Music(), nullptr);
+  EXPECT_TRUE(Music()->IsPlaying());
+  EXPECT_TRUE(world->Store().MusicEnabled());
+}
+
+TEST_F(SettingsTest, EverySwitchIsSavedAtOnceAndShownSoAfterARestart) {
+  ASSERT_NE(OpenFromHome(), nullptr);
+  const bool ads = world->Store().AdsRelativeEnabled();
+  const bool notifications = world->Store().NotificationsEnabled();
+  for (const char* path : {SOUND, MUSIC, NOTIFICATIONS, ADS}) Tap(path);
+  EXPECT_FALSE(world->Store().SoundsEnabled());
+  EXPECT_FALSE(world->Store().MusicEnabled());
+  EXPECT_EQ(world->Store().NotificationsEnabled(), !notifications);
+  EXPECT_EQ(world->Store().AdsRelativeEnabled(), !ads);
+
+  world->Restart();
+  ReachHome();
+  EXPECT_FALSE(world->Store().SoundsEnabled()) << "read back from the save";
+  EXPECT_FALSE(world->Store().MusicEnabled());
+  EXPECT_EQ(world->Store().NotificationsEnabled(), !notifications);
+  EXPECT_EQ(world->Store().AdsRelativeEnabled(), !ads);
+  EXPECT_FALSE(Sound().SoundsEnabled());
+  EXPECT_FALSE(Sound().MusicEnabled());
+
+  ASSERT_NE(OpenFromHome(), nullptr);
+  EXPECT_EQ(Picture(SOUND), OffPicture(SOUND));
+  EXPECT_EQ(Picture(MUSIC), OffPicture(MUSIC));
+  EXPECT_EQ(Picture(NOTIFICATIONS) == OffPicture(NOTIFICATIONS), notifications);
+  EXPECT_EQ(At("MainContainer/Vertical_Group/RelativeAds/ON")->GetObject().ActiveSelf(), !ads);
+  EXPECT_EQ(At("MainContainer/Vertical_Group/RelativeAds/OFF")->GetObject().ActiveSelf(), ads);
+}
+
+TEST_F(SettingsTest, ThePolicyRowOpensTheConfiguredAddressAndNothingElse) {
+  BrowserDouble browser;
+  ASSERT_NE(OpenFromHome(), nullptr);
+  const std::size_t from = PlayedSoFar();
+  eng::LogCapture log;
+  Tap(POLICY);
+  const auto url = DeploymentSettings::Shared().String(Settings::PRIVACY_POLICY_SETTING);
+  ASSERT_TRUE(url.has_value()) << "the deployment names a privacy policy";
+  EXPECT_EQ(browser.opened, std::vector<std::string>{*url});
+  EXPECT_TRUE(log.Contains("On policy clicked!"));
+  EXPECT_EQ(Clicks(from), 0);
+  EXPECT_NE(SettingsPopup(), nullptr) << "the popup stays";
+
+  Tap(GDPR);
+  EXPECT_TRUE(log.Contains("On GDPR clicked!"));
+  EXPECT_EQ(browser.opened.size(), 1u) << "the consent row opens no address";
+}
+
+// At rest the panel lies on the screen, every switch and row inside it and clear of one another, and each
+// row's words fit their row: in Greek, the longer texts.
+TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
+  const char* dir = std::getenv("QV_SETTINGS_SHOTS");
+  struct Case {
+    leveltest::ScreenDef screen;
+    const char* name;
+  };
+  for (const Case& c : {Case{{1080, 1920}, "SettingsPopup"}, Case{{1080, 1440}, "SettingsPopupSquare"},
+                        Case{{1080, 2340, 0.045f}, "SettingsPopup"}, Case{{540, 960}, "SettingsPopup"}}) {
+    SCOPED_TRACE(std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height));
+    Boot(c.screen);
+    auto graphics = eng::Graphics::CreateSoftware(c.screen.width, c.screen.height);
+    ASSERT_TRUE(graphics);
+    graphics->Attach(Scene());
+    ASSERT_NE(OpenFromLevel(), nullptr);
+    EXPECT_EQ(SettingsPopup()->Name(), c.name);
+    world->Run(1);
+    if (dir) {
+      graphics->Draw(Scene());
+      eng::PixelImage image;
+      ASSERT_TRUE(eng::Screenshot::Capture(Scene(), image));
+      std::filesystem::create_directories(dir);
+      const std::string file =
+          "settings_" + std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height) + ".png";
+      eng::Screenshot::WriteFile(std::filesystem::path(dir) / file, eng::Screenshot::EncodePng(image));
+    }
+    const eng::Rect view{0, 0, static_cast<float>(c.screen.width),
+                         static_cast<float>(c.screen.height) * (1 - c.screen.notch)};
+    const eng::Rect panel = OnScreen("MainContainer");
+    auto inside = [](const eng::Rect& outer, const eng::Rect& r) {
+      return r.x >= outer.x - 0.5f && r.y >= outer.y - 0.5f && r.x + r.width <= outer.x + outer.width + 0.5f &&
+             r.y + r.height <= outer.y + outer.height + 0.5f;
+    };
+    EXPECT_TRUE(inside(view, panel));
+    std::vector<std::pair<std::string, eng::Rect>> parts;
+    for (const char* path :
+         {CLOSE, SOUND, MUSIC, NOTIFICATIONS, ADS, "MainContainer/Vertical_Group/Language", POLICY, GDPR, HOME}) {
+      parts.emplace_back(path, OnScreen(path));
+      // The close button sits on the panel's corner.
+      EXPECT_TRUE(inside(path == CLOSE ? view : panel, parts.back().second)) << path;
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        const eng::Rect &a = parts[i].second, &b = parts[j].second;
+        const bool apart = a.x + a.width <= b.x + 0.5f || b.x + b.width <= a.x + 0.5f || a.y + a.height <= b.y + 0.5f ||
+                           b.y + b.height <= a.y + 0.5f;
+        EXPECT_TRUE(apart) << parts[i].first << " and " << parts[j].first;
+      }
+    for (const char* row : {ADS, "MainContainer/Vertical_Group/Language", POLICY, GDPR, HOME}) {
+      eng::Transform* label = At(row)->Find("Label");
+      ASSERT_NE(label, nullptr) << row;
+      auto* text = label->GetObject().GetComponent<eng::Text>();
+      auto* rt = label->GetObject().GetComponent<eng::RectTransform>();
+      EXPECT_LE(text->TextBounds().width, rt->GetRect().width + 0.5f) << row << ": " << text->GetText();
+      EXPECT_LE(text->TextBounds().height, rt->GetRect().height + 0.5f) << row << ": " << text->GetText();
+    }
+  }
+}
+
+}  // namespace
