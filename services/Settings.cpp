@@ -6,6 +6,7 @@
 #include "platform/Browser.h"
 #include "platform/DeploymentSettings.h"
 #include "services/GameFlow.h"
+#include "services/NotificationsManager.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
 #include "state/Persistency.h"
@@ -24,10 +25,7 @@ eng::SpriteRef SpriteOf(eng::UIButton* b) {
   return image ? image->GetSprite() : nullptr;
 }
 
-// The push and advert layers the switches drive; each is a logged no-op until its layer is in.
-void RegisterForPushNotifications() { eng::log::Info("Push notifications: register (no push service yet)"); }
-void UnregisterForPushNotifications() { eng::log::Info("Push notifications: unregister (no push service yet)"); }
-void CancelAllLocalNotifications() { eng::log::Info("Push notifications: cancel all (no push service yet)"); }
+// The consent banner belongs to the advertising layer; until it is in, the call is logged.
 void ShowGDPR() { eng::log::Info("ShowGDPR: no consent service yet"); }
 
 void Wire(eng::UIButton* b, eng::Connection& conn, std::function<void()> handler) {
@@ -149,11 +147,12 @@ void Settings::OnNotificationsBtnClicked() {
   Click();
   notificationsEnabled = !notificationsEnabled;
   GetScene().Service<Persistency>().SetNotificationsEnabled(notificationsEnabled);
+  NotificationsManager* push = NotificationsManager::Instance();
   if (notificationsEnabled) {
-    RegisterForPushNotifications();
+    push->RegisterForPushNotifications();
   } else {
-    CancelAllLocalNotifications();
-    UnregisterForPushNotifications();
+    push->CancelAllLocalNotifications();
+    push->UnregisterForPushNotifications();
   }
   ShowIcon(notificationsButton.Get(), notificationsBtnNormalSprite, notificationsEnabled);
 }

@@ -14,6 +14,8 @@
 #include "engine/UI.h"
 #include "platform/Browser.h"
 #include "platform/DeploymentSettings.h"
+#include "platform/PushDouble.h"
+#include "services/NotificationsManager.h"
 #include "services/Settings.h"
 #include "services/SoundManager.h"
 #include "tests/board/LevelWorld.h"
@@ -221,6 +223,34 @@ TEST_F(SettingsTest, EverySwitchIsSavedAtOnceAndShownSoAfterARestart) {
   EXPECT_EQ(Picture(NOTIFICATIONS) == OffPicture(NOTIFICATIONS), notifications);
   EXPECT_EQ(At("MainContainer/Vertical_Group/RelativeAds/ON")->GetObject().ActiveSelf(), !ads);
   EXPECT_EQ(At("MainContainer/Vertical_Group/RelativeAds/OFF")->GetObject().ActiveSelf(), ads);
+}
+
+TEST_F(SettingsTest, NotificationsFollowTheSwitchEvenWhenTheDeviceDeniedThem) {
+  // A push service that sees the calls, on a device where the player refused notifications.
+  NotificationsManager::ResetForTests();
+  auto service = std::make_unique<platform::PushServiceDouble>();
+  platform::PushServiceDouble& push = *service;
+  push.permission = platform::PushService::Permission::Denied;
+  NotificationsManager::Instance()->SetService(std::move(service));
+  NotificationsManager::Instance()->Initialize();
+  world->Store().SetNotificationsEnabled(false);
+  push.pushEnabled = false;
+
+  ASSERT_NE(OpenFromHome(), nullptr);
+  ASSERT_EQ(Picture(NOTIFICATIONS), OffPicture(NOTIFICATIONS)) << "shown as saved: off";
+  eng::LogCapture log;
+  Tap(NOTIFICATIONS);
+  EXPECT_TRUE(log.Contains(" Notifications Btn Clicked!"));
+  EXPECT_TRUE(world->Store().NotificationsEnabled()) << "stored, whatever the device says";
+  EXPECT_TRUE(push.pushEnabled) << "the push service is asked to deliver";
+  EXPECT_NE(Picture(NOTIFICATIONS), OffPicture(NOTIFICATIONS));
+  EXPECT_EQ(push.clearCalls, 0);
+
+  Tap(NOTIFICATIONS);
+  EXPECT_FALSE(world->Store().NotificationsEnabled());
+  EXPECT_FALSE(push.pushEnabled);
+  EXPECT_EQ(push.clearCalls, 1) << "the game's notifications are taken off the desktop";
+  EXPECT_EQ(Picture(NOTIFICATIONS), OffPicture(NOTIFICATIONS));
 }
 
 TEST_F(SettingsTest, ThePolicyRowOpensTheConfiguredAddressAndNothingElse) {
