@@ -1,5 +1,9 @@
 #include "screens/GameOver.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Skeleton.h"
 #include "engine/SkeletonAnimation.h"
@@ -27,6 +31,20 @@ eng::Transform* Path(eng::Transform& root, std::string_view path) { return eng::
 
 // The text of a node: on the node itself or the first one below it.
 eng::Text* TextOf(eng::Transform* t) { return t ? t->GetObject().GetComponentInChildren<eng::Text>(true) : nullptr; }
+
+// The top (+1) or bottom (-1) edge of a canvas element, in its parent's units.
+float Edge(eng::Transform* t, int side) {
+  auto* rt = t ? t->GetObject().GetComponent<eng::RectTransform>() : nullptr;
+  if (!rt) return t ? t->LocalPosition().y : 0;
+  const float h = rt->Size().y * t->LocalScale().y;
+  return t->LocalPosition().y + (side > 0 ? h * (1 - rt->Pivot().y) : -h * rt->Pivot().y);
+}
+
+void MoveDown(eng::Transform* t, float by) {
+  if (!t || by <= 0) return;
+  const eng::Vec3 p = t->LocalPosition();
+  t->SetLocalPosition({p.x, p.y - by, p.z});
+}
 
 void Hide(eng::Transform* t) {
   if (t) t->GetObject().SetActive(false);
@@ -63,6 +81,31 @@ void GameOver::Awake() {
   mainTextTrans = Path(root, "MainContainer/MainText");
   mainText = TextOf(mainTextTrans);
   if (mainText) mainText->SetText(Str(GetScene(), StringIds::GameOverMain));
+  // A notch hides the top of the screen: the ribbon comes to rest below it, and the text and the ring
+  // (rays, stars, owl) move down only as far as they would touch what is above them.
+  if (const float down = NotchOverlap(); down > 0) {
+    const float ribbonBottom = Edge(congratsTrans, -1) - (congratsTrans->LocalPosition().y - congratsTextFinalY);
+    congratsTextFinalY -= down;
+    float textDown = down;
+    if (mainTextTrans) {
+      textDown = std::max(0.0f, down - (ribbonBottom - Edge(mainTextTrans, +1)));
+      float ringTop = -1e9f;
+      if (starsContainer) {
+        for (int i = 0; i < starsContainer->ChildCount(); ++i) {
+          eng::Transform& star = starsContainer->GetChild(i);
+          auto* rt = star.GetObject().GetComponent<eng::RectTransform>();
+          const float reach = rt ? 0.5f * std::hypot(rt->Size().x, rt->Size().y) : 0;
+          const eng::Vec3 p = star.LocalPosition();
+          ringTop = std::max(ringTop, starsContainer->LocalPosition().y + std::hypot(p.x, p.y) + reach);
+        }
+      }
+      const float ringDown =
+          ringTop > -1e9f ? std::max(0.0f, textDown - (Edge(mainTextTrans, -1) - ringTop)) : textDown;
+      MoveDown(mainTextTrans, textDown);
+      for (const char* part : {"MainContainer/Stripes", "MainContainer/Stars", "MainContainer/Character"})
+        MoveDown(Path(root, part), ringDown);
+    }
+  }
   if (mainTextTrans) {
     mainTextTrans->SetLocalPosition({3 * W, mainTextTrans->LocalPosition().y, 0});
     Hide(mainTextTrans);
@@ -115,6 +158,16 @@ void GameOver::Awake() {
     Hide(t);
   }
   tweensEase = eng::Ease::OutCubic;
+}
+
+float GameOver::NotchOverlap() const {
+  const eng::Screen& screen = GetScene().GetCamera().GetScreen();
+  if (!congratsTrans || H <= 0 || screen.height <= 0) return 0;
+  const float hidden = std::max(0.0f, static_cast<float>(screen.height) - screen.safeArea.yMax()) * H /
+                       static_cast<float>(screen.height);
+  auto* rt = congratsTrans->GetObject().GetComponent<eng::RectTransform>();
+  const float top = congratsTextFinalY + (rt ? rt->Size().y * (1 - rt->Pivot().y) : 0);
+  return std::max(0.0f, top - (H / 2 - hidden));
 }
 
 // ---- before the first frame ----

@@ -56,6 +56,8 @@ class GameOver : public eng::Component {
   void Start() override;
   void OnDestroy() override;
 
+  // How far the ribbon at its resting place reaches into a notch at the top, in canvas units.
+  float NotchOverlap() const;
   eng::Routine DelayedStart();
   void StripesFull();
   void Record(eng::Tween t) { tweenersToKill.push_back(t); }

@@ -43,9 +43,10 @@ const bool kTemplates = [] {
 
 class GameOverTest : public ::testing::Test {
  protected:
-  void Boot(int level, int width = 1080, int height = 1920) {
+  // notch: the share of the screen's height a cut-out hides at the top.
+  void Boot(int level, int width = 1080, int height = 1920, float notch = 0) {
     eng::SceneConfig config;
-    config.screen = {width, height, {0, 0, static_cast<float>(width), static_cast<float>(height)}};
+    config.screen = {width, height, {0, 0, static_cast<float>(width), static_cast<float>(height) * (1 - notch)}};
     scene = std::make_unique<eng::Scene>(config);
     Persistency::Instance()->SetCurrentLevel(level);
     eng::Object& main = scene->CreateObject("Main");
@@ -322,11 +323,13 @@ TEST_F(GameOverTest, LooksRightOnTallAndSquareScreens) {
   struct Case {
     int w, h;
     const char* name;
+    float notch = 0;
   };
   for (const Case c : {Case{1080, 1920, "GameOverPopup"}, Case{1080, 1440, "GameOverPopupSquare"},
-                       Case{1080, 2340, "GameOverPopup"}}) {
-    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    Boot(2924, c.w, c.h);
+                       Case{1080, 2340, "GameOverPopup"}, Case{540, 960, "GameOverPopup", 0.045f}}) {
+    const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h) + (c.notch > 0 ? "_notch" : "");
+    SCOPED_TRACE(size);
+    Boot(2924, c.w, c.h, c.notch);
     auto graphics = eng::Graphics::CreateSoftware(c.w, c.h);
     ASSERT_TRUE(graphics);
     graphics->Attach(*scene);
@@ -343,14 +346,14 @@ TEST_F(GameOverTest, LooksRightOnTallAndSquareScreens) {
       ASSERT_TRUE(eng::Screenshot::Capture(*scene, image));
       if (dir) {
         std::filesystem::create_directories(dir);
-        const std::string name = "gameover_" + std::to_string(c.w) + "x" + std::to_string(c.h) + "_" +
-                                 std::to_string(static_cast<int>(at * 10)) + ".png";
+        const std::string name = "gameover_" + size + "_" + std::to_string(static_cast<int>(at * 10)) + ".png";
         eng::Screenshot::WriteFile(std::filesystem::path(dir) / name, eng::Screenshot::EncodePng(image));
       }
     }
     // At rest the ribbon, the text and both buttons lie on the screen and clear of one another, and so
     // does the ring of stars at its widest (it only breathes in), whichever way it has turned.
-    const eng::Rect view{0, 0, static_cast<float>(c.w), static_cast<float>(c.h)};
+    // Under a notch everything rests below the cut-out (screen y counts up from the bottom).
+    const eng::Rect view{0, 0, static_cast<float>(c.w), static_cast<float>(c.h) * (1 - c.notch)};
     std::vector<std::pair<std::string, eng::Rect>> parts;
     for (const char* path : {"MainContainer/CongratsText", "MainContainer/MainText",
                              "MainContainer/PlayFromStartButton", "MainContainer/PlayFromThousandButton"})
