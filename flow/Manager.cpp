@@ -100,6 +100,8 @@ void Manager::CreateLocale() {
 void Manager::InitializePlatformServices() {
   // Notifications, advertising and sharing, in that order.
   NotificationsManager* notifications = NotificationsManager::Instance();
+  // A headless run shows nothing on the desktop, as it opens no window.
+  notifications->SetHeadless(GetScene().Headless());
   notifications->SetLocale(_locale);
   notifications->Initialize();
   // Sharing: the capture routine runs on this object, which lives for the whole run.

@@ -221,6 +221,12 @@ void DesktopPushService::Initialize(const std::string& appId) {
   LoadUserId();
   if (Posting()) eng::log::Info("Push: messages go to the push endpoint");
   else LoadReminders();
+  if (!_config.desktop) {
+    eng::log::Info("Push: no desktop in this run; no desktop notifications");
+    _permission = Permission::Denied;
+    PermissionChanged.Invoke(_permission, Permission::NotDetermined);
+    return;
+  }
   DesktopNotifier* notifier = _config.notifier.get();
   Run([this, notifier] {
     std::string why;
@@ -260,7 +266,8 @@ void DesktopPushService::LoadReminders() {
     const std::filesystem::path aside = file.string() + ".damaged";
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);
-    eng::log::Error("Push reminders " + file.string() + " are damaged: " + why + "; set aside as " + aside.filename().string());
+    eng::log::Error("Push reminders " + file.string() + " are damaged: " + why + "; set aside as " +
+                    aside.filename().string());
     _reminders.clear();
   };
   simdjson::padded_string padded(*text);
@@ -350,7 +357,11 @@ void DesktopPushService::PostNotification(std::string document, PostAnswer answe
   }
   const std::string result =
       "{\"id\": \"local-" + std::to_string(++_posted) + "\", \"recipients\": " + std::to_string(recipients) + "}";
-  Run([answer, result] { return std::function<void()>([answer, result] { if (answer) answer(result); }); });
+  Run([answer, result] {
+    return std::function<void()>([answer, result] {
+      if (answer) answer(result);
+    });
+  });
 }
 
 void DesktopPushService::Deliver(const Reminder& r) {

@@ -11,7 +11,7 @@
 // game was closed, handed to the game at the next start (TakeMissed) to show on the home screen.
 //
 // Permission: authorised when a notification service answers on the session bus, denied otherwise
-// (no bus, no service). A missing bus is logged and never stops the game.
+// (no bus, no service, a headless run). A missing bus is logged and never stops the game.
 //
 // The push user id is a random id made once and kept in the data folder ("push_user_id").
 // Bus calls, posts and file writes all run on the worker; the main loop never waits for them.
@@ -56,6 +56,9 @@ class DesktopPushService final : public PushService {
     std::function<std::chrono::system_clock::time_point()> clock;
     // Null: the session bus.
     std::unique_ptr<DesktopNotifier> notifier;
+    // False: a run without a desktop (headless). Notifications are denied at once, on the main
+    // loop, and the bus is never asked, so such a run does the same every time.
+    bool desktop = true;
   };
 
   explicit DesktopPushService(Config config);

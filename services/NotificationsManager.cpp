@@ -21,12 +21,18 @@ NotificationsManager* NotificationsManager::Instance() {
 
 void NotificationsManager::ResetForTests() { _instance.reset(); }
 
-NotificationsManager::NotificationsManager() {
-  platform::DesktopPushService::Config config;
-  config.dataDir = Persistency::DataPath();
-  config.endpoint = DeploymentSettings::Shared().String(ENDPOINT_SETTING).value_or("");
-  config.clock = [] { return Persistency::Now(); };
-  _service = std::make_unique<platform::DesktopPushService>(std::move(config));
+NotificationsManager::NotificationsManager() = default;
+
+platform::PushService& NotificationsManager::Service() {
+  if (!_service) {
+    platform::DesktopPushService::Config config;
+    config.dataDir = Persistency::DataPath();
+    config.endpoint = DeploymentSettings::Shared().String(ENDPOINT_SETTING).value_or("");
+    config.clock = [] { return Persistency::Now(); };
+    config.desktop = !_headless;
+    _service = std::make_unique<platform::DesktopPushService>(std::move(config));
+  }
+  return *_service;
 }
 
 NotificationsManager::~NotificationsManager() = default;
@@ -46,20 +52,20 @@ std::string NotificationsManager::Text(std::string_view id) const {
 
 void NotificationsManager::Initialize() {
   if (inited) return;
-  platform::PushService& s = *_service;
+  platform::PushService& s = Service();
   s.SetRequiresUserPrivacyConsent(true);
   s.SetLogLevel(platform::PushService::LogLevel::Info, platform::PushService::LogLevel::Error);
   _opened = s.NotificationOpened.Add([] { eng::log::Info("HandleNotificationOpened"); });
   s.SetLaunchUrlsInApp(false);
   _permission = s.PermissionChanged.Add([this](Permission now, Permission) {
     if (now == Permission::Denied) {
-      _service->SetPushEnabled(false);
+      Service().SetPushEnabled(false);
       eng::log::Info("Notifications not accepted. You can turn them on later under your device settings.");
     } else if (now == Permission::Authorized) {
       // The desktop service reports its permission at every start: the player's own "off" in the
       // settings must outlast that.
       const bool wanted = Persistency::Instance()->NotificationsEnabled();
-      _service->SetPushEnabled(wanted);
+      Service().SetPushEnabled(wanted);
       eng::log::Info("Thanks for accepting notifications");
     }
     eng::log::Info("NotificationPermissionChanged: " + std::string(platform::PushService::PermissionName(now)));
@@ -75,17 +81,17 @@ void NotificationsManager::RegisterForPushNotifications() {
   eng::log::Info("Register For Push Notifications. ");
   Persistency* saved = Persistency::Instance();
   if (!saved->NotificationsEnabled()) saved->SetNotificationsEnabled(true);
-  _service->SetPushEnabled(true);
+  Service().SetPushEnabled(true);
 }
 
 void NotificationsManager::UnregisterForPushNotifications() {
   eng::log::Info("UnregisterForNotifications");
-  _service->SetPushEnabled(false);
+  Service().SetPushEnabled(false);
   Persistency* saved = Persistency::Instance();
   if (saved->NotificationsEnabled()) saved->SetNotificationsEnabled(false);
 }
 
-void NotificationsManager::CancelAllLocalNotifications() { _service->ClearAllNotifications(); }
+void NotificationsManager::CancelAllLocalNotifications() { Service().ClearAllNotifications(); }
 
 std::string NotificationsManager::BonusMessage(std::int64_t fireAfterSec, const std::string& pushUserId) const {
   using platform::JsonString;
@@ -102,12 +108,12 @@ std::string NotificationsManager::BonusMessage(std::int64_t fireAfterSec, const 
 
 void NotificationsManager::ScheduleNotificationForBonus(std::int64_t fireAfterSec) {
   eng::log::Info("Schedule LocalNotification For Bonus after seconds: " + std::to_string(fireAfterSec));
-  if (_service->CurrentPermission() != Permission::Authorized) return;
+  if (Service().CurrentPermission() != Permission::Authorized) return;
   try {
-    const std::string id = _service->PushUserId();
+    const std::string id = Service().PushUserId();
     // Not a secret, but never logged whole.
     eng::log::Info("ScheduleLocalNotificationForBonus - pushUserId: " + platform::ShortId(id));
-    _service->PostNotification(BonusMessage(fireAfterSec, id),
+    Service().PostNotification(BonusMessage(fireAfterSec, id),
                                [](std::optional<std::string> result) { eng::log::Info(result ? "success" : "error"); });
   } catch (const std::exception& e) {
     eng::log::Error(std::string("ScheduleLocalNotificationForBonus failed: ") + e.what());
@@ -119,7 +125,7 @@ void NotificationsManager::Update() {
 }
 
 std::optional<std::string> NotificationsManager::TakeMissedReminder() {
-  auto missed = _service->TakeMissed();
+  auto missed = Service().TakeMissed();
   // A player who switched notifications off hears of no reminder, not even at home.
   if (missed.empty() || !Persistency::Instance()->NotificationsEnabled()) return std::nullopt;
   // Several are the same reminder: the latest says it.

@@ -30,7 +30,9 @@ class NotificationsManager {
 
   // Another service (tests), taken before Initialize.
   void SetService(std::unique_ptr<platform::PushService> service);
-  platform::PushService& Service() { return *_service; }
+  // A run without a desktop (headless): the desktop service made on first use asks no bus.
+  void SetHeadless(bool headless) { _headless = headless; }
+  platform::PushService& Service();
   // Where the message texts come from; without it the texts are their ids.
   void SetLocale(std::weak_ptr<LocaleManager> locale) { _locale = std::move(locale); }
 
@@ -58,6 +60,8 @@ class NotificationsManager {
   static std::unique_ptr<NotificationsManager> _instance;
 
   bool inited = false;
+  bool _headless = false;
+  // Made on first use unless a test handed one in.
   std::unique_ptr<platform::PushService> _service;
   std::weak_ptr<LocaleManager> _locale;
   eng::ScopedConnection _opened, _permission, _subscription;

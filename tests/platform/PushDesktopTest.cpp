@@ -305,6 +305,24 @@ TEST_F(PushDesktopTest, ThePushUserIdIsMadeOnceAndKept) {
   EXPECT_EQ(platform::ShortId(fresh), fresh.substr(0, 8) + "…");
 }
 
+TEST_F(PushDesktopTest, WithoutADesktopItIsDeniedAtOnceAndNothingIsAsked) {
+  DesktopPushService::Config config;
+  config.dataDir = save.Dir();
+  config.clock = [this] { return now; };
+  config.notifier = std::make_unique<FakeNotifier>(desktop);
+  config.desktop = false;
+  DesktopPushService s(std::move(config));
+  int changes = 0;
+  auto conn = s.PermissionChanged.Add([&](Permission, Permission) { ++changes; });
+  s.Initialize("");
+  EXPECT_EQ(s.CurrentPermission(), Permission::Denied) << "before any frame";
+  EXPECT_EQ(changes, 1);
+  Settle(s);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(desktop->availableCalls, 0);
+  conn.Disconnect();
+}
+
 TEST_F(PushDesktopTest, NoNotificationServiceOnTheBusMeansDenied) {
   desktop->available = false;
   DesktopPushService::Config config;

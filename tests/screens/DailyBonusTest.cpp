@@ -44,12 +44,12 @@ class DailyBonusTest : public ::testing::Test {
   // Without a service handed in, the game posts to a test double.
   void Boot(int width = 1080, int height = 1920, std::unique_ptr<platform::PushService> service = nullptr) {
     Persistency::SetClock([this] { return now; });
-    if (!service) {
+    if (!service && !gameService) {
       auto d = std::make_unique<platform::PushServiceDouble>();
       push = d.get();
       service = std::move(d);
     }
-    NotificationsManager::Instance()->SetService(std::move(service));
+    if (service) NotificationsManager::Instance()->SetService(std::move(service));
     eng::SceneConfig config;
     config.screen.width = width;
     config.screen.height = height;
@@ -130,6 +130,8 @@ class DailyBonusTest : public ::testing::Test {
   }
 
   testsupport::TempSave save;
+  // Boot leaves the game its own push service.
+  bool gameService = false;
   std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point(std::chrono::hours(500000));
   std::unique_ptr<eng::Scene> scene;
   Manager* manager = nullptr;
@@ -327,6 +329,26 @@ TEST_F(DailyBonusTest, AnEndpointThatRefusesOrNeverAnswersLogsErrorAndTheGameGoe
     Persistency::Close();
     std::filesystem::remove(save.File());
   }
+}
+
+TEST_F(DailyBonusTest, AHeadlessRunAsksNoBusAndCollectsWithoutAReminder) {
+  gameService = true;
+  eng::LogCapture log;
+  Boot();
+  platform::PushService& service = NotificationsManager::Instance()->Service();
+  EXPECT_EQ(service.CurrentPermission(), platform::PushService::Permission::Denied);
+  // Decided on the first frame, the same in every run: the lines stand together.
+  const auto& lines = log.Lines();
+  const auto at = std::find(lines.begin(), lines.end(), "Push: no desktop in this run; no desktop notifications");
+  ASSERT_NE(at, lines.end());
+  ASSERT_LT(at + 3, lines.end());
+  EXPECT_EQ(at[1], "Notifications not accepted. You can turn them on later under your device settings.");
+  EXPECT_EQ(at[2], "NotificationPermissionChanged: Denied");
+  EXPECT_EQ(at[3], "Push service start-up requested");
+  Open();
+  Tap(*At("MainContainer/OkButton"));
+  EXPECT_TRUE(log.Contains("Res: True"));
+  EXPECT_FALSE(std::filesystem::exists(save.Dir() / platform::DesktopPushService::REMINDERS_FILE));
 }
 
 TEST_F(DailyBonusTest, AReminderThatFellDueWhileClosedIsToldAtHome) {

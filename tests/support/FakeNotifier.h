@@ -14,6 +14,7 @@ namespace testsupport {
 struct Desktop {
   std::mutex mutex;
   bool available = true;
+  int availableCalls = 0;
   std::vector<std::pair<std::string, std::string>> shown;
   std::vector<std::uint32_t> closed;
 };
@@ -23,6 +24,7 @@ class FakeNotifier final : public platform::DesktopNotifier {
   explicit FakeNotifier(std::shared_ptr<Desktop> d) : d_(std::move(d)) {}
   bool Available(std::string& why) override {
     std::lock_guard lock(d_->mutex);
+    ++d_->availableCalls;
     if (!d_->available) why = "no session bus";
     return d_->available;
   }
