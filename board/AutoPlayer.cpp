@@ -16,8 +16,11 @@
 #include "level/LevelInfo.h"
 #include "engine/Utf8.h"
 #include "grid/Crossword.h"
+#include "grid/LetterContainer.h"
+#include "level/WordLocation.h"
 #include "services/Notification.h"
 #include "services/PopUpManager.h"
+#include "services/WordMeanings.h"
 #include "state/Configuration.h"
 #include "state/Persistency.h"
 
@@ -100,6 +103,7 @@ void AutoPlayer::Play(int levels, Finished finished) {
   done_ = false;
   tally_ = {};
   askFriendDone_ = false;
+  meaningDone_ = false;
   playStart_ = scene_.GetTime().unscaledTime;
   if (levels <= 0) {
     Finish(0, "0 levels cleared");
@@ -466,6 +470,30 @@ bool AutoPlayer::SettingsOnce(Level& level) {
   return true;
 }
 
+bool AutoPlayer::MeaningOnce(Level& level) {
+  const Crossword* cross = level.Cross();
+  const WordMeanings* meanings = scene_.FindService<WordMeanings>();
+  if (meaningDone_ || !cross || !meanings || !meanings->Ready()) return false;
+  // Only over a calm level: a popup or a tooltip would take the tap.
+  const PopUpManager* popups = scene_.FindService<PopUpManager>();
+  const SelectionBoard* board = level.Board();
+  if ((popups && (!popups->Popups().empty() || popups->ShadowAlpha() > 0)) || (board && board->CurrentToolTip()))
+    return false;
+  for (int r = 0; r < cross->Rows(); ++r)
+    for (int c = 0; c < cross->Columns(); ++c) {
+      const std::vector<const WordLocation*> words = cross->FoundWordsAt(r, c);
+      if (words.empty()) continue;
+      eng::log::Info("Autoplay: reading the meaning of " + words.front()->Word());
+      const eng::Vec3 at = cross->At(r, c)->letterContainer->GetTransform().Position();
+      steps_.push_back({Step::Kind::Press, at});
+      steps_.push_back({Step::Kind::Release, at});
+      for (int f = 0; f < FRAMES_READING_MEANING; ++f) steps_.push_back({Step::Kind::Wait, at});
+      meaningDone_ = true;
+      return true;
+    }
+  return false;
+}
+
 void AutoPlayer::Think() {
   GameFlow* flow = scene_.FindService<GameFlow>();
   const int current = scene_.Service<Persistency>().CurrentLevel();
@@ -556,6 +584,7 @@ void AutoPlayer::Think() {
       if (Level* level = ShownLevel(); level && ShuffleFirst(*level)) return;
       if (Level* level = ShownLevel(); level && ExchangeExtraWords(*level)) return;
       if (Level* level = ShownLevel(); level && AskFriendOnce(*level)) return;
+      if (Level* level = ShownLevel(); level && MeaningOnce(*level)) return;
       if (Level* level = ShownLevel(); level && PowerUpsFirst(*level)) return;
       if (Level* level = ShownLevel(); level && SettingsOnce(*level)) return;
       while (!words_.empty()) {

@@ -25,6 +25,8 @@ class AutoPlayer : public eng::SceneService {
   static constexpr int FRAMES_AFTER_WORD = 8;
   // Frames waited after pressing shuffle: the longest tile move (7 letters) takes 0.4 s.
   static constexpr int FRAMES_AFTER_SHUFFLE = 30;
+  // Frames a word's meaning bubble is left up to be read.
+  static constexpr int FRAMES_READING_MEANING = 60;
   // Game seconds a new level waits for a closing popup to go before the first tap.
   static constexpr double POPUP_WAIT = 3;
   // The mega power-up is used on every level whose number (index + 1) is a multiple of this.
@@ -116,6 +118,9 @@ class AutoPlayer : public eng::SceneService {
   // Once per run, on the first level where ask a friend is unlocked: taps a tooltip away first, then
   // the button. False when there is nothing (more) to do.
   bool AskFriendOnce(Level& level);
+  // Once per run, on the first level where a grid word is found and the meanings are in: taps one of
+  // its cells, and waits while its bubble is read. False when there is nothing (more) to do.
+  bool MeaningOnce(Level& level);
   // At home, while the daily bonus is due: opens it with the bonus button and collects it (or closes
   // a bonus popup that has nothing to collect). False when there is nothing to do about the bonus.
   bool CollectBonus();
@@ -161,6 +166,7 @@ class AutoPlayer : public eng::SceneService {
   bool replan_ = false;
   bool shuffleDue_ = false;
   bool askFriendDone_ = false;
+  bool meaningDone_ = false;
   bool hintDue_ = false, megaDue_ = false;
   // A power-up button was tapped at this game time: its popup and reveal are waited for, a while.
   std::optional<double> powerUpAt_;

@@ -4,8 +4,10 @@
 // Sorting: the top bar and the banner on the screen layer, the strip on the overlay layer. The three
 // top-bar buttons are the screen's own pointer targets; they sit far from the wheel's tiles.
 #include "services/Button.h"
+#include "board/GridMeanings.h"
 #include "board/Level.h"
 #include "board/LevelNotification.h"
+#include "board/WordBubble.h"
 #include "content/Build.h"
 #include "content/Palette.h"
 #include "content/Sorting.h"
@@ -88,6 +90,24 @@ QV_TEMPLATE("Level", [](eng::Object& root) {
   level.coinsHolder = &coins;
   level.levelsHolder = &levels;
   level._screenshotBanner = &banner;
+  // Taps on found words open their meaning.
+  root.AddComponent<GridMeanings>();
+});
+
+// A found word's meaning, near the word: the accented form above, the glosses below. On the overlay
+// layer over the grid and the wheel, under every popup; nothing in it takes the pointer.
+QV_TEMPLATE("WordBubble", [](eng::Object& root) {
+  auto& back = build::SlicedSprite(root, "Art/Popups/tooltip_bubble", {3, 1.4f}, sorting::Overlay, 24);
+  eng::Object& title = build::Child(root, "Title");
+  auto& titleText = build::WorldText(title, "", 4.4f, build::Col(palette::TextDark), sorting::Overlay, 25);
+  titleText.SetEnableWordWrapping(false);
+  eng::Object& body = build::Child(root, "Body");
+  auto& bodyText = build::WorldText(body, "", 3.2f, build::Col(palette::TextDark), sorting::Overlay, 25, false);
+  bodyText.SetEnableWordWrapping(false);
+  auto& bubble = root.AddComponent<WordBubble>();
+  bubble.back = &back;
+  bubble.title = &titleText;
+  bubble.body = &bodyText;
 });
 
 QV_TEMPLATE("LevelNotification", [](eng::Object& root) {

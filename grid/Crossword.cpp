@@ -120,6 +120,33 @@ const CrossWordLetter* Crossword::At(int row, int column) const {
   return slot ? &*slot : nullptr;
 }
 
+std::vector<const WordLocation*> Crossword::FoundWordsAt(int row, int column) const {
+  std::vector<const WordLocation*> out;
+  const CrossWordLetter* slot = At(row, column);
+  LevelInfo* level = Level();
+  if (!slot || !slot->letterContainer || !slot->letterContainer->GetLetter() || !level) return out;
+  Persistency& store = GetScene().Service<Persistency>();
+  // Once the level is cleared the saved words are the next level's: every word here was found.
+  const bool cleared = store.CurrentLevel() != _levelIndex;
+  const std::vector<std::string>& found = store.GetLevelWords();
+  for (const WordLocation& w : level->WordsLocation()) {
+    if (!cleared && !Contains(found, w.Word())) continue;
+    for (const HintPos& p : w.ToPoints())
+      if (p.X() == row && p.Y() == column) {
+        out.push_back(&w);
+        break;
+      }
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const WordLocation* a, const WordLocation* b) { return a->Direction() == "x" && b->Direction() != "x"; });
+  return out;
+}
+
+eng::Vec2 Crossword::CellSize() const {
+  if (Rows() == 0 || Columns() == 0) return {1, 1};
+  return {_size.x / static_cast<float>(Columns()), _size.y / static_cast<float>(Rows())};
+}
+
 TextGrid Crossword::DumpBoard() const {
   TextGrid board(crossWordLetters.size());
   for (std::size_t r = 0; r < crossWordLetters.size(); ++r) {

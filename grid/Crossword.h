@@ -56,6 +56,12 @@ class Crossword : public eng::Component {
   int Rows() const { return static_cast<int>(crossWordLetters.size()); }
   int Columns() const { return crossWordLetters.empty() ? 0 : static_cast<int>(crossWordLetters.front().size()); }
 
+  // The found words that cover [row, column] where the cell shows its letter, the across word first.
+  // Empty for a cell of words not found yet, so a tap there gives nothing away.
+  std::vector<const WordLocation*> FoundWordsAt(int row, int column) const;
+  // Cell pitch in the grid's own units.
+  eng::Vec2 CellSize() const;
+
   // True while a power-up is applied; cleared at the end of every reveal.
   bool LockPowerUps() const { return _lockPowerUps; }
 

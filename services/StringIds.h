@@ -34,6 +34,8 @@ inline constexpr std::string_view ExtraWords = "extrawords";
 inline constexpr std::string_view CurrentLevel = "currentLevel";                // $0 = level number
 inline constexpr std::string_view MinWordNotification0 = "minWordNotification0";  // $0 = "3, 4", $1 = last
 inline constexpr std::string_view MinWordNotification1 = "minWordNotification1";  // $0 = the only length
+// The meaning bubble of a word with no meaning stored.
+inline constexpr std::string_view MeaningNone = "meaning_none";
 
 // Home screen.
 inline constexpr std::string_view StartLabel = "startLabel";
@@ -119,7 +121,7 @@ inline constexpr std::string_view All[] = {
     NotificationTitle, NotificationYes, NotificationNo,
     HintAlert, HintAlertFree, MegaHintLabel, MegaHintLabelFree, MegaHintLabelButton,
     AskFriend, Hint, Mega, Shuffle, Free, AskFriendDesc, HintDesc, MegaDesc, ShuffleDesc,
-    ExtraWords, CurrentLevel, MinWordNotification0, MinWordNotification1,
+    ExtraWords, CurrentLevel, MinWordNotification0, MinWordNotification1, MeaningNone,
     StartLabel, BonusCoins, Progress, NoMoreLevels,
     DailyBonusTitle, DailyBonusCollect, DailyBonusCollectButton, DailyBonusCollectButtonDisabled, DailyBonusWait,
     ExtraWordsTitle, ExtraWordsCollect, ExtraWordsMissing, ExtraWordsMissingPlural, ExtraWordsFound,

@@ -21,7 +21,6 @@ WordMeanings::~WordMeanings() {
 void WordMeanings::Load() {
   if (_state != State::Idle) return;
   _state = State::Loading;
-  _started = std::chrono::steady_clock::now();
   const std::filesystem::path file = _scene.GetResources().Resolve(RESOURCE);
   if (file.empty()) {
     Finish({std::nullopt, "could not be loaded: no such resource"});
@@ -54,10 +53,8 @@ void WordMeanings::Finish(Result result) {
   }
   _meanings = std::move(result.meanings);
   _state = State::Ready;
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - _started).count();
-  eng::log::Info("Meanings loaded: " + std::to_string(_meanings->WordCount()) + " words in " + std::to_string(ms) +
-                 " ms");
+  // No time in the line: a run's log is the same whether it draws or not (bench/meanings times it).
+  eng::log::Info("Meanings loaded: " + std::to_string(_meanings->WordCount()) + " words");
 }
 
 void WordMeanings::Update() {

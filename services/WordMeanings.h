@@ -50,6 +50,5 @@ class WordMeanings final : public eng::SceneService {
   State _state = State::Idle;
   std::future<Result> _load;
   std::optional<Meanings> _meanings;
-  std::chrono::steady_clock::time_point _started{};
   bool _announce = false;  // OnLoaded is raised from Update, never inside Load
 };

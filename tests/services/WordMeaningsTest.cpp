@@ -53,7 +53,7 @@ TEST_F(WordMeaningsTest, LoadsOnlyWhenAskedAndAnswersOnALaterFrame) {
   s.RunFrames(1);
   EXPECT_TRUE(meanings.Ready());
   EXPECT_EQ(loaded, 1);
-  EXPECT_TRUE(cap.ContainsSubstring("Meanings loaded: 2 words in "));
+  EXPECT_TRUE(cap.Contains("Meanings loaded: 2 words"));
   ASSERT_TRUE(meanings.Find("ΘΑΛΑΣΣΑ"));
   EXPECT_EQ(meanings.Find("ΘΑΛΑΣΣΑ")->front().accented, "θάλασσα");
   EXPECT_EQ(meanings.FirstGloss("ΠΟΤΕ"), "never");

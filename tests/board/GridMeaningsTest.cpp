@@ -1,0 +1,170 @@
+// Meanings on the level screen, through the real pointer path and the shipped meanings file: a tap on
+// a found word's cell opens its bubble, a shared cell alternates across and down, a cell of a word not
+// found gives nothing, the bubble closes at any press or after 4 s, and a drag that starts on the
+// wheel while it is up goes on as ever.
+#include <gtest/gtest.h>
+
+#include "board/GridMeanings.h"
+#include "board/WordBubble.h"
+#include "grid/LetterContainer.h"
+#include "services/StringIds.h"
+#include "services/WordMeanings.h"
+#include "tests/board/LevelWorld.h"
+
+namespace {
+
+using leveltest::LevelJson;
+using leveltest::LevelWorld;
+
+// Level 0:   Υ . Π      ΠΟΥ across on the middle row, ΥΠΟ down the first column (they share the Π),
+//            Π Ο Υ      and ΠΥ down the last column, never spelled here: the level is never cleared.
+//            Ο . .
+std::string Crossing() {
+  return LevelJson(R"([["Υ",null,"Π"],["Π","Ο","Υ"],["Ο",null,null]])",
+                   R"([{"dir":"x","word":"ΠΟΥ","start":{"x":0,"y":1}},{"dir":"y","word":"ΥΠΟ","start":{"x":0,"y":0}},)"
+                   R"({"dir":"y","word":"ΠΥ","start":{"x":2,"y":0}}])",
+                   R"(["ΠΟΥ","ΥΠΟ","ΠΥ"])");
+}
+
+// Level 1: a made-up word, held by no meanings file.
+std::string Unknown() {
+  return LevelJson(R"([["Α","Β","Γ"]])", R"([{"dir":"x","word":"ΑΒΓ","start":{"x":0,"y":0}}])", R"(["ΑΒΓ"])");
+}
+
+class GridMeaningsTest : public ::testing::Test {
+ protected:
+  GridMeaningsTest() : world({Crossing(), Unknown(), leveltest::Four(), leveltest::Five()}) {}
+
+  GridMeanings& Meanings() { return *world.Shown()->GetObject().GetComponent<GridMeanings>(); }
+  eng::Vec3 Cell(int row, int column) {
+    const CrossWordLetter* slot = world.Shown()->Cross()->At(row, column);
+    EXPECT_TRUE(slot);
+    return slot ? slot->letterContainer->GetTransform().Position() : eng::Vec3{};
+  }
+  // The level screen with its meanings in.
+  void ShowLevel(int index) {
+    world.Show(index);
+    world.Run(0.1);
+    ASSERT_TRUE(world.Scene().Service<WordMeanings>().Ready());
+  }
+  std::string Shown() { return Meanings().ShownWord(); }
+  std::string Title() { return Meanings().Bubble() ? Meanings().Bubble()->TitleText() : ""; }
+  std::string Body() { return Meanings().Bubble() ? Meanings().Bubble()->BodyText() : ""; }
+
+  LevelWorld world;
+};
+
+TEST_F(GridMeaningsTest, TapOnAFoundWordOpensItsMeaningAndNothingBeforeItIsFound) {
+  eng::LogCapture cap;
+  ShowLevel(0);
+  EXPECT_TRUE(cap.ContainsSubstring("Meanings loaded: ")) << "the first level screen reads the file";
+  // No spoiler: every cell of an unfound word, shown or not, gives nothing.
+  for (auto [r, c] : {std::pair{0, 0}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}}) {
+    world.Tap(Cell(r, c));
+    EXPECT_EQ(Meanings().Bubble(), nullptr) << r << "," << c;
+  }
+  world.Spell("ΠΟΥ");
+  world.Run(0.5);
+  world.Tap(Cell(1, 2));
+  EXPECT_EQ(Shown(), "ΠΟΥ");
+  // ΠΟΥ is both που and πού: the title names each.
+  EXPECT_EQ(Title(), "που / πού");
+  EXPECT_NE(Body().find(world.Scene().Service<WordMeanings>().FirstGloss("ΠΟΥ")), std::string::npos) << Body();
+  EXPECT_FALSE(Body().empty());
+  // The bubble sits above or below the word, inside the view.
+  WordBubble* bubble = Meanings().Bubble();
+  ASSERT_TRUE(bubble);
+  const eng::Vec3 at = bubble->GetTransform().Position();
+  const eng::Vec2 view = world.Scene().GetCamera().GetCameraSize();
+  EXPECT_LE(std::abs(at.x) + bubble->Size().x / 2, view.x / 2);
+  EXPECT_GT(std::abs(at.y - Cell(1, 1).y), bubble->Size().y / 2) << "the bubble does not cover the word";
+  // The down words' own cells are still not found.
+  for (auto [r, c] : {std::pair{0, 0}, {0, 2}, {2, 0}}) {
+    world.Tap(Cell(r, c));
+    EXPECT_EQ(Meanings().Bubble(), nullptr) << r << "," << c;
+  }
+}
+
+TEST_F(GridMeaningsTest, SharedCellGivesTheAcrossWordThenTheDownWord) {
+  ShowLevel(0);
+  world.Spell("ΥΠΟ");
+  world.Spell("ΠΟΥ");
+  world.Run(0.5);
+  world.Tap(Cell(1, 0));
+  EXPECT_EQ(Shown(), "ΠΟΥ");
+  world.Tap(Cell(1, 0));
+  EXPECT_EQ(Shown(), "ΥΠΟ");
+  world.Tap(Cell(1, 0));
+  EXPECT_EQ(Shown(), "ΠΟΥ");
+  // A cell of one word only: that word, and a second tap there closes it.
+  world.Tap(Cell(2, 0));
+  EXPECT_EQ(Shown(), "ΥΠΟ");
+  world.Tap(Cell(2, 0));
+  EXPECT_EQ(Meanings().Bubble(), nullptr);
+  // Elsewhere on the shared cell's words the alternation starts again from the across word.
+  world.Tap(Cell(1, 0));
+  EXPECT_EQ(Shown(), "ΠΟΥ");
+}
+
+TEST_F(GridMeaningsTest, BubbleClosesAtAnyPressOrAfterFourSeconds) {
+  ShowLevel(0);
+  world.Spell("ΠΟΥ");
+  world.Run(0.5);
+  world.Tap(Cell(1, 1));
+  ASSERT_EQ(Shown(), "ΠΟΥ");
+  world.Run(WordBubble::CLOSE_AFTER - 0.5);
+  EXPECT_EQ(Shown(), "ΠΟΥ");
+  world.Run(0.6);
+  EXPECT_EQ(Meanings().Bubble(), nullptr);
+
+  world.Tap(Cell(1, 1));
+  ASSERT_EQ(Shown(), "ΠΟΥ");
+  world.Tap({0, 0.5f, 0});  // an empty spot, off the grid
+  EXPECT_EQ(Meanings().Bubble(), nullptr);
+}
+
+TEST_F(GridMeaningsTest, DragOnTheWheelGoesOnWhileTheBubbleIsUp) {
+  ShowLevel(0);
+  world.Spell("ΠΟΥ");
+  world.Run(0.5);
+  world.Tap(Cell(1, 1));
+  ASSERT_NE(Meanings().Bubble(), nullptr);
+  // The drag's press closes the bubble and the wheel takes the word as ever.
+  world.Spell("ΥΠΟ");
+  EXPECT_EQ(Meanings().Bubble(), nullptr);
+  const auto& found = world.Store().GetLevelWords();
+  EXPECT_NE(std::find(found.begin(), found.end(), "ΥΠΟ"), found.end());
+}
+
+TEST_F(GridMeaningsTest, WordWithNoMeaningShowsItsFormAndSaysSo) {
+  ShowLevel(1);
+  world.Spell("ΑΒΓ");
+  world.Run(0.2);  // tapped before the level counts as cleared
+  world.Tap(Cell(0, 1));
+  EXPECT_EQ(Shown(), "ΑΒΓ");
+  EXPECT_EQ(Title(), "ΑΒΓ");
+  EXPECT_EQ(Body(), world.Text(StringIds::MeaningNone));
+}
+
+TEST(GridMeaningsText, TitleAndBodyOfEachKindOfEntry) {
+  const std::vector<WordSense> one{{"θάλασσα", "", {"sea"}}};
+  const std::vector<WordSense> form{{"θάλασσες", "θάλασσα", {"sea"}}};
+  const std::vector<WordSense> two{{"πότε", "", {"when"}}, {"ποτέ", "", {"never", "ever"}}};
+  const std::vector<WordSense> bare{{"άβαθο", "", {}}};
+  struct Case {
+    const std::vector<WordSense>* senses;
+    std::string title, body;
+  } cases[] = {
+      {&one, "θάλασσα", "sea"},
+      {&form, "θάλασσες", "(θάλασσα) sea"},
+      {&two, "πότε / ποτέ", "πότε: when\nποτέ: never, ever"},
+      {&bare, "άβαθο", "none"},
+      {nullptr, "ΧΨΩ", "none"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GridMeanings::TitleFor("ΧΨΩ", c.senses), c.title);
+    EXPECT_EQ(GridMeanings::BodyFor(c.senses, "none"), c.body);
+  }
+}
+
+}  // namespace
