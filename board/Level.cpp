@@ -100,6 +100,8 @@ void Level::Start() {
   }
   _levelUpdated = store->OnLevelUpdated.Add([this](int level) { LevelUpdated(level); });
   _coinsUpdated = store->OnCoinsUpdated.Add([this](int coins) { CoinsUpdated(coins); });
+  if (LocaleManager* locale = scene.FindService<LocaleManager>())
+    _localeChanged = locale->OnLocaleChanged.Add([this](const std::string&) { LocaleChanged(); });
 
   rSelectionBoard = board ? board->GetComponent<eng::SpriteRenderer>() : nullptr;
   rBookIcon = SpriteOf(bookIcon.Get());
@@ -153,6 +155,7 @@ bool Level::HasNotification() const {
 void Level::SetLevelLabel(int shownNumber) {
   // Past the last level there is no level to name: the label stays on the last one.
   shownNumber = std::min(shownNumber, LevelLoader::MAX_LEVELS);
+  _shownLevelNumber = shownNumber;
   const std::string number = "<color=green><size=6>" + std::to_string(shownNumber) + "</size></color>";
   SetLabel(levelsHolder.Get(), Text(GetScene(), StringIds::CurrentLevel, {number}));
   PlaceLevelHolder();
@@ -199,6 +202,16 @@ void Level::OnDestroy() {
   _coinsClick.Disconnect();
   _levelsClick.Disconnect();
   _screenshotReady.Disconnect();
+  _localeChanged.Disconnect();
+}
+
+void Level::LocaleChanged() {
+  // The player chose another language: the labels this screen wrote are written again in it.
+  SetLabel(bookIcon.Get(), Text(GetScene(), StringIds::ExtraWords));
+  SetLevelLabel(_shownLevelNumber);
+  if (SelectionBoard* b = board.Get())
+    for (const PowerUp::Kind& kind : PowerUp::Kinds())
+      if (PowerUp* button = b->PowerUpButton(kind.type)) button->Refresh();
 }
 
 void Level::SetLabel(eng::Object* holder, const std::string& text) {

@@ -88,6 +88,7 @@ class Level : public eng::Component {
 
   // The level label in its style, shrunk to its holder, and the holder stretched if it needs room.
   void SetLevelLabel(int shownNumber);
+  void LocaleChanged();
   void PlaceLevelHolder();
   // Whether this level shows the word-length strip at all.
   bool HasNotification() const;
@@ -112,4 +113,6 @@ class Level : public eng::Component {
   eng::Connection _wordSelected, _powerUpSelected, _levelUpdated, _coinsUpdated;
   eng::Connection _bookClick, _coinsClick, _levelsClick;
   eng::Connection _screenshotReady;
+  eng::Connection _localeChanged;
+  int _shownLevelNumber = 1;
 };

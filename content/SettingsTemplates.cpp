@@ -5,6 +5,10 @@
 #include "engine/Templates.h"
 #include "engine/UI.h"
 #include "screens/LocalisedText.h"
+#include "services/GDPR.h"
+#include "services/LanguageSelection.h"
+#include "services/LocaleManager.h"
+#include "services/OpenHyperlinks.h"
 #include "services/Settings.h"
 #include "services/StringIds.h"
 
@@ -136,6 +140,84 @@ void BuildSettings(eng::Object& root, const SettingsLayout& l) {
 
   root.AddComponent<Settings>();
 }
+
+// The language popup: the close button, the title, a row per language named in its own words, a star
+// beside the one in use.
+void BuildLanguageSelection(eng::Object& root, float width, float rowTextSize) {
+  build::Canvas(root, 11);
+  const float row = 150, spacing = 30;
+  const std::pair<const char*, const char*> languages[] = {{"el_GR", "Ελληνικά"}, {"en_US", "English"}};
+  const float height = 200 + 2 * row + spacing + 110;
+  eng::Object& main = build::UiChild(root, "MainContainer", {.size = {width, height}});
+  build::UiImage(main, "Art/Popups/panel", true);
+  CloseButton(main);
+  Title(main, StringIds::LanguageTitle, 64);
+  eng::Object& list = build::UiChild(main, "Languages",
+                                     {.anchorMin = {0.5f, 1},
+                                      .anchorMax = {0.5f, 1},
+                                      .pivot = {0.5f, 1},
+                                      .position = {0, -220},
+                                      .size = {width - 140, 2 * row + spacing}});
+  auto& v = list.AddComponent<eng::VerticalLayoutGroup>();
+  v.SetSpacing(spacing);
+  v.SetChildAlignment(eng::TextAlign::Top);
+  for (const auto& [code, name] : languages) {
+    eng::Object& r = build::UiChild(list, code, {.size = {width - 140, row}});
+    build::UiImage(r, "Art/Popups/panel_plain", true);
+    r.AddComponent<eng::UIButton>();
+    eng::Object& label = build::UiChild(
+        r, "Label",
+        {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0, 0.5f}, .position = {40, 0}, .size = {-(80 + row), 0}});
+    label.GetComponent<eng::RectTransform>()->SetAnchoredPosition({40, 0});
+    build::UiText(label, name, rowTextSize, build::Col(palette::TextDark), eng::TextAlign::Left);
+    eng::Object& check = build::UiChild(r, "Check",
+                                        {.anchorMin = {1, 0.5f},
+                                         .anchorMax = {1, 0.5f},
+                                         .pivot = {1, 0.5f},
+                                         .position = {-30, 0},
+                                         .size = {row - 40, row - 40}});
+    build::UiImage(check, "Art/Icons/star").SetRaycastTarget(false);
+    check.SetActive(false);
+  }
+  root.AddComponent<LanguageSelection>();
+}
+
+// The consent popup: the question, a link to the privacy policy, yes and no.
+void BuildGdpr(eng::Object& root, eng::Vec2 panel, float bodySize) {
+  build::Canvas(root, 11);
+  eng::Object& main = build::UiChild(root, "MainContainer", {.size = panel});
+  build::UiImage(main, "Art/Popups/panel", true);
+  Title(main, StringIds::GdprTitle, 64);
+  const eng::Vec2 button{330, 130};
+  eng::Object& body = build::UiChild(
+      main, "BodyText",
+      {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 10}, .size = {-140, -(170 + button.y + 120)}});
+  auto& text = build::UiText(body, "", bodySize, build::Col(palette::TextDark), eng::TextAlign::Center, false);
+  text.SetEnableWordWrapping(true);
+  auto& links = body.AddComponent<OpenHyperlinks>();
+  links.hoverColor = build::Col(palette::OrangeRim);
+  auto button_ = [&](const char* name, const char* art, std::string_view id, eng::Vec2 anchor, eng::Vec2 pivot,
+                     float x) -> eng::UIButton& {
+    eng::Object& b = build::UiChild(
+        main, name,
+        {.anchorMin = anchor, .anchorMax = anchor, .pivot = pivot, .position = {x, 60 + button.y / 2}, .size = button});
+    eng::UIButton& ui = build::UiButton(b, art, std::string(id), 52, build::Col(palette::TextLight));
+    if (eng::Transform* label = b.GetTransform().Find("Label"))
+      label->GetObject().AddComponent<LocalisedText>(std::string(id));
+    return ui;
+  };
+  eng::UIButton& agree = button_("AgreeButton", "Art/Buttons/pill_green", StringIds::GdprAgree, {1, 0}, {1, 0.5f}, -70);
+  eng::UIButton& deny = button_("DenyButton", "Art/Buttons/pill_red", StringIds::GdprDeny, {0, 0}, {0, 0.5f}, 70);
+  auto& gdpr = root.AddComponent<GDPR>();
+  gdpr.agreeRelativeAds = &agree;
+  gdpr.denyRelativeAds = &deny;
+  gdpr.body = &text;
+}
+
+QV_TEMPLATE("LanguageSelectionPopup", [](eng::Object& root) { BuildLanguageSelection(root, 900, 56); });
+QV_TEMPLATE("LanguageSelectionPopupSquare", [](eng::Object& root) { BuildLanguageSelection(root, 1000, 56); });
+QV_TEMPLATE("GDPRPopup", [](eng::Object& root) { BuildGdpr(root, {900, 900}, 50); });
+QV_TEMPLATE("GDPRPopupSquare", [](eng::Object& root) { BuildGdpr(root, {1100, 800}, 50); });
 
 QV_TEMPLATE("SettingsPopup", [](eng::Object& root) {
   BuildSettings(

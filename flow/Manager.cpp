@@ -46,6 +46,7 @@ void Manager::OnDestroy() {
   scene.Withdraw<LevelLoader>();
   _loadingOperations.DisconnectAll();
   _filesReloaded.Disconnect();
+  _localeChanged.Disconnect();
   _playFromStart.Disconnect();
   _playFromThousand.Disconnect();
   if (_instance == this) _instance = nullptr;
@@ -92,9 +93,19 @@ void Manager::CreateLevelLoader() {
 }
 
 void Manager::CreateLocale() {
-  // The locale manager for "el_GR"; its OnFilesLoaded is the third loading step.
-  _locale = std::make_shared<LocaleManager>(std::string(LocaleManager::el_GR), GetScene().GetResources());
+  // The locale manager for the player's language, "el_GR" unless they chose another; its OnFilesLoaded
+  // is the third loading step.
+  std::string code(LocaleManager::el_GR);
+  if (const auto& saved = Persistency::Instance()->Locale(); saved && *saved != code) {
+    if (*saved == LocaleManager::en_US) code = *saved;
+    else eng::log::Warning("The saved locale \"" + *saved + "\" is not one of the game's; the texts are in " + code);
+  }
+  _locale = std::make_shared<LocaleManager>(code, GetScene().GetResources());
   _loadingOperations.Track(_locale->OnFilesLoaded);
+  // A language chosen in the settings is the next start's too.
+  _localeChanged = _locale->OnLocaleChanged.Add([](const std::string& locale) {
+    if (Persistency::Instance()->Locale() != locale) Persistency::Instance()->SetLocale(locale);
+  });
 }
 
 void Manager::InitializePlatformServices() {

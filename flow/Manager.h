@@ -131,6 +131,7 @@ class Manager : public eng::Component, public GameFlow {
   eng::Ref<Background> _bgScript;
   // A reload of level files in progress (after a restart or past the levels held).
   eng::Connection _filesReloaded;
+  eng::Connection _localeChanged;
   // The open game-over screen and this manager's subscriptions to it.
   eng::Ref<eng::Object> _gameOver;
   eng::Connection _playFromStart, _playFromThousand;

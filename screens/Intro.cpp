@@ -169,12 +169,15 @@ void Intro::Layout() {
 }
 
 void Intro::OnDestroy() {
+  _localeChanged.Disconnect();
   _startConn.Disconnect();
   _settingsConn.Disconnect();
   _bonusConn.Disconnect();
 }
 
 void Intro::Start() {
+  if (LocaleManager* locale = GetScene().FindService<LocaleManager>())
+    _localeChanged = locale->OnLocaleChanged.Add([this](const std::string&) { LocaleChanged(); });
   if (!logoTrans || !stripesTrans || !stageRectTrans) return;
   _started = true;
   Play(GetScene(), SoundManager::SoundEvents::AmbientMusic, true);
@@ -244,11 +247,23 @@ void Intro::ShakeRect(eng::Vec3 scale) {
 
 void Intro::UpdateProgress(float value) {
   if (value > 10) Play(GetScene(), SoundManager::SoundEvents::IncrementValue);
+  ShowProgress(value);
+}
+
+void Intro::ShowProgress(float value) {
+  _progressShown = value;
   if (!textProgress) return;
   // After the last level the level to play would be one past the count: the progress is complete.
   value = std::min(value, static_cast<float>(MAX_LEVELS));
   const std::string number = "<color=\"green\"/>" + std::to_string(RoundHalfEven(value)) + "</color>";
   textProgress->SetText(Str(GetScene(), "progress", {number, MAX_LEVELS}));
+}
+
+void Intro::LocaleChanged() {
+  // The player chose another language: the texts this screen wrote are written again in it.
+  if (textButtonLabel) textButtonLabel->SetText(Str(GetScene(), "startLabel"));
+  if (bonusLabel) bonusLabel->SetText(Str(GetScene(), "bonusCoins"));
+  if (_progressShown) ShowProgress(*_progressShown);
 }
 
 void Intro::Update() {

@@ -2,6 +2,7 @@
 // The home screen: logo over turning rays, the progress panel, start, bonus and settings buttons.
 // Laid out in world units from the camera; enters once, and is hidden and shown between levels.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "engine/Event.h"
@@ -58,6 +59,8 @@ class Intro : public eng::Component {
   void StartStripes();
   void ElementsEnter();
   void RefreshProgress(eng::Vec3 s0);
+  void ShowProgress(float value);
+  void LocaleChanged();
   // The bonus caption shares the button with the countdown, or has it to itself when the bonus is due.
   void PlaceBonusLabel(bool withTimer);
 
@@ -90,7 +93,8 @@ class Intro : public eng::Component {
   eng::ParticleSystem* bonusButtonPS = nullptr;
   bool isHighlightOn = false;
 
-  eng::Connection _startConn, _settingsConn, _bonusConn;
+  eng::Connection _startConn, _settingsConn, _bonusConn, _localeChanged;
+  std::optional<float> _progressShown;  // the level number the progress text shows
   eng::Tween _progressCount;
   eng::Ref<eng::Object> _damagedMessage;  // the "level data damaged" message Play opened, while it is up
 };

@@ -5,6 +5,14 @@
 #include "services/LocaleManager.h"
 
 void LocalisedText::Start() {
+  Refresh();
+  if (LocaleManager* locale = GetScene().FindService<LocaleManager>())
+    _localeChanged = locale->OnLocaleChanged.Add([this](const std::string&) { Refresh(); });
+}
+
+void LocalisedText::OnDestroy() { _localeChanged.Disconnect(); }
+
+void LocalisedText::Refresh() {
   auto* text = GetComponent<eng::Text>();
   if (!text) return;
   LocaleManager* locale = GetScene().FindService<LocaleManager>();

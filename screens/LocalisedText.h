@@ -3,9 +3,11 @@
 #include <string>
 #include <utility>
 
+#include "engine/Event.h"
 #include "engine/Object.h"
 
-// A canvas text whose words come from the locale: set once, before its first frame, from its string id.
+// A canvas text whose words come from the locale: set before its first frame from its string id, and
+// again whenever the player changes the language.
 class LocalisedText : public eng::Component {
  public:
   explicit LocalisedText(std::string id) : _id(std::move(id)) {}
@@ -13,5 +15,8 @@ class LocalisedText : public eng::Component {
 
  private:
   void Start() override;
+  void OnDestroy() override;
+  void Refresh();
   std::string _id;
+  eng::Connection _localeChanged;
 };

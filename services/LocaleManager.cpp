@@ -14,7 +14,7 @@ LocaleValue::LocaleValue(double d) {
   _text = ec == std::errc() ? std::string(buf, end) : std::to_string(d);
 }
 
-LocaleManager::LocaleManager(std::string locale, eng::Resources& resources) {
+LocaleManager::LocaleManager(std::string locale, eng::Resources& resources) : _resources(&resources) {
   _locales.emplace(std::string(el_GR), "Ελληνικά");
   _locales.emplace(std::string(en_US), "English");
   if (!_locales.contains(locale)) throw std::logic_error("Locale " + locale + " not found!");
@@ -32,6 +32,34 @@ void LocaleManager::OnLoaded(bool ok, const std::string& data, const std::string
   else eng::log::Error("Locale file " + file + " could not be loaded: " + why);
   _loaded = true;
   if (OnFilesLoaded.HasSubscribers()) OnFilesLoaded.Invoke();
+}
+
+void LocaleManager::ChangeLocale(const std::string& locale) {
+  if (!_locales.contains(locale)) throw std::logic_error("Locale " + locale + " not found!");
+  const int request = ++_changeRequest;
+  _resources->LoadAsync(
+      "Locales/" + locale,
+      [this, locale, request](const eng::LoadResult& r) { OnChangeLoaded(locale, request, r.ok, r.data, r.error); },
+      Token());
+}
+
+void LocaleManager::OnChangeLoaded(const std::string& locale, int request, bool ok, const std::string& data,
+                                   const std::string& error) {
+  if (request != _changeRequest) return;  // a later choice is on its way
+  std::string why = error;
+  std::unordered_map<std::string, std::string> parsed;
+  if (ok && !Parse(data, parsed, why)) ok = false;
+  if (!ok) {
+    eng::log::Error("Locale file Locales/" + locale + " could not be loaded: " + why + "; the texts stay in " +
+                    _locale);
+    return;
+  }
+  _localeData = std::move(parsed);
+  _locale = locale;
+  _loaded = true;
+  eng::log::Info("Locale changed to " + _locale);
+  const std::string changed = _locale;  // a listener may ask for another change
+  if (OnLocaleChanged.HasSubscribers()) OnLocaleChanged.Invoke(changed);
 }
 
 bool LocaleManager::Parse(std::string_view json, std::unordered_map<std::string, std::string>& out,

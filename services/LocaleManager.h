@@ -51,6 +51,13 @@ class LocaleManager : public eng::Tracked {
   // and every text shows its id.
   eng::Event<> OnFilesLoaded;
 
+  // The player's choice of language: checks the code as the constructor does and loads that locale's
+  // file; once it is in, its texts replace the old ones and OnLocaleChanged is raised with the code,
+  // so every visible label can be set again. A missing or damaged file is logged and the running
+  // texts stay. Of several changes in flight the last one wins.
+  void ChangeLocale(const std::string& locale);
+  eng::Event<const std::string&> OnLocaleChanged;
+
   // The text for id, or id itself when the file does not define it (or has not loaded yet).
   std::string GetString(std::string_view id) const;
   std::string GetString(std::string_view id, const std::vector<LocaleValue>& parameters) const;
@@ -60,7 +67,11 @@ class LocaleManager : public eng::Tracked {
 
  private:
   void OnLoaded(bool ok, const std::string& data, const std::string& error);
+  void OnChangeLoaded(const std::string& locale, int request, bool ok, const std::string& data,
+                      const std::string& error);
 
+  eng::Resources* _resources;
+  int _changeRequest = 0;
   std::map<std::string, std::string> _locales;
   std::string _locale;
   std::unordered_map<std::string, std::string> _localeData;

@@ -98,6 +98,7 @@ inline constexpr std::string_view GdprTitle = "popup_GDPR_title";
 inline constexpr std::string_view GdprBody = "popup_GDPR_body";
 inline constexpr std::string_view GdprAgree = "popup_GDPR_agree";
 inline constexpr std::string_view GdprDeny = "popup_GDPR_deny";
+inline constexpr std::string_view GdprPolicyLink = "popup_GDPR_policyLink";
 
 // Ask a friend: the picture went to no mail composer ($0 = where it was saved), or was not saved.
 inline constexpr std::string_view ShareSaved = "shareSaved";

@@ -86,7 +86,7 @@ TEST_F(LocaleManagerTest, PlaceholdersAreFilledInIndexOrder) {
       {"plain", {5, "x"}, "Καλημέρα"},
       {"two", {7}, "Πρόοδος: 7 / $1"},  // a placeholder without a parameter stays
       {"two", {}, "Πρόοδος: $0 / $1"},
-      {"ten", {"a", "b"}, "b b0 a"},    // "$1" also matches the start of "$10"
+      {"ten", {"a", "b"}, "b b0 a"},      // "$1" also matches the start of "$10"
       {"again", {"$1", "B"}, "B και B"},  // a value holding a later placeholder is replaced again
       {"rich", {"<size=6>3</size>"}, "Επίπεδο <color=green><size=6>3</size></color>"},
       {"two", {1.5, true}, "Πρόοδος: 1.5 / True"},
@@ -197,11 +197,20 @@ TEST(LocaleFiles, BothDefineEveryIdTheGameAsksFor) {
 
 TEST(LocaleFiles, TextsTakeTheParametersTheirCallersPass) {
   const std::pair<std::string_view, int> params[] = {
-      {StringIds::HintAlert, 1}, {StringIds::MegaHintLabel, 1}, {StringIds::CurrentLevel, 1},
-      {StringIds::MinWordNotification0, 2}, {StringIds::MinWordNotification1, 1}, {StringIds::Progress, 2},
-      {StringIds::DailyBonusWait, 1}, {StringIds::ExtraWordsMissing, 1}, {StringIds::ExtraWordsMissingPlural, 1},
-      {StringIds::CoinsFreeReward, 1}, {StringIds::SaveUnreadable, 1}, {StringIds::SaveFailed, 1},
-      {StringIds::SaveReasonOther, 1}, {StringIds::ShareSaved, 1},
+      {StringIds::HintAlert, 1},
+      {StringIds::MegaHintLabel, 1},
+      {StringIds::CurrentLevel, 1},
+      {StringIds::MinWordNotification0, 2},
+      {StringIds::MinWordNotification1, 1},
+      {StringIds::Progress, 2},
+      {StringIds::DailyBonusWait, 1},
+      {StringIds::ExtraWordsMissing, 1},
+      {StringIds::ExtraWordsMissingPlural, 1},
+      {StringIds::CoinsFreeReward, 1},
+      {StringIds::SaveUnreadable, 1},
+      {StringIds::SaveFailed, 1},
+      {StringIds::SaveReasonOther, 1},
+      {StringIds::ShareSaved, 1},
   };
   const auto el = ReadLocale("el_GR");
   for (const auto& [id, n] : params) {
@@ -216,6 +225,49 @@ TEST(LocaleFiles, TextsTakeTheParametersTheirCallersPass) {
       EXPECT_TRUE(Placeholders(text).empty()) << id << " has a placeholder nobody fills";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The player's choice of language: the new texts arrive on a later frame and are announced; a file that
+// cannot be read leaves the running texts; of two quick choices the last one wins.
+TEST_F(LocaleManagerTest, ChangingTheLocaleSwapsTheTextsOnceTheFileIsIn) {
+  Write("en_US", R"({"plain": "Good morning"})");
+  auto lm = Loaded("el_GR");
+  std::vector<std::string> changes;
+  eng::ScopedConnection c = lm->OnLocaleChanged.Add([&](const std::string& code) { changes.push_back(code); });
+  int filesLoaded = 0;
+  eng::ScopedConnection f = lm->OnFilesLoaded.Add([&] { ++filesLoaded; });
+
+  lm->ChangeLocale("en_US");
+  EXPECT_EQ(lm->GetString("plain"), "Καλημέρα") << "nothing changes before the file is in";
+  res.Deliver();
+  EXPECT_EQ(lm->Locale(), "en_US");
+  EXPECT_EQ(lm->GetString("plain"), "Good morning");
+  EXPECT_EQ(lm->GetString("two"), "two") << "the old file's texts are gone";
+  EXPECT_EQ(changes, std::vector<std::string>{"en_US"});
+  EXPECT_EQ(filesLoaded, 0) << "start-up's loading step is not counted again";
+
+  // Two choices before a frame: only the last one is applied and announced.
+  lm->ChangeLocale("el_GR");
+  lm->ChangeLocale("en_US");
+  res.Deliver();
+  EXPECT_EQ(lm->Locale(), "en_US");
+  EXPECT_EQ(changes, (std::vector<std::string>{"en_US", "en_US"}));
+
+  // A damaged file: logged, the running language stays and nothing is announced.
+  Write("el_GR", "{ not json");
+  eng::LogCapture log;
+  lm->ChangeLocale("el_GR");
+  res.Deliver();
+  EXPECT_EQ(lm->Locale(), "en_US");
+  EXPECT_EQ(lm->GetString("plain"), "Good morning");
+  EXPECT_EQ(changes.size(), 2u);
+  EXPECT_TRUE(log.ContainsSubstring("Locale file Locales/el_GR could not be loaded")) << "named in the log";
+
+  EXPECT_THROW(lm->ChangeLocale("fr_FR"), std::logic_error);
 }
 
 }  // namespace

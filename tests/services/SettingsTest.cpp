@@ -11,13 +11,17 @@
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/Screenshot.h"
+#include "engine/TextRenderer.h"
 #include "engine/UI.h"
 #include "platform/Browser.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/PushDouble.h"
+#include "services/GDPR.h"
 #include "services/NotificationsManager.h"
+#include "services/OpenHyperlinks.h"
 #include "services/Settings.h"
 #include "services/SoundManager.h"
+#include "services/StringIds.h"
 #include "tests/board/LevelWorld.h"
 
 namespace {
@@ -76,6 +80,31 @@ class SettingsTest : public ::testing::Test {
     world->Tap(level.levelsHolder->GetTransform().Position());
     world->Run(1);
     return SettingsPopup();
+  }
+  eng::Object* PopupNamed(std::string_view name) {
+    for (eng::Object* p : Popups().Popups())
+      if (p->Name().rfind(PopUpManager::WideTemplate(name), 0) == 0 && !p->IsDestroying()) return p;
+    return nullptr;
+  }
+  eng::Transform* AtIn(std::string_view popup, const char* path) {
+    eng::Object* p = PopupNamed(popup);
+    return p ? eng::SearchTransform(&p->GetTransform(), path) : nullptr;
+  }
+  void TapOn(eng::Transform* t) {
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->GetObject().ActiveInHierarchy()) << t->GetObject().Name();
+    auto* rt = t->GetObject().GetComponent<eng::RectTransform>();
+    const eng::Vec2 at = rt->LocalToScreen(rt->GetRect().center());
+    Scene().GetInput().PressPointer(at);
+    Scene().Frame();
+    Scene().GetInput().ReleasePointer(at);
+    Scene().Frame();
+  }
+  std::string Label(eng::Transform* t) {
+    if (!t) return "<missing>";
+    if (auto* text = t->GetObject().GetComponent<eng::Text>()) return text->GetText();
+    if (auto* text = t->GetObject().GetComponent<eng::TextRenderer>()) return text->Text();
+    return "<no text>";
   }
   eng::Transform* At(const char* path) {
     eng::Object* popup = SettingsPopup();
@@ -329,6 +358,158 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
       EXPECT_LE(text->TextBounds().height, rt->GetRect().height + 0.5f) << row << ": " << text->GetText();
     }
   }
+}
+
+// Beyond the switches, the language: chosen in its popup, every open label follows at once, and the
+// next start keeps it. The puzzle's letters stay Greek.
+TEST_F(SettingsTest, EnglishChangesTheVisibleLabelsAtOnceAndSurvivesARestart) {
+  ASSERT_NE(OpenFromLevel(), nullptr);
+  Level& level = *world->Shown();
+  const std::vector<std::string> letters = world->WheelLetters();
+  auto levelLabel = [&] { return Label(level.levelsHolder->GetTransform().Find("Label")); };
+  auto bookLabel = [&] { return Label(level.bookIcon->GetTransform().Find("Label")); };
+  ASSERT_EQ(Label(At("MainContainer/TitleContainer/Text_Container/Label")), "Ρυθμίσεις");
+
+  Tap("MainContainer/Vertical_Group/Language");
+  world->Run(1);
+  ASSERT_NE(PopupNamed(PopUpManager::LANGUAGE_SELECTION), nullptr) << "opened from its row";
+  EXPECT_TRUE(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/Languages/el_GR/Check")->GetObject().ActiveSelf());
+  EXPECT_FALSE(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/Languages/en_US/Check")->GetObject().ActiveSelf());
+
+  TapOn(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/Languages/en_US"));
+  Scene().Frame();  // the file arrives on the next frame
+  EXPECT_EQ(world->GetManager().Locale()->Locale(), "en_US");
+  EXPECT_EQ(world->Store().Locale(), std::optional<std::string>("en_US")) << "saved at once";
+  EXPECT_EQ(Label(At("MainContainer/TitleContainer/Text_Container/Label")), "Settings");
+  EXPECT_EQ(Label(At("MainContainer/Vertical_Group/Policy/Label")), "Privacy policy");
+  EXPECT_EQ(Label(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/TitleContainer/Text_Container/Label")),
+            "Language");
+  EXPECT_EQ(bookLabel(), world->Text(StringIds::ExtraWords));
+  EXPECT_NE(levelLabel().find("Level"), std::string::npos) << levelLabel();
+  EXPECT_TRUE(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/Languages/en_US/Check")->GetObject().ActiveSelf());
+  EXPECT_FALSE(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/Languages/el_GR/Check")->GetObject().ActiveSelf());
+  EXPECT_EQ(world->WheelLetters(), letters) << "the puzzle stays Greek";
+
+  // Its close button puts it away without a click, leaving the settings open.
+  const std::size_t from = PlayedSoFar();
+  TapOn(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/CloseButton"));
+  world->Run(1);
+  EXPECT_EQ(PopupNamed(PopUpManager::LANGUAGE_SELECTION), nullptr);
+  EXPECT_NE(SettingsPopup(), nullptr);
+  EXPECT_EQ(Clicks(from), 0);
+
+  world->Restart();
+  ReachHome();
+  EXPECT_EQ(world->GetManager().Locale()->Locale(), "en_US") << "the next start reads it";
+  EXPECT_EQ(Label(world->GetManager().IntroObject()->GetTransform().Find("startButton/TextButtonLabel")), "Play");
+  ASSERT_NE(OpenFromHome(), nullptr);
+  EXPECT_EQ(Label(At("MainContainer/TitleContainer/Text_Container/Label")), "Settings");
+}
+
+TEST_F(SettingsTest, TheHomeScreenFollowsTheLanguageAtOnce) {
+  ASSERT_NE(OpenFromHome(), nullptr);
+  eng::Transform& intro = world->GetManager().IntroObject()->GetTransform();
+  ASSERT_EQ(Label(intro.Find("startButton/TextButtonLabel")), "Παίξε");
+  world->GetManager().Locale()->ChangeLocale("en_US");
+  Scene().Frame();
+  EXPECT_EQ(Label(intro.Find("startButton/TextButtonLabel")), "Play");
+  EXPECT_EQ(Label(intro.Find("bonusButton/TextBonusLabel")), world->Text("bonusCoins"));
+  EXPECT_EQ(Label(intro.Find("stageRect/TextProgress"))
+                .rfind(world->Text("progress", {"<color=\"green\"/>1</color>", 2924}), 0),
+            0u);
+}
+
+TEST_F(SettingsTest, AStrangeSavedLocaleStartsInGreek) {
+  world->Store().SetLocale("fr_FR");
+  eng::LogCapture log;
+  world->Restart();
+  EXPECT_EQ(world->GetManager().Locale()->Locale(), "el_GR");
+  EXPECT_TRUE(log.ContainsSubstring("\"fr_FR\" is not one of the game's"));
+}
+
+class GdprTest : public SettingsTest {
+ protected:
+  ::GDPR* Open() {
+    eng::Object* popup = Popups().CreatePopup(PopUpManager::GDPR, true);
+    world->Run(1);
+    return popup ? popup->GetComponent<::GDPR>() : nullptr;
+  }
+};
+
+TEST_F(GdprTest, AgreeAndDenyStoreTheAnswerClickAndClose) {
+  struct Case {
+    const char* button;
+    bool stored;
+    const char* line;
+  };
+  for (const Case& c : {Case{"MainContainer/AgreeButton", true, "agree personal ads!"},
+                        Case{"MainContainer/DenyButton", false, "deny personal ads!"}}) {
+    SCOPED_TRACE(c.button);
+    world->Store().SetAdsRelativeEnabled(!c.stored);
+    ::GDPR* gdpr = Open();
+    ASSERT_NE(gdpr, nullptr);
+    int closed = 0;
+    eng::ScopedConnection sub = gdpr->OnClose.Add([&] { ++closed; });
+    eng::LogCapture log;
+    const std::size_t from = PlayedSoFar();
+    TapOn(AtIn(PopUpManager::GDPR, c.button));
+    EXPECT_TRUE(log.Contains(c.line));
+    EXPECT_EQ(world->Store().AdsRelativeEnabled(), c.stored);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(Clicks(from), 1);
+    world->Run(1);
+    EXPECT_EQ(PopupNamed(PopUpManager::GDPR), nullptr);
+  }
+}
+
+// The consent popup's policy link: lit under the pointer, its own colours back when the pointer leaves,
+// a tap opens its address through the browser layer.
+TEST_F(GdprTest, TheLinkLightsUpUnderThePointerAndOpensWhenTapped) {
+  BrowserDouble browser;
+  ASSERT_NE(Open(), nullptr);
+  eng::Transform* body = AtIn(PopUpManager::GDPR, "MainContainer/BodyText");
+  ASSERT_NE(body, nullptr);
+  auto* text = body->GetObject().GetComponent<eng::Text>();
+  auto* links = body->GetObject().GetComponent<OpenHyperlinks>();
+  ASSERT_EQ(text->Links().size(), 1u) << text->GetText();
+  const eng::richtext::Link link = text->Links()[0];
+  EXPECT_EQ(link.id, Settings::PrivacyPolicyUrl());
+  std::vector<eng::Color> before;
+  for (int i = link.firstCharacter; i < link.firstCharacter + link.length; ++i)
+    before.push_back(text->CharacterColor(i));
+  int visible = link.firstCharacter;
+  while (!text->Block().Character(visible).visible) ++visible;
+
+  // A point on the link: the middle of its first visible character, in screen pixels.
+  auto* rt = text->GetRectTransform();
+  const eng::Vec2 onLink = rt->LocalToScreen(text->Block().Character(visible).rect.center());
+  const eng::Vec2 offLink = rt->LocalToScreen(rt->GetRect().center() + eng::Vec2{0, rt->GetRect().height * 0.45f});
+  ASSERT_EQ(text->FindIntersectingLink(onLink), 0);
+  ASSERT_EQ(text->FindIntersectingLink(offLink), -1);
+
+  Scene().GetInput().MovePointer(onLink);
+  Scene().Frame();
+  EXPECT_TRUE(links->isLinkHighlighted());
+  EXPECT_EQ(text->CharacterColor(visible), links->hoverColor);
+  Scene().GetInput().MovePointer(offLink);
+  Scene().Frame();
+  EXPECT_FALSE(links->isLinkHighlighted());
+  for (int i = link.firstCharacter; i < link.firstCharacter + link.length; ++i)
+    EXPECT_EQ(text->CharacterColor(i), before[static_cast<std::size_t>(i - link.firstCharacter)]) << i;
+  EXPECT_TRUE(browser.opened.empty()) << "hovering opens nothing";
+
+  eng::LogCapture log;
+  Scene().GetInput().PressPointer(offLink);
+  Scene().Frame();
+  Scene().GetInput().ReleasePointer(offLink);
+  Scene().Frame();
+  EXPECT_TRUE(browser.opened.empty()) << "a tap beside the link opens nothing";
+  Scene().GetInput().PressPointer(onLink);
+  Scene().Frame();
+  Scene().GetInput().ReleasePointer(onLink);
+  Scene().Frame();
+  EXPECT_EQ(browser.opened, std::vector<std::string>{link.id});
+  EXPECT_TRUE(log.Contains("id: " + link.id + ", text: " + link.text));
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#include "services/GDPR.h"
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+#include "platform/Browser.h"
+#include "services/LocaleManager.h"
+#include "services/PopUpManager.h"
+#include "services/Settings.h"
+#include "services/SoundManager.h"
+#include "services/StringIds.h"
+#include "state/Persistency.h"
+
+void GDPR::Start() {
+  if (eng::Transform* t = GetTransform().Find("MainContainer"))
+    mainContainer = t->GetObject().GetComponent<eng::RectTransform>();
+  if (eng::UIButton* b = agreeRelativeAds.Get()) _agreeConn = b->OnClick().Add([this] { Agree(); });
+  if (eng::UIButton* b = denyRelativeAds.Get()) _denyConn = b->OnClick().Add([this] { Deny(); });
+  ShowBody();
+  if (LocaleManager* locale = GetScene().FindService<LocaleManager>())
+    _localeChanged = locale->OnLocaleChanged.Add([this](const std::string&) { ShowBody(); });
+}
+
+void GDPR::OnDestroy() {
+  _agreeConn.Disconnect();
+  _denyConn.Disconnect();
+  _localeChanged.Disconnect();
+}
+
+void GDPR::ShowBody() {
+  eng::Text* text = body.Get();
+  if (!text) return;
+  LocaleManager* locale = GetScene().FindService<LocaleManager>();
+  auto str = [locale](std::string_view id) { return locale ? locale->GetString(id) : std::string(id); };
+  std::string words = str(StringIds::GdprBody);
+  const std::string url = Settings::PrivacyPolicyUrl();
+  // Only an address the browser would open becomes a link; a quote would end the tag early.
+  if (platform::IsWebAddress(url) && url.find('"') == std::string::npos)
+    words += "\n<color=#1F74CF><link=\"" + url + "\">" + str(StringIds::GdprPolicyLink) + "</link></color>";
+  text->SetText(words);
+}
+
+void GDPR::Agree() {
+  if (_closing) return;
+  eng::log::Info("agree personal ads!");
+  GetScene().Service<Persistency>().SetAdsRelativeEnabled(true);
+  Close();
+}
+
+void GDPR::Deny() {
+  if (_closing) return;
+  eng::log::Info("deny personal ads!");
+  GetScene().Service<Persistency>().SetAdsRelativeEnabled(false);
+  Close();
+}
+
+void GDPR::Close() {
+  if (_closing) return;
+  _closing = true;
+  if (SoundManager* sound = GetScene().FindService<SoundManager>())
+    sound->PlaySound(SoundManager::SoundEvents::AbstractClick);
+  _agreeConn.Disconnect();
+  _denyConn.Disconnect();
+  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
+  if (OnClose.HasSubscribers()) OnClose.Invoke();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The in-game consent popup: may adverts be personalised? Agree or deny stores the answer and closes.
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "engine/Ref.h"
+
+namespace eng {
+class RectTransform;
+class Text;
+class UIButton;
+}  // namespace eng
+
+class GDPR : public eng::Component {
+ public:
+  eng::Ref<eng::RectTransform> mainContainer;
+  // Set by the template.
+  eng::Ref<eng::UIButton> agreeRelativeAds, denyRelativeAds;
+  // The question, followed by a link to the privacy policy (when the deployment names one).
+  eng::Ref<eng::Text> body;
+
+  // Raised once the popup has begun to close.
+  eng::Event<> OnClose;
+
+  void Agree();
+  void Deny();
+  void Close();
+
+ private:
+  void Start() override;
+  void OnDestroy() override;
+  void ShowBody();
+
+  eng::Connection _agreeConn, _denyConn, _localeChanged;
+  bool _closing = false;
+};
