@@ -50,8 +50,8 @@ TEST_F(LevelFileCommandsTest, EncryptsAndDecryptsWithTheSettingsKey) {
 
 TEST_F(LevelFileCommandsTest, AFileThatCannotBeReadIsAFailureWithItsReason) {
   fs::create_directories(dir() / "folder");
-  const std::string folder = "'" + (dir() / "folder").string() + "'";
-  const std::string missing = "'" + (dir() / "missing").string() + "'";
+  const std::string folder = testsupport::Quoted(dir() / "folder");
+  const std::string missing = testsupport::Quoted(dir() / "missing");
   const struct {
     std::string args, reason;
   } cases[] = {

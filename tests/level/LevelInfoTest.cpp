@@ -31,7 +31,14 @@ std::string Grid(int rows, int columns) {
     json += r ? ",[" : "[";
     for (int c = 0; c < columns; ++c) {
       const char* letter = r < 3 && c < static_cast<int>(top[r].size()) ? top[r][c] : nullptr;
-      json += (c ? "," : "") + (letter ? "\"" + std::string(letter) + "\"" : std::string("null"));
+      if (c) json += ',';
+      if (letter) {
+        json += '"';
+        json += letter;
+        json += '"';
+      } else {
+        json += "null";
+      }
     }
     json += "]";
   }

@@ -317,10 +317,14 @@ TEST_F(LevelLoaderTest, AFileThatParsesButIsShortIsDamaged) {
     const int first = (c.file - 1) * 100;
     if (*c.log) {
       EXPECT_TRUE(cap.Contains(c.log));
-      EXPECT_EQ(loader.DamagedFiles(), std::vector<std::string>{"Data/" + std::to_string(c.file)});
+      std::string file = "Data/";
+      file += std::to_string(c.file);
+      EXPECT_EQ(loader.DamagedFiles(), std::vector<std::string>{file});
       // The levels it holds stay playable.
       if (c.count > 0) {
-        EXPECT_EQ(Number(loader.GetLevel(first)), "N" + std::to_string(first));
+        std::string number = "N";
+        number += std::to_string(first);
+        EXPECT_EQ(Number(loader.GetLevel(first)), number);
       }
       EXPECT_EQ(loader.GetLevel(first + c.count), nullptr);
     } else {
