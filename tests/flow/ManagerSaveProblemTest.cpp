@@ -61,6 +61,9 @@ TEST(ManagerSaveProblemTest, ThePlayerIsToldOncePerRunWithTheReason) {
     manager.introPrefab = "SaveProblemTestIntro";
     scene.RunSeconds(2);
     ASSERT_EQ(manager.currentState, std::optional<std::string>(Manager::STATE_HOME));
+    // The first write's outcome comes from the writer thread, however late; the next frame tells it.
+    Persistency::FinishWrites();
+    scene.RunFrames(1);
     const LocaleManager& texts = *manager.Locale();
     if (c.message.empty()) {
       EXPECT_TRUE(MessagesShown(popups).empty());
@@ -72,6 +75,7 @@ TEST(ManagerSaveProblemTest, ThePlayerIsToldOncePerRunWithTheReason) {
     Persistency* store = Persistency::Instance();
     for (int i = 0; i < 5; ++i) {
       store->AddCoins(1);
+      Persistency::FinishWrites();
       scene.RunSeconds(0.2);
     }
     EXPECT_EQ(MessagesShown(popups).size(), 1u);

@@ -104,12 +104,11 @@ TEST_F(PersistencyTest, FirstStartWritesAFreshRecord) {
   EXPECT_FALSE(p->BoardDump().has_value());
   EXPECT_FALSE(p->PendingWordLocation().has_value());
   EXPECT_LE(p->SecondsToBonusCollection(), 0);
-  // Not an error: no line about a file that cannot be opened.
+  // Not an error, neither reading nor writing: no line about a file that cannot be opened.
+  p->WaitForWrites();
   EXPECT_FALSE(log.ContainsSubstring("cannot open"));
   EXPECT_FALSE(log.ContainsSubstring("No such file"));
   EXPECT_FALSE(p->TakeProblemToReport());
-
-  p->WaitForWrites();
   ASSERT_TRUE(fs::exists(save.File()));
   std::string err;
   EXPECT_TRUE(savefile::CheckDocument(save.ReadSave(), err)) << err;
