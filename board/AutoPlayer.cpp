@@ -18,6 +18,8 @@
 #include "grid/Crossword.h"
 #include "grid/LetterContainer.h"
 #include "level/WordLocation.h"
+#include "services/LanguageSelection.h"
+#include "services/LocaleManager.h"
 #include "services/Notification.h"
 #include "services/PopUpManager.h"
 #include "services/WordMeanings.h"
@@ -449,10 +451,35 @@ bool AutoPlayer::SettingsOnce(Level& level) {
   if (settingsDone_) return false;
   PopUpManager* popups = scene_.FindService<PopUpManager>();
   if (!popups) return false;
+  auto open = [popups](std::string_view name) -> eng::Object* {
+    for (eng::Object* p : popups->Popups())
+      if (p->Name().rfind(PopUpManager::WideTemplate(name), 0) == 0 && !p->IsDestroying()) return p;
+    return nullptr;
+  };
+  // Over the settings, the language popup: the language in use chosen again (the run stays as it
+  // was), then its close button.
+  if (eng::Object* language = open(PopUpManager::LANGUAGE_SELECTION)) {
+    const LocaleManager* locale = scene_.FindService<LocaleManager>();
+    eng::Transform* target = nullptr;
+    if (!languagePicked_ && locale)
+      target = language->GetTransform().Find(std::string(LanguageSelection::LANGUAGES) + "/" + locale->Locale());
+    if (target) {
+      const std::size_t queued = steps_.size();
+      TapWhenSettled(ScreenPointOf(scene_, target));
+      if (steps_.size() != queued) languagePicked_ = true;
+    } else {
+      TapWhenSettled(ScreenPointOf(scene_, language->GetTransform().Find("MainContainer/CloseButton")));
+      languageDone_ = true;
+    }
+    return true;
+  }
   for (eng::Object* p : popups->Popups())
     if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::SETTINGS), 0) == 0) {
       settingsOpened_ = true;
-      TapWhenSettled(ScreenPointOf(scene_, p->GetTransform().Find("MainContainer/CloseButton")));
+      // Wait while the language popup slides away, so the next tap lands on the settings.
+      if (languageDone_ && popups->Popups().size() > 1) return true;
+      const char* next = languageDone_ ? "MainContainer/CloseButton" : "MainContainer/Vertical_Group/Language";
+      TapWhenSettled(ScreenPointOf(scene_, p->GetTransform().Find(next)));
       return true;
     }
   if (settingsOpened_) {

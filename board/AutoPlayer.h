@@ -132,8 +132,9 @@ class AutoPlayer : public eng::SceneService {
   // In an open letter picker: taps a tile, then OK; close when it offers no letter. False when no
   // picker is open.
   bool AnswerPicker();
-  // Once per run: taps the level screen's settings button, then the settings popup's close button,
-  // and waits while the popup is up. False when there is nothing (more) to do.
+  // Once per run: taps the level screen's settings button, the settings' language row, the language
+  // in use, the language popup's close button, then the settings' close button, waiting while the
+  // popups are up. False when there is nothing (more) to do.
   bool SettingsOnce(Level& level);
   // Taps the button once it has stood still for a while (its screen's entrance is over), and again
   // every few seconds while nothing happens. False while there is no button.
@@ -170,7 +171,7 @@ class AutoPlayer : public eng::SceneService {
   bool hintDue_ = false, megaDue_ = false;
   // A power-up button was tapped at this game time: its popup and reveal are waited for, a while.
   std::optional<double> powerUpAt_;
-  bool settingsOpened_ = false, settingsDone_ = false;
+  bool settingsOpened_ = false, settingsDone_ = false, languagePicked_ = false, languageDone_ = false;
   std::vector<std::string> played_;
   Finished finished_;
   bool done_ = false;

@@ -121,3 +121,33 @@ TEST(AutoPlayer, SpellsOnlyWhatTheWheelHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once a run, over the first calm level: the settings opened with the level holder, the language popup
+// from its row, the language in use chosen again and both closed with their buttons; nothing changes.
+TEST(AutoPlayer, OpensTheSettingsAndTheLanguagePopupAndClosesThemThroughThePointer) {
+  leveltest::LevelWorld world;
+  world.GetManager().DisplayState(Manager::STATE_HOME);
+  AutoPlayer& player = world.Player();
+  eng::LogCapture log;
+  player.Play(1, nullptr);
+  std::vector<std::string> seen;
+  PopUpManager& popups = world.Scene().Service<PopUpManager>();
+  const double limit = world.Scene().GetTime().unscaledTime + 90;
+  while (!player.Done() && world.Scene().GetTime().unscaledTime < limit) {
+    world.Scene().Frame();
+    for (eng::Object* p : popups.Popups())
+      if (std::find(seen.begin(), seen.end(), p->Name()) == seen.end()) seen.push_back(p->Name());
+  }
+  ASSERT_TRUE(player.Done());
+  EXPECT_EQ(player.Status(), 0) << player.Message();
+  EXPECT_TRUE(Has(seen, "SettingsPopup"));
+  EXPECT_TRUE(Has(seen, "LanguageSelectionPopup"));
+  EXPECT_EQ(log.Count("Autoplay: opening the settings"), 1);
+  EXPECT_EQ(world.GetManager().Locale()->Locale(), "el_GR");
+  EXPECT_TRUE(world.Store().SoundsEnabled());
+  EXPECT_TRUE(world.Store().MusicEnabled());
+}
+
+}  // namespace

@@ -357,6 +357,42 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
       EXPECT_LE(text->TextBounds().width, rt->GetRect().width + 0.5f) << row << ": " << text->GetText();
       EXPECT_LE(text->TextBounds().height, rt->GetRect().height + 0.5f) << row << ": " << text->GetText();
     }
+
+    // The language popup over it and, on its own, the consent popup: on the screen, their parts in the panel.
+    auto shoot = [&](const std::string& what) {
+      if (!dir) return;
+      graphics->Draw(Scene());
+      eng::PixelImage image;
+      ASSERT_TRUE(eng::Screenshot::Capture(Scene(), image));
+      const std::string file =
+          what + "_" + std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height) + ".png";
+      eng::Screenshot::WriteFile(std::filesystem::path(dir) / file, eng::Screenshot::EncodePng(image));
+    };
+    auto rectOf = [](eng::Transform* t) {
+      auto* rt = t->GetObject().GetComponent<eng::RectTransform>();
+      const eng::Rect r = rt->GetRect();
+      const eng::Vec2 a = rt->LocalToScreen({r.x, r.y}), b = rt->LocalToScreen({r.x + r.width, r.y + r.height});
+      return eng::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    };
+    Tap("MainContainer/Vertical_Group/Language");
+    world->Run(1);
+    shoot("language");
+    const eng::Rect languagePanel = rectOf(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer"));
+    EXPECT_TRUE(inside(view, languagePanel));
+    for (const char* path : {"MainContainer/Languages/el_GR", "MainContainer/Languages/en_US"})
+      EXPECT_TRUE(inside(languagePanel, rectOf(AtIn(PopUpManager::LANGUAGE_SELECTION, path)))) << path;
+    TapOn(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/CloseButton"));
+    Tap(CLOSE);
+    world->Run(1);
+    ASSERT_NE(Popups().CreatePopup(PopUpManager::GDPR, true), nullptr);
+    world->Run(1);
+    shoot("gdpr");
+    const eng::Rect gdprPanel = rectOf(AtIn(PopUpManager::GDPR, "MainContainer"));
+    EXPECT_TRUE(inside(view, gdprPanel));
+    for (const char* path : {"MainContainer/AgreeButton", "MainContainer/DenyButton", "MainContainer/BodyText"})
+      EXPECT_TRUE(inside(gdprPanel, rectOf(AtIn(PopUpManager::GDPR, path)))) << path;
+    auto* body = AtIn(PopUpManager::GDPR, "MainContainer/BodyText")->GetObject().GetComponent<eng::Text>();
+    EXPECT_LE(body->TextBounds().height, body->GetRectTransform()->GetRect().height + 0.5f) << "the words fit";
   }
 }
 
