@@ -152,6 +152,11 @@ QV_TEMPLATE("ExtraWordsRow", [](eng::Object& root) {
   eng::Object& label =
       build::UiChild(root, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 3}, .size = {-24, 0}});
   build::UiText(label, "", 44, Col(palette::TextDark));
+  // The word's first English gloss, small, under the word; hidden when there is none.
+  eng::Object& gloss = build::UiChild(
+      root, "Gloss", {.anchorMin = {0, 0}, .anchorMax = {1, 0.46f}, .position = {0, 3}, .size = {-28, 0}});
+  build::UiText(gloss, "", 23, Col(palette::TextMuted), eng::TextAlign::Center, false);
+  gloss.SetActive(false);
   root.AddComponent<ExtraWordsRow>();
 });
 

@@ -322,6 +322,32 @@ TEST_F(ExtraWordsPopup, BookShowsWhenTheBonusIsDue) {
 
 // The words themselves: the first ten in the order found, down the first column and then the next,
 // and "+k" for the rest.
+TEST_F(ExtraWordsPopup, EachWordShowsItsFirstGlossUnderIt) {
+  // ΓΑΛΑ and ΔΑΣΟΣ are in the shipped meanings file; ΑΛΣ is no word of any level, so it has no line.
+  Scene().RunSeconds(0.2);  // the level screen has asked for the meanings; they are in
+  Store(4);
+  Open();
+  const std::vector<ExtraWordsRow*> rows =
+      At("MainContainer/WordList")->GetObject().GetComponent<ExtraWordsList>()->Rows();
+  ASSERT_EQ(rows.size(), 4u);
+  struct Case {
+    std::size_t row;
+    const char* gloss;
+  } cases[] = {{0, ""}, {2, "milk"}, {3, "forest"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(rows[c.row]->GlossText(), c.gloss) << rows[c.row]->Word();
+    ASSERT_TRUE(rows[c.row]->Gloss());
+    EXPECT_EQ(rows[c.row]->Gloss()->GetObject().ActiveSelf(), *c.gloss != 0) << rows[c.row]->Word();
+    if (*c.gloss) {
+      EXPECT_EQ(rows[c.row]->Gloss()->GetText(), c.gloss);
+    }
+  }
+  // With a gloss the word moves up to make room; alone it keeps the middle of its chip.
+  auto* glossed = rows[2]->Label()->GetObject().GetComponent<eng::RectTransform>();
+  auto* alone = rows[0]->Label()->GetObject().GetComponent<eng::RectTransform>();
+  EXPECT_GT(glossed->AnchorMin().y, alone->AnchorMin().y);
+}
+
 TEST_F(ExtraWordsPopup, ListsTheWordsThatCountInColumns) {
   struct Case {
     int n;
