@@ -6,6 +6,7 @@
 #include "engine/UI.h"
 #include "grid/LetterBlockScript.h"
 #include "screens/LevelCleared.h"
+#include "screens/LevelWords.h"
 
 namespace {
 
@@ -65,6 +66,20 @@ void BuildLevelCleared(eng::Object& root, const LevelClearedLayout& l) {
   eng::Object& next = build::UiChild(main, "NextLevelButton", {.position = l.button, .size = l.buttonSize});
   build::UiButton(next, "Art/Buttons/pill_orange", "", 78, Col(palette::TextLight));
 
+  // The words of the level: a chip in the bottom-left corner, clear of the button; its panel over
+  // the middle of the screen, above the button.
+  eng::Object& words =
+      build::UiChild(main, "LevelWords", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  eng::Object& toggle = build::UiChild(
+      words, "Toggle", {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {24, 16}, .size = {390, 80}});
+  build::UiButton(toggle, "Art/Buttons/pill_green", "", 34, Col(palette::TextLight));
+  eng::Object& panel = build::UiChild(words, "Panel", {.position = {0, 40}, .size = {880, 760}});
+  build::UiImage(panel, "Art/Popups/panel", true);
+  build::UiChild(panel, "Words", {.position = {0, 100}, .size = {780, 500}});
+  eng::Object& meaning = build::UiChild(panel, "Meaning", {.position = {0, -275}, .size = {800, 160}});
+  build::UiText(meaning, "", 44, Col(palette::TextDark)).SetEnableWordWrapping(true);
+  words.AddComponent<LevelWords>();
+
   // The number rests a little lower than the default, clear of the title blocks.
   root.AddComponent<LevelCleared>()._levelNumberFinalPosY = -200;
 }
@@ -97,6 +112,17 @@ QV_TEMPLATE("LevelClearedPopupSquare", [](eng::Object& root) {
                            .award = {330, -200},
                            .button = {0, -790},
                            .buttonSize = {620, 176}});
+});
+
+// One word of the level-cleared screen's word panel: a pressable chip.
+QV_TEMPLATE("LevelWordsChip", [](eng::Object& root) {
+  auto& rt = root.AddComponent<eng::RectTransform>();
+  rt.SetSizeDelta({340, 72});
+  build::UiImage(root, "Art/ExtraWords/word_chip", true);
+  root.AddComponent<eng::UIButton>();
+  eng::Object& label =
+      build::UiChild(root, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 3}, .size = {-24, 0}});
+  build::UiText(label, "", 44, Col(palette::TextDark));
 });
 
 // The block's rectangle is wider than its face: the title steps by 0.55 of the rectangle, so the faces

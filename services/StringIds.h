@@ -36,6 +36,8 @@ inline constexpr std::string_view MinWordNotification0 = "minWordNotification0";
 inline constexpr std::string_view MinWordNotification1 = "minWordNotification1";  // $0 = the only length
 // The meaning bubble of a word with no meaning stored.
 inline constexpr std::string_view MeaningNone = "meaning_none";
+// The level-cleared screen's chip that opens the words of the level.
+inline constexpr std::string_view LevelWords = "levelCleared_words";
 
 // Home screen.
 inline constexpr std::string_view StartLabel = "startLabel";
@@ -122,7 +124,7 @@ inline constexpr std::string_view All[] = {
     NotificationTitle, NotificationYes, NotificationNo,
     HintAlert, HintAlertFree, MegaHintLabel, MegaHintLabelFree, MegaHintLabelButton,
     AskFriend, Hint, Mega, Shuffle, Free, AskFriendDesc, HintDesc, MegaDesc, ShuffleDesc,
-    ExtraWords, CurrentLevel, MinWordNotification0, MinWordNotification1, MeaningNone,
+    ExtraWords, CurrentLevel, MinWordNotification0, MinWordNotification1, MeaningNone, LevelWords,
     StartLabel, BonusCoins, Progress, NoMoreLevels,
     DailyBonusTitle, DailyBonusCollect, DailyBonusCollectButton, DailyBonusCollectButtonDisabled, DailyBonusWait,
     ExtraWordsTitle, ExtraWordsCollect, ExtraWordsMissing, ExtraWordsMissingPlural, ExtraWordsFound,

@@ -6,7 +6,9 @@
 
 #include "board/GridMeanings.h"
 #include "board/WordBubble.h"
+#include "engine/UI.h"
 #include "grid/LetterContainer.h"
+#include "screens/LevelWords.h"
 #include "services/StringIds.h"
 #include "services/WordMeanings.h"
 #include "tests/board/LevelWorld.h"
@@ -165,6 +167,46 @@ TEST(GridMeaningsText, TitleAndBodyOfEachKindOfEntry) {
     EXPECT_EQ(GridMeanings::TitleFor("ΧΨΩ", c.senses), c.title);
     EXPECT_EQ(GridMeanings::BodyFor(c.senses, "none"), c.body);
   }
+}
+
+// The level-cleared screen lists the words of the level just cleared; a tap on one tells its meaning.
+TEST_F(GridMeaningsTest, LevelClearedScreenListsTheLevelsWordsWithTheirMeaning) {
+  ShowLevel(0);
+  world.Spell("ΠΟΥ");
+  world.Spell("ΥΠΟ");
+  world.Spell("ΠΥ");
+  world.Run(3);
+  PopUpManager& popups = *world.GetManager().PopUpManager();
+  LevelWords* words = nullptr;
+  for (eng::Object* p : popups.Popups())
+    if (auto* w = p->GetComponentInChildren<LevelWords>(true)) words = w;
+  ASSERT_NE(words, nullptr) << "the level-cleared screen is up";
+  EXPECT_EQ(words->Words(), (std::vector<std::string>{"ΠΟΥ", "ΥΠΟ", "ΠΥ"}));
+  auto tap = [&](eng::Object& element) {
+    auto* rt = element.GetComponent<eng::RectTransform>();
+    ASSERT_NE(rt, nullptr);
+    const eng::Vec2 p = rt->LocalToScreen(rt->GetRect().center());
+    world.Scene().GetInput().PressPointer(p);
+    world.Scene().Frame();
+    world.Scene().GetInput().ReleasePointer(p);
+    world.Scene().Frame();
+  };
+  ASSERT_TRUE(words->Toggle());
+  EXPECT_FALSE(words->PanelShown());
+  tap(words->Toggle()->GetObject());
+  ASSERT_TRUE(words->PanelShown());
+  ASSERT_EQ(words->Chips().size(), 3u);
+  // The first word's meaning shows at once; a tap on another word shows that one's.
+  EXPECT_EQ(words->Meaning()->GetText().rfind("που / πού\n", 0), 0u) << words->Meaning()->GetText();
+  tap(words->Chips()[1]->GetObject());
+  const std::string upo = words->Meaning()->GetText();
+  EXPECT_EQ(upo.rfind(world.Scene().Service<WordMeanings>().Find("ΥΠΟ")->front().accented, 0), 0u) << upo;
+  EXPECT_NE(upo.find(world.Scene().Service<WordMeanings>().FirstGloss("ΥΠΟ")), std::string::npos) << upo;
+  tap(words->Chips()[2]->GetObject());
+  EXPECT_EQ(words->Meaning()->GetText(), "ΠΥ\n" + world.Text(StringIds::MeaningNone));
+  // The chip closes the panel again; the next-level button is never under either.
+  tap(words->Toggle()->GetObject());
+  EXPECT_FALSE(words->PanelShown());
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+#include "screens/LevelWords.h"
+
+#include <algorithm>
+
+#include "board/GridMeanings.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+#include "level/LevelInfo.h"
+#include "level/LevelLoader.h"
+#include "services/LocaleManager.h"
+#include "services/SoundManager.h"
+#include "services/StringIds.h"
+#include "services/WordMeanings.h"
+#include "state/Persistency.h"
+
+void LevelWords::Start() {
+  eng::Scene& scene = GetScene();
+  if (eng::Transform* t = GetTransform().Find("Toggle")) _toggle = t->GetObject().GetComponent<eng::UIButton>();
+  if (eng::Transform* p = GetTransform().Find("Panel")) _panel = &p->GetObject();
+  if (eng::Transform* l = GetTransform().Find("Panel/Words")) _list = &l->GetObject();
+  if (eng::Transform* m = GetTransform().Find("Panel/Meaning")) _meaning = m->GetObject().GetComponent<eng::Text>();
+  if (eng::Object* panel = _panel.Get()) panel->SetActive(false);
+
+  // The screen opens once the saved level has moved on: the cleared level is the one before it.
+  LevelLoader* loader = scene.FindService<LevelLoader>();
+  Persistency* store = scene.FindService<Persistency>();
+  if (loader && store)
+    if (const LevelInfo* level = loader->GetLevel(store->CurrentLevel() - 1))
+      for (const WordLocation& w : level->WordsLocation()) _words.push_back(w.Word());
+
+  WordMeanings& meanings = scene.Service<WordMeanings>();
+  meanings.Load();
+  eng::UIButton* toggle = _toggle.Get();
+  if (_words.empty() || !meanings.Available() || !toggle || !_panel.Get()) {
+    if (toggle) toggle->GetObject().SetActive(false);
+    return;
+  }
+  if (eng::Transform* label = toggle->GetTransform().Find("Label"))
+    if (auto* text = label->GetObject().GetComponent<eng::Text>()) {
+      const LocaleManager* locale = scene.FindService<LocaleManager>();
+      text->SetText(locale ? locale->GetString(StringIds::LevelWords) : std::string(StringIds::LevelWords));
+    }
+  _toggleClick = toggle->OnClick().Add([this] { ShowPanel(!PanelShown()); });
+}
+
+void LevelWords::OnDestroy() {
+  _toggleClick.Disconnect();
+  for (eng::Connection& c : _clicks) c.Disconnect();
+}
+
+bool LevelWords::PanelShown() const {
+  const eng::Object* panel = _panel.Get();
+  return panel && panel->ActiveSelf();
+}
+
+std::vector<eng::UIButton*> LevelWords::Chips() const {
+  std::vector<eng::UIButton*> out;
+  for (const auto& c : _chips)
+    if (eng::Object* o = c.Get()) out.push_back(o->GetComponent<eng::UIButton>());
+  return out;
+}
+
+void LevelWords::ShowPanel(bool show) {
+  eng::Object* panel = _panel.Get();
+  if (!panel) return;
+  if (SoundManager* sound = GetScene().FindService<SoundManager>())
+    sound->PlaySound(SoundManager::SoundEvents::AbstractClick);
+  panel->SetActive(show);
+  if (show && _chips.empty()) BuildChips();
+  if (show && _selected.empty() && !_words.empty()) SelectWord(_words.front());
+}
+
+void LevelWords::BuildChips() {
+  eng::Object* list = _list.Get();
+  if (!list) return;
+  eng::Scene& scene = GetScene();
+  const int n = static_cast<int>(_words.size());
+  const int perColumn = std::max(1, rowsPerColumn);
+  const int columns = (n + perColumn - 1) / perColumn;
+  auto* area = list->GetComponent<eng::RectTransform>();
+  const float areaHeight = area ? area->GetRect().height : 0;
+  for (int i = 0; i < n; ++i) {
+    eng::Object* o = scene.Instantiate(chipPrefab, {}, {}, &list->GetTransform(), false);
+    if (!o) break;  // logged by the scene
+    _chips.emplace_back(o);
+    const std::string word = _words[static_cast<std::size_t>(i)];
+    if (eng::Transform* label = o->GetTransform().Find("Label"))
+      if (auto* text = label->GetObject().GetComponent<eng::Text>()) text->SetText(word);
+    if (auto* button = o->GetComponent<eng::UIButton>())
+      _clicks.push_back(button->OnClick().Add([this, word] { SelectWord(word); }));
+    auto* rt = o->GetComponent<eng::RectTransform>();
+    if (!rt) continue;
+    const eng::Vec2 size = rt->SizeDelta();
+    const int column = i / perColumn, line = i % perColumn;
+    const float width = static_cast<float>(columns) * size.x + static_cast<float>(columns - 1) * columnGap;
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
+    o->GetTransform().SetLocalScale({1, 1, 1});
+    o->GetTransform().SetLocalPosition({-width / 2 + size.x / 2 + static_cast<float>(column) * (size.x + columnGap),
+                                        areaHeight / 2 - size.y / 2 - static_cast<float>(line) * (size.y + rowGap), 0});
+  }
+}
+
+void LevelWords::SelectWord(const std::string& word) {
+  _selected = word;
+  eng::Text* meaning = _meaning.Get();
+  if (!meaning) return;
+  const WordMeanings& meanings = GetScene().Service<WordMeanings>();
+  if (!meanings.Ready()) {
+    meaning->SetText(word);
+    return;
+  }
+  const std::vector<WordSense>* senses = meanings.Find(word);
+  const LocaleManager* locale = GetScene().FindService<LocaleManager>();
+  const std::string none = locale ? locale->GetString(StringIds::MeaningNone) : std::string(StringIds::MeaningNone);
+  meaning->SetText(GridMeanings::TitleFor(word, senses) + "\n" + GridMeanings::BodyFor(senses, none));
+}
