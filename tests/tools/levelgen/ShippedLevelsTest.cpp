@@ -122,13 +122,22 @@ TEST_F(ShippedLevels, MeaningsFileHoldsEveryWordAndTheEarlyGridWordsHaveAMeaning
     for (std::size_t i = 0; i < levels.size(); ++i) {
         if (!levels[i]) continue;
         for (const std::string& w : levels[i]->allWords)
-            if (!meanings->Find(FromIndices(w))) absent += " " + FromIndices(w);
+            if (!meanings->Find(FromIndices(w))) {
+                absent += ' ';
+                absent += FromIndices(w);
+            }
         if (i >= 500) continue;
         for (const PlacedWord& p : levels[i]->words) {
             const auto* senses = meanings->Find(FromIndices(p.word));
             const bool glossed = senses && std::any_of(senses->begin(), senses->end(),
                                                         [](const WordSense& s) { return !s.glosses.empty(); });
-            if (!glossed) bare += " " + FromIndices(p.word) + " (level " + std::to_string(i) + ")";
+            if (!glossed) {
+                bare += ' ';
+                bare += FromIndices(p.word);
+                bare += " (level ";
+                bare += std::to_string(i);
+                bare += ')';
+            }
         }
     }
     EXPECT_TRUE(absent.empty()) << "words with no line:" << absent;
