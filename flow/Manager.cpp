@@ -10,6 +10,7 @@
 #include "level/LevelLoader.h"
 #include "screens/Background.h"
 #include "screens/GameOver.h"
+#include "services/AdsManager.h"
 #include "services/LocaleManager.h"
 #include "services/NotificationsManager.h"
 #include "services/PopUpManager.h"
@@ -49,6 +50,8 @@ void Manager::OnDestroy() {
   _localeChanged.Disconnect();
   _playFromStart.Disconnect();
   _playFromThousand.Disconnect();
+  _adFinished.Disconnect();
+  _adNotLoaded.Disconnect();
   if (_instance == this) _instance = nullptr;
 }
 
@@ -115,12 +118,21 @@ void Manager::InitializePlatformServices() {
   notifications->SetHeadless(GetScene().Headless());
   notifications->SetLocale(_locale);
   notifications->Initialize();
+  // The advertising manager sits on this object when the scene has one (the game's does; many tests do not).
+  if (AdsManager* ads = AdsManager::Instance()) {
+    ads->SetTesting(testing);
+    ads->Init();
+  }
   // Sharing: the capture routine runs on this object, which lives for the whole run.
   GetScene().Service<ShareManager>().Init(*this);
 }
 
 void Manager::SubscribeAdverts() {
   // The advertising manager's OnAdFinished and AdNotLoaded.
+  AdsManager* ads = AdsManager::Instance();
+  if (!ads) return;
+  _adFinished = ads->OnAdFinished.Add([this](int amount) { OnAdFinished(amount); });
+  _adNotLoaded = ads->AdNotLoaded.Add([this](bool giveAward) { AdNotLoaded(giveAward); });
 }
 
 void Manager::OnLoadingDone() {

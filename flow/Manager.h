@@ -135,6 +135,7 @@ class Manager : public eng::Component, public GameFlow {
   // The open game-over screen and this manager's subscriptions to it.
   eng::Ref<eng::Object> _gameOver;
   eng::Connection _playFromStart, _playFromThousand;
+  eng::Connection _adFinished, _adNotLoaded;
   // Backdrop animation, level files, locale file.
   LoadingCounter _loadingOperations{3, [this] { OnLoadingDone(); }};
 };

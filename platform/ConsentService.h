@@ -1,0 +1,59 @@
+#pragma once
+// The consent-management service: initialise it, show its first layer (the banner asking whether
+// adverts may be personalised), read the consent record in the form of the IAB TCF data. The
+// desktop service is ConsentBanner.h; FakeConsentService is the test double. Callbacks arrive on the
+// main loop.
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// How the banner looks; the defaults are the service's own.
+struct BannerSettings {
+  std::string font;
+  std::string logo;
+  std::string layout;
+  std::string style;
+};
+
+class ConsentService {
+ public:
+  using ReadyCallback = std::function<void(bool shouldCollectConsent)>;
+  using ErrorCallback = std::function<void(const std::string& message)>;
+  using DismissCallback = std::function<void(const std::string& response)>;
+
+  virtual ~ConsentService() = default;
+  virtual void Initialize(ReadyCallback onReady, ErrorCallback onError) = 0;
+  // May throw when the banner cannot be shown.
+  virtual void ShowFirstLayer(const BannerSettings& settings, DismissCallback onDismiss) = 0;
+  virtual void GetTCFData(std::function<void(const std::string& tcfData)> onData) = 0;
+};
+
+// Holds the callbacks; a test answers them.
+class FakeConsentService final : public ConsentService {
+ public:
+  void Initialize(ReadyCallback onReady, ErrorCallback onError) override {
+    ++initializations;
+    ready = std::move(onReady);
+    error = std::move(onError);
+  }
+  void ShowFirstLayer(const BannerSettings&, DismissCallback onDismiss) override {
+    ++banners;
+    if (!showError.empty()) throw std::runtime_error(showError);
+    dismiss = std::move(onDismiss);
+  }
+  void GetTCFData(std::function<void(const std::string&)> onData) override {
+    if (onData) onData(tcfData);
+  }
+
+  int initializations = 0;
+  int banners = 0;
+  std::string showError;  // ShowFirstLayer throws this when set
+  std::string tcfData = "TCF-TEST";
+  ReadyCallback ready;
+  ErrorCallback error;
+  DismissCallback dismiss;
+};
+
+}  // namespace platform

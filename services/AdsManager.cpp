@@ -1,0 +1,174 @@
+#include "services/AdsManager.h"
+
+#include <cmath>
+#include <exception>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "platform/DeploymentSettings.h"
+
+AdsManager* AdsManager::_instance = nullptr;
+
+AdsManager::AdsManager() { _instance = this; }
+
+AdsManager::~AdsManager() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void AdsManager::OnDestroy() {
+  if (_rewardedAd) _rewardedAd->Destroy();
+  _rewardedAd.reset();
+  if (_instance == this) _instance = nullptr;
+}
+
+void AdsManager::SetServices(std::unique_ptr<platform::ConsentService> consent,
+                             std::unique_ptr<platform::AdsNetwork> network) {
+  _consent = std::move(consent);
+  _network = std::move(network);
+}
+
+int AdsManager::RoundReward(double amount) {
+  const double lower = std::floor(amount);
+  const double diff = amount - lower;
+  double r = diff < 0.5 ? lower : diff > 0.5 ? lower + 1 : (std::fmod(lower, 2.0) == 0 ? lower : lower + 1);
+  return static_cast<int>(r);
+}
+
+void AdsManager::Init() {
+  eng::log::Info("AdsManager Init");
+  GetScene().After(*this, SETUP_DELAY, [this] { Setup(); });
+}
+
+void AdsManager::Update() {
+  if (_network) _network->RunMainThreadActions();
+}
+
+void AdsManager::OnMain(std::function<void()> fn) {
+  if (_network) _network->RunOnMainThread(std::move(fn));
+}
+
+void AdsManager::Setup() {
+  if (!_consent) {
+    eng::log::Warning("AdsManager: no consent service; no adverts this run");
+    return;
+  }
+  _consent->Initialize(
+      [this](bool shouldCollect) {
+        eng::log::Info(std::string("Consent service ready; consent to collect: ") + (shouldCollect ? "True" : "False"));
+        if (!shouldCollect) {
+          InitMobileAds();
+          return;
+        }
+        try {
+          _consent->ShowFirstLayer(bannerSettings, [this](const std::string& response) {
+            OnBannerDismissed(response);
+            InitMobileAds();
+          });
+        } catch (const std::exception& e) {
+          // Without an answer the adverts stay off for this run, as with any consent failure.
+          eng::log::Error(std::string("Error showing GDPR: ") + e.what());
+        }
+      },
+      [](const std::string& message) { eng::log::Error(message); });
+}
+
+void AdsManager::OnBannerDismissed(const std::string& response) {
+  eng::log::Info("User response received: " + response);
+  if (_consent) _consent->GetTCFData([](const std::string& tcf) { eng::log::Info("TCFData: " + tcf); });
+}
+
+void AdsManager::InitMobileAds() {
+  if (!_network || _networkInitialising) return;
+  _networkInitialising = true;
+  _network->SetiOSAppPauseOnBackground(true);
+  platform::RequestConfiguration config;
+  config.tagForChildDirectedTreatment = platform::RequestConfiguration::TagForChildDirectedTreatment::Unspecified;
+  config.testDeviceIds = DeploymentSettings::Shared().Strings(SETTING_TEST_DEVICE_IDS);
+  _network->SetRequestConfiguration(config);
+  _network->Initialize([this] {
+    // Any thread: only the log and the hand-over happen here.
+    eng::log::Info("HandleInitCompleteAction!");
+    OnMain([this] {
+      eng::log::Info("Initialization complete");
+      RequestAndLoadRewardedAd();
+    });
+  });
+}
+
+void AdsManager::RequestAndLoadRewardedAd() {
+  eng::log::Info(std::string("RequestAndLoadRewardedAd!") + (_testing ? "True" : "False"));
+  const std::string unitId =
+      DeploymentSettings::Shared().String(_testing ? SETTING_TEST_UNIT_ID : SETTING_UNIT_ID).value_or("");
+  eng::log::Info("Requesting Rewarded Ad." + unitId);
+  if (_rewardedAd) {
+    _rewardedAd->Destroy();
+    _rewardedAd.reset();
+  }
+  if (!_network) return;
+  eng::log::Info("Loading the rewarded ad.");
+  _network->LoadRewardedAd(unitId, [this](std::shared_ptr<platform::RewardedAd> ad, const std::string& error) {
+    OnMain([this, ad = std::move(ad), error] { OnRewardedLoaded(ad, error); });
+  });
+}
+
+void AdsManager::OnRewardedLoaded(std::shared_ptr<platform::RewardedAd> ad, const std::string& error) {
+  if (!ad || !error.empty()) {
+    // No retry: the next load follows only a shown advert.
+    eng::log::Error("Rewarded ad failed to load an ad with error : " +
+                    (error.empty() ? std::string("no advert") : error));
+    return;
+  }
+  if (_rewardedAd) _rewardedAd->Destroy();
+  _rewardedAd = std::move(ad);
+  auto& ev = _rewardedAd->events;
+  ev.paid = [](long long value, const std::string& currency) {
+    eng::log::Info("Rewarded ad paid " + std::to_string(value) + " " + currency + ".");
+  };
+  ev.impressionRecorded = [] { eng::log::Info("Rewarded ad recorded an impression."); };
+  ev.clicked = [] { eng::log::Info("Rewarded ad was clicked."); };
+  ev.fullScreenOpened = [] { eng::log::Info("Rewarded ad full screen content opened."); };
+  ev.fullScreenClosed = [this] {
+    OnMain([this] {
+      eng::log::Info("Rewarded Ad full screen content closed.");
+      RequestAndLoadRewardedAd();
+    });
+  };
+  ev.fullScreenFailed = [this](const std::string& err) {
+    OnMain([this, err] {
+      eng::log::Error("Rewarded ad failed to show.");
+      eng::log::Error("Error: " + err);
+      OnAdFailedToPlay.Invoke();
+      RequestAndLoadRewardedAd();
+    });
+  };
+}
+
+void AdsManager::PlayRewardAd(bool give) {
+  giveReward = give;
+  eng::log::Info("PlayRewardAd.");
+  if (!_rewardedAd) {
+    // The player pressed for coins: say there is no advert rather than nothing at all.
+    AdNotLoaded.Invoke(give);
+    return;
+  }
+  eng::log::Info("Showing rewarded ad.");
+  _rewardedAd->Show([this](const platform::AdReward& reward) { OnMain([this, reward] { OnReward(reward); }); });
+}
+
+void AdsManager::OnReward(const platform::AdReward& reward) {
+  std::string amount = std::to_string(reward.amount);
+  amount.erase(amount.find_last_not_of('0') + 1);
+  if (!amount.empty() && amount.back() == '.') amount.pop_back();
+  eng::log::Info("Rewarded ad rewarded the user. Type: " + reward.type + ", amount: " + amount + ".");
+  if (OnAdFinished.HasSubscribers()) OnAdFinished.Invoke(RoundReward(reward.amount));
+}
+
+void AdsManager::ShowGDPR() {
+  eng::log::Info("ShowGDPR.");
+  if (!_consent) return;
+  try {
+    _consent->ShowFirstLayer(bannerSettings, [this](const std::string& response) { OnBannerDismissed(response); });
+  } catch (const std::exception& e) {
+    eng::log::Error(std::string("Error showing GDPR: ") + e.what());
+  }
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Rewarded adverts. A component of the main object, registered as Instance when created. Init (the
+// game manager's first frame) brings up the consent service 2 s later, then the advertising network,
+// and keeps one rewarded advert loaded; PlayRewardAd shows it and OnAdFinished reports the reward.
+// Every network callback is handed to the main loop before it touches the game.
+#include <memory>
+#include <string>
+
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "platform/AdsNetwork.h"
+#include "platform/ConsentService.h"
+
+class AdsManager : public eng::Component {
+ public:
+  using AdFinishedDelegate = eng::Event<int>;
+  using AdNotLoadedDelegate = eng::Event<bool>;
+  using AdFailedToPlay = eng::Event<>;
+
+  static constexpr double SETUP_DELAY = 2.0;
+  // Deployment settings (resources/settings.json).
+  static constexpr const char* SETTING_UNIT_ID = "rewarded_ad_unit_id";
+  static constexpr const char* SETTING_TEST_UNIT_ID = "test_rewarded_ad_unit_id";
+  static constexpr const char* SETTING_TEST_DEVICE_IDS = "test_device_ids";
+
+  AdsManager();
+  ~AdsManager() override;
+
+  static AdsManager* Instance() { return _instance; }
+
+  AdFinishedDelegate OnAdFinished;
+  AdNotLoadedDelegate AdNotLoaded;
+  AdFailedToPlay OnAdFailedToPlay;
+
+  bool giveReward = false;
+  platform::BannerSettings bannerSettings;
+
+  // The services to use; set before Init (the main scene sets the desktop ones, tests the doubles).
+  void SetServices(std::unique_ptr<platform::ConsentService> consent, std::unique_ptr<platform::AdsNetwork> network);
+  platform::ConsentService* Consent() const { return _consent.get(); }
+  platform::AdsNetwork* Network() const { return _network.get(); }
+  // The test unit is used while set (the game manager's Testing switch).
+  void SetTesting(bool testing) { _testing = testing; }
+
+  void Init();
+  void ShowGDPR();
+  void RequestAndLoadRewardedAd();
+  void PlayRewardAd(bool giveReward);
+
+  bool HasRewardedAd() const { return _rewardedAd != nullptr; }
+  bool NetworkInitialised() const { return _networkInitialising; }
+
+  // The whole number a reward amount pays: to the nearest, halves to even.
+  static int RoundReward(double amount);
+
+ private:
+  void Update() override;
+  void OnDestroy() override;
+  void Setup();
+  void InitMobileAds();
+  void OnRewardedLoaded(std::shared_ptr<platform::RewardedAd> ad, const std::string& error);
+  void OnReward(const platform::AdReward& reward);
+  void OnBannerDismissed(const std::string& response);
+  // Queues fn for the main loop; the network may call from any thread.
+  void OnMain(std::function<void()> fn);
+
+  static AdsManager* _instance;
+
+  std::unique_ptr<platform::ConsentService> _consent;
+  std::unique_ptr<platform::AdsNetwork> _network;
+  std::shared_ptr<platform::RewardedAd> _rewardedAd;
+  bool _testing = true;
+  bool _networkInitialising = false;
+};
