@@ -209,7 +209,12 @@ TEST(HintPowerUp, WithoutTheCoinsTheStoreOpensAndNothingIsRevealed) {
   EXPECT_FALSE(world.Grid().LockPowerUps()) << "released at once";
   EXPECT_EQ(store.BoardDump(), std::nullopt);
 
-  // With the price in hand it goes through.
+  // The store closed again, and with the price in hand it goes through.
+  for (eng::Object* p : world.Popups().Popups())
+    if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::STORE), 0) == 0)
+      if (eng::Transform* close = p->GetTransform().Find("MainContainer/CloseButton"))
+        world.TapUi(close->GetObject().GetComponent<eng::UIButton>());
+  world.Run(1);
   store.AddCoins(1);
   world.Hint();
   EXPECT_EQ(store.Coins(), 0);
