@@ -1,0 +1,58 @@
+// The consent banner: over everything, across the lower part of the screen, asking once whether
+// adverts may be personalised. The dimmed screen behind it takes every tap until it is answered.
+#include "content/Build.h"
+#include "content/Palette.h"
+#include "engine/Templates.h"
+#include "engine/UI.h"
+#include "platform/ConsentBanner.h"
+#include "screens/LocalisedText.h"
+#include "services/StringIds.h"
+
+namespace {
+
+using build::Col;
+
+QV_TEMPLATE("ConsentBanner", [](eng::Object& root) {
+  build::Canvas(root, 60);
+  eng::Object& dim = build::UiChild(root, "Dim", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  build::UiImage(dim, "Art/Popups/panel_plain", true, Col(palette::Shadow).WithAlpha(0.55f));
+
+  eng::Object& main = build::UiChild(
+      root, "MainContainer",
+      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .position = {0, 40}, .size = {-60, 720}});
+  build::UiImage(main, "Art/Popups/panel", true);
+
+  eng::Object& title = build::UiChild(
+      main, "TitleContainer",
+      {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {0, -12}, .size = {-120, 150}});
+  eng::Object& titleLabel = build::UiChild(title, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  build::UiText(titleLabel, "", 66, Col(palette::TextLight));
+  titleLabel.AddComponent<LocalisedText>(std::string(StringIds::GdprTitle));
+
+  eng::Object& shield = build::UiChild(
+      main, "Icon", {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .position = {150, -290}, .size = {150, 150}});
+  build::UiImage(shield, "Art/Icons/lock").SetRaycastTarget(false);
+  eng::Object& body = build::UiChild(
+      main, "BodyText",
+      {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {90, -190}, .size = {-380, 220}});
+  auto& text = build::UiText(body, "", 50, Col(palette::TextDark), eng::TextAlign::Center, false);
+  text.SetEnableWordWrapping(true);
+  body.AddComponent<LocalisedText>(std::string(StringIds::GdprBody));
+
+  eng::Object& agree = build::UiChild(
+      main, "AgreeButton",
+      {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .pivot = {1, 0}, .position = {-70, 60}, .size = {380, 150}});
+  build::UiButton(agree, "Art/Buttons/pill_green", "", 58, Col(palette::TextLight));
+  if (eng::Transform* l = agree.GetTransform().Find("Label"))
+    l->GetObject().AddComponent<LocalisedText>(std::string(StringIds::GdprAgree));
+  eng::Object& deny = build::UiChild(
+      main, "DenyButton",
+      {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {70, 60}, .size = {380, 150}});
+  build::UiButton(deny, "Art/Buttons/pill_red", "", 58, Col(palette::TextLight));
+  if (eng::Transform* l = deny.GetTransform().Find("Label"))
+    l->GetObject().AddComponent<LocalisedText>(std::string(StringIds::GdprDeny));
+
+  root.AddComponent<platform::ConsentBanner>();
+});
+
+}  // namespace

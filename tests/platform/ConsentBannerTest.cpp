@@ -1,0 +1,126 @@
+// The desktop consent service: its banner drawn by the game, the answer kept in the data folder so a
+// later start does not ask again, a damaged record asked again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+#include "platform/ConsentBanner.h"
+#include "support/TempSave.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::DesktopConsentService;
+
+std::string Slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ConsentBannerTest : public ::testing::Test {
+ protected:
+  // Ready's flag, or -1 when it did not come.
+  int Start(DesktopConsentService& service) {
+    int collect = -1;
+    service.Initialize([&](bool c) { collect = c; }, [](const std::string& e) { ADD_FAILURE() << e; });
+    return collect;
+  }
+  void Tap(eng::Object& banner, const char* path) {
+    eng::Transform* t = banner.GetTransform().Find(path);
+    ASSERT_NE(t, nullptr) << path;
+    auto* rt = t->GetObject().GetComponent<eng::RectTransform>();
+    const eng::Vec2 at = rt->LocalToScreen(rt->GetRect().center());
+    scene.GetInput().PressPointer(at);
+    scene.Frame();
+    scene.GetInput().ReleasePointer(at);
+    scene.Frame();
+  }
+  std::string Answer(DesktopConsentService& service, const char* button) {
+    std::string response = "<none>";
+    service.ShowFirstLayer({}, [&](const std::string& r) { response = r; });
+    eng::Object* banner = service.Banner();
+    EXPECT_NE(banner, nullptr);
+    if (!banner) return response;
+    eng::Ref<eng::Object> ref(banner);
+    scene.RunFrames(3);
+    Tap(*banner, button);
+    EXPECT_FALSE(ref) << "the banner removes itself once answered";
+    return response;
+  }
+
+  testsupport::TempSave save;
+  eng::Scene scene;
+  fs::path File() const { return save.Dir() / DesktopConsentService::CONSENT_FILE; }
+};
+
+TEST_F(ConsentBannerTest, AskedOnceAndTheAnswerKeptForLaterStarts) {
+  {
+    DesktopConsentService first(scene, save.Dir());
+    EXPECT_EQ(Start(first), 1) << "nothing on record: ask";
+    std::string tcf = "<none>";
+    first.GetTCFData([&](const std::string& t) { tcf = t; });
+    EXPECT_EQ(tcf, "") << "nothing to tell before an answer";
+    EXPECT_EQ(Answer(first, platform::ConsentBanner::AGREE_PATH), DesktopConsentService::PERSONALISED);
+  }
+  const std::string text = Slurp(File());
+  const auto record = DesktopConsentService::Parse(text);
+  ASSERT_TRUE(record) << text;
+  EXPECT_EQ(record->choice, DesktopConsentService::PERSONALISED);
+  EXPECT_EQ(record->version, DesktopConsentService::CONSENT_VERSION);
+  EXPECT_TRUE(
+      std::regex_match(record->time, std::regex("20[0-9]{2}-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-5][0-9]Z")))
+      << record->time;
+
+  DesktopConsentService later(scene, save.Dir());
+  EXPECT_EQ(Start(later), 0) << "answered before: not asked again";
+  std::string tcf;
+  later.GetTCFData([&](const std::string& t) { tcf = t; });
+  EXPECT_EQ(tcf, "QV1.P");
+
+  // Shown again on request, the other answer replaces the record.
+  EXPECT_EQ(Answer(later, platform::ConsentBanner::DENY_PATH), DesktopConsentService::NON_PERSONALISED);
+  EXPECT_EQ(DesktopConsentService::Parse(Slurp(File()))->choice, DesktopConsentService::NON_PERSONALISED);
+}
+
+TEST_F(ConsentBannerTest, ADamagedOrOlderRecordIsAskedAgain) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool damaged;
+  } cases[] = {
+      {"not JSON", "{\"time\": \"2026-", true},
+      {"empty", "", true},
+      {"unknown choice", R"({"time": "2026-01-01T00:00:00Z", "version": 1, "choice": "maybe"})", true},
+      {"no time", R"({"version": 1, "choice": "personalised"})", true},
+      {"an older question", R"({"time": "2026-01-01T00:00:00Z", "version": 0, "choice": "personalised"})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(File().string() + ".damaged");
+    std::ofstream(File(), std::ios::binary | std::ios::trunc) << c.text;
+    eng::LogCapture log;
+    DesktopConsentService service(scene, save.Dir());
+    EXPECT_EQ(Start(service), 1);
+    EXPECT_EQ(log.ContainsSubstring("Consent record " + File().string() + " is damaged: "), c.damaged);
+    EXPECT_EQ(fs::exists(File().string() + ".damaged"), c.damaged) << "set aside, not lost";
+  }
+}
+
+TEST_F(ConsentBannerTest, OneBannerAtATime) {
+  DesktopConsentService service(scene, save.Dir());
+  Start(service);
+  service.ShowFirstLayer({}, [](const std::string&) {});
+  EXPECT_THROW(service.ShowFirstLayer({}, [](const std::string&) {}), std::runtime_error);
+}
+
+}  // namespace
