@@ -10,6 +10,7 @@ void AdsNetwork::RunOnMainThread(std::function<void()> action) {
 }
 
 void AdsNetwork::RunMainThreadActions() {
+  DeliverPending();
   std::vector<std::function<void()>> now;
   {
     std::lock_guard lock(queueMutex_);

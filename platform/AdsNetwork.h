@@ -50,8 +50,14 @@ class AdsNetwork {
 
   // Thread-safe: the action runs on the main loop, at the owner's next RunMainThreadActions.
   void RunOnMainThread(std::function<void()> action);
-  // Main loop only: runs what was queued, oldest first (and what those queue meanwhile, next time).
+  // Main loop only: lets the network deliver what it has for this frame, then runs what was queued,
+  // oldest first (and what those queue meanwhile, next time).
   void RunMainThreadActions();
+
+ protected:
+  // Called on the main loop at the start of RunMainThreadActions: a network whose callbacks wait for
+  // a fixed moment delivers them here.
+  virtual void DeliverPending() {}
 
  private:
   std::mutex queueMutex_;

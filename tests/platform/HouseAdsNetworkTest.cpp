@@ -1,0 +1,188 @@
+// The house advertising network: cards read and callbacks run on its worker thread, delivered at the
+// main loop's RunMainThreadActions; the card's countdown, its end and its close button.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Scene.h"
+#include "engine/UI.h"
+#include "platform/HouseAdsNetwork.h"
+#include "support/TempSave.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::AdReward;
+using platform::HouseAdCard;
+using platform::HouseAdsNetwork;
+using platform::RewardedAd;
+
+const char* kCards = R"([
+  {"heading": "Λέξη της ημέρας", "word": "ΜΕΡΑΚΙ", "text": "Η αγάπη που βάζεις σε ό,τι κάνεις.", "icon": "Icons/book"},
+  {"heading": "Συμβουλή", "text": "Ανακάτεψε τον τροχό."}
+])";
+
+class HouseAdsNetworkTest : public ::testing::Test {
+ protected:
+  explicit HouseAdsNetworkTest(const std::string& cards = kCards) {
+    fs::create_directories(save.Dir() / "Ads");
+    WriteCards(cards);
+  }
+  void WriteCards(const std::string& text) { std::ofstream(save.Dir() / HouseAdsNetwork::CARDS_FILE) << text; }
+  std::unique_ptr<HouseAdsNetwork> Network(double seconds = 3) {
+    return std::make_unique<HouseAdsNetwork>(scene, save.Dir(), AdReward{"coins", 25}, seconds);
+  }
+  // The loaded advert, or null with the error.
+  std::shared_ptr<RewardedAd> Load(HouseAdsNetwork& network, std::string* error = nullptr,
+                                   const std::string& unit = "house/test") {
+    std::shared_ptr<RewardedAd> got;
+    bool answered = false;
+    network.LoadRewardedAd(unit, [&](std::shared_ptr<RewardedAd> ad, const std::string& e) {
+      answered = true;
+      got = std::move(ad);
+      if (error) *error = e;
+    });
+    EXPECT_FALSE(answered) << "never inside the call";
+    network.RunMainThreadActions();
+    EXPECT_TRUE(answered) << "delivered at the main loop's next run";
+    return got;
+  }
+  eng::Object* Card() { return scene.Find(HouseAdsNetwork::CARD_TEMPLATE); }
+  void TapClose() {
+    eng::Transform* t = Card()->GetTransform().Find(HouseAdCard::CLOSE_PATH);
+    ASSERT_NE(t, nullptr);
+    auto* rt = t->GetObject().GetComponent<eng::RectTransform>();
+    const eng::Vec2 at = rt->LocalToScreen(rt->GetRect().center());
+    scene.GetInput().PressPointer(at);
+    scene.Frame();
+    scene.GetInput().ReleasePointer(at);
+    scene.Frame();
+  }
+  std::string Countdown() {
+    eng::Transform* t = Card()->GetTransform().Find(HouseAdCard::COUNTDOWN_PATH);
+    return t ? t->GetObject().GetComponent<eng::Text>()->GetText() : "<none>";
+  }
+
+  testsupport::TempSave save;
+  eng::Scene scene;
+};
+
+TEST_F(HouseAdsNetworkTest, CallbacksRunOnTheWorkerAtTheMainLoopsNextRun) {
+  auto network = Network();
+  std::atomic<bool> done{false};
+  std::thread::id on;
+  network->Initialize([&] {
+    on = std::this_thread::get_id();
+    done = true;
+  });
+  std::this_thread::yield();
+  EXPECT_FALSE(done) << "not before the main loop lets it";
+  network->RunMainThreadActions();
+  ASSERT_TRUE(done);
+  EXPECT_NE(on, std::this_thread::get_id());
+}
+
+TEST_F(HouseAdsNetworkTest, MissingDamagedOrEmptyCardsFailTheLoad) {
+  struct Case {
+    const char* name;
+    const char* cards;  // nullptr: no file
+    const char* unit;
+    const char* error;
+  } cases[] = {
+      {"no file", nullptr, "house/test", "advert cards Ads/cards.json are missing"},
+      {"not JSON", "[{\"heading\": ", "house/test", "advert cards Ads/cards.json are damaged: "},
+      {"no list", "{}", "house/test", "advert cards Ads/cards.json are damaged: not a list of cards"},
+      {"a card without text", R"([{"heading": "x"}])", "house/test", "are damaged: card 1 has no heading or text"},
+      {"empty list", "[]", "house/test", "are damaged: no cards"},
+      {"no unit", kCards, "", "no ad unit id"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.cards) WriteCards(c.cards);
+    else fs::remove(save.Dir() / HouseAdsNetwork::CARDS_FILE);
+    auto network = Network();
+    std::string error;
+    EXPECT_EQ(Load(*network, &error, c.unit), nullptr);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+TEST_F(HouseAdsNetworkTest, WatchedToTheEndRewardsClosedEarlyDoesNot) {
+  for (bool toTheEnd : {true, false}) {
+    SCOPED_TRACE(toTheEnd ? "to the end" : "closed early");
+    auto network = Network(3);
+    auto ad = Load(*network);
+    ASSERT_NE(ad, nullptr);
+    std::vector<std::string> events;
+    std::vector<AdReward> rewards;
+    std::thread::id rewardThread;
+    ad->events.fullScreenOpened = [&] { events.push_back("opened"); };
+    ad->events.impressionRecorded = [&] { events.push_back("impression"); };
+    ad->events.fullScreenClosed = [&] { events.push_back("closed"); };
+    ad->Show([&](const AdReward& r) {
+      rewards.push_back(r);
+      rewardThread = std::this_thread::get_id();
+    });
+    ASSERT_NE(Card(), nullptr);
+    network->RunMainThreadActions();
+    EXPECT_EQ(events, (std::vector<std::string>{"impression", "opened"}));
+    scene.Frame();
+    EXPECT_EQ(Countdown(), "3");
+    scene.RunSeconds(toTheEnd ? 3.1 : 1.5);
+    network->RunMainThreadActions();
+    if (toTheEnd) {
+      ASSERT_EQ(rewards.size(), 1u);
+      EXPECT_EQ(rewards[0].type, "coins");
+      EXPECT_EQ(rewards[0].amount, 25);
+      EXPECT_NE(rewardThread, std::this_thread::get_id());
+      EXPECT_EQ(Countdown(), "✓");
+    } else {
+      EXPECT_EQ(Countdown(), "2");
+    }
+    TapClose();
+    network->RunMainThreadActions();
+    EXPECT_EQ(Card(), nullptr);
+    EXPECT_EQ(events.back(), "closed");
+    EXPECT_EQ(rewards.size(), toTheEnd ? 1u : 0u);
+    scene.RunSeconds(5);
+    network->RunMainThreadActions();
+    EXPECT_EQ(rewards.size(), toTheEnd ? 1u : 0u) << "nothing after the close";
+  }
+}
+
+TEST_F(HouseAdsNetworkTest, ADestroyedAdvertReportsNothing) {
+  auto network = Network(1);
+  auto ad = Load(*network);
+  ASSERT_NE(ad, nullptr);
+  int calls = 0;
+  ad->events.fullScreenOpened = [&] { ++calls; };
+  ad->Show([&](const AdReward&) { ++calls; });
+  ad->Destroy();
+  scene.RunSeconds(2);
+  network->RunMainThreadActions();
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(HouseAdsNetworkTest, CardsTakeTurns) {
+  auto network = Network();
+  std::vector<std::string> headings;
+  for (int i = 0; i < 3; ++i) {
+    auto ad = Load(*network);
+    ASSERT_NE(ad, nullptr);
+    ad->Show(nullptr);
+    scene.Frame();
+    eng::Transform* t = Card()->GetTransform().Find("MainContainer/Heading/Label");
+    headings.push_back(t->GetObject().GetComponent<eng::Text>()->GetText());
+    TapClose();
+    network->RunMainThreadActions();
+  }
+  EXPECT_EQ(headings, (std::vector<std::string>{"Λέξη της ημέρας", "Συμβουλή", "Λέξη της ημέρας"}));
+}
+
+}  // namespace
