@@ -12,12 +12,15 @@
 #include "board/ToolTip.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
-#include "services/GameFlow.h"
-#include "level/LevelInfo.h"
 #include "engine/Utf8.h"
 #include "grid/Crossword.h"
 #include "grid/LetterContainer.h"
+#include "level/LevelInfo.h"
 #include "level/WordLocation.h"
+#include "platform/ConsentBanner.h"
+#include "platform/HouseAdsNetwork.h"
+#include "services/AdsManager.h"
+#include "services/GameFlow.h"
 #include "services/LanguageSelection.h"
 #include "services/LocaleManager.h"
 #include "services/Notification.h"
@@ -157,6 +160,7 @@ std::string AutoPlayer::Summary() const {
     s += " (shuffle " + std::to_string(t.shuffles) + ", ask a friend " + std::to_string(t.askFriends) + ", hint " +
          std::to_string(t.hints) + ", mega " + std::to_string(t.megas) + "; " + std::to_string(t.coinsPaid) +
          " coins paid)";
+  if (t.adverts > 0) s += "; adverts watched: " + std::to_string(t.adverts);
   s += "; " + std::to_string(t.frames) + " frames, " + seconds + " s of game time";
   return s;
 }
@@ -247,6 +251,66 @@ bool AutoPlayer::CollectBonus() {
   if (scene_.Service<Persistency>().SecondsToBonusCollection() > 0) return false;
   if (!popups->Popups().empty()) return false;  // a box being read
   return TapWhenSettled(ScreenPointOf(scene_, intro->GetTransform().Find("bonusButton")));
+}
+
+bool AutoPlayer::AnswerConsent() {
+  eng::Object* banner = scene_.Find(platform::DesktopConsentService::BANNER_TEMPLATE);
+  if (!banner || !banner->ActiveInHierarchy()) return false;
+  TapWhenSettled(ScreenPointOf(scene_, banner->GetTransform().Find(platform::ConsentBanner::AGREE_PATH)));
+  return true;
+}
+
+eng::Object* AutoPlayer::StorePopup() const {
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (!popups) return nullptr;
+  for (eng::Object* p : popups->Popups())
+    if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::STORE), 0) == 0) return p;
+  return nullptr;
+}
+
+bool AutoPlayer::WatchAdvert() {
+  eng::Object* card = scene_.Find(platform::HouseAdsNetwork::CARD_TEMPLATE);
+  if (!card) return false;
+  // Over everything, the reward's message too: watched to its end, then closed.
+  auto* script = card->GetComponent<platform::HouseAdCard>();
+  if (script && script->Earned()) {
+    if (store_ == StoreVisit::Watching) {
+      eng::log::Info("Autoplay: the advert ran to its end");
+      ++tally_.adverts;
+    }
+    store_ = StoreVisit::Closing;
+    TapWhenSettled(ScreenPointOf(scene_, card->GetTransform().Find(platform::HouseAdCard::CLOSE_PATH)));
+  }
+  return true;
+}
+
+bool AutoPlayer::VisitStore(Level& level) {
+  if (store_ == StoreVisit::Done) return false;
+  eng::Object* store = StorePopup();
+  if (store_ == StoreVisit::Closing) {
+    if (store) {
+      TapWhenSettled(ScreenPointOf(scene_, store->GetTransform().Find("MainContainer/CloseButton")));
+      return true;
+    }
+    store_ = StoreVisit::Done;
+    return false;
+  }
+  if (store) {
+    // Free coins, pressed once the store has slid in; the card follows.
+    store_ = StoreVisit::Watching;
+    TapWhenSettled(ScreenPointOf(scene_, store->GetTransform().Find("MainContainer/VerticalGroup/FreeCoins")));
+    return true;
+  }
+  AdsManager* ads = AdsManager::Instance();
+  if (!ads || !ads->HasRewardedAd()) {
+    // The first advert loads a few seconds after the start, once the consent banner is answered.
+    if (ads && Since() < ADVERT_WAIT) return true;
+    eng::log::Warning("Autoplay: no advert loaded; the store is not visited on " + LevelName(levelIndex_));
+    store_ = StoreVisit::Done;
+    return false;
+  }
+  TapWhenSettled(ScreenPointOf(scene_, level.coinsHolder ? &level.coinsHolder->GetTransform() : nullptr));
+  return true;
 }
 
 bool AutoPlayer::TapWhenSettled(std::optional<eng::Vec2> button) {
@@ -524,6 +588,9 @@ bool AutoPlayer::MeaningOnce(Level& level) {
 void AutoPlayer::Think() {
   GameFlow* flow = scene_.FindService<GameFlow>();
   const int current = scene_.Service<Persistency>().CurrentLevel();
+  // The consent banner lies over everything until it is answered.
+  if (phase_ != Phase::Idle && phase_ != Phase::Settling && AnswerConsent()) return;
+  if (phase_ != Phase::Idle && WatchAdvert()) return;
   // A message box covers everything under it: read, then closed with its button, as a player would.
   if (phase_ != Phase::Idle && phase_ != Phase::Settling && MessageOkButton()) {
     TapWhenSettled(MessageOkButton());
@@ -571,6 +638,9 @@ void AutoPlayer::Think() {
         if (tally_.firstLevel < 0) tally_.firstLevel = levelIndex_;
         PlanLevel(*level);
         shuffleDue_ = true;  // once per level, not again after a replan
+        store_ = (levelIndex_ + 1) % STORE_EVERY == 0 ? StoreVisit::Due : StoreVisit::Done;
+        if (store_ == StoreVisit::Due)
+          eng::log::Info("Autoplay: free coins from the store on " + LevelName(levelIndex_));
         hintDue_ = true;
         megaDue_ = (levelIndex_ + 1) % MEGA_EVERY == 0;
         powerUpAt_.reset();
@@ -608,6 +678,7 @@ void AutoPlayer::Think() {
           Finish(1, LevelName(levelIndex_) + " was not cleared after every word was played");
         return;
       }
+      if (Level* level = ShownLevel(); level && VisitStore(*level)) return;
       if (Level* level = ShownLevel(); level && ShuffleFirst(*level)) return;
       if (Level* level = ShownLevel(); level && ExchangeExtraWords(*level)) return;
       if (Level* level = ShownLevel(); level && AskFriendOnce(*level)) return;

@@ -70,6 +70,7 @@ class AutoPlayer : public eng::SceneService {
     int grid = 0, extra = 0, wrong = 0;  // words dragged in a level, by what the level makes of them
     int powerUps = 0;
     int shuffles = 0, askFriends = 0, hints = 0, megas = 0;  // of the power-ups, each kind
+    int adverts = 0;                                         // house adverts watched to their end from the store
     int coinsPaid = 0;                                       // their prices, where the free first use was gone
     long frames = 0;      // frames since Play
     double seconds = 0;   // game time since Play
@@ -136,6 +137,16 @@ class AutoPlayer : public eng::SceneService {
   // in use, the language popup's close button, then the settings' close button, waiting while the
   // popups are up. False when there is nothing (more) to do.
   bool SettingsOnce(Level& level);
+  // On every STORE_EVERY-th level, before the words: the coin counter opens the store, its free-coins
+  // button plays an advert, which is watched to its end and closed, then the store is closed. False
+  // when there is nothing (more) to do.
+  bool VisitStore(Level& level);
+  eng::Object* StorePopup() const;
+  // A house advert's card, when it is up: waited on until it has run to its end, then closed. False
+  // when there is none.
+  bool WatchAdvert();
+  // The consent banner, when it is up, answered with its agree button. False when there is none.
+  bool AnswerConsent();
   // Taps the button once it has stood still for a while (its screen's entrance is over), and again
   // every few seconds while nothing happens. False while there is no button.
   bool TapWhenSettled(std::optional<eng::Vec2> button);
@@ -143,6 +154,8 @@ class AutoPlayer : public eng::SceneService {
   // Frames a button must stand still before it is tapped, and seconds between taps.
   static constexpr int SETTLED_FRAMES = 12;
   static constexpr double RETAP_AFTER = 2;
+  static constexpr int STORE_EVERY = 25;
+  static constexpr double ADVERT_WAIT = 15;
 
   eng::Scene& scene_;
   std::optional<eng::Vec2> buttonAt_;
@@ -150,6 +163,8 @@ class AutoPlayer : public eng::SceneService {
   double lastTap_ = -1e9;
   std::deque<Step> steps_;
   Phase phase_ = Phase::Idle;
+  enum class StoreVisit { Due, Watching, Closing, Done };
+  StoreVisit store_ = StoreVisit::Done;
   double phaseStart_ = 0;
   int target_ = 0;
   int cleared_ = 0;

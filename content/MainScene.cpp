@@ -1,14 +1,40 @@
 #include "content/MainScene.h"
 
+#include <exception>
+#include <memory>
+#include <string>
+
 #include "board/RayCast.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "flow/Manager.h"
 #include "grid/ParticleManager.h"
 #include "level/RC4.h"
+#include "platform/ConsentBanner.h"
 #include "platform/DeploymentSettings.h"
+#include "platform/HouseAdsNetwork.h"
+#include "services/AdsManager.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
 #include "state/Persistency.h"
+
+namespace {
+
+// A number from the deployment settings; a missing or unreadable one is logged and the fallback used.
+double NumberSetting(const char* key, double fallback) {
+  const auto text = DeploymentSettings::Shared().String(key);
+  if (!text) return fallback;
+  try {
+    std::size_t used = 0;
+    const double v = std::stod(*text, &used);
+    if (used == text->size() && v >= 0) return v;
+  } catch (const std::exception&) {
+  }
+  eng::log::Error(std::string("Deployment setting ") + key + " is not a number: " + *text);
+  return fallback;
+}
+
+}  // namespace
 
 void BuildMainScene(eng::Scene& scene) {
   // Deployment settings (the level cipher key among them) come from the resources folder in use.
@@ -22,6 +48,14 @@ void BuildMainScene(eng::Scene& scene) {
   main.AddComponent<PopUpManager>();
   main.AddComponent<ParticleManager>();
   main.AddComponent<SoundManager>();
+  // Rewarded adverts: our own consent banner, then the house network with the reward the deployment sets.
+  auto& ads = main.AddComponent<AdsManager>();
+  const DeploymentSettings& settings = DeploymentSettings::Shared();
+  platform::AdReward reward{settings.String(AdsManager::SETTING_REWARD_TYPE).value_or("coins"),
+                            NumberSetting(AdsManager::SETTING_REWARD_AMOUNT, 25)};
+  ads.SetServices(std::make_unique<platform::DesktopConsentService>(scene, scene.GetPaths().PersistentDataPath()),
+                  std::make_unique<platform::HouseAdsNetwork>(scene, scene.GetResources().Root(), reward,
+                                                              NumberSetting(AdsManager::SETTING_AD_SECONDS, 5)));
   // The one pointer dispatch for every pressable world object, on every screen.
   main.AddComponent<RayCast>();
 }

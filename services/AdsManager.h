@@ -22,6 +22,10 @@ class AdsManager : public eng::Component {
   static constexpr const char* SETTING_UNIT_ID = "rewarded_ad_unit_id";
   static constexpr const char* SETTING_TEST_UNIT_ID = "test_rewarded_ad_unit_id";
   static constexpr const char* SETTING_TEST_DEVICE_IDS = "test_device_ids";
+  // The house network's reward and how long its card runs.
+  static constexpr const char* SETTING_REWARD_TYPE = "house_ad_reward_type";
+  static constexpr const char* SETTING_REWARD_AMOUNT = "house_ad_reward_amount";
+  static constexpr const char* SETTING_AD_SECONDS = "house_ad_seconds";
 
   AdsManager();
   ~AdsManager() override;

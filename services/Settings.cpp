@@ -5,6 +5,7 @@
 #include "engine/UI.h"
 #include "platform/Browser.h"
 #include "platform/DeploymentSettings.h"
+#include "services/AdsManager.h"
 #include "services/GameFlow.h"
 #include "services/NotificationsManager.h"
 #include "services/PopUpManager.h"
@@ -25,8 +26,11 @@ eng::SpriteRef SpriteOf(eng::UIButton* b) {
   return image ? image->GetSprite() : nullptr;
 }
 
-// The consent banner belongs to the advertising layer; until it is in, the call is logged.
-void ShowGDPR() { eng::log::Info("ShowGDPR: no consent service yet"); }
+// The consent banner belongs to the advertising layer; a scene without one (tests) only logs.
+void ShowGDPR() {
+  if (AdsManager* ads = AdsManager::Instance()) ads->ShowGDPR();
+  else eng::log::Info("ShowGDPR: no advertising manager");
+}
 
 void Wire(eng::UIButton* b, eng::Connection& conn, std::function<void()> handler) {
   if (b) conn = b->OnClick().Add(std::move(handler));

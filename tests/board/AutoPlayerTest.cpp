@@ -57,7 +57,7 @@ TEST(AutoPlayer, ClearsTheFirstShippedLevelsThroughThePointerOnAFreshSave) {
   for (const WordLocation& w : first->WordsLocation()) EXPECT_TRUE(Has(player.Played(), w.Word())) << w.Word();
 
   // The daily bonus, due on a fresh save, came first: opened with its button and collected once
-  // before the start button was pressed.
+  // before the start button was pressed. The consent banner, up 2 s after the start, was answered.
   const auto& lines = log.Lines();
   auto at = [&](std::string_view line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
   EXPECT_EQ(log.Count("Res: True"), 1);
@@ -65,8 +65,9 @@ TEST(AutoPlayer, ClearsTheFirstShippedLevelsThroughThePointerOnAFreshSave) {
   EXPECT_LT(at("Res: True"), at("Autoplay: playing level 1"));
   EXPECT_EQ(std::count_if(lines.begin(), lines.begin() + at("Res: True"),
                           [](const std::string& l) { return l.rfind("Autoplay: tapping the button", 0) == 0; }),
-            2)
-      << "the bonus button, then collect";
+            3)
+      << "the consent banner's yes, the bonus button, then collect";
+  EXPECT_LT(at("User response received: personalised"), at("Res: True")) << "the banner answered when it came up";
 
   // The file says the next level is the current one, with the bonus and two rewards paid.
   testsupport::TempSave::Restart();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "grid/Crossword.h"
 #include "level/LevelLoader.h"
 #include "level/RC4.h"
+#include "platform/ConsentBanner.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "state/Persistency.h"
@@ -154,6 +156,10 @@ class LevelWorld {
     config.screen.safeArea = {0, 0, static_cast<float>(screen_.width), h - screen_.notch * h};
     scene_ = std::make_unique<eng::Scene>(config);
     scene_->GetPaths().SetPersistentDataPath(save_.Dir());
+    // A player who answered the consent banner on an earlier start: it stays off the screens under test.
+    using Consent = platform::DesktopConsentService;
+    std::ofstream(save_.Dir() / Consent::CONSENT_FILE)
+        << Consent::Format({"2026-01-01T00:00:00Z", Consent::CONSENT_VERSION, Consent::PERSONALISED});
 
     const testsupport::MemoryLevels files(levels_);
 

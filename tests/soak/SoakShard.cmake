@@ -74,8 +74,15 @@ math(EXPR want_level "${FROM} - 1 + ${COUNT}")
 # Each extra-words bonus the player collected pays once.
 file(STRINGS "${log}" collected REGEX "Autoplay: collecting the extra-words bonus" ENCODING UTF-8)
 list(LENGTH collected collected)
+# Each house advert watched to its end from the store pays its amount (whole in the settings).
+file(STRINGS "${log}" rewarded REGEX "Rewarded ad rewarded the user\\. Type: [^,]*, amount: [0-9]+\\." ENCODING UTF-8)
+set(advert_coins 0)
+foreach(line IN LISTS rewarded)
+  string(REGEX MATCH "amount: ([0-9]+)" amount "${line}")
+  math(EXPR advert_coins "${advert_coins} + ${CMAKE_MATCH_1}")
+endforeach()
 # The daily bonus is due on a fresh save, and collected before the first level.
-math(EXPR want_coins "${INITIAL} + ${BONUS} + ${REWARD} * ${COUNT} + ${XTRA_BONUS} * ${collected} - ${paid}")
+math(EXPR want_coins "${INITIAL} + ${BONUS} + ${REWARD} * ${COUNT} + ${XTRA_BONUS} * ${collected} + ${advert_coins} - ${paid}")
 string(JSON level GET "${save}" _currentLevel)
 string(JSON coins GET "${save}" _coins)
 string(JSON pending TYPE "${save}" _pendingWordLocation)
