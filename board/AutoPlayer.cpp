@@ -109,6 +109,7 @@ void AutoPlayer::Play(int levels, Finished finished) {
   tally_ = {};
   askFriendDone_ = false;
   meaningDone_ = false;
+  levelWordsStage_ = 0;
   playStart_ = scene_.GetTime().unscaledTime;
   if (levels <= 0) {
     Finish(0, "0 levels cleared");
@@ -585,6 +586,38 @@ bool AutoPlayer::MeaningOnce(Level& level) {
   return false;
 }
 
+bool AutoPlayer::LevelWordsOnce() {
+  if (levelWordsStage_ >= 2 || !steps_.empty()) return levelWordsStage_ < 2 && !steps_.empty();
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  eng::Transform* words = nullptr;
+  if (popups)
+    for (eng::Object* p : popups->Popups())
+      if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::LEVEL_CLEARED), 0) == 0)
+        words = p->GetTransform().Find("MainContainer/LevelWords");
+  eng::Transform* toggle = words ? words->Find("Toggle") : nullptr;
+  eng::Transform* panel = words ? words->Find("Panel") : nullptr;
+  eng::Transform* list = words ? words->Find("Panel/Words") : nullptr;
+  if (!toggle || !panel || !list || !toggle->GetObject().ActiveInHierarchy()) return false;
+  const bool shown = panel->GetObject().ActiveSelf();
+  if (levelWordsStage_ == 0 && shown && list->ChildCount() > 0) {
+    eng::log::Info("Autoplay: reading the words of the level");
+    if (const auto at = ScreenPointOf(scene_, &list->GetChild(list->ChildCount() - 1))) {
+      const eng::Vec3 world = scene_.GetCamera().ScreenToWorldPoint(*at);
+      steps_.push_back({Step::Kind::Press, world});
+      steps_.push_back({Step::Kind::Release, world});
+      for (int f = 0; f < FRAMES_READING_MEANING; ++f) steps_.push_back({Step::Kind::Wait, world});
+    }
+    levelWordsStage_ = 1;
+    return true;
+  }
+  if (levelWordsStage_ == 1 && !shown) {
+    levelWordsStage_ = 2;
+    return false;
+  }
+  TapWhenSettled(ScreenPointOf(scene_, toggle));
+  return true;
+}
+
 void AutoPlayer::Think() {
   GameFlow* flow = scene_.FindService<GameFlow>();
   const int current = scene_.Service<Persistency>().CurrentLevel();
@@ -711,7 +744,7 @@ void AutoPlayer::Think() {
                  (!popups || popups->Popups().empty())) {
         Enter(Phase::Loading);
         return;
-      } else {
+      } else if (!LevelWordsOnce()) {
         TapWhenSettled(NextLevelButton());
       }
       if (Since() > SCREEN_TIMEOUT)

@@ -122,6 +122,9 @@ class AutoPlayer : public eng::SceneService {
   // Once per run, on the first level where a grid word is found and the meanings are in: taps one of
   // its cells, and waits while its bubble is read. False when there is nothing (more) to do.
   bool MeaningOnce(Level& level);
+  // Once per run, on the level-cleared screen: opens the words of the level with its chip, taps the
+  // last word, closes the panel. False when there is nothing (more) to do.
+  bool LevelWordsOnce();
   // At home, while the daily bonus is due: opens it with the bonus button and collects it (or closes
   // a bonus popup that has nothing to collect). False when there is nothing to do about the bonus.
   bool CollectBonus();
@@ -183,6 +186,7 @@ class AutoPlayer : public eng::SceneService {
   bool shuffleDue_ = false;
   bool askFriendDone_ = false;
   bool meaningDone_ = false;
+  int levelWordsStage_ = 0;  // 0: to open, 1: a word tapped, 2: done
   bool hintDue_ = false, megaDue_ = false;
   // A power-up button was tapped at this game time: its popup and reveal are waited for, a while.
   std::optional<double> powerUpAt_;

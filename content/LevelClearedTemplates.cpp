@@ -75,8 +75,10 @@ void BuildLevelCleared(eng::Object& root, const LevelClearedLayout& l) {
   build::UiButton(toggle, "Art/Buttons/pill_green", "", 34, Col(palette::TextLight));
   eng::Object& panel = build::UiChild(words, "Panel", {.position = {0, 40}, .size = {880, 760}});
   build::UiImage(panel, "Art/Popups/panel", true);
-  build::UiChild(panel, "Words", {.position = {0, 100}, .size = {780, 500}});
-  eng::Object& meaning = build::UiChild(panel, "Meaning", {.position = {0, -275}, .size = {800, 160}});
+  eng::Object& title = build::UiChild(panel, "Title", {.position = {0, 300}, .size = {800, 110}});
+  build::UiText(title, "", 56, Col(palette::TextLight));
+  build::UiChild(panel, "Words", {.position = {0, -10}, .size = {780, 420}});
+  eng::Object& meaning = build::UiChild(panel, "Meaning", {.position = {0, -300}, .size = {800, 150}});
   build::UiText(meaning, "", 44, Col(palette::TextDark)).SetEnableWordWrapping(true);
   words.AddComponent<LevelWords>();
 
@@ -117,7 +119,7 @@ QV_TEMPLATE("LevelClearedPopupSquare", [](eng::Object& root) {
 // One word of the level-cleared screen's word panel: a pressable chip.
 QV_TEMPLATE("LevelWordsChip", [](eng::Object& root) {
   auto& rt = root.AddComponent<eng::RectTransform>();
-  rt.SetSizeDelta({340, 72});
+  rt.SetSizeDelta({240, 72});
   build::UiImage(root, "Art/ExtraWords/word_chip", true);
   root.AddComponent<eng::UIButton>();
   eng::Object& label =

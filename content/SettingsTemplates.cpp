@@ -138,6 +138,14 @@ void BuildSettings(eng::Object& root, const SettingsLayout& l) {
   PillRow(vertical, "GDPR", "Art/Buttons/pill_blue", StringIds::SettingsGdpr, l);
   PillRow(vertical, "HomeButton", "Art/Buttons/pill_orange", StringIds::SettingsHome, l);
 
+  // The source of the word meanings, as its licence asks: just under the panel, over the shadow.
+  eng::Object& credit = build::UiChild(
+      main, "MeaningsCredit",
+      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 1}, .position = {0, -14}, .size = {0, 80}});
+  build::UiText(credit, "Word meanings: FreeDict Greek-English dictionary (WikDict, from Wiktionary), CC BY-SA 3.0", 28,
+                build::Col(palette::TextLight), eng::TextAlign::Center, false)
+      .SetEnableWordWrapping(true);
+
   root.AddComponent<Settings>();
 }
 

@@ -35,11 +35,10 @@ void LevelWords::Start() {
     if (toggle) toggle->GetObject().SetActive(false);
     return;
   }
-  if (eng::Transform* label = toggle->GetTransform().Find("Label"))
-    if (auto* text = label->GetObject().GetComponent<eng::Text>()) {
-      const LocaleManager* locale = scene.FindService<LocaleManager>();
-      text->SetText(locale ? locale->GetString(StringIds::LevelWords) : std::string(StringIds::LevelWords));
-    }
+  const LocaleManager* locale = scene.FindService<LocaleManager>();
+  const std::string caption = locale ? locale->GetString(StringIds::LevelWords) : std::string(StringIds::LevelWords);
+  for (eng::Transform* t : {toggle->GetTransform().Find("Label"), GetTransform().Find("Panel/Title")})
+    if (auto* text = t ? t->GetObject().GetComponent<eng::Text>() : nullptr) text->SetText(caption);
   _toggleClick = toggle->OnClick().Add([this] { ShowPanel(!PanelShown()); });
 }
 

@@ -19,7 +19,7 @@ class LevelWords : public eng::Component {
  public:
   // Template data: the template of one word's chip, and the panel's columns.
   std::string chipPrefab = "LevelWordsChip";
-  int rowsPerColumn = 6;
+  int rowsPerColumn = 5;
   float rowGap = 12;
   float columnGap = 30;
 

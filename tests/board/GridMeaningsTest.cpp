@@ -6,6 +6,8 @@
 
 #include "board/GridMeanings.h"
 #include "board/WordBubble.h"
+#include "engine/Graphics.h"
+#include "engine/Screenshot.h"
 #include "engine/UI.h"
 #include "grid/LetterContainer.h"
 #include "screens/LevelWords.h"
@@ -199,6 +201,15 @@ TEST_F(GridMeaningsTest, LevelClearedScreenListsTheLevelsWordsWithTheirMeaning) 
   // The first word's meaning shows at once; a tap on another word shows that one's.
   EXPECT_EQ(words->Meaning()->GetText().rfind("που / πού\n", 0), 0u) << words->Meaning()->GetText();
   tap(words->Chips()[1]->GetObject());
+  if (const char* dir = std::getenv("QV_MEANINGS_SHOTS")) {
+    auto graphics = eng::Graphics::CreateSoftware(1080, 1920);
+    ASSERT_TRUE(graphics);
+    graphics->Attach(world.Scene());
+    graphics->Draw(world.Scene());
+    eng::PixelImage image;
+    ASSERT_TRUE(eng::Screenshot::Capture(world.Scene(), image));
+    eng::Screenshot::WriteFile(std::filesystem::path(dir) / "level_words.png", eng::Screenshot::EncodePng(image));
+  }
   const std::string upo = words->Meaning()->GetText();
   EXPECT_EQ(upo.rfind(world.Scene().Service<WordMeanings>().Find("ΥΠΟ")->front().accented, 0), 0u) << upo;
   EXPECT_NE(upo.find(world.Scene().Service<WordMeanings>().FirstGloss("ΥΠΟ")), std::string::npos) << upo;
