@@ -163,6 +163,23 @@ TEST(MeaningsToolInput, DamagedInputIsReportedWithItsLine) {
   EXPECT_FALSE(ParseDictd("", "", Fold, dict, error));
 }
 
+TEST(MeaningsToolOrder, TheSpellingOfWebTextLeadsAmongHeadwordsOfOneForm) {
+    Fixture f;
+    f.Entry("κάλος", "κάλος /ˈka.los/ <n>\ncorn, callus\n");
+    f.Entry("καλός", "καλός /kaˈlos/ <adj>\ngood, kind\n");
+    Dictionary dict;
+    std::string error;
+    ASSERT_TRUE(ParseDictd(f.index, f.body, Fold, dict, error)) << error;
+    const CommonSpellings common{"καλός", "σπίτι"};
+    auto order = [&](const CommonSpellings* c) {
+        std::vector<std::string> out;
+        for (const Sense& s : FindSenses(W("ΚΑΛΟΣ"), {&dict, nullptr, nullptr, c})) out.push_back(s.accented);
+        return out;
+    };
+    EXPECT_EQ(order(nullptr), (std::vector<std::string>{"κάλος", "καλός"})) << "the dictionary's order";
+    EXPECT_EQ(order(&common), (std::vector<std::string>{"καλός", "κάλος"}));
+}
+
 TEST_F(MeaningsTool, FileIsSortedCountedAndReadBackByTheGame) {
   const std::set<std::string> words{W("ΣΠΙΤΙ"), W("ΘΑΛΑΣΣΑ"), W("ΝΟΜΟΥ"), W("ΠΟΤΕ")};
   const std::string text = MeaningsText(words, Sources());

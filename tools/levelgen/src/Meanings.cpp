@@ -397,7 +397,13 @@ std::vector<Sense> FindSenses(const std::string& word, const MeaningsSources& so
             }
         }
     }
-    if (!out.empty()) return out;
+    if (!out.empty()) {
+        // κάλος (corn) and καλός (good) are both ΚΑΛΟΣ: the spelling of web text leads.
+        if (sources.common)
+            std::stable_partition(out.begin(), out.end(),
+                                  [&](const Sense& s) { return sources.common->count(s.accented) != 0; });
+        return out;
+    }
     // Known to no source of meanings: its spellings alone.
     for (const std::string& s : *spellings) {
         if (out.size() >= kMaxSenses) break;

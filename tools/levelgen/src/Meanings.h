@@ -46,10 +46,14 @@ bool ReadHandGlosses(std::istream& in, HandGlosses& out, std::string& error);
 // Accented spellings of each form (hunspell, lower-case entries), sorted.
 using Spellings = std::map<std::string, std::vector<std::string>>;
 
+// Accented spellings seen in web text: of two headwords for one form, the one people write comes first.
+using CommonSpellings = std::set<std::string>;
+
 struct MeaningsSources {
     const Dictionary* dictionary = nullptr;
     const Spellings* spellings = nullptr;
     const HandGlosses* hand = nullptr;
+    const CommonSpellings* common = nullptr;
 };
 
 inline constexpr std::size_t kMaxGlosses = 2;

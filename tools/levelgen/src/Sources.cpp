@@ -134,10 +134,12 @@ bool ReadWebWords(const std::string& listPath, Sources& out, std::string& error)
         if (upper && !AllUpper(w)) continue;
         std::string n = NormaliseUs(w);
         if (n.empty()) continue;
-        if (upper)
+        if (upper) {
             out.webCapsOnly.insert(n);
-        else
+        } else {
             lower.insert(n);
+            out.webSpellings.insert(line);
+        }
         out.web.insert(std::move(n));
     }
     for (auto it = out.webCapsOnly.begin(); it != out.webCapsOnly.end();)

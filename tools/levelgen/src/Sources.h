@@ -20,6 +20,7 @@ struct Sources {
     std::unordered_set<std::string> web;            // tesseract word list
     std::unordered_set<std::string> webCapsOnly;    // forms the web list has in capitals only (ΔΕΗ, ΝΑΤΟ)
     std::unordered_map<std::string, int> dictCount;  // how many Greek->X FreeDict dictionaries carry it
+    CommonSpellings webSpellings;                    // the web list's lower-case words as written
 };
 
 bool ReadHunspell(const std::string& dicPath, Sources& out, std::string& error);

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
             std::cerr << "qv_levelgen: " << error << "\n";
             return 1;
         }
-        const MeaningsSources sources{&dictionary, &spellings, &hand};
+        const MeaningsSources sources{&dictionary, &spellings, &hand, &src.webSpellings};
         {
             std::ofstream out(opt["--meanings"], std::ios::binary);
             out << MeaningsText(words, sources);
