@@ -220,4 +220,41 @@ TEST_F(GridMeaningsTest, LevelClearedScreenListsTheLevelsWordsWithTheirMeaning) 
   EXPECT_FALSE(words->PanelShown());
 }
 
+// Pictures of the bubble on each kind of screen, for eyes (QV_MEANINGS_SHOTS=DIR); the bubble must
+// stay inside the view on every one.
+TEST(GridMeaningsLook, BubbleStaysInTheViewOnEveryScreen) {
+  struct Case {
+    leveltest::ScreenDef screen;
+    const char* name;
+  } cases[] = {
+      {{1080, 1920, 0}, "9x16"}, {{768, 1024, 0}, "3x4"}, {{1080, 2340, 0}, "9x19.5"}, {{1080, 1920, 0.045f}, "notch"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelWorld world({Crossing(), Unknown()}, c.screen);
+    world.Show(0);
+    world.Spell("ΠΟΥ");
+    world.Run(0.5);
+    const CrossWordLetter* slot = world.Shown()->Cross()->At(1, 2);
+    ASSERT_TRUE(slot);
+    world.Tap(slot->letterContainer->GetTransform().Position());
+    auto* meanings = world.Shown()->GetObject().GetComponent<GridMeanings>();
+    ASSERT_TRUE(meanings && meanings->Bubble());
+    const WordBubble& bubble = *meanings->Bubble();
+    const eng::Vec3 at = bubble.GetTransform().Position();
+    const eng::Vec2 view = world.Scene().GetCamera().GetCameraSize();
+    EXPECT_LE(std::abs(at.x) + bubble.Size().x / 2, view.x / 2);
+    EXPECT_LE(at.y + bubble.Size().y / 2, view.y / 2);
+    if (const char* dir = std::getenv("QV_MEANINGS_SHOTS")) {
+      auto graphics = eng::Graphics::CreateSoftware(c.screen.width, c.screen.height);
+      ASSERT_TRUE(graphics);
+      graphics->Attach(world.Scene());
+      graphics->Draw(world.Scene());
+      eng::PixelImage image;
+      ASSERT_TRUE(eng::Screenshot::Capture(world.Scene(), image));
+      eng::Screenshot::WriteFile(std::filesystem::path(dir) / (std::string("bubble_") + c.name + ".png"),
+                                 eng::Screenshot::EncodePng(image));
+    }
+  }
+}
+
 }  // namespace
