@@ -641,8 +641,10 @@ void AutoPlayer::Think() {
         return;
       }
       if (flow && flow->CurrentState() && *flow->CurrentState() == GameFlow::STATE_HOME) {
-        if (current >= Persistency::MAX_LEVEL) {
-          Finish(1, "every level is already cleared; nothing left to play");
+        // With every level cleared the start button opens the game-over screen: left by playing from
+        // the start, it comes home again with a level to play.
+        if (GameOverPopup()) {
+          TapWhenSettled(PlayFromStartButton());
           return;
         }
         // A due bonus first, then the home screen's start button, pressed as a player would; without a

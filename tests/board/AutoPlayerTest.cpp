@@ -96,17 +96,21 @@ TEST(AutoPlayer, PlaysAWrongAndAnExtraWordBesideTheGridWords) {
   EXPECT_EQ(world.Store().CurrentLevel(), 3);
 }
 
-TEST(AutoPlayer, ReportsWhyItCannotPlay) {
-  leveltest::LevelWorld world;
+// A save with every level cleared (left so by a kill while the game-over screen was up): Play at home
+// opens that screen, and autoplay leaves it by playing from the start, as a player would.
+TEST(AutoPlayer, FromASaveWithEveryLevelClearedGoesThroughTheGameOverScreen) {
+  leveltest::LevelWorld world(std::vector<std::string>(21, leveltest::Five()));
   world.Store().SetCurrentLevel(Persistency::MAX_LEVEL);
   world.GetManager().DisplayState(Manager::STATE_HOME);
+  eng::LogCapture log;
   AutoPlayer& player = world.Player();
-  std::string message;
-  player.Play(1, [&](int, const std::string& m) { message = m; });
-  world.Scene().RunFrames(3);
+  player.Play(1, nullptr);
+  const double limit = world.Scene().GetTime().unscaledTime + 120;
+  while (!player.Done() && world.Scene().GetTime().unscaledTime < limit) world.Scene().Frame();
   ASSERT_TRUE(player.Done());
-  EXPECT_EQ(player.Status(), 1);
-  EXPECT_EQ(message, "every level is already cleared; nothing left to play");
+  EXPECT_EQ(player.Status(), 0) << player.Message();
+  EXPECT_TRUE(log.Contains("Play from start!"));
+  EXPECT_EQ(world.Store().CurrentLevel(), 20) << "level 20 played";
 }
 
 TEST(AutoPlayer, SpellsOnlyWhatTheWheelHolds) {
