@@ -172,6 +172,15 @@ void SelectionBoard::CreateSelectionDisplay() {
 }
 
 void SelectionBoard::CallBack(BoardLetter& ins, std::string_view state, bool locked) {
+  if (_typing) {
+    if (state != Button::ON_MOUSE_DOWN) return;
+    CancelTyped();
+    locked = ins.Locked();
+  }
+  Select(ins, state, locked);
+}
+
+void SelectionBoard::Select(BoardLetter& ins, std::string_view state, bool locked) {
   if (state == Button::ON_MOUSE_DOWN) {
     if (_startTracing || locked) return;
     EndVerdict();
@@ -267,16 +276,12 @@ void SelectionBoard::UpdateWordDisplay(WordMarkUp m) {
 
 void SelectionBoard::Update() {
   eng::Input& input = GetScene().GetInput();
-  if (_startTracing && input.GetPointerUp()) {
-    _lastInstanceLetter.Reset();
-    _startTracing = false;
-    for (const auto& l : _letterInstances)
-      if (BoardLetter* b = l.Get()) b->SetLocked(false);
-    DispatchWord(nullptr);
-    _letterSeq.clear();
-  }
+  // A press anywhere ends a typed word; a release hands over only a dragged one.
+  if (_typing && input.GetPointerDown()) CancelTyped();
+  if (_startTracing && !_typing && input.GetPointerUp()) ReleaseSelection();
   if (eng::Object* active = _activeLine.Get()) {
-    if (BoardLetter* last = _lastInstanceLetter.Get()) {
+    // A typed word has no finger for the line to follow.
+    if (BoardLetter* last = _lastInstanceLetter.Get(); last && !_typing) {
       active->SetActive(true);
       active->GetTransform().SetPosition(last->GetTransform().Position());
     } else {
@@ -287,6 +292,16 @@ void SelectionBoard::Update() {
   DisplayCurrentLine();
   DisplayWordSelection();
   DisplayPowerUps();
+}
+
+void SelectionBoard::ReleaseSelection() {
+  _lastInstanceLetter.Reset();
+  _startTracing = false;
+  _typing = false;
+  for (const auto& l : _letterInstances)
+    if (BoardLetter* b = l.Get()) b->SetLocked(false);
+  DispatchWord(nullptr);
+  _letterSeq.clear();
 }
 
 void SelectionBoard::StretchLine(eng::Object& line, eng::Vec2 to) {
@@ -326,11 +341,16 @@ void SelectionBoard::DisplayCurrentLine() {
 void SelectionBoard::DisplayWordSelection() {
   SelectionDisplay* live = _selectionDisplay.Get();
   if (!live) return;
-  if (_letterSeq.empty()) {
+  std::string word = GetSelectedWord();
+  // A rejected letter on an empty label is shown while the label shakes, so the shake is seen.
+  const bool rejecting = _rejectShake.IsActive() && !_rejectShake.IsComplete();
+  live->MarkUp(word.empty() && rejecting ? WordMarkUp::Wrong : WordMarkUp::Selection);
+  if (word.empty() && rejecting) word = _rejected;
+  if (word.empty()) {
     live->DisplayWord(nullptr);
     return;
   }
-  live->DisplayWord(GetSelectedWord());
+  live->DisplayWord(word);
   float E = 0;
   if (auto* r = GetComponent<eng::SpriteRenderer>()) E = r->GetBounds().extents.y;
   const float D = GetTransform().Position().Length();

@@ -46,7 +46,8 @@ class SelectionBoard : public eng::Component {
   // level may already name the next one).
   void UseLevel(const LevelInfo& level, int levelIndex);
 
-  // Receiver of every tile's pointer events.
+  // Receiver of every tile's pointer events. A press ends a typed word first; while a word is typed
+  // the pointer's hovering adds nothing.
   void CallBack(BoardLetter& ins, std::string_view state, bool locked);
   // The selected tiles' letters in selection order; "" when nothing is selected.
   std::string GetSelectedWord() const;
@@ -71,6 +72,24 @@ class SelectionBoard : public eng::Component {
   BoardLetter* LastInstanceLetter() const { return _lastInstanceLetter.Get(); }
   SelectionDisplay* LiveDisplay() const { return _selectionDisplay.Get(); }
   SelectionDisplay* ValidationDisplay() const { return _selectionDisplayValidation.Get(); }
+
+  // Typing (SelectionBoardKeys.cpp): a typed word takes the steps of a drag, one tile per letter.
+  // Seconds and strength of the word label's shake for a letter the wheel cannot give.
+  static constexpr float REJECT_SHAKE = 0.3f;
+  static constexpr float REJECT_STRENGTH = 0.25f;
+  // The next tile of that letter not yet chosen, in wheel order, joins as if the pointer had reached
+  // it. False when there is none (the word label shakes, nothing else changes) and while the pointer drags.
+  bool TypeLetter(const std::string& letter);
+  // Takes the last typed letter back; taking back the only one ends the typed word.
+  void TypeBackspace();
+  // Hands the typed word over as the pointer's release hands over a dragged one.
+  void TypeEnter();
+  // Drops the typed word, handing nothing over.
+  void CancelTyped();
+  bool Typing() const { return _typing; }
+  // A drag of the pointer is under way (not a typed word).
+  bool Dragging() const { return _startTracing && !_typing; }
+  const eng::Tween& RejectShake() const { return _rejectShake; }
 
   // Power-up bar (SelectionBoardPowerUps.cpp).
   // How far the top buttons stand out sideways beyond the board's corners.
@@ -116,6 +135,11 @@ class SelectionBoard : public eng::Component {
   // Points a line from its own position at `to`, stretched to reach it.
   static void StretchLine(eng::Object& line, eng::Vec2 to);
   void PlayLetterSound(int letterIndex);
+  // The rules by which a tile joins or leaves the selection, for the pointer and the keys alike.
+  void Select(BoardLetter& ins, std::string_view state, bool locked);
+  // The end of a selection: every tile unlocked, the word handed over, the selection emptied.
+  void ReleaseSelection();
+  void RejectLetter(const std::string& letter);
   void PlayEffect(SoundManager::SoundEvents effect);
 
   std::string boardLetter = "BoardLetter";
@@ -132,6 +156,9 @@ class SelectionBoard : public eng::Component {
   eng::Ref<SelectionDisplay> _selectionDisplay;
   eng::Ref<SelectionDisplay> _selectionDisplayValidation;
   eng::Vec3 _validationRestScale{1, 1, 1};  // the validation label's own scale, which every verdict starts from
+  bool _typing = false;     // the selection was typed, not dragged
+  eng::Tween _rejectShake;
+  std::string _rejected;    // shown on an empty word label while it shakes
 
   // Power-up bar and tutorial hand.
   void SubscribePowerUpUsed();

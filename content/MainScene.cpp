@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "board/KeyboardInput.h"
 #include "board/RayCast.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -58,4 +59,6 @@ void BuildMainScene(eng::Scene& scene) {
                                                               NumberSetting(AdsManager::SETTING_AD_SECONDS, 5)));
   // The one pointer dispatch for every pressable world object, on every screen.
   main.AddComponent<RayCast>();
+  // The keyboard, routed to whatever is on top.
+  main.AddComponent<KeyboardInput>();
 }

@@ -2,10 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/Utf8.h"
+
 namespace eng {
 
 bool Input::KeyPressed(Key k) const {
   return std::any_of(keys_.begin(), keys_.end(), [k](const KeyEvent& e) { return e.down && e.key == k; });
+}
+
+void Input::PushText(const std::string& utf8) {
+  text_ += utf8;
+  for (char32_t c : utf8::Decode(utf8)) {
+    KeyEvent e;
+    e.key = Key::Character;
+    e.character = c;
+    keys_.push_back(e);
+  }
 }
 
 void Input::BeginFrame() {

@@ -9,12 +9,16 @@
 
 namespace eng {
 
-enum class Key { Unknown, Escape, Enter, Backspace, Space, Left, Right, Up, Down, Tab, F12, Character };
+// Character: one character of typed text (whatever the layout made of the keys). Letter: a letter key
+// itself, named by its place on a US layout ('a' to 'z'), so a shortcut works on any layout.
+enum class Key { Unknown, Escape, Enter, Backspace, Space, Left, Right, Up, Down, Tab, F11, F12, Character, Letter };
 
 struct KeyEvent {
   Key key = Key::Unknown;
   bool down = true;
-  char32_t character = 0;  // for Key::Character
+  char32_t character = 0;  // for Key::Character (the code point) and Key::Letter ('a' to 'z')
+  bool ctrl = false;       // a Control key was held
+  bool repeat = false;     // sent again by a key held down
 };
 
 struct PointerEvent {
@@ -39,6 +43,8 @@ class Input {
   const std::vector<PointerEvent>& PointerEvents() const { return frame_; }
   // Events waiting for a later frame.
   std::size_t PendingPointerEvents() const { return pending_.size(); }
+  // This frame's keys and typed characters, in the order they came (typed text as Key::Character
+  // events, one per character, beside TextInput).
   const std::vector<KeyEvent>& KeyEvents() const { return keys_; }
   bool KeyPressed(Key k) const;
   const std::string& TextInput() const { return text_; }
@@ -54,7 +60,7 @@ class Input {
   void FingerMove(long long finger, Vec2 screenPos);
   void FingerUp(long long finger, Vec2 screenPos);
   void PushKey(KeyEvent e) { keys_.push_back(e); }
-  void PushText(const std::string& utf8) { text_ += utf8; }
+  void PushText(const std::string& utf8);
 
  private:
   void Feed(PointerEvent e);

@@ -66,5 +66,23 @@ TEST(Input, HeldFollowsTheEventsAsTheyAreTaken) {
   EXPECT_EQ(in.PointerPosition(), (Vec2{1, 1}));
 }
 
+// Typed text and keys come as one stream, in the order they came: "ab", Backspace, "ς" is not "abς", Backspace.
+TEST(Input, TypedCharactersAndKeysShareOneStreamForOneFrame) {
+  Input in;
+  in.PushText("aβ");
+  in.PushKey({Key::Backspace});
+  in.PushText("ς");
+  ASSERT_EQ(in.KeyEvents().size(), 4u);
+  const char32_t expected[] = {U'a', U'β', 0, U'ς'};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(in.KeyEvents()[i].key, i == 2 ? Key::Backspace : Key::Character) << i;
+    EXPECT_EQ(in.KeyEvents()[i].character, expected[i]) << i;
+  }
+  EXPECT_EQ(in.TextInput(), "aβς");
+  in.BeginFrame();
+  EXPECT_TRUE(in.KeyEvents().empty());
+  EXPECT_EQ(in.TextInput(), "");
+}
+
 }  // namespace
 }  // namespace eng

@@ -1,0 +1,28 @@
+#pragma once
+// The keyboard, on every screen: the keys go to whatever is on top. On the level screen a typed word
+// takes the wheel's tiles as a drag would (Backspace takes a letter back, Enter hands the word over,
+// Escape drops it); while the pointer drags, the keys wait their turn and do nothing.
+#include <string>
+
+#include "engine/Input.h"
+#include "engine/Object.h"
+
+class Level;
+
+class KeyboardInput : public eng::Component {
+ public:
+  // The wheel letter a typed character stands for: a Greek letter in either case, with or without its
+  // accent or diaeresis, final sigma as sigma; a Latin letter by its place on a Greek keyboard. ""
+  // for any other character.
+  static std::string WheelLetter(char32_t c);
+
+  // One key, as Update hands each of the frame's keys in turn.
+  void OnKey(const eng::KeyEvent& e);
+
+ private:
+  void Update() override;
+  // The level screen, when it is what the player sees (no popup over it).
+  Level* LevelOnTop() const;
+  bool PopupOnTop() const;
+  void LevelKey(Level& level, const eng::KeyEvent& e);
+};
