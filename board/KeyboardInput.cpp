@@ -1,9 +1,15 @@
 #include "board/KeyboardInput.h"
 
 #include "board/Level.h"
+#include "board/PowerUp.h"
 #include "board/SelectionBoard.h"
+#include "board/ToolTip.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/UI.h"
 #include "engine/Utf8.h"
+#include "engine/Window.h"
+#include "services/DefaultButton.h"
 #include "services/GameFlow.h"
 #include "services/PopUpManager.h"
 
@@ -34,6 +40,18 @@ char32_t Fold(char32_t c) {
   return 0;
 }
 
+eng::Object* FindNamed(eng::Object& root, std::string_view name) {
+  for (const auto& owned : root.Children()) {
+    eng::Object* child = owned.get();
+    if (!child->ActiveSelf()) continue;
+    if (child->Name() == name) return child;
+    if (eng::Object* found = FindNamed(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+bool Plain(const eng::KeyEvent& e) { return !e.repeat && !e.ctrl; }
+
 }  // namespace
 
 std::string KeyboardInput::WheelLetter(char32_t c) {
@@ -63,23 +81,85 @@ Level* KeyboardInput::LevelOnTop() const {
 
 void KeyboardInput::OnKey(const eng::KeyEvent& e) {
   if (!e.down) return;
-  if (Level* level = LevelOnTop()) LevelKey(*level, e);
+  if (e.key == eng::Key::F11) {
+    if (!e.repeat) GetScene().Service<eng::Window>().ToggleFullscreen();
+    return;
+  }
+  PopUpManager* popups = GetScene().FindService<PopUpManager>();
+  if (eng::Object* top = popups ? popups->TopPopup() : nullptr) {
+    PopupKey(*top, e);
+    return;
+  }
+  if (Level* level = LevelOnTop()) {
+    LevelKey(*level, e);
+    return;
+  }
+  if (PopupOnTop()) return;  // one sliding out, or a coin rain, over the home screen
+  GameFlow* flow = GetScene().FindService<GameFlow>();
+  eng::Object* home = flow ? flow->IntroObject() : nullptr;
+  if (home && home->ActiveInHierarchy() && (e.key == eng::Key::Enter || e.key == eng::Key::Space) && Plain(e))
+    PressDefault(*home);
+}
+
+bool KeyboardInput::OnScreen(eng::Object& o) const {
+  const eng::Camera& camera = GetScene().GetCamera();
+  eng::Vec2 at = camera.WorldToScreenPoint(o.GetTransform().Position());
+  if (auto* rt = o.GetComponent<eng::RectTransform>(); rt && rt->GetCanvas()) at = rt->LocalToScreen(rt->GetRect().center());
+  const eng::Screen& screen = camera.GetScreen();
+  return at.x >= 0 && at.y >= 0 && at.x < static_cast<float>(screen.width) && at.y < static_cast<float>(screen.height);
+}
+
+bool KeyboardInput::PressDefault(eng::Object& root) {
+  // A button still on its way in is not there to press yet, as for the pointer.
+  for (DefaultButton* d : root.GetComponentsInChildren<DefaultButton>())
+    if (d->GetObject().ActiveInHierarchy() && OnScreen(d->GetObject()) && DefaultButton::Press(d->GetObject())) return true;
+  return false;
+}
+
+void KeyboardInput::PopupKey(eng::Object& popup, const eng::KeyEvent& e) {
+  if (!Plain(e)) return;
+  if (e.key == eng::Key::Escape) {
+    // Only a popup that can be closed: the one without a close button waits for its own buttons.
+    eng::Transform* close = popup.GetTransform().Find("MainContainer/CloseButton");
+    eng::Object* button = close && close->GetObject().ActiveInHierarchy() ? &close->GetObject() : FindNamed(popup, "CloseButton");
+    if (button) DefaultButton::Press(*button);
+  } else if (e.key == eng::Key::Enter || e.key == eng::Key::Space) {
+    PressDefault(popup);
+  }
 }
 
 void KeyboardInput::LevelKey(Level& level, const eng::KeyEvent& e) {
   SelectionBoard* board = level.Board();
   // Typing and dragging never mix: while the pointer drags, the keys do nothing.
   if (!board || board->Dragging()) return;
+  auto press = [board](PowerUp::PowerType type) {
+    // Through the button, as a click: a locked power-up's button is hidden and not pressed.
+    if (PowerUp* button = board->PowerUpButton(type)) DefaultButton::Press(button->GetObject());
+  };
   switch (e.key) {
     case eng::Key::Character:
       if (const std::string letter = WheelLetter(e.character); !letter.empty()) board->TypeLetter(letter);
       break;
     case eng::Key::Backspace: board->TypeBackspace(); break;
     case eng::Key::Enter:
-      if (!e.repeat) board->TypeEnter();
+      if (Plain(e)) board->TypeEnter();
+      break;
+    case eng::Key::Space:
+      if (Plain(e)) press(PowerUp::PowerType::Shuffle);
+      break;
+    case eng::Key::Letter:
+      if (e.ctrl && !e.repeat && e.character == U'h') press(PowerUp::PowerType::Hint);
       break;
     case eng::Key::Escape:
-      if (!e.repeat) board->CancelTyped();
+      if (!Plain(e)) break;
+      if (board->Typing()) {
+        board->CancelTyped();
+      } else if (ToolTip* tip = board->CurrentToolTip(); tip && tip->Shadow()) {
+        tip->ShadowClicked();  // as a tap anywhere on it
+      } else if (GameFlow* flow = GetScene().FindService<GameFlow>()) {
+        eng::log::Info("Escape: back to the home screen");
+        flow->DisplayState(GameFlow::STATE_HOME);
+      }
       break;
     default: break;
   }

@@ -1,7 +1,10 @@
 #pragma once
 // The keyboard, on every screen: the keys go to whatever is on top. On the level screen a typed word
 // takes the wheel's tiles as a drag would (Backspace takes a letter back, Enter hands the word over,
-// Escape drops it); while the pointer drags, the keys wait their turn and do nothing.
+// Escape drops it), Space shuffles and Ctrl+H asks for a hint through their buttons, and Escape with
+// nothing typed goes home; while the pointer drags, the keys there do nothing. On a popup Escape
+// presses its close button (a popup without one stays) and Enter or Space its default button; on the
+// home screen Enter or Space presses Play. F11 switches fullscreen anywhere.
 #include <string>
 
 #include "engine/Input.h"
@@ -25,4 +28,8 @@ class KeyboardInput : public eng::Component {
   Level* LevelOnTop() const;
   bool PopupOnTop() const;
   void LevelKey(Level& level, const eng::KeyEvent& e);
+  void PopupKey(eng::Object& popup, const eng::KeyEvent& e);
+  // Presses the default button under root that is on the screen; false when there is none.
+  bool PressDefault(eng::Object& root);
+  bool OnScreen(eng::Object& o) const;
 };

@@ -1,4 +1,5 @@
 // The home screen and the coin rain.
+#include "services/DefaultButton.h"
 #include "services/Button.h"
 #include "content/Build.h"
 #include "content/Palette.h"
@@ -42,6 +43,7 @@ void BuildIntro(eng::Object& root) {
 
   eng::Object& start = build::Child(root, "startButton");
   Pill(start, "Art/Buttons/pill_green", {5.4f, 1.7f});
+  start.AddComponent<DefaultButton>();
   eng::Object& startLabel = build::Child(start, "TextButtonLabel", {0.35f, 0.05f, 0});
   build::WorldText(startLabel, "", 8, Col(palette::TextLight), L, 12);
   eng::Object& play = build::Child(start, "PlayIcon", {-1.75f, 0.05f, 0});

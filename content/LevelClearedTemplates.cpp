@@ -1,4 +1,5 @@
 // The level-cleared screen, in the tall and the square layout, and its title block.
+#include "services/DefaultButton.h"
 #include "content/Build.h"
 #include "content/Palette.h"
 #include "engine/SkeletonAnimation.h"
@@ -65,6 +66,7 @@ void BuildLevelCleared(eng::Object& root, const LevelClearedLayout& l) {
 
   eng::Object& next = build::UiChild(main, "NextLevelButton", {.position = l.button, .size = l.buttonSize});
   build::UiButton(next, "Art/Buttons/pill_orange", "", 78, Col(palette::TextLight));
+  next.AddComponent<DefaultButton>();
 
   // The words of the level: a chip in the bottom-left corner, clear of the button; its panel over
   // the middle of the screen, above the button.

@@ -15,6 +15,7 @@
 #include "platform/DeploymentSettings.h"
 #include "platform/HouseAdsNetwork.h"
 #include "services/AdsManager.h"
+#include "services/PauseWhenAway.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
 #include "state/Persistency.h"
@@ -61,4 +62,5 @@ void BuildMainScene(eng::Scene& scene) {
   main.AddComponent<RayCast>();
   // The keyboard, routed to whatever is on top.
   main.AddComponent<KeyboardInput>();
+  main.AddComponent<PauseWhenAway>();
 }

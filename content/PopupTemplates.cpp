@@ -1,4 +1,5 @@
 // The shared shadow and the message popup, in the tall and the square layout.
+#include "services/DefaultButton.h"
 #include "services/Button.h"
 #include "content/Build.h"
 #include "content/Palette.h"
@@ -52,6 +53,7 @@ void BuildNotification(eng::Object& root, const NotificationLayout& l) {
                                     {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .pivot = {1, 0.5f},
                                      .position = {-margin, 60 + l.button.y / 2}, .size = l.button});
   build::UiButton(yes, "Art/Buttons/pill_green", "", l.buttonSize, build::Col(palette::TextLight));
+  yes.AddComponent<DefaultButton>();
   eng::Object& no = build::UiChild(main, "ButtonRed",
                                    {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0.5f},
                                     .position = {margin, 60 + l.button.y / 2}, .size = l.button});

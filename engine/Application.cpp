@@ -7,8 +7,10 @@
 #include <cstdlib>
 
 #include "engine/Graphics.h"
+#include "engine/Keyboard.h"
 #include "engine/Log.h"
 #include "engine/Screenshot.h"
+#include "engine/Window.h"
 
 namespace eng {
 namespace {
@@ -77,12 +79,16 @@ int Application::Run(const std::function<void(Scene&)>& setup) {
   while (!Finished()) {
     PollEvents();
     StepFrame();
-    if (FrameNeedsDrawing()) DrawFrame();
+    ApplyFullscreen();
+    const bool drawn = FrameNeedsDrawing();
+    if (drawn) DrawFrame();
     if (hooks_) hooks_->Draw(*scene_);
     if (!graphics_ && !config_.headless) SDL_Delay(16);
     TakeScreenshots();
     scene_->EndFrame();
-    if (graphics_) graphics_->Present();
+    if (graphics_ && drawn) graphics_->Present();
+    // Minimised or hidden: nothing is drawn, so nothing paces the loop; it waits for the window's events.
+    if (!config_.headless && scene_->Service<Window>().Hidden()) SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
     ++frames_;
   }
   ShutDown();
@@ -119,6 +125,7 @@ int Application::OpenWindow() {
     std::fprintf(stderr, "No display is available. Run the game headless instead: ./play --headless --seconds 5\n");
     return 1;
   }
+  SDL_SetWindowMinimumSize(platform_->window, kMinWidth, kMinHeight);
   return 0;
 }
 
@@ -169,19 +176,18 @@ bool Application::Finished() const {
 
 namespace {
 
-Key KeyOf(SDL_Keycode sym) {
-  switch (sym) {
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_RETURN: return Key::Enter;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_F12: return Key::F12;
-    default: return Key::Unknown;
+// Focus, minimising and hiding, for the game to pause and the loop to stop drawing.
+void TranslateWindowEvent(Uint8 event, Window& window) {
+  switch (event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: window.SetFocused(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: window.SetFocused(false); break;
+    case SDL_WINDOWEVENT_MINIMIZED: window.SetMinimised(true); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: window.SetMinimised(false); break;
+    case SDL_WINDOWEVENT_HIDDEN: window.SetHidden(true); break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED: window.SetHidden(false); break;
+    default: break;
   }
 }
 
@@ -209,6 +215,7 @@ bool Translate(const SDL_Event& ev, Scene& scene, SDL_Window* window, Graphics* 
       break;
     }
     case SDL_WINDOWEVENT:
+      TranslateWindowEvent(ev.window.event, scene.Service<Window>());
       if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         int w = ev.window.data1, h = ev.window.data2;
         if (graphics) graphics->OutputSize(w, h);
@@ -216,9 +223,7 @@ bool Translate(const SDL_Event& ev, Scene& scene, SDL_Window* window, Graphics* 
       }
       break;
     case SDL_KEYDOWN: {
-      KeyEvent k;
-      k.key = KeyOf(ev.key.keysym.sym);
-      input.PushKey(k);
+      input.PushKey(KeyFromSdl(ev.key.keysym.sym, ev.key.keysym.mod, ev.key.repeat != 0));
       break;
     }
     case SDL_TEXTINPUT: input.PushText(ev.text.text); break;
@@ -248,8 +253,23 @@ void Application::StepFrame() {
   scene_->Step(dt, static_cast<double>(now - platform_->start) / freq);
 }
 
+void Application::ApplyFullscreen() {
+  Window& window = scene_->Service<Window>();
+  if (window.WantsFullscreen() == window.Fullscreen()) return;
+  const bool want = window.WantsFullscreen();
+  if (platform_->window &&
+      SDL_SetWindowFullscreen(platform_->window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log::Warning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+    window.SetFullscreen(!want);
+    return;
+  }
+  // The new size comes as a size change, which lays the screens out again.
+  window.SetFullscreen(want);
+}
+
 bool Application::FrameNeedsDrawing() {
   if (!graphics_) return false;
+  if (!config_.headless && scene_->Service<Window>().Hidden()) return false;
   const bool requested = scene_->Service<Display>().TakeDrawRequest();
   if (!config_.headless || config_.draw || requested) return true;
   for (size_t i = 0; i < config_.screenshots.size(); ++i)

@@ -67,6 +67,10 @@ class Application {
 
  private:
   struct Platform;  // the SDL side: the window and the clock
+  // Milliseconds a hidden window's loop waits for an event before its next frame.
+  static constexpr int kHiddenWaitMs = 100;
+  // The smallest window the screens stay usable in.
+  static constexpr int kMinWidth = 360, kMinHeight = 480;
 
   // The seams of one run, in the order Run calls them.
   int StartUp();     // signals, the display check, SDL's video; 0 or the exit status
@@ -75,6 +79,7 @@ class Application {
   bool Finished() const;
   void PollEvents();  // SDL events become input, resizes and quit
   void StepFrame();   // fixed step headless, measured time in a window
+  void ApplyFullscreen();  // carries out the game's fullscreen request
   bool FrameNeedsDrawing();
   void DrawFrame();
   void TakeScreenshots();

@@ -294,7 +294,30 @@ bool Audio::DeviceSounding(const AudioSource& s) const {
   return state == AL_PLAYING || state == AL_INITIAL;
 }
 
+void Audio::SetPaused(bool on) {
+  if (paused_ == on) return;
+  paused_ = on;
+  if (!device_) return;
+  if (on) {
+    pausedSources_.clear();
+    for (auto& [id, al] : device_->sources) {
+      ALint state = AL_STOPPED;
+      alGetSourcei(al, AL_SOURCE_STATE, &state);
+      if (state != AL_PLAYING) continue;
+      alSourcePause(al);
+      pausedSources_.push_back(id);
+    }
+  } else {
+    for (int id : pausedSources_)
+      if (auto it = device_->sources.find(id); it != device_->sources.end()) alSourcePlay(it->second);
+    pausedSources_.clear();
+  }
+  device_->Check(on ? "alSourcePause" : "alSourcePlay");
+}
+
 void Audio::Update() {
+  // A paused source is no ended one; nothing starts while paused.
+  if (paused_) return;
   const double now = Now();
   for (size_t i = 0; i < sources_.size(); ++i) {
     AudioSource& s = *sources_[i];

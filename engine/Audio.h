@@ -130,6 +130,10 @@ class Audio : public SceneService {
   const std::vector<PlayRecord>& Played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
 
+  // Holds every sound where it is (a game that lost the focus), and lets them go on.
+  void SetPaused(bool on);
+  bool Paused() const { return paused_; }
+
   // Starts waiting sources that are due, ends fades, notices clips that ended.
   void Update() override;
   int Order() const override { return 100; }
@@ -150,6 +154,8 @@ class Audio : public SceneService {
   std::unique_ptr<Device> device_;
   std::vector<AudioSource*> sources_;
   std::vector<PlayRecord> played_;
+  bool paused_ = false;
+  std::vector<int> pausedSources_;
 };
 
 }  // namespace eng

@@ -134,6 +134,7 @@ Notification* PopUpManager::CreateNotification(const std::string& message, bool 
 void PopUpManager::ClosePopup(eng::Object* popup) {
   if (!popup || popup->IsDestroying()) return;
   if (popup->Tag().find("CoinRain") == std::string::npos) PlayWoosh();
+  if (!IsClosing(popup)) _closing.emplace_back(popup);
   eng::Ref<eng::Object> ref(popup);
   eng::Ref<PopUpManager> self(this);
   auto done = [self, ref] {
@@ -167,9 +168,22 @@ void PopUpManager::removePopup(eng::Ref<eng::Object> popup) {
 
 void PopUpManager::Prune() {
   // A popup destroyed by other means than ClosePopup is forgotten here.
-  _popups.erase(std::remove_if(_popups.begin(), _popups.end(),
-                               [](const eng::Ref<eng::Object>& r) { return !r || r->IsDestroying(); }),
-                _popups.end());
+  auto gone = [](const eng::Ref<eng::Object>& r) { return !r || r->IsDestroying(); };
+  _popups.erase(std::remove_if(_popups.begin(), _popups.end(), gone), _popups.end());
+  _closing.erase(std::remove_if(_closing.begin(), _closing.end(), gone), _closing.end());
+}
+
+bool PopUpManager::IsClosing(const eng::Object* popup) const {
+  return std::any_of(_closing.begin(), _closing.end(), [popup](const eng::Ref<eng::Object>& r) { return r.Get() == popup; });
+}
+
+eng::Object* PopUpManager::TopPopup() const {
+  for (auto it = _popups.rbegin(); it != _popups.rend(); ++it) {
+    eng::Object* p = it->Get();
+    if (!p || p->IsDestroying() || IsClosing(p) || p->Tag().find("CoinRain") != std::string::npos) continue;
+    return p;
+  }
+  return nullptr;
 }
 
 void PopUpManager::CheckShadowBg() {

@@ -69,6 +69,11 @@ class PopUpManager : public eng::Component {
 
   // Open popups, oldest first (including those sliding out).
   std::vector<eng::Object*> Popups() const;
+  // Sliding out after ClosePopup.
+  bool IsClosing(const eng::Object* popup) const;
+  // The newest popup the player deals with: not sliding out, not a coin rain (which only plays over
+  // what is under it). Null when there is none.
+  eng::Object* TopPopup() const;
   eng::Object* Shadow() const { return _shadow.Get(); }
   // The shadow's current alpha (0 when hidden).
   float ShadowAlpha() const;
@@ -86,6 +91,7 @@ class PopUpManager : public eng::Component {
   PopUpInfo _dailyBonus, _extraWords, _freeCoins, _languageSelection, _levelCleared, _megaLetterPicker, _notification,
       _settings, _store, _tutorial, _coinRain, _gameOver, _gdpr;
   std::vector<eng::Ref<eng::Object>> _popups;
+  std::vector<eng::Ref<eng::Object>> _closing;
   eng::Ref<eng::Object> _shadow;
   eng::Ref<eng::SpriteRenderer> _shadowRenderer;
   eng::Ref<eng::BoxCollider2D> _shadowCollider;

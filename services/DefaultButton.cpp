@@ -1,0 +1,18 @@
+#include "services/DefaultButton.h"
+
+#include "engine/UI.h"
+#include "services/Button.h"
+
+bool DefaultButton::Press(eng::Object& button) {
+  if (!button.ActiveInHierarchy() || button.IsDestroying()) return false;
+  if (auto* ui = button.GetComponent<eng::UIButton>()) {
+    if (!ui->Interactable()) return false;
+    ui->Press();
+    return true;
+  }
+  if (auto* b = button.GetComponent<Button>()) {
+    b->SetMouseState(Button::ON_MOUSE_UP);
+    return true;
+  }
+  return false;
+}
