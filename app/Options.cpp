@@ -32,7 +32,10 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 const std::vector<OptionDef>& Table() {
   static const std::vector<OptionDef> table = {
       {"--headless", nullptr, "run without a window or sound device, with a fixed step of 1/60 s",
-       [](Options& o, const std::string&) { o.app.headless = true; return true; }},
+       [](Options& o, const std::string&) {
+         o.app.headless = true;
+         return true;
+       }},
       {"--size", "WxH", "screen size in pixels (default 540x960)",
        [](Options& o, const std::string& v) { return ParseSize(v, o.app.width, o.app.height); }},
       {"--seconds", "S", "run S seconds of game time, then exit",
@@ -45,13 +48,25 @@ const std::vector<OptionDef>& Table() {
       {"--frames", "N", "run N frames, then exit",
        [](Options& o, const std::string& v) { return ParseNumber(v, o.app.frames) && o.app.frames >= 0; }},
       {"--data-dir", "DIR", "folder of the save file (default $XDG_DATA_HOME/quorvane)",
-       [](Options& o, const std::string& v) { o.app.dataDir = v; return !v.empty(); }},
+       [](Options& o, const std::string& v) {
+         o.app.dataDir = v;
+         return !v.empty();
+       }},
       {"--cache-dir", "DIR", "temporary cache folder (default $XDG_CACHE_HOME/quorvane)",
-       [](Options& o, const std::string& v) { o.app.cacheDir = v; return !v.empty(); }},
+       [](Options& o, const std::string& v) {
+         o.app.cacheDir = v;
+         return !v.empty();
+       }},
       {"--resources", "DIR", "folder of the game's resources (default: found next to the program)",
-       [](Options& o, const std::string& v) { o.app.resourcesDir = v; return !v.empty(); }},
+       [](Options& o, const std::string& v) {
+         o.app.resourcesDir = v;
+         return !v.empty();
+       }},
       {"--notch", nullptr, "simulate a phone notch: the top 4.5% of the screen is outside the safe area",
-       [](Options& o, const std::string&) { o.app.notch = 0.045f; return true; }},
+       [](Options& o, const std::string&) {
+         o.app.notch = 0.045f;
+         return true;
+       }},
       {"--screenshot", "SECONDS:FILE", "save the frame drawn at that game time as a PNG (repeatable)",
        [](Options& o, const std::string& v) {
          const auto colon = v.find(':');
@@ -62,24 +77,55 @@ const std::vector<OptionDef>& Table() {
          return true;
        }},
       {"--log", "FILE", "also write the log to FILE",
-       [](Options& o, const std::string& v) { o.logFile = v; return !v.empty(); }},
+       [](Options& o, const std::string& v) {
+         o.logFile = v;
+         return !v.empty();
+       }},
       {"--seed", "N", "seed of the random source (default 1)",
        [](Options& o, const std::string& v) { return ParseNumber(v, o.app.seed); }},
       {"--autoplay", "N",
        "play N levels from the saved current level through the pointer, then exit (status 0: all cleared)",
        [](Options& o, const std::string& v) { return ParseNumber(v, o.autoplay) && o.autoplay >= 0; }},
-      {"--from-level", "K", "with --autoplay: start at level K (1 to 2924) on a fresh or existing save",
-       [](Options& o, const std::string& v) { return ParseNumber(v, o.fromLevel) && o.fromLevel >= 1 && o.fromLevel <= 2924; }},
+      {"--autoplay-keys", "N", "as --autoplay, through the keyboard only (typed words, Enter, Escape, Space)",
+       [](Options& o, const std::string& v) {
+         o.autoplayKeys = true;
+         return ParseNumber(v, o.autoplay) && o.autoplay >= 0;
+       }},
+      {"--from-level", "K",
+       "with --autoplay or --autoplay-keys: start at level K (1 to 2924) on a fresh or existing save",
+       [](Options& o, const std::string& v) {
+         return ParseNumber(v, o.fromLevel) && o.fromLevel >= 1 && o.fromLevel <= 2924;
+       }},
       {"--draw", nullptr, "headless: draw every frame (without it only screenshots and captures are drawn)",
-       [](Options& o, const std::string&) { o.app.draw = true; return true; }},
+       [](Options& o, const std::string&) {
+         o.app.draw = true;
+         return true;
+       }},
       {"--print-save", nullptr, "print the save file (in --data-dir) as JSON and exit",
-       [](Options& o, const std::string&) { o.printSave = true; return true; }},
+       [](Options& o, const std::string&) {
+         o.printSave = true;
+         return true;
+       }},
       {"--decrypt-level-file", "FILE", "print the deciphered JSON of the level file FILE and exit",
-       [](Options& o, const std::string& v) { o.decryptLevelFile = v; return !v.empty(); }},
+       [](Options& o, const std::string& v) {
+         o.decryptLevelFile = v;
+         return !v.empty();
+       }},
       {"--encrypt-level-file", "FILE", "print the enciphered text of the JSON file FILE and exit",
-       [](Options& o, const std::string& v) { o.encryptLevelFile = v; return !v.empty(); }},
-      {"--help", nullptr, "show this help", [](Options& o, const std::string&) { o.help = true; return true; }},
-      {"--version", nullptr, "show the version", [](Options& o, const std::string&) { o.version = true; return true; }},
+       [](Options& o, const std::string& v) {
+         o.encryptLevelFile = v;
+         return !v.empty();
+       }},
+      {"--help", nullptr, "show this help",
+       [](Options& o, const std::string&) {
+         o.help = true;
+         return true;
+       }},
+      {"--version", nullptr, "show the version",
+       [](Options& o, const std::string&) {
+         o.version = true;
+         return true;
+       }},
   };
   return table;
 }
@@ -110,12 +156,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       value = args[++i];
     }
     if (!def->apply(o, value)) {
-      r.error = std::string("bad value for ") + def->name + ": '" + value + "' (expected " + (def->arg ? def->arg : "") + ")";
+      r.error =
+          std::string("bad value for ") + def->name + ": '" + value + "' (expected " + (def->arg ? def->arg : "") + ")";
       return r;
     }
   }
   if (o.fromLevel > 0 && o.autoplay < 0) {
-    r.error = "option --from-level needs --autoplay";
+    r.error = "option --from-level needs --autoplay or --autoplay-keys";
     return r;
   }
   r.options = std::move(o);

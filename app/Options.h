@@ -14,7 +14,8 @@ struct Options {
   bool printSave = false;
   // Maintainers' commands on a level file; the key comes from the deployment settings.
   std::string decryptLevelFile, encryptLevelFile;
-  int autoplay = -1;  // levels to play through the pointer; <0: a person plays
+  int autoplay = -1;          // levels to play through the pointer; <0: a person plays
+  bool autoplayKeys = false;  // autoplay through the keyboard instead of the pointer
   int fromLevel = 0;  // with autoplay: the level (as the player numbers them, from 1) to start at; 0: the saved one
 };
 

@@ -83,13 +83,16 @@ int main(int argc, char** argv) {
     BuildMainScene(scene);
     if (opt.fromLevel > 0) StartAtLevel(*Persistency::Instance(), opt.fromLevel - 1);
     AutoPlayer& player = scene.Service<AutoPlayer>();
-    player.Play(opt.autoplay, [&](int s, const std::string& m) {
-      finished = true;
-      status = s;
-      message = m;
-      summary = player.Summary();
-      app.RequestQuit();
-    });
+    player.Play(
+        opt.autoplay,
+        [&](int s, const std::string& m) {
+          finished = true;
+          status = s;
+          message = m;
+          summary = player.Summary();
+          app.RequestQuit();
+        },
+        opt.autoplayKeys);
   });
   if (ran != 0) return ran;
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

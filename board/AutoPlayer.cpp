@@ -37,6 +37,21 @@ bool Contains(const std::vector<std::string>& list, const std::string& word) {
   return std::find(list.begin(), list.end(), word) != list.end();
 }
 
+// A wheel letter as a player types it: in Greek lowercase (a final sigma at the end of the word), or
+// with the Latin key at its place on a Greek keyboard.
+std::string Typed(const std::string& letter, bool last, bool latin) {
+  static constexpr std::u32string_view kGreek = U"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ";
+  static constexpr std::string_view kLatin = "abgdezhuiklmnjoprstyfxcv";
+  const std::u32string code = utf8::Decode(letter);
+  if (code.size() != 1) return letter;
+  const auto at = kGreek.find(code[0]);
+  if (at == std::u32string_view::npos) return letter;
+  if (latin) return std::string(1, kLatin[at]);
+  std::string out;
+  utf8::Append(out, code[0] == U'Σ' && last ? U'ς' : code[0] + (U'α' - U'Α'));
+  return out;
+}
+
 }  // namespace
 
 AutoPlayer::AutoPlayer(eng::Scene& scene) : scene_(scene) {}
@@ -71,11 +86,44 @@ bool AutoPlayer::Spell(const std::string& word) {
   if (!board) return false;
   const std::vector<BoardLetter*> tiles = TilesFor(*board, word);
   if (tiles.empty()) return false;
-  std::vector<eng::Vec3> points;
-  for (BoardLetter* t : tiles) points.push_back(t->GetTransform().Position());
-  QueueDrag(points, board->GetTransform().Position());
+  if (keyboard_) {
+    QueueTyping(word);
+  } else {
+    std::vector<eng::Vec3> points;
+    for (BoardLetter* t : tiles) points.push_back(t->GetTransform().Position());
+    QueueDrag(points, board->GetTransform().Position());
+  }
   played_.push_back(word);
   return true;
+}
+
+void AutoPlayer::QueueTyping(const std::string& word) {
+  const bool latin = typedWords_++ % 2 == 1;
+  const std::vector<std::string> letters = utf8::Letters(word);
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    Step step{Step::Kind::Text, {}};
+    step.text = Typed(letters[i], i + 1 == letters.size(), latin);
+    steps_.push_back(step);
+    steps_.push_back({Step::Kind::Wait, {}});
+  }
+  QueueKey(eng::Key::Enter, FRAMES_AFTER_WORD);
+}
+
+void AutoPlayer::QueueKey(eng::Key key, int wait) {
+  Step step{Step::Kind::Key, {}};
+  step.key = key;
+  steps_.push_back(step);
+  for (int f = 0; f < wait; ++f) steps_.push_back({Step::Kind::Wait, {}});
+}
+
+void AutoPlayer::QueueTap(eng::Vec3 world, eng::Key key, int wait) {
+  if (keyboard_) {
+    QueueKey(key, wait);
+    return;
+  }
+  steps_.push_back({Step::Kind::Press, world});
+  steps_.push_back({Step::Kind::Release, world});
+  for (int f = 0; f < wait; ++f) steps_.push_back({Step::Kind::Wait, world});
 }
 
 void AutoPlayer::QueueDrag(const std::vector<eng::Vec3>& tiles, eng::Vec3 centre) {
@@ -101,7 +149,9 @@ void AutoPlayer::QueueDrag(const std::vector<eng::Vec3>& tiles, eng::Vec3 centre
   for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({K::Wait, tiles.back()});
 }
 
-void AutoPlayer::Play(int levels, Finished finished) {
+void AutoPlayer::Play(int levels, Finished finished, bool keyboard) {
+  keyboard_ = keyboard;
+  typedWords_ = 0;
   target_ = levels;
   cleared_ = 0;
   finished_ = std::move(finished);
@@ -132,6 +182,15 @@ void AutoPlayer::FrameStart() {
       case Step::Kind::Press: input.PressPointer(at); break;
       case Step::Kind::Move: input.MovePointer(at); break;
       case Step::Kind::Release: input.ReleasePointer(at); break;
+      case Step::Kind::Key: {
+        eng::KeyEvent key;
+        key.key = step.key;
+        key.character = step.character;
+        key.ctrl = step.ctrl;
+        input.PushKey(key);
+        break;
+      }
+      case Step::Kind::Text: input.PushText(step.text); break;
       case Step::Kind::Wait: break;
     }
     return;
@@ -242,7 +301,8 @@ bool AutoPlayer::CollectBonus() {
     eng::Transform* ok = p->GetTransform().Find("MainContainer/OkButton");
     auto* button = ok ? ok->GetObject().GetComponent<eng::UIButton>() : nullptr;
     const bool ready = button && button->Interactable();
-    TapWhenSettled(ScreenPointOf(scene_, ready ? ok : p->GetTransform().Find("MainContainer/CloseButton")));
+    TapWhenSettled(ScreenPointOf(scene_, ready ? ok : p->GetTransform().Find("MainContainer/CloseButton")),
+                   ready ? eng::Key::Enter : eng::Key::Escape);
     return true;
   }
   // The bonus's coin rain falls before play starts: a second rain over the level (the extra-words
@@ -251,6 +311,7 @@ bool AutoPlayer::CollectBonus() {
     if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::COIN_RAIN), 0) == 0) return true;
   if (scene_.Service<Persistency>().SecondsToBonusCollection() > 0) return false;
   if (!popups->Popups().empty()) return false;  // a box being read
+  if (keyboard_) return false;                  // the bonus button has no key
   return TapWhenSettled(ScreenPointOf(scene_, intro->GetTransform().Find("bonusButton")));
 }
 
@@ -286,6 +347,7 @@ bool AutoPlayer::WatchAdvert() {
 }
 
 bool AutoPlayer::VisitStore(Level& level) {
+  if (keyboard_) store_ = StoreVisit::Done;  // the coins holder has no key
   if (store_ == StoreVisit::Done) return false;
   eng::Object* store = StorePopup();
   if (store_ == StoreVisit::Closing) {
@@ -314,7 +376,7 @@ bool AutoPlayer::VisitStore(Level& level) {
   return true;
 }
 
-bool AutoPlayer::TapWhenSettled(std::optional<eng::Vec2> button) {
+bool AutoPlayer::TapWhenSettled(std::optional<eng::Vec2> button, eng::Key key) {
   // A finger reaches only what is on the screen: a button still waiting off-screen for its entrance
   // is not there yet.
   const eng::Screen& screen = scene_.GetCamera().GetScreen();
@@ -329,18 +391,19 @@ bool AutoPlayer::TapWhenSettled(std::optional<eng::Vec2> button) {
     buttonStill_ = 0;
     return false;
   }
-  const bool still = buttonAt_ && std::fabs(buttonAt_->x - button->x) < 0.5f && std::fabs(buttonAt_->y - button->y) < 0.5f;
+  const bool still =
+      buttonAt_ && std::fabs(buttonAt_->x - button->x) < 0.5f && std::fabs(buttonAt_->y - button->y) < 0.5f;
   buttonStill_ = still ? buttonStill_ + 1 : 0;
   buttonAt_ = button;
   const double now = scene_.GetTime().unscaledTime;
   if (buttonStill_ < SETTLED_FRAMES || now - lastTap_ < RETAP_AFTER) return true;
   lastTap_ = now;
-  eng::log::Info("Autoplay: tapping the button at " + std::to_string(static_cast<int>(button->x)) + ", " +
+  const std::string how = !keyboard_                ? "tapping"
+                          : key == eng::Key::Escape ? "pressing Escape for"
+                                                    : "pressing Enter for";
+  eng::log::Info("Autoplay: " + how + " the button at " + std::to_string(static_cast<int>(button->x)) + ", " +
                  std::to_string(static_cast<int>(button->y)));
-  const eng::Vec3 world = scene_.GetCamera().ScreenToWorldPoint(*button);
-  steps_.push_back({Step::Kind::Press, world});
-  steps_.push_back({Step::Kind::Release, world});
-  for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, world});
+  QueueTap(scene_.GetCamera().ScreenToWorldPoint(*button), key, FRAMES_AFTER_WORD);
   return true;
 }
 
@@ -373,11 +436,6 @@ bool AutoPlayer::ShuffleFirst(Level& level) {
     shuffleDue_ = false;
     return false;
   }
-  auto tap = [this](eng::Vec3 world, int wait) {
-    steps_.push_back({Step::Kind::Press, world});
-    steps_.push_back({Step::Kind::Release, world});
-    for (int f = 0; f < wait; ++f) steps_.push_back({Step::Kind::Wait, world});
-  };
   // The level-cleared screen may still be fading out over the new level: its shadow would take the
   // tap. Waited for a little while only, so a popup that stays up cannot hold the level.
   if (PopUpManager* popups = scene_.FindService<PopUpManager>();
@@ -387,11 +445,11 @@ bool AutoPlayer::ShuffleFirst(Level& level) {
   // shadow (here, on the wheel's centre) closes it.
   if (ToolTip* tip = board->CurrentToolTip(); tip && tip->Shadow()) {
     eng::log::Info("Autoplay: closing the tooltip");
-    tap(board->GetTransform().Position(), FRAMES_AFTER_WORD);
+    QueueTap(board->GetTransform().Position(), eng::Key::Escape, FRAMES_AFTER_WORD);
     return true;
   }
   eng::log::Info("Autoplay: pressing shuffle");
-  tap(shuffle->GetTransform().Position(), FRAMES_AFTER_SHUFFLE);
+  QueueTap(shuffle->GetTransform().Position(), eng::Key::Space, FRAMES_AFTER_SHUFFLE);
   ++tally_.powerUps;
   ++tally_.shuffles;
   shuffleDue_ = false;
@@ -414,10 +472,11 @@ bool AutoPlayer::ExchangeExtraWords(Level& level) {
       TapWhenSettled(collect);
       if (steps_.size() != queued) eng::log::Info("Autoplay: collecting the extra-words bonus");
     } else {
-      TapWhenSettled(ScreenPointOf(scene_, popup->GetTransform().Find("MainContainer/CloseButton")));
+      TapWhenSettled(ScreenPointOf(scene_, popup->GetTransform().Find("MainContainer/CloseButton")), eng::Key::Escape);
     }
     return true;
   }
+  if (keyboard_) return false;  // the book has no key
   const auto stored = scene_.Service<Persistency>().GetExtraWords().size();
   if (static_cast<int>(stored) < Configuration::Instance()->XtraWordsForBonus()) return false;
   eng::Object* book = level.bookIcon.Get();
@@ -431,7 +490,8 @@ bool AutoPlayer::ExchangeExtraWords(Level& level) {
 bool AutoPlayer::AskFriendOnce(Level& level) {
   SelectionBoard* board = level.Board();
   PowerUp* ask = board ? board->PowerUpButton(PowerUp::PowerType::AskFriend) : nullptr;
-  if (askFriendDone_ || !ask || !ask->GetObject().ActiveInHierarchy()) return false;
+  // Ask a friend has no key.
+  if (keyboard_ || askFriendDone_ || !ask || !ask->GetObject().ActiveInHierarchy()) return false;
   if (ToolTip* tip = board->CurrentToolTip(); tip && tip->Shadow()) {
     eng::log::Info("Autoplay: closing the tooltip");
     const eng::Vec3 centre = board->GetTransform().Position();
@@ -457,6 +517,11 @@ bool AutoPlayer::AnswerPicker() {
   for (eng::Object* p : popups->Popups()) {
     auto* picker = p->GetComponent<MegaLetterPicker>();
     if (!picker || picker->Closing()) continue;
+    if (keyboard_) {  // the picker's tiles have no keys: closed
+      TapWhenSettled(ScreenPointOf(scene_, picker->CloseButton() ? &picker->CloseButton()->GetTransform() : nullptr),
+                     eng::Key::Escape);
+      return true;
+    }
     eng::Transform* target = nullptr;
     if (picker->LetterPicked()) {
       if (Button* ok = picker->OkButton()) target = &ok->GetTransform();
@@ -494,11 +559,22 @@ bool AutoPlayer::PowerUpsFirst(Level& level) {
     due = false;
     PowerUp* button = board->PowerUpButton(type);
     if (!button || !button->GetObject().ActiveInHierarchy() || (used && !store.HasCoins(cost))) return false;
+    // The mega has no key; the hint's is Ctrl+H.
+    if (keyboard_ && type != PowerUp::PowerType::Hint) return false;
     eng::log::Info(std::string("Autoplay: pressing ") + std::string(PowerUp::Name(type)));
     const eng::Vec3 at = button->GetTransform().Position();
-    steps_.push_back({Step::Kind::Press, at});
-    steps_.push_back({Step::Kind::Release, at});
-    for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, at});
+    if (keyboard_) {
+      Step step{Step::Kind::Key, at};
+      step.key = eng::Key::Letter;
+      step.character = U'h';
+      step.ctrl = true;
+      steps_.push_back(step);
+      for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, at});
+    } else {
+      steps_.push_back({Step::Kind::Press, at});
+      steps_.push_back({Step::Kind::Release, at});
+      for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, at});
+    }
     powerUpAt_ = now;
     ++tally_.powerUps;
     ++count;
@@ -547,7 +623,7 @@ bool AutoPlayer::SettingsOnce(Level& level) {
       TapWhenSettled(ScreenPointOf(scene_, p->GetTransform().Find(next)));
       return true;
     }
-  if (settingsOpened_) {
+  if (settingsOpened_ || keyboard_) {  // the level's settings button has no key
     settingsDone_ = true;
     return false;
   }
@@ -565,7 +641,8 @@ bool AutoPlayer::SettingsOnce(Level& level) {
 bool AutoPlayer::MeaningOnce(Level& level) {
   const Crossword* cross = level.Cross();
   const WordMeanings* meanings = scene_.FindService<WordMeanings>();
-  if (meaningDone_ || !cross || !meanings || !meanings->Ready()) return false;
+  // A cell has no key.
+  if (keyboard_ || meaningDone_ || !cross || !meanings || !meanings->Ready()) return false;
   // Only over a calm level: a popup or a tooltip would take the tap.
   const PopUpManager* popups = scene_.FindService<PopUpManager>();
   const SelectionBoard* board = level.Board();
@@ -632,8 +709,7 @@ void AutoPlayer::Think() {
   }
   if ((phase_ == Phase::Playing || phase_ == Phase::WaitClear) && AnswerPicker()) return;
   switch (phase_) {
-    case Phase::Idle:
-      return;
+    case Phase::Idle: return;
 
     case Phase::Loading:
       if (ShownLevel()) {
@@ -709,8 +785,7 @@ void AutoPlayer::Think() {
         return;
       }
       if (phase_ == Phase::WaitClear) {
-        if (Since() > CLEAR_TIMEOUT)
-          Finish(1, LevelName(levelIndex_) + " was not cleared after every word was played");
+        if (Since() > CLEAR_TIMEOUT) Finish(1, LevelName(levelIndex_) + " was not cleared after every word was played");
         return;
       }
       if (Level* level = ShownLevel(); level && VisitStore(*level)) return;

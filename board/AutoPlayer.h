@@ -3,12 +3,18 @@
 // WHAT to spell from the level data and WHERE the tiles are on the screen, and does the rest the way a
 // finger would: press on the first letter's tile, drag across the tiles of the next letters frame by
 // frame, release. It never validates a word or writes the save itself.
+// With the keyboard (quorvane --autoplay-keys N) it plays through keys only: words typed letter by
+// letter (Greek lowercase with a final sigma, or the Latin keys at the Greek letters' places) and
+// Enter; Enter for the default buttons, Escape for close buttons and tips, Space to shuffle, Ctrl+H
+// for a hint. What has no key (the bonus button, the book, ask a friend, the mega, the settings, a
+// cell's meaning) it leaves alone.
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -51,8 +57,10 @@ class AutoPlayer : public eng::SceneService {
 
   // Plays `levels` levels from the saved current level; finished is called once, with status 0 when
   // they are all cleared, otherwise 1 and the reason.
-  void Play(int levels, Finished finished);
-  // Drags one word across the wheel of the level screen on show, after any drag already queued.
+  // keyboard: through keys only instead of the pointer.
+  void Play(int levels, Finished finished, bool keyboard = false);
+  bool Keyboard() const { return keyboard_; }
+  // Drags (or types) one word on the wheel of the level screen on show, after any word already queued.
   // False (and nothing queued) when there is no wheel or its tiles cannot spell the word.
   bool Spell(const std::string& word);
   // Nothing queued and no drag under way.
@@ -72,10 +80,10 @@ class AutoPlayer : public eng::SceneService {
     int shuffles = 0, askFriends = 0, hints = 0, megas = 0;  // of the power-ups, each kind
     int adverts = 0;                                         // house adverts watched to their end from the store
     int coinsPaid = 0;                                       // their prices, where the free first use was gone
-    long frames = 0;      // frames since Play
-    double seconds = 0;   // game time since Play
-    int firstLevel = -1;  // the first level played (zero-based); -1: none
-    int lastLevel = -1;   // the last level cleared (zero-based); -1: none
+    long frames = 0;                                         // frames since Play
+    double seconds = 0;                                      // game time since Play
+    int firstLevel = -1;                                     // the first level played (zero-based); -1: none
+    int lastLevel = -1;                                      // the last level cleared (zero-based); -1: none
   };
   const Tally& GetTally() const { return tally_; }
   // "3 levels cleared (1 to 3); words typed: 25 (grid 19, extra 3, wrong 3); power-ups used: 0;
@@ -88,13 +96,24 @@ class AutoPlayer : public eng::SceneService {
 
  private:
   struct Step {
-    enum class Kind { Press, Move, Release, Wait } kind;
+    enum class Kind { Press, Move, Release, Wait, Key, Text };
+    Step(Kind k, eng::Vec3 w) : kind(k), world(w) {}
+    Kind kind;
     eng::Vec3 world;
+    eng::Key key = eng::Key::Unknown;  // Kind::Key, with its letter and Control
+    char32_t character = 0;
+    bool ctrl = false;
+    std::string text;  // Kind::Text
   };
   enum class Phase { Idle, Loading, WaitScreen, Playing, WaitClear, WaitNextLevel, Settling };
 
   Level* ShownLevel() const;
   void QueueDrag(const std::vector<eng::Vec3>& tiles, eng::Vec3 centre);
+  // The word's letters typed one a frame, then Enter.
+  void QueueTyping(const std::string& word);
+  void QueueKey(eng::Key key, int wait);
+  // A tap on a world point, or with the keyboard the key that does what the tap would.
+  void QueueTap(eng::Vec3 world, eng::Key key, int wait);
   void Think();
   void PlanLevel(Level& level);
   void Finish(int status, const std::string& message);
@@ -151,8 +170,9 @@ class AutoPlayer : public eng::SceneService {
   // The consent banner, when it is up, answered with its agree button. False when there is none.
   bool AnswerConsent();
   // Taps the button once it has stood still for a while (its screen's entrance is over), and again
-  // every few seconds while nothing happens. False while there is no button.
-  bool TapWhenSettled(std::optional<eng::Vec2> button);
+  // every few seconds while nothing happens; with the keyboard presses key instead. False while there
+  // is no button.
+  bool TapWhenSettled(std::optional<eng::Vec2> button, eng::Key key = eng::Key::Enter);
 
   // Frames a button must stand still before it is tapped, and seconds between taps.
   static constexpr int SETTLED_FRAMES = 12;
@@ -191,6 +211,8 @@ class AutoPlayer : public eng::SceneService {
   // A power-up button was tapped at this game time: its popup and reveal are waited for, a while.
   std::optional<double> powerUpAt_;
   bool settingsOpened_ = false, settingsDone_ = false, languagePicked_ = false, languageDone_ = false;
+  bool keyboard_ = false;
+  int typedWords_ = 0;  // with the keyboard: words typed, every other one with the Latin keys
   std::vector<std::string> played_;
   Finished finished_;
   bool done_ = false;

@@ -9,6 +9,7 @@
 #include "engine/UI.h"
 #include "engine/Utf8.h"
 #include "engine/Window.h"
+#include "platform/ConsentBanner.h"
 #include "services/DefaultButton.h"
 #include "services/GameFlow.h"
 #include "services/PopUpManager.h"
@@ -25,14 +26,29 @@ char32_t Fold(char32_t c) {
   if (c >= U'a' && c <= U'z') return kLatin[c - U'a'];
   if (c >= U'A' && c <= U'Z') return kLatin[c - U'A'];
   switch (c) {
-    case U'ς': case U'ϲ': case U'Ϲ': return U'Σ';
-    case U'Ά': case U'ά': return U'Α';
-    case U'Έ': case U'έ': return U'Ε';
-    case U'Ή': case U'ή': return U'Η';
-    case U'Ί': case U'ί': case U'Ϊ': case U'ϊ': case U'ΐ': return U'Ι';
-    case U'Ό': case U'ό': return U'Ο';
-    case U'Ύ': case U'ύ': case U'Ϋ': case U'ϋ': case U'ΰ': return U'Υ';
-    case U'Ώ': case U'ώ': return U'Ω';
+    case U'ς':
+    case U'ϲ':
+    case U'Ϲ': return U'Σ';
+    case U'Ά':
+    case U'ά': return U'Α';
+    case U'Έ':
+    case U'έ': return U'Ε';
+    case U'Ή':
+    case U'ή': return U'Η';
+    case U'Ί':
+    case U'ί':
+    case U'Ϊ':
+    case U'ϊ':
+    case U'ΐ': return U'Ι';
+    case U'Ό':
+    case U'ό': return U'Ο';
+    case U'Ύ':
+    case U'ύ':
+    case U'Ϋ':
+    case U'ϋ':
+    case U'ΰ': return U'Υ';
+    case U'Ώ':
+    case U'ώ': return U'Ω';
     default: break;
   }
   if (c >= U'α' && c <= U'ω') c -= U'α' - U'Α';
@@ -85,6 +101,12 @@ void KeyboardInput::OnKey(const eng::KeyEvent& e) {
     if (!e.repeat) GetScene().Service<eng::Window>().ToggleFullscreen();
     return;
   }
+  // The consent banner stands over everything until it is answered: Enter agrees, Escape does nothing.
+  if (eng::Object* banner = GetScene().Find(platform::DesktopConsentService::BANNER_TEMPLATE);
+      banner && banner->ActiveInHierarchy() && !banner->IsDestroying()) {
+    PopupKey(*banner, e);
+    return;
+  }
   PopUpManager* popups = GetScene().FindService<PopUpManager>();
   if (eng::Object* top = popups ? popups->TopPopup() : nullptr) {
     PopupKey(*top, e);
@@ -104,7 +126,8 @@ void KeyboardInput::OnKey(const eng::KeyEvent& e) {
 bool KeyboardInput::OnScreen(eng::Object& o) const {
   const eng::Camera& camera = GetScene().GetCamera();
   eng::Vec2 at = camera.WorldToScreenPoint(o.GetTransform().Position());
-  if (auto* rt = o.GetComponent<eng::RectTransform>(); rt && rt->GetCanvas()) at = rt->LocalToScreen(rt->GetRect().center());
+  if (auto* rt = o.GetComponent<eng::RectTransform>(); rt && rt->GetCanvas())
+    at = rt->LocalToScreen(rt->GetRect().center());
   const eng::Screen& screen = camera.GetScreen();
   return at.x >= 0 && at.y >= 0 && at.x < static_cast<float>(screen.width) && at.y < static_cast<float>(screen.height);
 }
@@ -112,7 +135,8 @@ bool KeyboardInput::OnScreen(eng::Object& o) const {
 bool KeyboardInput::PressDefault(eng::Object& root) {
   // A button still on its way in is not there to press yet, as for the pointer.
   for (DefaultButton* d : root.GetComponentsInChildren<DefaultButton>())
-    if (d->GetObject().ActiveInHierarchy() && OnScreen(d->GetObject()) && DefaultButton::Press(d->GetObject())) return true;
+    if (d->GetObject().ActiveInHierarchy() && OnScreen(d->GetObject()) && DefaultButton::Press(d->GetObject()))
+      return true;
   return false;
 }
 
@@ -121,7 +145,8 @@ void KeyboardInput::PopupKey(eng::Object& popup, const eng::KeyEvent& e) {
   if (e.key == eng::Key::Escape) {
     // Only a popup that can be closed: the one without a close button waits for its own buttons.
     eng::Transform* close = popup.GetTransform().Find("MainContainer/CloseButton");
-    eng::Object* button = close && close->GetObject().ActiveInHierarchy() ? &close->GetObject() : FindNamed(popup, "CloseButton");
+    eng::Object* button =
+        close && close->GetObject().ActiveInHierarchy() ? &close->GetObject() : FindNamed(popup, "CloseButton");
     if (button) DefaultButton::Press(*button);
   } else if (e.key == eng::Key::Enter || e.key == eng::Key::Space) {
     PressDefault(popup);

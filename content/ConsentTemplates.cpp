@@ -6,6 +6,7 @@
 #include "engine/UI.h"
 #include "platform/ConsentBanner.h"
 #include "screens/LocalisedText.h"
+#include "services/DefaultButton.h"
 #include "services/StringIds.h"
 
 namespace {
@@ -43,6 +44,7 @@ QV_TEMPLATE("ConsentBanner", [](eng::Object& root) {
       main, "AgreeButton",
       {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .pivot = {1, 0}, .position = {-70, 60}, .size = {380, 150}});
   build::UiButton(agree, "Art/Buttons/pill_green", "", 58, Col(palette::TextLight));
+  agree.AddComponent<DefaultButton>();
   if (eng::Transform* l = agree.GetTransform().Find("Label"))
     l->GetObject().AddComponent<LocalisedText>(std::string(StringIds::GdprAgree));
   eng::Object& deny = build::UiChild(

@@ -5,6 +5,7 @@
 #include "engine/Templates.h"
 #include "engine/UI.h"
 #include "screens/DailyBonus.h"
+#include "services/DefaultButton.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ struct DailyBonusLayout {
   eng::Vec2 panel;
   eng::Vec2 border;  // the gold frame's centre and size; the sack and the countdown sit inside it
   eng::Vec2 borderSize;
-  float sackY;   // the sack's base, from the frame's centre
-  float timerY;  // the countdown's centre, from the frame's centre
+  float sackY;          // the sack's base, from the frame's centre
+  float timerY;         // the countdown's centre, from the frame's centre
   eng::Vec2 character;  // the owl's feet
   float characterScale;
   eng::Vec2 button;
@@ -28,29 +29,33 @@ void BuildDailyBonus(eng::Object& root, const DailyBonusLayout& l) {
   eng::Object& main = build::UiChild(root, "MainContainer", {.size = l.panel});
   build::UiImage(main, "Art/Popups/panel", true);
 
-  eng::Object& title = build::UiChild(main, "TitleContainer",
-                                      {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1},
-                                       .position = {0, -12}, .size = {-220, 150}});
+  eng::Object& title = build::UiChild(
+      main, "TitleContainer",
+      {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {0, -12}, .size = {-220, 150}});
   eng::Object& textContainer =
       build::UiChild(title, "TextContainer", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-  eng::Object& titleLabel = build::UiChild(textContainer, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  eng::Object& titleLabel =
+      build::UiChild(textContainer, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   build::UiText(titleLabel, "", 70, Col(palette::TextLight));
 
-  eng::Object& close = build::UiChild(main, "CloseButton",
-                                      {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-40, -40}, .size = {110, 110}});
+  eng::Object& close = build::UiChild(
+      main, "CloseButton", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-40, -40}, .size = {110, 110}});
   build::UiImage(close, "Art/Buttons/close");
   close.AddComponent<eng::UIButton>();
 
   // A soft inner field behind the prize, then the frame the stars run round.
-  eng::Object& bubble = build::UiChild(main, "Bubble", {.position = l.border, .size = l.borderSize - eng::Vec2{40, 40}});
+  eng::Object& bubble =
+      build::UiChild(main, "Bubble", {.position = l.border, .size = l.borderSize - eng::Vec2{40, 40}});
   build::UiImage(bubble, "Art/Popups/panel_plain", true, Col(palette::PanelInner)).SetRaycastTarget(false);
 
-  eng::Object& sack = build::UiChild(bubble, "CoinSack", {.pivot = {0.5f, 0.03f}, .position = {0, l.sackY}, .size = {320, 320}});
+  eng::Object& sack =
+      build::UiChild(bubble, "CoinSack", {.pivot = {0.5f, 0.03f}, .position = {0, l.sackY}, .size = {320, 320}});
   build::UiImage(sack, "Art/LevelCleared/sack").SetRaycastTarget(false);
   eng::Object& sackLabel = build::UiChild(sack, "Label", {.position = {0, -70}, .size = {260, 130}});
   build::UiText(sackLabel, "0", 104, Col(palette::TextLight));
 
-  eng::Object& timer = build::UiChild(bubble, "Timer", {.position = {0, l.timerY}, .size = {l.borderSize.x - 120, 130}});
+  eng::Object& timer =
+      build::UiChild(bubble, "Timer", {.position = {0, l.timerY}, .size = {l.borderSize.x - 120, 130}});
   eng::Object& timerLabel = build::UiChild(timer, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   build::UiText(timerLabel, "", 54, Col(palette::TextDark)).SetEnableWordWrapping(true);
 
@@ -61,12 +66,14 @@ void BuildDailyBonus(eng::Object& root, const DailyBonusLayout& l) {
     build::UiImage(star, "Art/Backdrop/glow_star").SetRaycastTarget(false);
   }
 
-  eng::Object& character = build::UiChild(main, "Character", {.pivot = {0.5f, 0}, .position = l.character, .size = {600, 720}});
+  eng::Object& character =
+      build::UiChild(main, "Character", {.pivot = {0.5f, 0}, .position = l.character, .size = {600, 720}});
   character.GetTransform().SetLocalScale({l.characterScale, l.characterScale, 1});
   character.AddComponent<eng::SkeletonAnimation>("Skeletons/Mascot");
 
   eng::Object& ok = build::UiChild(main, "OkButton", {.position = l.button, .size = l.buttonSize});
   build::UiButton(ok, "Art/Buttons/pill_green", "", 66, Col(palette::TextLight));
+  ok.AddComponent<DefaultButton>();
 
   root.AddComponent<DailyBonus>();
 }

@@ -10,6 +10,7 @@
 #include "screens/ExtraWordsRow.h"
 #include "screens/LocalisedText.h"
 #include "screens/Tutorial.h"
+#include "services/DefaultButton.h"
 #include "services/StringIds.h"
 
 namespace {
@@ -104,6 +105,7 @@ void BuildExtraWords(eng::Object& root, const ExtraWordsLayout& l) {
 
   eng::Object& collect = build::UiChild(main, "CollectButton", {.position = l.collect, .size = l.collectSize});
   build::UiButton(collect, "Art/Buttons/pill_green", "", 70, Col(palette::TextLight));
+  collect.AddComponent<DefaultButton>();
 
   TitleAndClose(main, 68);
   root.AddComponent<ExtraWords>();

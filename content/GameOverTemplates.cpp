@@ -9,6 +9,7 @@
 #include "engine/Templates.h"
 #include "engine/UI.h"
 #include "screens/GameOver.h"
+#include "services/DefaultButton.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ void BuildGameOver(eng::Object& root, const GameOverLayout& l) {
   eng::Object& fromStart =
       build::UiChild(main, "PlayFromStartButton", {.position = {0, screen.startZeroBtnFinalY}, .size = l.buttonSize});
   build::UiButton(fromStart, "Art/Buttons/pill_green", "", l.buttonTextSize, Col(palette::TextLight));
+  fromStart.AddComponent<DefaultButton>();
   eng::Object& fromThousand =
       build::UiChild(main, "PlayFromThousandButton", {.position = {0, screen.thousandBtnFinalY}, .size = l.buttonSize});
   build::UiButton(fromThousand, "Art/Buttons/pill_blue", "", l.buttonTextSize, Col(palette::TextLight));

@@ -76,6 +76,54 @@ TEST(AutoPlayer, ClearsTheFirstShippedLevelsThroughThePointerOnAFreshSave) {
   EXPECT_GT(Persistency::Instance()->SecondsToBonusCollection(), 0);
 }
 
+// What reaches the game each frame: pointer events and keys (read after every component's Update).
+struct InputWatch : eng::SceneService {
+  explicit InputWatch(eng::Scene& s) : scene(s) {}
+  void Update() override {
+    const eng::Input& in = scene.GetInput();
+    pointer += static_cast<int>(in.PointerEvents().size());
+    for (const eng::KeyEvent& k : in.KeyEvents()) {
+      if (k.key == eng::Key::Character) typed += k.character;
+      else ++keys;
+    }
+  }
+  eng::Scene& scene;
+  int pointer = 0, keys = 0;
+  std::u32string typed;
+};
+
+TEST(AutoPlayer, ClearsThreeLevelsThroughTheKeyboardOnlyOnAFreshSave) {
+  testsupport::TempSave save;
+  eng::SceneConfig config;
+  config.screen = {540, 960, {0, 0, 540, 960}};
+  eng::Scene scene(config);
+  scene.GetPaths().SetPersistentDataPath(save.Dir());
+  BuildMainScene(scene);
+  InputWatch& watch = scene.Service<InputWatch>();
+  AutoPlayer& player = scene.Service<AutoPlayer>();
+  eng::LogCapture log;
+  player.Play(3, nullptr, true);
+  RunUntilDone(scene, player, 150);
+
+  ASSERT_TRUE(player.Done()) << "still playing after 150 s";
+  EXPECT_EQ(player.Status(), 0) << player.Message();
+  EXPECT_EQ(player.LevelsCleared(), 3);
+  EXPECT_EQ(watch.pointer, 0) << "not one pointer event";
+  // Words typed in Greek (lowercase) and with the Latin keys, each handed over with Enter; Play and
+  // Next pressed with Enter too.
+  EXPECT_TRUE(std::any_of(watch.typed.begin(), watch.typed.end(), [](char32_t c) { return c >= U'α' && c <= U'ω'; }));
+  EXPECT_TRUE(std::any_of(watch.typed.begin(), watch.typed.end(), [](char32_t c) { return c >= U'a' && c <= U'z'; }));
+  EXPECT_GE(watch.keys, static_cast<int>(player.Played().size()) + 1 + 2);
+  EXPECT_FALSE(log.Contains("Autoplay: no start button on the home screen; switching to the game state"));
+  EXPECT_EQ(log.Count("Destroying level"), 2);
+  // Every grid word of the first level was found by typing.
+  LevelInfo* first = Manager::GetInstance()->GetLevelLoader()->GetLevel(0);
+  ASSERT_NE(first, nullptr);
+  for (const WordLocation& w : first->WordsLocation()) EXPECT_TRUE(Has(player.Played(), w.Word())) << w.Word();
+  testsupport::TempSave::Restart();
+  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 3);
+}
+
 TEST(AutoPlayer, PlaysAWrongAndAnExtraWordBesideTheGridWords) {
   leveltest::LevelWorld world;
   world.Store().SetCurrentLevel(2);
