@@ -31,7 +31,8 @@ std::string Slurp(const fs::path& file) {
 // no two runs share: the push user id (random per data folder) and the next bonus (the wall clock's
 // time of collecting plus 6 hours).
 std::string Anonymised(std::string text, const std::string& dir) {
-  for (size_t at = text.find(dir); at != std::string::npos; at = text.find(dir, at)) text.replace(at, dir.size(), "DIR");
+  for (size_t at = text.find(dir); at != std::string::npos; at = text.find(dir, at))
+    text.replace(at, dir.size(), "DIR");
   text = std::regex_replace(text, std::regex("pushUserId: [^\n]*"), "pushUserId: ID");
   return std::regex_replace(text, std::regex("\"_nextBonusCollection\": \"[^\"]*\""), "\"_nextBonusCollection\": T");
 }
@@ -83,7 +84,19 @@ TEST(AutoplayRunTest, DrawingOrNotLeavesTheSameSaveAndLog) {
   const std::string saveA = printed(plain), saveB = printed(drawn);
   ASSERT_FALSE(Slurp(plain / Persistency::DUMP_FILE).empty());
   EXPECT_EQ(saveA, saveB) << "the saves differ";
-  EXPECT_EQ(Anonymised(Slurp(plain / "log.txt"), plain.string()), Anonymised(Slurp(drawn / "log.txt"), drawn.string()));
+  // The push service starts and answers the permission question on its own thread, in whatever frame
+  // it is ready: its lines are compared apart from the rest, which comes in the game's own order.
+  auto split = [](const std::string& log, std::string& push) {
+    const std::regex answer(
+        "(\\[warning\\] Push: [^\n]*|Notifications not accepted[^\n]*|NotificationPermissionChanged: [^\n]*)\n");
+    for (std::sregex_iterator it(log.begin(), log.end(), answer), end; it != end; ++it) push += it->str();
+    return std::regex_replace(log, answer, "");
+  };
+  std::string pushA, pushB;
+  const std::string logA = split(Anonymised(Slurp(plain / "log.txt"), plain.string()), pushA);
+  const std::string logB = split(Anonymised(Slurp(drawn / "log.txt"), drawn.string()), pushB);
+  EXPECT_EQ(logA, logB);
+  EXPECT_EQ(pushA, pushB);
 }
 
 // --from-level moves the save to that level, fresh or not, with nothing of another level left in it.
@@ -172,7 +185,8 @@ TEST(AutoplayRunTest, SaveProblemsAreToldOnceAndPlayGoesOn) {
     ASSERT_EQ(play.status, 0) << play.out;
     EXPECT_NE(play.out.find("Autoplay: 2 levels cleared"), std::string::npos) << play.out;
     int errors = 0;
-    for (std::size_t at = play.out.find(c.logged); at != std::string::npos; at = play.out.find(c.logged, at + 1)) ++errors;
+    for (std::size_t at = play.out.find(c.logged); at != std::string::npos; at = play.out.find(c.logged, at + 1))
+      ++errors;
     EXPECT_EQ(errors, 1) << play.out;
     EXPECT_TRUE(std::filesystem::is_directory(save.Dir() / c.folder));
   }
