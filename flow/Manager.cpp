@@ -10,6 +10,7 @@
 #include "level/LevelLoader.h"
 #include "screens/Background.h"
 #include "screens/GameOver.h"
+#include "screens/LevelCleared.h"
 #include "services/AdsManager.h"
 #include "services/LocaleManager.h"
 #include "services/NotificationsManager.h"
@@ -198,8 +199,12 @@ void Manager::DisplayState(const std::string& state) {
 
 void Manager::LevelCleared() {
   Persistency* store = Persistency::Instance();
+  // The next level and the reward for this one reach the disk as one write: a kill between the two
+  // would leave the level moved on and its reward lost.
+  Persistency::Batch batch(*store);
   store->SetCurrentLevel(store->CurrentLevel() + 1);
-  if (_popupManager) _popupManager->CreatePopup(PopUpManager::LEVEL_CLEARED, true);
+  eng::Object* popup = _popupManager ? _popupManager->CreatePopup(PopUpManager::LEVEL_CLEARED, true) : nullptr;
+  if (auto* screen = popup ? popup->GetComponent<::LevelCleared>() : nullptr) screen->PayReward();
 }
 
 void Manager::NextLevel() {

@@ -171,15 +171,20 @@ void LevelCleared::BuildTitle() {
 
 void LevelCleared::Start() {
   if (eng::UIButton* b = _nextLevel.Get()) _nextLevelConn = b->OnClick().Add([this] { NextLevel(); });
-  // Paid here, once, before any of the show: the counts only display it.
-  GetScene().Service<Persistency>().AddCoins(Configuration::Instance()->LevelClearedBonus());
-  paid = true;
+  // Paid once, before any of the show: the counts only display it.
+  PayReward();
   if (character) {
     _startConn = character->GetAnimationState().OnStart().Add([this](const eng::TrackEntry& e) { onSkeletonAnimationStart(e); });
     _completeConn =
         character->GetAnimationState().OnComplete().Add([this](const eng::TrackEntry& e) { onSkeletonAnimationComplete(e); });
   }
   _delayedStart = GetScene().StartRoutine(*this, DelayedStart());
+}
+
+void LevelCleared::PayReward() {
+  if (paid) return;
+  GetScene().Service<Persistency>().AddCoins(Configuration::Instance()->LevelClearedBonus());
+  paid = true;
 }
 
 eng::Routine LevelCleared::DelayedStart() {

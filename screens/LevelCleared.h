@@ -47,6 +47,9 @@ class LevelCleared : public eng::Component {
   std::vector<eng::Object*> LetterBlocks() const;
   eng::UIButton* NextLevelButton() const { return _nextLevel.Get(); }
   bool Paid() const { return paid; }
+  // Pays the level's reward, once; the manager calls it as the screen opens, so the reward is saved
+  // in the same write as the level it was paid for. Start pays it if nobody did.
+  void PayReward();
 
  private:
   void Awake() override;

@@ -353,4 +353,20 @@ TEST(LevelScreen, FoundWordsAreSavedAndARestartBringsTheBoardBack) {
   EXPECT_EQ(level.Cross()->At(1, 0)->letterContainer->GetLetter(), std::nullopt);
 }
 
+// The last word moves the saved level on and opens the level-cleared screen, which pays the reward:
+// a restart (a kill) before that screen's first frame must find both or neither.
+TEST(LevelScreen, TheRewardIsSavedWithTheLevelItIsPaidFor) {
+  leveltest::LevelWorld world;
+  world.Show(2);
+  const int coins = world.Store().Coins();
+  world.Spell("ΑΒΓΔΕ");
+  world.Spell("ΑΕΔ");
+  ASSERT_TRUE(world.Player().Spell("ΕΓΒΑ"));
+  for (int guard = 0; guard < 1000 && world.Store().CurrentLevel() == 2; ++guard) world.Scene().Frame();
+  ASSERT_EQ(world.Store().CurrentLevel(), 3);
+  world.Restart();
+  EXPECT_EQ(world.Store().CurrentLevel(), 3);
+  EXPECT_EQ(world.Store().Coins(), coins + 15) << "the level's reward";
+}
+
 }  // namespace

@@ -147,9 +147,9 @@ TEST_F(LevelClearedTest, PaysFifteenOnItsFirstFrameAndOnlyOnce) {
   Boot(0);
   Clear();
   EXPECT_EQ(screen->CurrentLevel(), 1) << "the saved level moved on before the screen opened";
-  EXPECT_EQ(Persistency::Instance()->Coins(), coinsBefore) << "nothing paid while it is being built";
+  EXPECT_TRUE(screen->Paid()) << "paid as the manager opens it, with the level it is paid for";
   scene->Frame();
-  EXPECT_EQ(Persistency::Instance()->Coins(), coinsBefore + 15);
+  EXPECT_EQ(Persistency::Instance()->Coins(), coinsBefore + 15) << "once, not again on the first frame";
   EXPECT_EQ(TextOf("MainContainer/AwardContainer/Label")->GetText(), "+") << "the count has not begun";
   // The file already holds both, as a restart would find them.
   testsupport::TempSave::Restart();
