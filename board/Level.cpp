@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "services/Button.h"
 #include "board/LevelNotification.h"
 #include "board/SelectionBoard.h"
 #include "engine/Log.h"
@@ -14,6 +13,7 @@
 #include "grid/Crossword.h"
 #include "level/LevelInfo.h"
 #include "level/LevelLoader.h"
+#include "services/Button.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "services/ShareManager.h"
@@ -86,7 +86,8 @@ void Level::Start() {
   _levelIndex = store->CurrentLevel();
 
   eng::Transform& self = GetTransform();
-  if (eng::Object* grid = scene.Instantiate(crossWord, {0, 0, 0}, {0, 0, 0}, &self)) cross = grid->GetComponent<Crossword>();
+  if (eng::Object* grid = scene.Instantiate(crossWord, {0, 0, 0}, {0, 0, 0}, &self))
+    cross = grid->GetComponent<Crossword>();
   if (eng::Object* wheel = scene.Instantiate(selectionBoard, {0, 0, 0}, {0, 0, 0}, &self))
     board = wheel->GetComponent<SelectionBoard>();
   // The wheel holds the letters of the level this screen is built for: the grid may find that level
@@ -135,8 +136,8 @@ void Level::Start() {
   if (level && level->AllLetters().size() >= NOTIFICATION_MIN_LETTERS) scene.StartRoutine(*this, DisplayNotification());
 
   showScreenshotBanner(false);
-  _screenshotReady =
-      scene.Service<ShareManager>().ScreenshotReadyEvent.Add([this](bool finished) { onScreenshotReadyEvent(finished); });
+  _screenshotReady = scene.Service<ShareManager>().ScreenshotReadyEvent.Add(
+      [this](bool finished) { onScreenshotReadyEvent(finished); });
 }
 
 void Level::Update() {
@@ -179,7 +180,8 @@ void Level::PlaceLevelHolder() {
   float extra = 0;
   if (sprite->DrawMode() == eng::SpriteDrawMode::Sliced && _levelLabelBox.x > 0) {
     float bookRight = rBookIcon ? rBookIcon->GetBounds().max().x : 0;
-    if (eng::TextRenderer* bookLabel = LabelOf(bookIcon.Get())) bookRight = std::max(bookRight, bookLabel->GetBounds().max().x);
+    if (eng::TextRenderer* bookLabel = LabelOf(bookIcon.Get()))
+      bookRight = std::max(bookRight, bookLabel->GetBounds().max().x);
     const float room = (W / 2 - bookRight - BOOK_GAP) / sx - _levelHolderSize.x;
     extra = std::clamp(label->TextBounds().size().x - _levelLabelBox.x, 0.0f, std::max(0.0f, room));
     sprite->SetSize({_levelHolderSize.x + extra, _levelHolderSize.y});
@@ -190,6 +192,14 @@ void Level::PlaceLevelHolder() {
   // Right edge on the view's right edge, level with the coins.
   const eng::Vec3 at = holder->GetTransform().Position();
   MoveTo(holder, {W / 2 - Extents(sprite).x, at.y, 0});
+}
+
+void Level::OnScreenChanged() {
+  if (LevelNotification* strip = notification.Get()) {
+    const eng::Camera::ReferenceScale ref = GetScene().GetCamera().GetReferenceScale();
+    strip->GetTransform().SetLocalScale({ref.ScaleX(), ref.ScaleY(), 0});
+  }
+  Invalidate();
 }
 
 void Level::OnDestroy() {
@@ -253,7 +263,8 @@ void Level::Invalidate() {
   // band, the room the word labels take when they pop, the board. Nothing is drawn over a cell.
   const float coinsY = coinsHolder ? coinsHolder->GetTransform().Position().y : H / 2 - coinsE.y - t;
   float barBottom = coinsY - coinsE.y - 0.8f;
-  if (eng::TextRenderer* bookLabel = LabelOf(bookIcon.Get())) barBottom = std::min(barBottom, bookLabel->GetBounds().min().y - BAND_GAP);
+  if (eng::TextRenderer* bookLabel = LabelOf(bookIcon.Get()))
+    barBottom = std::min(barBottom, bookLabel->GetBounds().min().y - BAND_GAP);
   float laneHeight = 0;
   if (LevelNotification* strip = notification.Get(); strip && HasNotification())
     laneHeight = strip->GetBounds().size().y * NOTIFICATION_GROWTH;
@@ -283,7 +294,8 @@ void Level::Invalidate() {
     g.SetPosition({-size.x * s / 2, top - ((top - bottom) - size.y * s) / 2, 0});
   }
 
-  if (LevelNotification* strip = notification.Get()) strip->GetTransform().SetPosition({0, barBottom - laneHeight / 2, 0});
+  if (LevelNotification* strip = notification.Get())
+    strip->GetTransform().SetPosition({0, barBottom - laneHeight / 2, 0});
 }
 
 void Level::OnWordSelected(const std::string& word) {
@@ -319,8 +331,7 @@ void Level::OnWordSelected(const std::string& word) {
       OpenPopUp(std::string(PopUpManager::EXTRA_WORDS));
       break;
     case WordMarkUp::Selection:
-    case WordMarkUp::ALREADY_FOUND:
-      break;
+    case WordMarkUp::ALREADY_FOUND: break;
   }
 }
 
@@ -409,7 +420,8 @@ void Level::showScreenshotBanner(bool show) {
       const eng::Screen& screen = camera.GetScreen();
       const float x = back->Position().x;
       const float w = backSprite->GetBounds().size().x;
-      const float m = static_cast<float>(screen.width) / static_cast<float>(screen.height) * camera.OrthographicSize() * 2 - 0.5f;
+      const float m =
+          static_cast<float>(screen.width) / static_cast<float>(screen.height) * camera.OrthographicSize() * 2 - 0.5f;
       if (x + w > m) banner->GetTransform().SetLocalScale({m / (x + w), m / (x + w), 1});
     }
   }

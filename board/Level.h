@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "grid/WordMarkUp.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
+#include "grid/WordMarkUp.h"
 
 namespace eng {
 class Camera;
@@ -85,6 +85,8 @@ class Level : public eng::Component {
   // Lays the screen out again on the first frame, once the wheel has made its word labels.
   void Update() override;
   void OnDestroy() override;
+  // A new screen size: the strip's scale and everything Invalidate places.
+  void OnScreenChanged() override;
 
   // The level label in its style, shrunk to its holder, and the holder stretched if it needs room.
   void SetLevelLabel(int shownNumber);

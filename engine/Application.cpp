@@ -25,13 +25,27 @@ Application::HooksFactory& Factory() {
 
 // SDL's y grows downwards; the game's screen space grows upwards. On a high-density display the window's
 // points are fewer than its pixels: events come in points, the screen is in pixels.
-Vec2 ToScreen(const Scene& scene, SDL_Window* window, float x, float y) {
+// A point of the window (u, v from 0 to 1, from the top-left) on the game's screen, which may be a
+// column of it.
+Vec2 ToScreen(const Scene& scene, const Graphics* graphics, float u, float v) {
   const Screen& scr = scene.GetCamera().GetScreen();
-  int ww = scr.width, wh = scr.height;
+  int ow = scr.width, oh = scr.height;
+  Viewport vp{0, 0, scr.width, scr.height};
+  if (graphics) {
+    graphics->OutputSize(ow, oh);
+    vp = graphics->GetViewport();
+  }
+  const float kx = vp.width > 0 ? static_cast<float>(scr.width) / static_cast<float>(vp.width) : 1;
+  const float ky = vp.height > 0 ? static_cast<float>(scr.height) / static_cast<float>(vp.height) : 1;
+  const float px = (u * static_cast<float>(ow) - static_cast<float>(vp.x)) * kx;
+  const float py = (v * static_cast<float>(oh) - static_cast<float>(vp.y)) * ky;
+  return {px, static_cast<float>(scr.height) - py};
+}
+
+Vec2 ToScreen(const Scene& scene, SDL_Window* window, const Graphics* graphics, float x, float y) {
+  int ww = scene.GetCamera().GetScreen().width, wh = scene.GetCamera().GetScreen().height;
   if (window) SDL_GetWindowSize(window, &ww, &wh);
-  const float kx = ww > 0 ? static_cast<float>(scr.width) / static_cast<float>(ww) : 1;
-  const float ky = wh > 0 ? static_cast<float>(scr.height) / static_cast<float>(wh) : 1;
-  return {x * kx, static_cast<float>(scr.height) - y * ky};
+  return ToScreen(scene, graphics, ww > 0 ? x / static_cast<float>(ww) : 0, wh > 0 ? y / static_cast<float>(wh) : 0);
 }
 
 // A window needs somewhere to appear. Without DISPLAY or WAYLAND_DISPLAY SDL would quietly pick an
@@ -52,6 +66,13 @@ Screen Resized(const Screen& old, int w, int h) {
   s.height = h;
   s.safeArea = {0, 0, static_cast<float>(w), static_cast<float>(h) * (1 - notchFrac)};
   return s;
+}
+
+// The game's screen in a window of w x h pixels: the part FitToWindow gives it.
+void FitScreen(Scene& scene, Graphics* graphics, int w, int h) {
+  const Viewport vp = FitToWindow(w, h);
+  if (graphics) graphics->SetViewport(vp);
+  scene.GetCamera().SetScreen(Resized(scene.GetCamera().GetScreen(), vp.width, vp.height));
 }
 
 }  // namespace
@@ -133,10 +154,12 @@ void Application::BuildScene(const std::function<void(Scene&)>& setup) {
   SceneConfig sc;
   sc.seed = config_.seed;
   sc.headless = config_.headless;
-  sc.screen.width = config_.width;
-  sc.screen.height = config_.height;
-  const float notchPx = config_.notch * static_cast<float>(config_.height);
-  sc.screen.safeArea = {0, 0, static_cast<float>(config_.width), static_cast<float>(config_.height) - notchPx};
+  // A size wider than the screens' widest shape is the window; the game's screen is its column.
+  const Viewport fitted = FitToWindow(config_.width, config_.height);
+  sc.screen.width = fitted.width;
+  sc.screen.height = fitted.height;
+  const float notchPx = config_.notch * static_cast<float>(fitted.height);
+  sc.screen.safeArea = {0, 0, static_cast<float>(fitted.width), static_cast<float>(fitted.height) - notchPx};
   if (!config_.resourcesDir.empty()) sc.resources = config_.resourcesDir;
   scene_ = std::make_unique<Scene>(sc);
   if (!config_.dataDir.empty()) scene_->GetPaths().SetPersistentDataPath(config_.dataDir);
@@ -144,16 +167,15 @@ void Application::BuildScene(const std::function<void(Scene&)>& setup) {
   scene_->GetPaths().Ensure();
 
   // Headless: the software renderer into an off-screen surface; a window: accelerated with vsync.
-  graphics_ = config_.headless ? Graphics::CreateSoftware(config_.width, config_.height)
+  graphics_ = config_.headless ? Graphics::CreateSoftware(fitted.width, fitted.height)
                                : Graphics::CreateForWindow(platform_->window, true);
   if (graphics_) {
     graphics_->Attach(*scene_);
     // Headless frames are drawn when needed; a capture asks for the frame it reads.
     scene_->Service<Display>().SetDrawOnDemand(config_.headless && !config_.draw);
-    int w = config_.width, h = config_.height;
+    int w = fitted.width, h = fitted.height;
     graphics_->OutputSize(w, h);
-    if (w != config_.width || h != config_.height)
-      scene_->GetCamera().SetScreen(Resized(scene_->GetCamera().GetScreen(), w, h));
+    if (!config_.headless) FitScreen(*scene_, graphics_.get(), w, h);
   } else {
     log::Error("Nothing will be drawn: no renderer could be made");
   }
@@ -196,18 +218,19 @@ bool Translate(const SDL_Event& ev, Scene& scene, SDL_Window* window, Graphics* 
   Input& input = scene.GetInput();
   switch (ev.type) {
     case SDL_QUIT: return false;
-    case SDL_MOUSEMOTION: input.MovePointer(ToScreen(scene, window, ev.motion.x, ev.motion.y)); break;
+    case SDL_MOUSEMOTION: input.MovePointer(ToScreen(scene, window, graphics, ev.motion.x, ev.motion.y)); break;
     case SDL_MOUSEBUTTONDOWN:
-      if (ev.button.button == SDL_BUTTON_LEFT) input.PressPointer(ToScreen(scene, window, ev.button.x, ev.button.y));
+      if (ev.button.button == SDL_BUTTON_LEFT)
+        input.PressPointer(ToScreen(scene, window, graphics, ev.button.x, ev.button.y));
       break;
     case SDL_MOUSEBUTTONUP:
-      if (ev.button.button == SDL_BUTTON_LEFT) input.ReleasePointer(ToScreen(scene, window, ev.button.x, ev.button.y));
+      if (ev.button.button == SDL_BUTTON_LEFT)
+        input.ReleasePointer(ToScreen(scene, window, graphics, ev.button.x, ev.button.y));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const auto& scr = scene.GetCamera().GetScreen();
-      const Vec2 p{ev.tfinger.x * static_cast<float>(scr.width), (1 - ev.tfinger.y) * static_cast<float>(scr.height)};
+      const Vec2 p = ToScreen(scene, graphics, ev.tfinger.x, ev.tfinger.y);
       const long long finger = static_cast<long long>(ev.tfinger.fingerId);
       if (ev.type == SDL_FINGERDOWN) input.FingerDown(finger, p);
       else if (ev.type == SDL_FINGERUP) input.FingerUp(finger, p);
@@ -219,7 +242,7 @@ bool Translate(const SDL_Event& ev, Scene& scene, SDL_Window* window, Graphics* 
       if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         int w = ev.window.data1, h = ev.window.data2;
         if (graphics) graphics->OutputSize(w, h);
-        scene.GetCamera().SetScreen(Resized(scene.GetCamera().GetScreen(), w, h));
+        FitScreen(scene, graphics, w, h);
       }
       break;
     case SDL_KEYDOWN: {
@@ -257,8 +280,7 @@ void Application::ApplyFullscreen() {
   Window& window = scene_->Service<Window>();
   if (window.WantsFullscreen() == window.Fullscreen()) return;
   const bool want = window.WantsFullscreen();
-  if (platform_->window &&
-      SDL_SetWindowFullscreen(platform_->window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+  if (platform_->window && SDL_SetWindowFullscreen(platform_->window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     log::Warning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
     window.SetFullscreen(!want);
     return;

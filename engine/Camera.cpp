@@ -14,6 +14,13 @@ Camera::CameraPortraitType Camera::GetCameraOrientation() const {
   return std::fabs(0.75f - r) <= std::fabs(0.56f - r) ? CameraPortraitType::Square : CameraPortraitType::Wide;
 }
 
+Viewport FitToWindow(int width, int height) {
+  if (width <= 0 || height <= 0) return {0, 0, width, height};
+  const int widest = static_cast<int>(std::lround(static_cast<float>(height) * kWidestScreenAspect));
+  if (width <= widest) return {0, 0, width, height};
+  return {(width - widest) / 2, 0, widest, height};
+}
+
 Rect Camera::ViewRect() const {
   const float h = 2 * orthographicSize_;
   const float w = h * Aspect();

@@ -11,6 +11,17 @@ struct Screen {
   Rect safeArea{0, 0, 1080, 1920};
 };
 
+// The part of a window the game draws in, in pixels from the top-left.
+struct Viewport {
+  int x = 0, y = 0, width = 0, height = 0;
+  constexpr bool operator==(const Viewport&) const = default;
+};
+
+// The screens are portrait: a window up to 3:4 is the game's whole screen; a wider one (a landscape
+// window, fullscreen on a monitor) shows it in a centred 3:4 column, the sides in the sky's colour.
+inline constexpr float kWidestScreenAspect = 3.0f / 4.0f;
+Viewport FitToWindow(int width, int height);
+
 class Camera {
  public:
   // The screens are authored against this resolution, in portrait.

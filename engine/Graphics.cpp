@@ -49,10 +49,12 @@ struct Graphics::Impl {
   SDL_Texture* target = nullptr;   // accelerated target
   bool software = false;
   int width = 0, height = 0;
+  Viewport viewport;  // where Present puts the frame in the window; empty: all of it
+  Color bars;         // the window outside the viewport
   int frame = 0;
   Stats stats;
   std::map<std::tuple<std::string, int, int>, Tex> sprites;  // (file, width, height) -> texture
-  std::unordered_map<std::string, Tex> texts;          // (text, bold, px) -> white text texture
+  std::unordered_map<std::string, Tex> texts;                // (text, bold, px) -> white text texture
   Tex white, dot;
   Scene* attached = nullptr;
   bool ownsWindow = false;
@@ -60,8 +62,10 @@ struct Graphics::Impl {
   bool loggedTextFailure = false;
 
   ~Impl() {
-    for (auto& [k, t] : sprites) if (t.tex) SDL_DestroyTexture(t.tex);
-    for (auto& [k, t] : texts) if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& [k, t] : sprites)
+      if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& [k, t] : texts)
+      if (t.tex) SDL_DestroyTexture(t.tex);
     if (white.tex) SDL_DestroyTexture(white.tex);
     if (dot.tex) SDL_DestroyTexture(dot.tex);
     if (target) SDL_DestroyTexture(target);
@@ -75,8 +79,10 @@ struct Graphics::Impl {
     width = w;
     height = h;
     if (software) {
-      for (auto& [k, t] : sprites) if (t.tex) SDL_DestroyTexture(t.tex);
-      for (auto& [k, t] : texts) if (t.tex) SDL_DestroyTexture(t.tex);
+      for (auto& [k, t] : sprites)
+        if (t.tex) SDL_DestroyTexture(t.tex);
+      for (auto& [k, t] : texts)
+        if (t.tex) SDL_DestroyTexture(t.tex);
       sprites.clear();
       texts.clear();
       if (white.tex) SDL_DestroyTexture(white.tex);
@@ -196,7 +202,8 @@ struct Graphics::Impl {
     }
   }
   void DropSprite(decltype(sprites)::iterator it) {
-    spriteBytes -= std::min(spriteBytes, static_cast<std::size_t>(it->second.w) * static_cast<std::size_t>(it->second.h) * 4);
+    spriteBytes -=
+        std::min(spriteBytes, static_cast<std::size_t>(it->second.w) * static_cast<std::size_t>(it->second.h) * 4);
     if (it->second.tex) SDL_DestroyTexture(it->second.tex);
     sprites.erase(it);
   }
@@ -295,9 +302,11 @@ struct Graphics::Impl {
       const Vec2 centre = m.Apply(r.center());
       const SDL_FRect dst{centre.x - l1 * r.width / 2, centre.y - l2 * r.height / 2, l1 * r.width, l2 * r.height};
       const double angle = std::atan2(m.b, m.a) * kRad2Deg;
-      const bool mirrored = m.a * m.d - m.b * m.c > 0;  // y is down in SDL: an unmirrored quad has a negative determinant
+      const bool mirrored =
+          m.a * m.d - m.b * m.c > 0;  // y is down in SDL: an unmirrored quad has a negative determinant
       const SDL_Rect src{static_cast<int>(std::lround(uv.x)), static_cast<int>(std::lround(uv.y)),
-                         std::max(1, static_cast<int>(std::lround(uv.w))), std::max(1, static_cast<int>(std::lround(uv.h)))};
+                         std::max(1, static_cast<int>(std::lround(uv.w))),
+                         std::max(1, static_cast<int>(std::lround(uv.h)))};
       stats.pixels += static_cast<double>(dst.w) * dst.h;
       SDL_SetTextureColorMod(t.tex, col.r, col.g, col.b);
       SDL_SetTextureAlphaMod(t.tex, col.a);
@@ -308,8 +317,10 @@ struct Graphics::Impl {
     const Vec2 c0 = m.Apply({r.xMin(), r.yMin()}), c1 = m.Apply({r.xMax(), r.yMin()}),
                c2 = m.Apply({r.xMax(), r.yMax()}), c3 = m.Apply({r.xMin(), r.yMax()});
     const float u0 = uv.x * iw, u1 = (uv.x + uv.w) * iw, v0 = uv.y * ih, v1 = (uv.y + uv.h) * ih;
-    SDL_Vertex v[4] = {{{c0.x, c0.y}, col, {u0, v1}}, {{c1.x, c1.y}, col, {u1, v1}},
-                       {{c2.x, c2.y}, col, {u1, v0}}, {{c3.x, c3.y}, col, {u0, v0}}};
+    SDL_Vertex v[4] = {{{c0.x, c0.y}, col, {u0, v1}},
+                       {{c1.x, c1.y}, col, {u1, v1}},
+                       {{c2.x, c2.y}, col, {u1, v0}},
+                       {{c3.x, c3.y}, col, {u0, v0}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     stats.pixels += std::fabs((c1.x - c0.x) * (c3.y - c0.y) - (c1.y - c0.y) * (c3.x - c0.x));
     SDL_SetTextureColorMod(t.tex, 255, 255, 255);
@@ -318,7 +329,8 @@ struct Graphics::Impl {
   }
 
   // Nine-slice: border sizes in local units (lb..) and in texture pixels (tb..).
-  void DrawSliced(const Tex& t, const Affine& m, Rect r, const SpriteBorder& localB, const SpriteBorder& texB, Color c) {
+  void DrawSliced(const Tex& t, const Affine& m, Rect r, const SpriteBorder& localB, const SpriteBorder& texB,
+                  Color c) {
     float l = localB.left, rr = localB.right, b = localB.bottom, top = localB.top;
     if (l + rr > r.width && l + rr > 0) {
       const float k = r.width / (l + rr);
@@ -360,7 +372,8 @@ struct Graphics::Impl {
     } else if ((software || slicedHere) && upright) {
       // The software renderer blends unscaled copies several times faster than scaled ones: rasterise at the
       // drawn size (for sliced sprites, at the size that draws the borders unscaled).
-      Vec2 px = slicedHere ? Vec2{sp->PixelSize().x * axis.x * localPerSpritePixel, sp->PixelSize().y * axis.y * localPerSpritePixel}
+      Vec2 px = slicedHere ? Vec2{sp->PixelSize().x * axis.x * localPerSpritePixel,
+                                  sp->PixelSize().y * axis.y * localPerSpritePixel}
                            : Vec2{axis.x * r.width, axis.y * r.height};
       if (px.x < 0.5f || px.y < 0.5f) return;
       if (!slicedHere) {
@@ -388,7 +401,8 @@ struct Graphics::Impl {
       return;
     }
     const float tw = static_cast<float>(t->w), th = static_cast<float>(t->h);
-    const Rect part{r.x + r.width * fill01.x, r.y + r.height * fill01.y, r.width * fill01.width, r.height * fill01.height};
+    const Rect part{r.x + r.width * fill01.x, r.y + r.height * fill01.y, r.width * fill01.width,
+                    r.height * fill01.height};
     const SDL_FRect uv{tw * fill01.x, th * (1 - fill01.y - fill01.height), tw * fill01.width, th * fill01.height};
     DrawPart(*t, m, part, uv, c);
   }
@@ -409,7 +423,8 @@ struct Graphics::Impl {
       TTF_Font* f = textinternal::Font(run.bold, px);
       const float ascentPx = f ? static_cast<float>(TTF_FontAscent(f)) : static_cast<float>(px) * 0.8f;
       const float k = run.size / static_cast<float>(px);  // text units per raster pixel
-      const Rect r{run.origin.x * unitToLocal, (run.origin.y + ascentPx * k - static_cast<float>(t->h) * k) * unitToLocal,
+      const Rect r{run.origin.x * unitToLocal,
+                   (run.origin.y + ascentPx * k - static_cast<float>(t->h) * k) * unitToLocal,
                    static_cast<float>(t->w) * k * unitToLocal, static_cast<float>(t->h) * k * unitToLocal};
       DrawPart(*t, m, r, SDL_FRect{0, 0, static_cast<float>(t->w), static_cast<float>(t->h)}, run.color);
     }
@@ -507,6 +522,7 @@ void Graphics::Draw(Scene& scene) {
   if (g.target) SDL_SetRenderTarget(g.renderer, g.target);
 
   const Color bg = cam.BackgroundColor();
+  g.bars = bg;
   SDL_SetRenderDrawColor(g.renderer, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
   SDL_RenderClear(g.renderer);
 
@@ -522,7 +538,8 @@ void Graphics::Draw(Scene& scene) {
       const SpriteRef& sp = s->GetSprite();
       if (!sp) continue;
       Affine mm = m;
-      if (s->FlipX() || s->FlipY()) mm = m * Affine::TRS({0, 0}, 0, {s->FlipX() ? -1.0f : 1.0f, s->FlipY() ? -1.0f : 1.0f});
+      if (s->FlipX() || s->FlipY())
+        mm = m * Affine::TRS({0, 0}, 0, {s->FlipX() ? -1.0f : 1.0f, s->FlipY() ? -1.0f : 1.0f});
       g.DrawSprite(sp.get(), mm, s->LocalRect(), s->DrawMode() == SpriteDrawMode::Sliced, 1.0f / sp->PixelsPerUnit(),
                    s->GetColor());
     } else if (auto* t = dynamic_cast<TextRenderer*>(r)) {
@@ -545,7 +562,8 @@ void Graphics::Draw(Scene& scene) {
   std::vector<Canvas*> canvases;
   for (Canvas* c : scene.FindComponents<Canvas>())
     if (c->IsActiveAndEnabled()) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
   const Affine screenToSdl{1, 0, 0, -1, 0, H};
   for (Canvas* canvas : canvases) {
     struct Walker {
@@ -573,8 +591,13 @@ void Graphics::Draw(Scene& scene) {
             Rect dr = r;
             if (img->PreserveAspect() && sp && sp->PixelSize().y > 0 && r.height > 0) {
               const float ar = sp->PixelSize().x / sp->PixelSize().y;
-              if (r.width / r.height > ar) { const float w = r.height * ar; dr = {r.x + (r.width - w) / 2, r.y, w, r.height}; }
-              else { const float h = r.width / ar; dr = {r.x, r.y + (r.height - h) / 2, r.width, h}; }
+              if (r.width / r.height > ar) {
+                const float w = r.height * ar;
+                dr = {r.x + (r.width - w) / 2, r.y, w, r.height};
+              } else {
+                const float h = r.width / ar;
+                dr = {r.x, r.y + (r.height - h) / 2, r.width, h};
+              }
             }
             g.DrawSprite(sp, mm, dr, img->GetType() == Image::Type::Sliced, 1, col, fill);
           } else if (auto* tx = dynamic_cast<Text*>(gr)) {
@@ -594,7 +617,14 @@ void Graphics::Present() {
   Impl& g = *impl_;
   if (!g.window || !g.target) return;
   SDL_SetRenderTarget(g.renderer, nullptr);
-  SDL_RenderCopy(g.renderer, g.target, nullptr, nullptr);
+  if (g.viewport.width > 0 && g.viewport.height > 0) {
+    SDL_SetRenderDrawColor(g.renderer, Byte(g.bars.r), Byte(g.bars.g), Byte(g.bars.b), 255);
+    SDL_RenderClear(g.renderer);
+    const SDL_Rect to{g.viewport.x, g.viewport.y, g.viewport.width, g.viewport.height};
+    SDL_RenderCopy(g.renderer, g.target, nullptr, &to);
+  } else {
+    SDL_RenderCopy(g.renderer, g.target, nullptr, nullptr);
+  }
   SDL_RenderPresent(g.renderer);
 }
 
@@ -610,6 +640,15 @@ bool Graphics::ReadPixels(PixelImage& out) {
     return false;
   }
   return true;
+}
+
+void Graphics::SetViewport(const Viewport& v) { impl_->viewport = v; }
+
+Viewport Graphics::GetViewport() const {
+  if (impl_->viewport.width > 0 && impl_->viewport.height > 0) return impl_->viewport;
+  int w = 0, h = 0;
+  OutputSize(w, h);
+  return {0, 0, w, h};
 }
 
 void Graphics::OutputSize(int& w, int& h) const {

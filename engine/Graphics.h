@@ -47,6 +47,10 @@ class Graphics {
 
   // The size in pixels of what is drawn to (a window's drawable size may exceed its size in points).
   void OutputSize(int& w, int& h) const;
+  // Where in the window the frame is shown (the whole window until set); the rest is cleared to the
+  // camera's background colour.
+  void SetViewport(const Viewport& v);
+  Viewport GetViewport() const;
   std::string RendererName() const;
   bool Software() const;
   int Width() const;

@@ -114,6 +114,10 @@ class Component : public Tracked {
   virtual void LateUpdate() {}
   // Called once when the component or its object is removed at the end of the frame.
   virtual void OnDestroy() {}
+  // Called when the camera's screen changed size (a resized window, fullscreen), before the frame's
+  // Update, on every started component, shown or not: what was laid out for the old size is laid out
+  // again.
+  virtual void OnScreenChanged() {}
 
   void SetLive(bool live);
 

@@ -30,6 +30,7 @@ struct Scene::RoutineEntry {
 
 Scene::Scene(SceneConfig config) : random_(config.seed), resources_(config.resources), headless_(config.headless) {
   camera_.SetScreen(config.screen);
+  laidOut_ = config.screen;
 }
 
 Scene::~Scene() {
@@ -215,6 +216,24 @@ void Scene::CollectLive(Object& obj, std::vector<Component*>& out) {
   for (auto& ch : obj.children_) CollectLive(*ch, out);
 }
 
+void Scene::NoticeScreenChange() {
+  const Screen& now = camera_.GetScreen();
+  if (now.width == laidOut_.width && now.height == laidOut_.height && now.safeArea == laidOut_.safeArea) return;
+  laidOut_ = now;
+  std::vector<Component*> all;
+  auto collect = [&all](auto& self, Object& obj) -> void {
+    if (obj.destroying_) return;
+    for (auto& c : obj.components_)
+      if (c->started_ && !c->destroying_) all.push_back(c.get());
+    for (auto& ch : obj.children_) self(self, *ch);
+  };
+  for (size_t i = 0; i < roots_.size(); ++i) collect(collect, *roots_[i]);
+  std::vector<Ref<Component>> refs(all.begin(), all.end());
+  // One layout may destroy or create objects; what is gone by its turn is skipped.
+  for (auto& ref : refs)
+    if (Component* c = ref.Get(); c && !c->destroying_) c->OnScreenChanged();
+}
+
 void Scene::MissingService(const char* type) {
   const std::string message = std::string("Scene service not provided: ") + type;
   QV_ASSERT(false, message);
@@ -247,6 +266,8 @@ void Scene::Step(float unscaledDelta, double realtime) {
       c->Start();
     }
   }
+
+  NoticeScreenChange();
 
   std::vector<Component*> live;
   for (size_t i = 0; i < roots_.size(); ++i) CollectLive(*roots_[i], live);

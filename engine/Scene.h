@@ -180,6 +180,8 @@ class Scene {
   void DestroyNow(Object& obj);
   void RunAwake(Object& obj);
   void CollectLive(Object& obj, std::vector<Component*>& out);
+  // The screen changed size since the last layout: every started component hears of it.
+  void NoticeScreenChange();
   void StepRoutines(bool endOfFrame);
   bool Resume(RoutineEntry& e);
   void OnObjectDeactivated(Object& obj);
@@ -189,6 +191,7 @@ class Scene {
   Time time_;
   Input input_;
   Camera camera_;
+  Screen laidOut_;  // the screen the components last laid themselves out for
   Random random_;
   Resources resources_;
   Paths paths_;

@@ -33,6 +33,13 @@ void Background::StretchSky() {
   sky->SetLocalScale({sx, sy, 1});
 }
 
+void Background::OnScreenChanged() {
+  if (_oneScaleForAll <= 0) return;  // not started yet: Initialize lays it out
+  _oneScaleForAll = GetScene().GetCamera().GetReferenceScale().ScaleY();
+  GetTransform().SetLocalScale({_oneScaleForAll, _oneScaleForAll, 0});
+  StretchSky();
+}
+
 void Background::Initialize(float _scale) {
   namespace tw = eng::tween;
   _oneScaleForAll = _scale;
@@ -64,8 +71,7 @@ void Background::Initialize(float _scale) {
     const float at = 0.1f * static_cast<float>(i);
     if (auto* c = Cloud(i + 1))
       clouds.Insert(at, tw::LocalMoveY(*c, finalY[i], cloudsIntroAnimDuration).SetEase(eng::Ease::OutElastic, 1, 1));
-    else
-      clouds.InsertCallback(at + cloudsIntroAnimDuration, [] {});
+    else clouds.InsertCallback(at + cloudsIntroAnimDuration, [] {});
   }
 
   _intro = tw::NewSequence(*this);

@@ -45,6 +45,8 @@ class Background : public eng::Component {
   void Awake() override;
   // Keeps the clouds drifting should something stop a drift tween from outside.
   void Update() override;
+  // The backdrop's scale and the sky's stretch for the new view.
+  void OnScreenChanged() override;
   void StartCloudsIdle();
   void StretchSky();
   eng::Tween DriftCloud(eng::Transform* cloud, float limitX, float delay);

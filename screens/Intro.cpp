@@ -50,9 +50,7 @@ void Play(eng::Scene& scene, SoundManager::SoundEvents e, bool loop = false) {
   if (SoundManager* sound = scene.FindService<SoundManager>()) sound->PlaySound(e, loop);
 }
 
-PopUpManager* Popups(eng::Scene& scene) {
-  return scene.FindService<PopUpManager>();
-}
+PopUpManager* Popups(eng::Scene& scene) { return scene.FindService<PopUpManager>(); }
 
 int CurrentLevel(eng::Scene& scene) { return scene.Service<Persistency>().CurrentLevel(); }
 
@@ -101,8 +99,7 @@ void Intro::Layout() {
   _bonusButtonStar2 = eng::SearchTransform(&root, "bonusButton/StarGlow2");
   if (auto* t = eng::SearchTransform(&root, "bonusButton/Bonus_Button_Stars"))
     bonusButtonPS = t->GetObject().GetComponent<eng::ParticleSystem>();
-  if (!settingsButtonTrans || !startButtonTrans || !stripesTrans || !logoTrans || !stageRectTrans ||
-      !bonusButtonTrans)
+  if (!settingsButtonTrans || !startButtonTrans || !stripesTrans || !logoTrans || !stageRectTrans || !bonusButtonTrans)
     return;  // a damaged template: the missing parts are logged by SearchTransform
 
   // Logo and stripes grow from nothing at the centre.
@@ -142,7 +139,8 @@ void Intro::Layout() {
     // Alone on the button, the caption takes the middle of where caption and countdown stand together.
     _bonusLabelWithTimer = _bonusLabelAlone = bonusLabel->GetTransform().LocalPosition();
     // Both are children of the button.
-    if (timerContainer) _bonusLabelAlone.y = (_bonusLabelWithTimer.y + timerContainer->GetTransform().LocalPosition().y) / 2;
+    if (timerContainer)
+      _bonusLabelAlone.y = (_bonusLabelWithTimer.y + timerContainer->GetTransform().LocalPosition().y) / 2;
     PlaceBonusLabel(timerContainer && timerContainer->ActiveSelf());
   }
 
@@ -151,21 +149,83 @@ void Intro::Layout() {
   if (auto* r = bonusButtonTrans->GetObject().GetComponent<eng::SpriteRenderer>()) half = r->Size() / 2;
   const float o = bunusButtonParticlePathPointsYOffset, r = bonusButtonCornerRadius;
   const float a = 0.86f * half.x, top = 0.76f * half.y + o, bottom = o - 0.76f * half.y;
-  bonusStarPath1 = {eng::Vec3{-a, top - r}, {r - a, top}, {a - r, top}, {a, top - r}, {a, bottom + r},
+  bonusStarPath1 = {eng::Vec3{-a, top - r}, {r - a, top},    {a - r, top},     {a, top - r}, {a, bottom + r},
                     {a - r, bottom},        {r - a, bottom}, {-a, bottom + r}, {-a, top - r}};
-  bonusStarPath2 = {eng::Vec3{a, bottom + r}, {a - r, bottom}, {r - a, bottom}, {-a, bottom + r}, {-a, top - r},
-                    {r - a, top},             {a - r, top},    {a, top - r},    {a, bottom + r}};
-  for (auto [star, path] : {std::pair{_bonusButtonStar1, &bonusStarPath1}, std::pair{_bonusButtonStar2, &bonusStarPath2}}) {
+  bonusStarPath2 = {eng::Vec3{a, bottom + r},
+                    {a - r, bottom},
+                    {r - a, bottom},
+                    {-a, bottom + r},
+                    {-a, top - r},
+                    {r - a, top},
+                    {a - r, top},
+                    {a, top - r},
+                    {a, bottom + r}};
+  for (auto [star, path] :
+       {std::pair{_bonusButtonStar1, &bonusStarPath1}, std::pair{_bonusButtonStar2, &bonusStarPath2}}) {
     if (!star) continue;
     star->GetObject().SetActive(false);
     star->SetLocalPosition((*path)[0]);
   }
   isHighlightOn = false;
 
-  if (auto* b = startButtonTrans->GetObject().GetComponent<Button>()) _startConn = b->OnClick.Add([this] { OnStart(); });
+  if (auto* b = startButtonTrans->GetObject().GetComponent<Button>())
+    _startConn = b->OnClick.Add([this] { OnStart(); });
   if (auto* b = settingsButtonTrans->GetObject().GetComponent<Button>())
     _settingsConn = b->OnClick.Add([this] { OnSettings(); });
-  if (auto* b = bonusButtonTrans->GetObject().GetComponent<Button>()) _bonusConn = b->OnClick.Add([this] { OnBonus(); });
+  if (auto* b = bonusButtonTrans->GetObject().GetComponent<Button>())
+    _bonusConn = b->OnClick.Add([this] { OnBonus(); });
+}
+
+void Intro::OnScreenChanged() {
+  if (!settingsButtonTrans || !startButtonTrans || !stripesTrans || !logoTrans || !stageRectTrans || !bonusButtonTrans)
+    return;
+  PlaceFinal();
+  if (!_started) return;  // the entrance, still to come, starts from the new places
+  // What the entrance has left to do is done now (the sequence first: it starts the elements' moves,
+  // which then end too), towards the new places.
+  eng::tween::Kill(*this, true);
+  for (eng::Transform* t : {logoTrans, stageRectTrans, startButtonTrans, bonusButtonTrans, settingsButtonTrans})
+    eng::tween::Kill(*t, true);
+  logoTrans->SetLocalScale({logoFinalScale.x, logoFinalScale.y, 0});
+  stripesTrans->SetLocalScale({stripesFinalScale.x, stripesFinalScale.y, 0});
+  logoTrans->SetPosition({logoFinalPos.x, logoFinalPos.y, 0});
+  stripesTrans->SetPosition(logoTrans->Position());
+  stageRectTrans->SetLocalPosition({0, stageRectFinalPos.y, 0});
+  startButtonTrans->SetLocalPosition({0, startBtnFinalPos.y, 0});
+  bonusButtonTrans->SetLocalPosition({bonusBtnFinalPos.x, bonusBtnFinalPos.y, 0});
+  settingsButtonTrans->SetLocalPosition({settingsBtnFinalPos.x, settingsBtnFinalPos.y, 0});
+}
+
+void Intro::PlaceFinal() {
+  // The places and scales Layout gives at this size, without the waiting places of the entrance.
+  const float S = GetScene().GetCamera().GetReferenceScale().ScaleX();
+  const float H = GetScene().GetCamera().GetCameraSize().y, W = GetScene().GetCamera().GetCameraSize().x;
+  logoFinalScale = {S, S};
+  stripesFinalScale = {2 * S, 2 * S};
+  // As in Layout, measured at the template's own scale.
+  const eng::Vec3 logoScale = logoTrans->LocalScale();
+  logoTrans->SetLocalScale({1, 1, 1});
+  const float logoEy = Extents(*logoTrans).y;
+  logoTrans->SetLocalScale(logoScale);
+  logoFinalPos = {0, H / 2 - 2 * logoEy + 0.5f * logoEy};
+  settingsButtonTrans->SetLocalScale({S, S, 0});
+  const eng::Vec2 se = Extents(*settingsButtonTrans);
+  settingsBtnFinalPos = {W / 2 - se.x, se.y - H / 2};
+  if (!_started) settingsButtonTrans->SetLocalPosition({W / 2 + se.x, se.y - H / 2, 0});
+  else settingsButtonTrans->SetLocalPosition({settingsButtonTrans->LocalPosition().x, se.y - H / 2, 0});
+  startButtonTrans->SetLocalScale({S, S, 0});
+  const float startEy = Extents(*startButtonTrans).y;
+  startBtnFinalPos = {0, -0.125f * H};
+  stageRectTrans->SetLocalScale({S, S, 0});
+  const float d = eng::Vec2::Distance(logoFinalPos, startBtnFinalPos);
+  stageRectFinalPos = {0, logoFinalPos.y - 0.5f * d};
+  bonusButtonTrans->SetLocalScale({S, S, 0});
+  const float bonusEy = Extents(*bonusButtonTrans).y;
+  bonusBtnFinalPos = {startBtnFinalPos.x, startBtnFinalPos.y - 2 * startEy - 0.5f * bonusEy};
+  if (!_started) {
+    const float below = -H / 2 - startEy;
+    for (eng::Transform* t : {startButtonTrans, stageRectTrans, bonusButtonTrans}) t->SetLocalPosition({0, below, 0});
+  }
 }
 
 void Intro::OnDestroy() {
@@ -191,8 +251,9 @@ void Intro::Start() {
   const float moveTime = 0.8f * logoAnimDuration;
   seq.Insert(logoAnimDuration,
              eng::tween::Move(*logoTrans, {logoFinalPos.x, logoFinalPos.y, 0}, moveTime).SetEase(eng::Ease::OutBack));
-  seq.Insert(logoAnimDuration, eng::tween::Move(*stripesTrans, {logoFinalPos.x, logoFinalPos.y, 0}, moveTime)
-                                   .SetEase(eng::Ease::OutBack));
+  seq.Insert(
+      logoAnimDuration,
+      eng::tween::Move(*stripesTrans, {logoFinalPos.x, logoFinalPos.y, 0}, moveTime).SetEase(eng::Ease::OutBack));
   seq.OnComplete([this, s0] {
     StartStripes();
     auto elastic = [](eng::Tween t) { return t.SetEase(eng::Ease::OutElastic, 0.75f, 1.0f); };
@@ -296,7 +357,8 @@ void Intro::activateBonusHighlight() {
     bonusButtonPS->GetObject().SetActive(true);
     bonusButtonPS->Play();
   }
-  for (auto [star, path] : {std::pair{_bonusButtonStar1, &bonusStarPath1}, std::pair{_bonusButtonStar2, &bonusStarPath2}}) {
+  for (auto [star, path] :
+       {std::pair{_bonusButtonStar1, &bonusStarPath1}, std::pair{_bonusButtonStar2, &bonusStarPath2}}) {
     if (!star) continue;
     star->SetLocalPosition((*path)[0]);
     star->GetObject().SetActive(true);
@@ -304,7 +366,8 @@ void Intro::activateBonusHighlight() {
         .SetRelative()
         .SetEase(eng::Ease::Linear)
         .SetLoops(-1, eng::LoopType::Incremental);
-    eng::tween::LocalPath(*star, std::vector<eng::Vec3>(path->begin() + 1, path->end()), bonusButtonParticlePathDuration)
+    eng::tween::LocalPath(*star, std::vector<eng::Vec3>(path->begin() + 1, path->end()),
+                          bonusButtonParticlePathDuration)
         .SetEase(eng::Ease::Linear)
         .SetLoops(-1, eng::LoopType::Restart);
   }

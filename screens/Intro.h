@@ -53,6 +53,9 @@ class Intro : public eng::Component {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  // The entrance ends at once and every element goes where a start at the new size puts it.
+  void OnScreenChanged() override;
+  void PlaceFinal();
 
   void Layout();
   void ProgressAnimation(eng::Vec3 s0);

@@ -72,6 +72,12 @@ void PopUpManager::Start() {
   if (auto* button = shadow->GetComponent<Button>()) _shadowClick = button->OnClick.Add([this] { ShadowClicked(); });
 }
 
+void PopUpManager::OnScreenChanged() {
+  const eng::Vec2 view = GetScene().GetCamera().GetCameraSize();
+  if (eng::SpriteRenderer* r = _shadowRenderer.Get()) r->SetSize(view);
+  if (eng::BoxCollider2D* c = _shadowCollider.Get()) c->SetSize(view);
+}
+
 void PopUpManager::Awake() { GetScene().Provide<PopUpManager>(*this); }
 
 void PopUpManager::OnDestroy() {
@@ -174,7 +180,8 @@ void PopUpManager::Prune() {
 }
 
 bool PopUpManager::IsClosing(const eng::Object* popup) const {
-  return std::any_of(_closing.begin(), _closing.end(), [popup](const eng::Ref<eng::Object>& r) { return r.Get() == popup; });
+  return std::any_of(_closing.begin(), _closing.end(),
+                     [popup](const eng::Ref<eng::Object>& r) { return r.Get() == popup; });
 }
 
 eng::Object* PopUpManager::TopPopup() const {

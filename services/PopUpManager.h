@@ -83,6 +83,8 @@ class PopUpManager : public eng::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  // The shadow covers the new view.
+  void OnScreenChanged() override;
   void removePopup(eng::Ref<eng::Object> popup);
   void CheckShadowBg();
   void Prune();

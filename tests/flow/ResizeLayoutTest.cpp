@@ -1,0 +1,120 @@
+// A window resized (or switched to fullscreen) while the home screen or a level is up: each lays itself
+// out again for the new size, with everything it draws inside the view, as when it starts at that size.
+// A landscape window holds the game in a portrait column, the size the screens see.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "content/MainScene.h"
+#include "engine/Camera.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "flow/Manager.h"
+#include "tests/support/TempSave.h"
+
+namespace {
+
+// The sunburst behind the logo and the translucent band behind the top bar reach past the view by design.
+bool MadeToOverflow(const eng::Object& o) {
+  for (const eng::Transform* t = &o.GetTransform(); t; t = t->Parent())
+    if (t->GetObject().Name() == "stripes" || t->GetObject().Name() == "TopBar") return true;
+  return false;
+}
+
+// What the screen under root draws outside the view, one line each; "" when nothing.
+std::string OutsideTheView(eng::Scene& scene, eng::Object& root) {
+  const eng::Rect view = scene.GetCamera().ViewRect();
+  constexpr float slack = 0.05f;  // world units: an outline's anti-aliasing
+  std::ostringstream out;
+  for (eng::Renderer* r : root.GetComponentsInChildren<eng::Renderer>()) {
+    if (!r->IsActiveAndEnabled() || MadeToOverflow(r->GetObject())) continue;
+    const eng::Bounds b = r->GetBounds();
+    if (b.size().x <= 0 || b.size().y <= 0) continue;
+    if (b.min().x < view.xMin() - slack || b.max().x > view.xMax() + slack || b.min().y < view.yMin() - slack ||
+        b.max().y > view.yMax() + slack)
+      out << r->GetObject().Name() << " [" << b.min().x << ", " << b.min().y << " .. " << b.max().x << ", " << b.max().y
+          << "]\n";
+  }
+  return out.str();
+}
+
+struct Resize {
+  const char* name;
+  int width, height;  // the window
+  int screenWidth;    // the game's screen in it
+};
+
+class ResizeLayout : public ::testing::TestWithParam<Resize> {
+ protected:
+  void SetUp() override {
+    config.screen = {540, 960, {0, 0, 540, 960}};
+    scene = std::make_unique<eng::Scene>(config);
+    scene->GetPaths().SetPersistentDataPath(save.Dir());
+    BuildMainScene(*scene);
+  }
+  // As the application does with a window's new size.
+  void ResizeWindow(int w, int h) {
+    const eng::Viewport vp = eng::FitToWindow(w, h);
+    scene->GetCamera().SetScreen(
+        {vp.width, vp.height, {0, 0, static_cast<float>(vp.width), static_cast<float>(vp.height)}});
+  }
+
+  testsupport::TempSave save;
+  eng::SceneConfig config;
+  std::unique_ptr<eng::Scene> scene;
+};
+
+TEST_P(ResizeLayout, HomeAndLevelLayOutAgainInsideTheView) {
+  const Resize& c = GetParam();
+  Manager& manager = *Manager::GetInstance();
+  scene->RunSeconds(4);  // loading and the home screen's entrance
+  ASSERT_NE(manager.IntroObject(), nullptr);
+  ASSERT_EQ(OutsideTheView(*scene, *manager.IntroObject()), "") << "at 540x960";
+
+  ResizeWindow(c.width, c.height);
+  EXPECT_EQ(scene->GetCamera().GetScreen().width, c.screenWidth);
+  scene->RunFrames(2);
+  EXPECT_EQ(OutsideTheView(*scene, *manager.IntroObject()), "") << "home after the resize";
+
+  // A level opened at the new size, then the window back to where it was and to the new size again.
+  manager.DisplayState(Manager::STATE_GAME);
+  scene->RunSeconds(3);
+  ASSERT_NE(manager.LevelObject(), nullptr);
+  EXPECT_EQ(OutsideTheView(*scene, *manager.LevelObject()), "") << "a level started at the new size";
+  ResizeWindow(540, 960);
+  scene->RunFrames(2);
+  EXPECT_EQ(OutsideTheView(*scene, *manager.LevelObject()), "") << "the level back at 540x960";
+  ResizeWindow(c.width, c.height);
+  scene->RunFrames(2);
+  EXPECT_EQ(OutsideTheView(*scene, *manager.LevelObject()), "") << "the level resized";
+
+  // Home again, its layout made for the size it had when it was hidden.
+  ResizeWindow(540, 960);
+  scene->RunFrames(1);
+  ResizeWindow(c.width, c.height);
+  manager.DisplayState(Manager::STATE_HOME);
+  scene->RunSeconds(1);
+  EXPECT_EQ(OutsideTheView(*scene, *manager.IntroObject()), "") << "home shown again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ResizeLayout,
+                         ::testing::Values(Resize{"Narrow_360x1000", 360, 1000, 360},
+                                           Resize{"Landscape_1000x600", 1000, 600, 450},
+                                           Resize{"Fullscreen_1920x1080", 1920, 1080, 810}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FitToWindow, PortraitWindowsAreTheScreenAndWiderOnesAColumn) {
+  struct Case {
+    int w, h;
+    eng::Viewport expected;
+  };
+  for (const Case& c :
+       {Case{540, 960, {0, 0, 540, 960}}, Case{768, 1024, {0, 0, 768, 1024}}, Case{1000, 600, {275, 0, 450, 600}},
+        Case{1920, 1080, {555, 0, 810, 1080}}, Case{0, 0, {0, 0, 0, 0}}}) {
+    const eng::Viewport v = eng::FitToWindow(c.w, c.h);
+    EXPECT_EQ(v, c.expected) << c.w << "x" << c.h << " -> " << v.x << "," << v.y << " " << v.width << "x" << v.height;
+  }
+}
+
+}  // namespace
