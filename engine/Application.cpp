@@ -109,7 +109,9 @@ int Application::Run(const std::function<void(Scene&)>& setup) {
     scene_->EndFrame();
     if (graphics_ && drawn) graphics_->Present();
     // Minimised or hidden: nothing is drawn, so nothing paces the loop; it waits for the window's events.
-    if (!config_.headless && scene_->Service<Window>().Hidden()) SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
+    // Without the focus the game is paused (nothing moves): a few frames a second show it as it stands.
+    if (const Window& w = scene_->Service<Window>(); !config_.headless && (w.Hidden() || !w.Focused()))
+      SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
     ++frames_;
   }
   ShutDown();

@@ -67,7 +67,7 @@ class Application {
 
  private:
   struct Platform;  // the SDL side: the window and the clock
-  // Milliseconds a hidden window's loop waits for an event before its next frame.
+  // Milliseconds a hidden or unfocused window's loop waits for an event before its next frame.
   static constexpr int kHiddenWaitMs = 100;
   // The smallest window the screens stay usable in.
   static constexpr int kMinWidth = 360, kMinHeight = 480;
@@ -77,8 +77,8 @@ class Application {
   int OpenWindow();  // window runs only; 0 or the exit status
   void BuildScene(const std::function<void(Scene&)>& setup);
   bool Finished() const;
-  void PollEvents();  // SDL events become input, resizes and quit
-  void StepFrame();   // fixed step headless, measured time in a window
+  void PollEvents();       // SDL events become input, resizes and quit
+  void StepFrame();        // fixed step headless, measured time in a window
   void ApplyFullscreen();  // carries out the game's fullscreen request
   bool FrameNeedsDrawing();
   void DrawFrame();
