@@ -12,6 +12,7 @@ namespace {
 TEST(CommandLineTest, OnlyAWindowRunNeedsADisplay) {
   testsupport::TempSave save;
   Persistency::Instance()->AddCoins(1);  // a save for --print-save to read
+  Persistency::FinishWrites();           // which the writer thread may not have put down yet
   const std::string dir = testsupport::Quoted(save.Dir());
   struct Case {
     std::string args;
