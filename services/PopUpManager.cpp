@@ -76,6 +76,29 @@ void PopUpManager::OnScreenChanged() {
   const eng::Vec2 view = GetScene().GetCamera().GetCameraSize();
   if (eng::SpriteRenderer* r = _shadowRenderer.Get()) r->SetSize(view);
   if (eng::BoxCollider2D* c = _shadowCollider.Get()) c->SetSize(view);
+  Prune();
+  for (Fit& fit : _fits) FitToView(fit);
+}
+
+void PopUpManager::FitToView(Fit& fit) {
+  eng::Object* popup = fit.popup.Get();
+  auto* canvas = popup ? popup->GetComponent<eng::Canvas>() : nullptr;
+  eng::Transform* container = popup ? popup->GetTransform().Find("MainContainer") : nullptr;
+  auto* rect = container ? container->GetObject().GetComponent<eng::RectTransform>() : nullptr;
+  if (!canvas || !rect || !(fit.canvas.x > 0) || !(fit.canvas.y > 0)) return;
+  const eng::Vec2 now = canvas->Size();
+  const float k = std::min({1.0f, now.x / fit.canvas.x, now.y / fit.canvas.y});
+  if (!(k > 0)) return;
+  container->SetLocalScale({fit.scale.x * k, fit.scale.y * k, fit.scale.z});
+  // Along stretched anchors the rect grows by 1/k, so after the scale it still spans the parent.
+  const eng::Rect parent = rect->ParentRect();
+  auto along = [k](float parentSize, float anchorMin, float anchorMax, float madeDelta) {
+    if (anchorMax == anchorMin) return madeDelta;
+    const float span = parentSize * (anchorMax - anchorMin);
+    return (span + madeDelta) / k - span;
+  };
+  rect->SetSizeDelta({along(parent.width, rect->AnchorMin().x, rect->AnchorMax().x, fit.sizeDelta.x),
+                      along(parent.height, rect->AnchorMin().y, rect->AnchorMax().y, fit.sizeDelta.y)});
 }
 
 void PopUpManager::Awake() { GetScene().Provide<PopUpManager>(*this); }
@@ -113,6 +136,9 @@ eng::Object* PopUpManager::CreatePopup(std::string_view popup, bool showShadowBg
   if (IsCanvasPopup(*instance)) {
     if (popup != COIN_RAIN) PlayWoosh();
     if (eng::Transform* container = instance->GetTransform().Find("MainContainer")) {
+      if (auto* rect = container->GetObject().GetComponent<eng::RectTransform>())
+        _fits.push_back(
+            {instance, instance->GetComponent<eng::Canvas>()->Size(), rect->SizeDelta(), container->LocalScale()});
       const eng::Vec3 p = container->LocalPosition();
       container->SetLocalPosition({0, CANVAS_HIDDEN_Y, p.z});
       eng::tween::LocalMoveY(*container, 0, SLIDE_DURATION).SetEase(eng::Ease::InOutElastic);
@@ -177,6 +203,7 @@ void PopUpManager::Prune() {
   auto gone = [](const eng::Ref<eng::Object>& r) { return !r || r->IsDestroying(); };
   _popups.erase(std::remove_if(_popups.begin(), _popups.end(), gone), _popups.end());
   _closing.erase(std::remove_if(_closing.begin(), _closing.end(), gone), _closing.end());
+  _fits.erase(std::remove_if(_fits.begin(), _fits.end(), [&](const Fit& f) { return gone(f.popup); }), _fits.end());
 }
 
 bool PopUpManager::IsClosing(const eng::Object* popup) const {

@@ -83,8 +83,18 @@ class PopUpManager : public eng::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
-  // The shadow covers the new view.
+  // The shadow covers the new view, and each open popup fits in it (see Fit).
   void OnScreenChanged() override;
+  // A popup keeps the layout it opened in; where the new canvas is smaller than the one it was made
+  // for (a square layout in a narrow window), its content shrinks to fit, full-screen parts still
+  // covering the screen. It is back to its own size once the window is.
+  struct Fit {
+    eng::Ref<eng::Object> popup;
+    eng::Vec2 canvas;     // the canvas size it opened on
+    eng::Vec2 sizeDelta;  // its MainContainer's, as made
+    eng::Vec3 scale;
+  };
+  void FitToView(Fit& fit);
   void removePopup(eng::Ref<eng::Object> popup);
   void CheckShadowBg();
   void Prune();
@@ -94,6 +104,7 @@ class PopUpManager : public eng::Component {
       _settings, _store, _tutorial, _coinRain, _gameOver, _gdpr;
   std::vector<eng::Ref<eng::Object>> _popups;
   std::vector<eng::Ref<eng::Object>> _closing;
+  std::vector<Fit> _fits;
   eng::Ref<eng::Object> _shadow;
   eng::Ref<eng::SpriteRenderer> _shadowRenderer;
   eng::Ref<eng::BoxCollider2D> _shadowCollider;

@@ -5,20 +5,26 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "content/MainScene.h"
 #include "engine/Camera.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/UI.h"
 #include "flow/Manager.h"
+#include "services/Notification.h"
+#include "services/PopUpManager.h"
 #include "tests/support/TempSave.h"
 
 namespace {
 
-// The sunburst behind the logo and the translucent band behind the top bar reach past the view by design.
+// The sunburst behind the logo (and the rays behind a popup's mascot) and the translucent band behind the top bar reach
+// past the view by design.
 bool MadeToOverflow(const eng::Object& o) {
   for (const eng::Transform* t = &o.GetTransform(); t; t = t->Parent())
-    if (t->GetObject().Name() == "stripes" || t->GetObject().Name() == "TopBar") return true;
+    if (t->GetObject().Name() == "stripes" || t->GetObject().Name() == "Stripes" || t->GetObject().Name() == "TopBar")
+      return true;
   return false;
 }
 
@@ -35,6 +41,27 @@ std::string OutsideTheView(eng::Scene& scene, eng::Object& root) {
         b.max().y > view.yMax() + slack)
       out << r->GetObject().Name() << " [" << b.min().x << ", " << b.min().y << " .. " << b.max().x << ", " << b.max().y
           << "]\n";
+  }
+  return out.str();
+}
+
+// The same for what a canvas under root draws, against the screen in pixels.
+std::string CanvasOutsideTheScreen(eng::Scene& scene, eng::Object& root) {
+  const eng::Screen& screen = scene.GetCamera().GetScreen();
+  constexpr float slack = 1;  // pixels
+  std::ostringstream out;
+  for (eng::Graphic* g : root.GetComponentsInChildren<eng::Graphic>()) {
+    eng::RectTransform* rt = g->GetRectTransform();
+    if (!g->IsActiveAndEnabled() || !rt || !rt->GetCanvas() || MadeToOverflow(g->GetObject())) continue;
+    const eng::Rect r = rt->GetRect();
+    if (r.width <= 0 || r.height <= 0) continue;
+    for (eng::Vec2 corner : {eng::Vec2{r.xMin(), r.yMin()}, eng::Vec2{r.xMax(), r.yMax()}}) {
+      const eng::Vec2 p = rt->LocalToScreen(corner);
+      if (p.x < -slack || p.y < -slack || p.x > screen.width + slack || p.y > screen.height + slack) {
+        out << g->GetObject().Name() << " (" << p.x << ", " << p.y << ")\n";
+        break;
+      }
+    }
   }
   return out.str();
 }
@@ -103,6 +130,63 @@ INSTANTIATE_TEST_SUITE_P(Screens, ResizeLayout,
                                            Resize{"Landscape_1000x600", 1000, 600, 450},
                                            Resize{"Fullscreen_1920x1080", 1920, 1080, 810}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Each popup that can be open, opened in the tall layout and the window then made narrower and square,
+// and opened in the square layout and the window then made narrow.
+struct OpenPopup {
+  const char* name;
+  bool overLevel;  // opened over a level rather than home
+  eng::Object* (*open)(PopUpManager&);
+};
+
+class PopupResizeLayout : public ResizeLayout {};
+
+TEST_F(PopupResizeLayout, OpenPopupsLayOutAgainInsideTheView) {
+  const OpenPopup popups[] = {
+      {"message box", false, [](PopUpManager& p) { return &p.CreateNotification("Κείμενο", false)->GetObject(); }},
+      {"daily bonus", false, [](PopUpManager& p) { return p.CreatePopup(PopUpManager::DAILY_BONUS, true); }},
+      {"settings", false, [](PopUpManager& p) { return p.CreatePopup(PopUpManager::SETTINGS, true); }},
+      {"store", false, [](PopUpManager& p) { return p.CreatePopup(PopUpManager::STORE, true); }},
+      {"extra words", true, [](PopUpManager& p) { return p.CreatePopup(PopUpManager::EXTRA_WORDS, true); }},
+      {"hint confirmation", true, [](PopUpManager& p) { return &p.CreateNotification("Βοήθεια;", true)->GetObject(); }},
+      {"level cleared", true,
+       [](PopUpManager& p) {
+         Manager::GetInstance()->LevelCleared();
+         return p.TopPopup();
+       }},
+      {"game over", true, [](PopUpManager& p) { return p.CreatePopup(PopUpManager::GAME_OVER, true); }},
+  };
+  struct Opened {
+    int width, height;
+    std::vector<Resize> then;
+  };
+  const Opened sizes[] = {{540, 960, {{"narrow", 360, 1000, 360}, {"square", 1000, 600, 450}}},
+                          {1000, 600, {{"square to narrow", 360, 1000, 360}}}};
+  Manager& manager = *Manager::GetInstance();
+  PopUpManager& popupManager = scene->Service<PopUpManager>();
+  scene->RunSeconds(4);
+  for (const OpenPopup& c : popups)
+    for (const Opened& at : sizes) {
+      SCOPED_TRACE(std::string(c.name) + " opened at " + std::to_string(at.width) + "x" + std::to_string(at.height));
+      ResizeWindow(at.width, at.height);
+      manager.DisplayState(c.overLevel ? Manager::STATE_GAME : Manager::STATE_HOME);
+      scene->RunSeconds(3);
+      eng::Object* popup = c.open(popupManager);
+      ASSERT_NE(popup, nullptr);
+      eng::Ref<eng::Object> ref(popup);
+      scene->RunSeconds(4);  // the slide in and the entrance
+      ASSERT_TRUE(ref) << "closed by itself";
+      EXPECT_EQ(CanvasOutsideTheScreen(*scene, *popup) + OutsideTheView(*scene, *popup), "") << "as opened";
+      for (const Resize& size : at.then) {
+        ResizeWindow(size.width, size.height);
+        scene->RunFrames(2);
+        ASSERT_TRUE(ref);
+        EXPECT_EQ(CanvasOutsideTheScreen(*scene, *popup) + OutsideTheView(*scene, *popup), "") << size.name;
+      }
+      for (eng::Object* open : popupManager.Popups()) scene->Destroy(open);
+      scene->RunFrames(2);
+    }
+}
 
 TEST(FitToWindow, PortraitWindowsAreTheScreenAndWiderOnesAColumn) {
   struct Case {
