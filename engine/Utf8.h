@@ -34,6 +34,10 @@ std::size_t Utf16Length(std::string_view text);
 // The code point as UTF-8, appended to out.
 void Append(std::string& out, char32_t codePoint);
 
+// The text as a JSON string literal, quotes included, appended to out. A byte that starts no
+// well-formed character is written as U+FFFD, so the JSON stays valid whatever the text holds.
+void AppendJsonString(std::string& out, std::string_view text);
+
 }  // namespace eng::utf8
 
 // The game and the tools say utf8:: as the engine does.

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 namespace platform {
 
@@ -142,26 +143,9 @@ PostResult HttpPost(const std::string& url, const std::string& appId, const std:
 }  // namespace
 
 std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (ch) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += ch;
-        }
-    }
-  }
-  return out + "\"";
+  std::string out;
+  utf8::AppendJsonString(out, text);
+  return out;
 }
 
 DesktopPushService::DesktopPushService(Config config) : _config(std::move(config)) {

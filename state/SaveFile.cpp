@@ -14,6 +14,8 @@
 #include <functional>
 #include <limits>
 
+#include "engine/Utf8.h"
+
 namespace savefile {
 
 namespace {
@@ -379,43 +381,6 @@ bool CheckStructure(std::string_view bytes, std::string& error) {
 
 // ---- JSON ----
 
-void JsonString(std::string& out, std::string_view s) {
-  out += '"';
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x80) {
-      // The game drops such a value; printed, it shows as U+FFFD so that the JSON stays valid.
-      std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-      if (n == 1 || i + n > s.size() || !bson_utf8_validate(s.data() + i, n, false)) {
-        out += "\xEF\xBF\xBD";
-        ++i;
-      } else {
-        out.append(s.data() + i, n);
-        i += n;
-      }
-      continue;
-    }
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-    ++i;
-  }
-  out += '"';
-}
-
 std::string IsoUtc(std::int64_t ms) {
   std::int64_t secs = ms / 1000, rem = ms % 1000;
   if (rem < 0) {
@@ -461,7 +426,7 @@ bool JsonContainer(std::string& out, const bson_iter_t* it, int depth, std::stri
     first = false;
     if (!flat) out += "\n" + indent;
     if (!array) {
-      JsonString(out, bson_iter_key(&child));
+      utf8::AppendJsonString(out, bson_iter_key(&child));
       out += ": ";
     }
     if (!JsonValue(out, &child, depth + 1, error)) return false;
@@ -476,7 +441,7 @@ bool JsonValue(std::string& out, const bson_iter_t* it, int depth, std::string& 
     case BSON_TYPE_UTF8: {
       std::uint32_t len = 0;
       const char* s = bson_iter_utf8(it, &len);
-      JsonString(out, std::string_view(s, len));
+      utf8::AppendJsonString(out, std::string_view(s, len));
       return true;
     }
     case BSON_TYPE_NULL: out += "null"; return true;
@@ -486,7 +451,7 @@ bool JsonValue(std::string& out, const bson_iter_t* it, int depth, std::string& 
     case BSON_TYPE_DOUBLE: {
       const double v = bson_iter_double(it);
       if (!std::isfinite(v)) {
-        JsonString(out, std::isnan(v) ? "NaN" : v > 0 ? "Infinity" : "-Infinity");
+        utf8::AppendJsonString(out, std::isnan(v) ? "NaN" : v > 0 ? "Infinity" : "-Infinity");
         return true;
       }
       char buf[40];
@@ -494,13 +459,13 @@ bool JsonValue(std::string& out, const bson_iter_t* it, int depth, std::string& 
       out += buf;
       return true;
     }
-    case BSON_TYPE_DATE_TIME: JsonString(out, IsoUtc(bson_iter_date_time(it))); return true;
+    case BSON_TYPE_DATE_TIME: utf8::AppendJsonString(out, IsoUtc(bson_iter_date_time(it))); return true;
     case BSON_TYPE_ARRAY:
     case BSON_TYPE_DOCUMENT: return JsonContainer(out, it, depth, error);
     default: {
       char buf[32];
       std::snprintf(buf, sizeof buf, "<bson type 0x%02x>", static_cast<unsigned>(bson_iter_type(it)));
-      JsonString(out, buf);
+      utf8::AppendJsonString(out, buf);
       return true;
     }
   }
@@ -648,7 +613,7 @@ bool ToJson(std::string_view bytes, std::string& json, std::string& error) {
   while (bson_iter_next(&it)) {
     out += first ? "\n  " : ",\n  ";
     first = false;
-    JsonString(out, bson_iter_key(&it));
+    utf8::AppendJsonString(out, bson_iter_key(&it));
     out += ": ";
     if (!JsonValue(out, &it, 1, error)) return false;
   }
