@@ -221,6 +221,8 @@ int Kill(Transform& target, bool complete = false);
 int Kill(Component& target, bool complete = false);
 int KillById(Scene& scene, std::string_view id, bool complete = false);
 bool IsTweening(Transform& target);
+// Kill the tweens an owner recorded (one already gone is passed over) and forget them.
+void KillAndClear(std::vector<Tween>& tweens);
 
 // Moves, in world space (Move*) or the parent's space (LocalMove*).
 Tween Move(Transform& t, Vec3 end, float duration, bool snapping = false);

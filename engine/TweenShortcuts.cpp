@@ -115,6 +115,11 @@ int Kill(Component& target, bool complete) { return RunnerOf(target.GetScene()).
 int KillById(Scene& scene, std::string_view id, bool complete) { return RunnerOf(scene).KillById(id, complete); }
 bool IsTweening(Transform& target) { return RunnerFor(target).IsTweening(target.GetObject()); }
 
+void KillAndClear(std::vector<Tween>& tweens) {
+  for (Tween& t : tweens) t.Kill();
+  tweens.clear();
+}
+
 // ---- moves ----
 
 Tween Move(Transform& t, Vec3 end, float duration, bool snapping) {

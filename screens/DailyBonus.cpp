@@ -112,8 +112,7 @@ void DailyBonus::PrizeCounted() {
   eng::Transform* sack = _sackTrans;
   if (!sack) return;
   // The shakes end here, so the sack's loops start from where it rests.
-  for (eng::Tween& t : _shakes) t.Kill();
-  _shakes.clear();
+  eng::tween::KillAndClear(_shakes);
   std::erase_if(tweenersToKill, [](const eng::Tween& t) { return !t.IsActive(); });
   sack->SetLocalPosition(_sackRest);
   Record(tw::Scale(*sack, 1.2f, 0.15f).OnComplete([this, sack] {
@@ -189,8 +188,7 @@ void DailyBonus::ClosePopUp() {
   _closing = true;
   Play(GetScene(), SE::AbstractClick);
   Unsubscribe();
-  for (eng::Tween& t : tweenersToKill) t.Kill();
-  tweenersToKill.clear();
+  eng::tween::KillAndClear(tweenersToKill);
   if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
 }
 
@@ -201,6 +199,5 @@ void DailyBonus::Unsubscribe() {
 
 void DailyBonus::OnDestroy() {
   Unsubscribe();
-  for (eng::Tween& t : tweenersToKill) t.Kill();
-  tweenersToKill.clear();
+  eng::tween::KillAndClear(tweenersToKill);
 }

@@ -215,8 +215,7 @@ void ExtraWords::ClosePopUp() {
   _closing = true;
   Play(GetScene(), SE::AbstractClick);
   Unsubscribe();
-  for (eng::Tween& t : tweenersToKill) t.Kill();
-  tweenersToKill.clear();
+  eng::tween::KillAndClear(tweenersToKill);
   _shakes.clear();
   if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
 }
@@ -228,8 +227,7 @@ void ExtraWords::Unsubscribe() {
 
 void ExtraWords::OnDestroy() {
   Unsubscribe();
-  for (eng::Tween& t : tweenersToKill) t.Kill();
-  tweenersToKill.clear();
+  eng::tween::KillAndClear(tweenersToKill);
 }
 
 int ExtraWords::RunningTweens() const {

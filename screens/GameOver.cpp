@@ -280,8 +280,7 @@ void GameOver::CloseMe() {
   _startClick.Disconnect();
   _thousandClick.Disconnect();
   Disconnect();
-  for (eng::Tween& t : tweenersToKill) t.Kill();
-  tweenersToKill.clear();
+  eng::tween::KillAndClear(tweenersToKill);
   if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) {
     popups->ClosePopup(&GetObject());
   } else {
@@ -303,6 +302,5 @@ void GameOver::OnDestroy() {
   _thousandClick.Disconnect();
   _animStart.Disconnect();
   _animComplete.Disconnect();
-  for (eng::Tween& t : tweenersToKill) t.Kill();
-  tweenersToKill.clear();
+  eng::tween::KillAndClear(tweenersToKill);
 }

@@ -341,8 +341,7 @@ void LevelCleared::OnDestroy() {
   _nextLevelConn.Disconnect();
   _startConn.Disconnect();
   _completeConn.Disconnect();
-  for (eng::Tween& t : _tweens) t.Kill();
-  _tweens.clear();
+  eng::tween::KillAndClear(_tweens);
 }
 
 std::vector<eng::Object*> LevelCleared::LetterBlocks() const {
