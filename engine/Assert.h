@@ -1,6 +1,6 @@
 #pragma once
-// QV_ASSERT(cond, "message") for programming errors the specification does not name (those raise
-// their fixed message as std::logic_error). Debug and sanitizer builds abort with file and line;
+// QV_ASSERT(cond, "message") for programming errors that have no fixed message of their own (those
+// raise it as std::logic_error). Debug and sanitizer builds abort with file and line;
 // release builds log the same line and go on. The macro is true when cond holds, so a caller
 // that has a safe way on takes it:  if (!QV_ASSERT(i < n, "index out of range")) return;
 #include <string_view>

@@ -114,10 +114,10 @@ class NotificationDaemon {
         const char* iface = "org.freedesktop.Notifications";
         DBusMessage* reply = nullptr;
         if (dbus_message_is_method_call(msg, iface, "GetServerInformation")) {
-          const char *name = "stand-in", *vendor = "tests", *version = "1", *spec = "1.2";
+          const char *name = "stand-in", *vendor = "tests", *version = "1", *protocol = "1.2";
           reply = dbus_message_new_method_return(msg);
           dbus_message_append_args(reply, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &vendor, DBUS_TYPE_STRING,
-                                   &version, DBUS_TYPE_STRING, &spec, DBUS_TYPE_INVALID);
+                                   &version, DBUS_TYPE_STRING, &protocol, DBUS_TYPE_INVALID);
           Record("GetServerInformation");
         } else if (dbus_message_is_method_call(msg, iface, "Notify")) {
           DBusMessageIter it;
