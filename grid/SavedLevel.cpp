@@ -56,7 +56,8 @@ CellLetters LettersOf(const LevelInfo& level) {
     if (!OnGrid(w, grid)) continue;
     const bool across = w.Direction() == "x";
     for (std::size_t i = 0; i < w.LetterCount(); ++i) {
-      auto& cell = letters[static_cast<std::size_t>(w.Y()) + (across ? 0 : i)][static_cast<std::size_t>(w.X()) + (across ? i : 0)];
+      auto& cell = letters[static_cast<std::size_t>(w.Y()) + (across ? 0 : i)]
+                          [static_cast<std::size_t>(w.X()) + (across ? i : 0)];
       if (!cell) cell = w.LetterAt(i);
     }
   }
@@ -70,6 +71,27 @@ bool IsLevelWord(const WordLocation& saved, const LevelInfo& level) {
   return false;
 }
 
+struct Filtered {
+  std::vector<std::string> kept;
+  std::size_t dropped = 0;
+  const std::string* first = nullptr;  // the first one dropped, in `saved`
+};
+
+// The saved texts that `allowed` lists, each once, in their saved order.
+Filtered KeepListedOnce(const std::vector<std::string>& saved, const std::unordered_set<std::string_view>& allowed) {
+  Filtered out;
+  std::unordered_set<std::string_view> seen;
+  for (const std::string& s : saved) {
+    if (allowed.count(s) && seen.insert(s).second) {
+      out.kept.push_back(s);
+    } else {
+      if (!out.first) out.first = &s;
+      ++out.dropped;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::string> Fit(Persistency& store, const LevelInfo& level, int levelIndex) {
@@ -81,24 +103,12 @@ std::vector<std::string> Fit(Persistency& store, const LevelInfo& level, int lev
   {
     std::unordered_set<std::string_view> gridWords;
     for (const WordLocation& w : level.WordsLocation()) gridWords.insert(w.Word());
-    const std::vector<std::string>& saved = store.GetLevelWords();
-    std::vector<std::string> kept;
-    std::unordered_set<std::string_view> seen;
-    std::size_t dropped = 0;
-    const std::string* first = nullptr;
-    for (const std::string& w : saved) {
-      if (gridWords.count(w) && seen.insert(w).second) {
-        kept.push_back(w);
-      } else {
-        if (!first) first = &w;
-        ++dropped;
-      }
-    }
-    if (dropped) {
-      notes.push_back(prefix + std::to_string(dropped) +
-                      " saved found words that are not words of its grid or are repeated (first " + Quoted(*first) +
-                      ")");
-      store.SetLevelWords(std::move(kept));
+    Filtered words = KeepListedOnce(store.GetLevelWords(), gridWords);
+    if (words.dropped) {
+      notes.push_back(prefix + std::to_string(words.dropped) +
+                      " saved found words that are not words of its grid or are repeated (first " +
+                      Quoted(*words.first) + ")");
+      store.SetLevelWords(std::move(words.kept));
     }
   }
 
@@ -135,8 +145,8 @@ std::vector<std::string> Fit(Persistency& store, const LevelInfo& level, int lev
     }
     if (dropped) {
       notes.push_back(prefix + std::to_string(dropped) +
-                      " saved hinted locations that are not words of its grid or are repeated (first " +
-                      Place(*first) + ")");
+                      " saved hinted locations that are not words of its grid or are repeated (first " + Place(*first) +
+                      ")");
       store.SetHintedLocations(std::move(kept));
     }
   }
@@ -149,24 +159,12 @@ std::vector<std::string> Fit(Persistency& store, const LevelInfo& level, int lev
     for (const auto& row : letters)
       for (const auto& l : row)
         if (l) levelLetters.insert(*l);
-    const std::vector<std::string>& saved = store.LevelLettersFoundWithMega();
-    std::vector<std::string> kept;
-    std::unordered_set<std::string_view> seen;
-    std::size_t dropped = 0;
-    const std::string* first = nullptr;
-    for (const std::string& l : saved) {
-      if (levelLetters.count(l) && seen.insert(l).second) {
-        kept.push_back(l);
-      } else {
-        if (!first) first = &l;
-        ++dropped;
-      }
-    }
-    if (dropped) {
-      notes.push_back(prefix + std::to_string(dropped) +
+    Filtered mega = KeepListedOnce(store.LevelLettersFoundWithMega(), levelLetters);
+    if (mega.dropped) {
+      notes.push_back(prefix + std::to_string(mega.dropped) +
                       " saved mega letters that are not letters of its grid or are repeated (first " +
-                      Quoted(*first) + ")");
-      store.SetLevelLettersFoundWithMega(std::move(kept));
+                      Quoted(*mega.first) + ")");
+      store.SetLevelLettersFoundWithMega(std::move(mega.kept));
     }
   }
 
@@ -188,8 +186,7 @@ std::vector<std::string> Fit(Persistency& store, const LevelInfo& level, int lev
         for (std::size_t c = 0; c < kept[r].size(); ++c) {
           std::optional<std::string>& cell = kept[r][c];
           if (!cell || (letters[r][c] && *cell == *letters[r][c])) continue;
-          if (!dropped)
-            first = "row " + std::to_string(r) + ", column " + std::to_string(c) + ": " + Quoted(*cell);
+          if (!dropped) first = "row " + std::to_string(r) + ", column " + std::to_string(c) + ": " + Quoted(*cell);
           ++dropped;
           cell.reset();
         }
