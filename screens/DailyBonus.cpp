@@ -10,6 +10,7 @@
 #include "services/LocaleManager.h"
 #include "services/NotificationsManager.h"
 #include "services/PopUpManager.h"
+#include "services/SceneLookups.h"
 #include "services/SoundManager.h"
 #include "services/StringIds.h"
 #include "state/Configuration.h"
@@ -17,30 +18,14 @@
 
 namespace {
 
+using lookup::ButtonAt;
+using lookup::Path;
+using lookup::Play;
+using lookup::Str;
+using lookup::TextAt;
+
 namespace tw = eng::tween;
 using SE = SoundManager::SoundEvents;
-
-std::string Str(eng::Scene& scene, std::string_view id, const std::vector<LocaleValue>& params = {}) {
-  LocaleManager* locale = scene.FindService<LocaleManager>();
-  if (!locale) return std::string(id);
-  return params.empty() ? locale->GetString(id) : locale->GetString(id, params);
-}
-
-void Play(eng::Scene& scene, SE e) {
-  if (SoundManager* sound = scene.FindService<SoundManager>()) sound->PlaySound(e);
-}
-
-eng::Transform* Path(eng::Transform& root, std::string_view path) { return eng::SearchTransform(&root, path); }
-
-eng::Text* TextAt(eng::Transform& root, std::string_view path) {
-  eng::Transform* t = Path(root, path);
-  return t ? t->GetObject().GetComponentInChildren<eng::Text>(true) : nullptr;
-}
-
-eng::UIButton* ButtonAt(eng::Transform& root, std::string_view path) {
-  eng::Transform* t = Path(root, path);
-  return t ? t->GetObject().GetComponent<eng::UIButton>() : nullptr;
-}
 
 std::string TwoDigits(long v) {
   char buf[24];
@@ -66,7 +51,8 @@ void DailyBonus::Awake() {
   _timerText = TextAt(root, "MainContainer/Bubble/Timer/Label");
   _collectButton = ButtonAt(root, "MainContainer/OkButton");
   _collectButtonLabel = TextAt(root, "MainContainer/OkButton/Label");
-  if (eng::Transform* t = Path(root, "MainContainer/GoldBorder")) _goldBorder = t->GetObject().GetComponent<eng::RectTransform>();
+  if (eng::Transform* t = Path(root, "MainContainer/GoldBorder"))
+    _goldBorder = t->GetObject().GetComponent<eng::RectTransform>();
   _star1 = Path(root, "MainContainer/GoldBorder/StarGlow1");
   _star2 = Path(root, "MainContainer/GoldBorder/StarGlow2");
   if (eng::UIButton* b = _close.Get()) _closeConn = b->OnClick().Add([this] { ClosePopUp(); });
@@ -95,8 +81,9 @@ void DailyBonus::CountPrize() {
   _sackRest = _sackTrans->LocalPosition();
   eng::Transform* sack = _sackTrans;
   auto value = std::make_shared<int>(0);
-  Record(tw::To<int>(*this, [value] { return *value; }, [value](int v) { *value = v; },
-                     Configuration::Instance()->TimeBonusCoins(), 1)
+  Record(tw::To<int>(
+             *this, [value] { return *value; }, [value](int v) { *value = v; },
+             Configuration::Instance()->TimeBonusCoins(), 1)
              .OnUpdate([this, sack, value] {
                Play(GetScene(), SE::IncrementValue);
                if (_sackText) _sackText->SetText(std::to_string(*value));
@@ -178,7 +165,8 @@ void DailyBonus::CollectBonus() {
   NotificationsManager::Instance()->ScheduleNotificationForBonus(
       static_cast<std::int64_t>(Configuration::Instance()->BonusIntervalMins()) * 60);
   eng::log::Info(std::string("Res: ") + (r ? "True" : "False"));
-  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->CreatePopup(PopUpManager::COIN_RAIN, false);
+  if (PopUpManager* popups = GetScene().FindService<PopUpManager>())
+    popups->CreatePopup(PopUpManager::COIN_RAIN, false);
   ClosePopUp();
 }
 

@@ -13,6 +13,7 @@
 #include "screens/ExtraWordsList.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
+#include "services/SceneLookups.h"
 #include "services/SoundManager.h"
 #include "services/StringIds.h"
 #include "state/Configuration.h"
@@ -20,18 +21,13 @@
 
 namespace {
 
+using lookup::Path;
+using lookup::Play;
+using lookup::Str;
+using lookup::TextAt;
+
 namespace tw = eng::tween;
 using SE = SoundManager::SoundEvents;
-
-std::string Str(eng::Scene& scene, std::string_view id, const std::vector<LocaleValue>& parameters = {}) {
-  LocaleManager* locale = scene.FindService<LocaleManager>();
-  if (!locale) return std::string(id);
-  return parameters.empty() ? locale->GetString(id) : locale->GetString(id, parameters);
-}
-
-void Play(eng::Scene& scene, SE e) {
-  if (SoundManager* sound = scene.FindService<SoundManager>()) sound->PlaySound(e);
-}
 
 // Shortest form of a real number: 0.9, 1.3, 1.
 std::string Number(float v) {
@@ -40,17 +36,9 @@ std::string Number(float v) {
   return buf;
 }
 
-eng::Transform* Path(eng::Transform& root, std::string_view path) { return eng::SearchTransform(&root, path); }
-
 template <class T>
 T* On(eng::Transform* t) {
   return t ? t->GetObject().GetComponent<T>() : nullptr;
-}
-
-// The text at a path: on the node itself or the first one below it.
-eng::Text* TextAt(eng::Transform& root, std::string_view path) {
-  eng::Transform* t = Path(root, path);
-  return t ? t->GetObject().GetComponentInChildren<eng::Text>(true) : nullptr;
 }
 
 void SetText(eng::Text* text, std::string value) {

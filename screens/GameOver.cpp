@@ -10,24 +10,18 @@
 #include "engine/UI.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
+#include "services/SceneLookups.h"
 #include "services/SoundManager.h"
 #include "services/StringIds.h"
 
 namespace {
 
+using lookup::Path;
+using lookup::Play;
+using lookup::Str;
+
 namespace tw = eng::tween;
 using SE = SoundManager::SoundEvents;
-
-std::string Str(eng::Scene& scene, std::string_view id) {
-  LocaleManager* locale = scene.FindService<LocaleManager>();
-  return locale ? locale->GetString(id) : std::string(id);
-}
-
-void Play(eng::Scene& scene, SE e) {
-  if (SoundManager* sound = scene.FindService<SoundManager>()) sound->PlaySound(e);
-}
-
-eng::Transform* Path(eng::Transform& root, std::string_view path) { return eng::SearchTransform(&root, path); }
 
 // The text of a node: on the node itself or the first one below it.
 eng::Text* TextOf(eng::Transform* t) { return t ? t->GetObject().GetComponentInChildren<eng::Text>(true) : nullptr; }

@@ -15,6 +15,7 @@
 #include "services/LocaleManager.h"
 #include "services/Notification.h"
 #include "services/PopUpManager.h"
+#include "services/SceneLookups.h"
 #include "services/SoundManager.h"
 #include "services/StringIds.h"
 #include "state/Persistency.h"
@@ -40,11 +41,7 @@ eng::Vec2 Extents(eng::Transform& t) {
   return any ? (mx - mn) / 2 : eng::Vec2{};
 }
 
-std::string Str(eng::Scene& scene, std::string_view id, const std::vector<LocaleValue>& params = {}) {
-  LocaleManager* locale = scene.FindService<LocaleManager>();
-  if (!locale) return std::string(id);
-  return params.empty() ? locale->GetString(id) : locale->GetString(id, params);
-}
+using lookup::Str;
 
 void Play(eng::Scene& scene, SoundManager::SoundEvents e, bool loop = false) {
   if (SoundManager* sound = scene.FindService<SoundManager>()) sound->PlaySound(e, loop);

@@ -7,12 +7,13 @@
 #include "engine/Skeleton.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/UI.h"
-#include "services/GameFlow.h"
-#include "grid/LetterBlockScript.h"
 #include "engine/Utf8.h"
+#include "grid/LetterBlockScript.h"
 #include "screens/Background.h"
+#include "services/GameFlow.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
+#include "services/SceneLookups.h"
 #include "services/SoundManager.h"
 #include "services/StringIds.h"
 #include "state/Configuration.h"
@@ -20,34 +21,20 @@
 
 namespace {
 
+using lookup::Path;
+using lookup::Play;
+using lookup::Str;
+using lookup::TextAt;
+
 namespace tw = eng::tween;
 using SE = SoundManager::SoundEvents;
-
-std::string Str(eng::Scene& scene, std::string_view id) {
-  LocaleManager* locale = scene.FindService<LocaleManager>();
-  return locale ? locale->GetString(id) : std::string(id);
-}
-
-void Play(eng::Scene& scene, SE e) {
-  if (SoundManager* sound = scene.FindService<SoundManager>()) sound->PlaySound(e);
-}
 
 // Whole numbers without a fraction, others in their shortest form.
 std::string Number(float v) {
   char buf[32];
-  if (v == std::floor(v) && std::fabs(v) < 1e9f)
-    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
-  else
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  if (v == std::floor(v) && std::fabs(v) < 1e9f) std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+  else std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
   return buf;
-}
-
-eng::Transform* Path(eng::Transform& root, std::string_view path) { return eng::SearchTransform(&root, path); }
-
-// The text at a path: on the node itself or the first one below it.
-eng::Text* TextAt(eng::Transform& root, std::string_view path) {
-  eng::Transform* t = Path(root, path);
-  return t ? t->GetObject().GetComponentInChildren<eng::Text>(true) : nullptr;
 }
 
 // Each bob and pulse below goes back and forth (or restarts) for as long as the screen lives.
@@ -65,7 +52,8 @@ eng::Tween Pulse(eng::Transform& t, eng::Vec3 punch) {
 
 void LevelCleared::Awake() {
   eng::Transform& root = GetTransform();
-  if (eng::Transform* main = Path(root, "MainContainer")) _mainRectTrans = main->GetObject().GetComponent<eng::RectTransform>();
+  if (eng::Transform* main = Path(root, "MainContainer"))
+    _mainRectTrans = main->GetObject().GetComponent<eng::RectTransform>();
   if (_mainRectTrans) {
     const eng::Vec2 size = _mainRectTrans->Size();
     W = size.x;
@@ -174,9 +162,10 @@ void LevelCleared::Start() {
   // Paid once, before any of the show: the counts only display it.
   PayReward();
   if (character) {
-    _startConn = character->GetAnimationState().OnStart().Add([this](const eng::TrackEntry& e) { onSkeletonAnimationStart(e); });
-    _completeConn =
-        character->GetAnimationState().OnComplete().Add([this](const eng::TrackEntry& e) { onSkeletonAnimationComplete(e); });
+    _startConn =
+        character->GetAnimationState().OnStart().Add([this](const eng::TrackEntry& e) { onSkeletonAnimationStart(e); });
+    _completeConn = character->GetAnimationState().OnComplete().Add(
+        [this](const eng::TrackEntry& e) { onSkeletonAnimationComplete(e); });
   }
   _delayedStart = GetScene().StartRoutine(*this, DelayedStart());
 }
@@ -244,17 +233,21 @@ void LevelCleared::CountLevel() {
   const int start = static_cast<int>(std::ceil(0.5 * currentLevel));
   _levelNumber->SetText(std::to_string(start));
   eng::Transform* t = &_levelNumber->GetTransform();
-  tw::LocalMoveY(*t, _levelNumberFinalPosY, 0.5f).SetEase(eng::Ease::OutElastic).SetLink(*this).OnComplete([this, t, start] {
-    auto value = std::make_shared<int>(start);
-    const float seconds = currentLevel > 10 ? 1.0f : 0.1f;
-    tw::To<int>(*this, [value] { return *value; }, [value](int v) { *value = v; }, currentLevel, seconds)
-        .OnUpdate([this, t, value] {
-          if (currentLevel >= 2) Play(GetScene(), SE::IncrementValue);
-          if (_levelNumber) _levelNumber->SetText(std::to_string(*value));
-          if (currentLevel >= 2) tw::ShakePosition(*t, 0.8f, 2, 5, 90, false, true);
-        })
-        .OnComplete([this] { LevelCounted(); });
-  });
+  tw::LocalMoveY(*t, _levelNumberFinalPosY, 0.5f)
+      .SetEase(eng::Ease::OutElastic)
+      .SetLink(*this)
+      .OnComplete([this, t, start] {
+        auto value = std::make_shared<int>(start);
+        const float seconds = currentLevel > 10 ? 1.0f : 0.1f;
+        tw::To<int>(
+            *this, [value] { return *value; }, [value](int v) { *value = v; }, currentLevel, seconds)
+            .OnUpdate([this, t, value] {
+              if (currentLevel >= 2) Play(GetScene(), SE::IncrementValue);
+              if (_levelNumber) _levelNumber->SetText(std::to_string(*value));
+              if (currentLevel >= 2) tw::ShakePosition(*t, 0.8f, 2, 5, 90, false, true);
+            })
+            .OnComplete([this] { LevelCounted(); });
+      });
 }
 
 void LevelCleared::LevelCounted() {
@@ -276,13 +269,21 @@ void LevelCleared::LevelCounted() {
   }
   if (_Sack) {
     eng::Transform* sack = _Sack;
-    tw::LocalMoveX(*sack, _sackFinalPosX, 0.5f).SetDelay(0.8f).SetEase(eng::Ease::OutElastic).SetLink(*this).OnComplete(
-        [this, sack] { Record(Pulse(*sack, {0.15f, 0.15f, 1})); });
+    tw::LocalMoveX(*sack, _sackFinalPosX, 0.5f)
+        .SetDelay(0.8f)
+        .SetEase(eng::Ease::OutElastic)
+        .SetLink(*this)
+        .OnComplete([this, sack] {
+          Record(Pulse(*sack, {0.15f, 0.15f, 1}));
+        });
   }
   if (_levelAward) {
     eng::Transform* t = &_levelAward->GetTransform();
-    tw::LocalMoveX(*t, _levelAwardFinalPosX, 0.5f).SetDelay(0.8f).SetEase(eng::Ease::OutElastic).SetLink(*this).OnComplete(
-        [this] { ShowAward(); });
+    tw::LocalMoveX(*t, _levelAwardFinalPosX, 0.5f)
+        .SetDelay(0.8f)
+        .SetEase(eng::Ease::OutElastic)
+        .SetLink(*this)
+        .OnComplete([this] { ShowAward(); });
   }
 }
 
@@ -290,7 +291,8 @@ void LevelCleared::ShowAward() {
   if (!_levelAward) return;
   eng::Transform* t = &_levelAward->GetTransform();
   auto value = std::make_shared<int>(0);
-  tw::To<int>(*this, [value] { return *value; }, [value](int v) { *value = v; }, awardAmount, 1)
+  tw::To<int>(
+      *this, [value] { return *value; }, [value](int v) { *value = v; }, awardAmount, 1)
       .OnUpdate([this, t, value] {
         Play(GetScene(), SE::IncrementValue);
         // Appended rather than "+" + string: GCC 12 at -O3 sees a false overlap in that operator.

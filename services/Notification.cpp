@@ -4,21 +4,13 @@
 #include "engine/UI.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
+#include "services/SceneLookups.h"
 #include "services/SoundManager.h"
 
 namespace {
-eng::Text* TextAt(eng::Transform& root, const char* path) {
-  eng::Transform* t = eng::SearchTransform(&root, path);
-  return t ? t->GetObject().GetComponentInChildren<eng::Text>(true) : nullptr;
-}
-eng::UIButton* ButtonAt(eng::Transform& root, const char* path) {
-  eng::Transform* t = eng::SearchTransform(&root, path);
-  return t ? t->GetObject().GetComponent<eng::UIButton>() : nullptr;
-}
-std::string Str(eng::Scene& scene, const char* id) {
-  LocaleManager* locale = scene.FindService<LocaleManager>();
-  return locale ? locale->GetString(id) : std::string(id);
-}
+using lookup::ButtonAt;
+using lookup::Str;
+using lookup::TextAt;
 }  // namespace
 
 void Notification::Awake() {

@@ -9,15 +9,13 @@
 #include "services/GameFlow.h"
 #include "services/NotificationsManager.h"
 #include "services/PopUpManager.h"
+#include "services/SceneLookups.h"
 #include "services/SoundManager.h"
 #include "state/Persistency.h"
 
 namespace {
 
-eng::UIButton* ButtonAt(eng::Transform& root, const char* path) {
-  eng::Transform* t = eng::SearchTransform(&root, path);
-  return t ? t->GetObject().GetComponent<eng::UIButton>() : nullptr;
-}
+using lookup::ButtonAt;
 
 eng::Image* ImageOf(eng::UIButton* b) { return b ? b->GetObject().GetComponent<eng::Image>() : nullptr; }
 
