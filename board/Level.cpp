@@ -16,6 +16,7 @@
 #include "services/Button.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
+#include "services/SceneLookups.h"
 #include "services/ShareManager.h"
 #include "services/StringIds.h"
 #include "state/Configuration.h"
@@ -23,11 +24,7 @@
 
 namespace {
 
-std::string Text(eng::Scene& scene, std::string_view id, const std::vector<LocaleValue>& parameters = {}) {
-  LocaleManager* locale = scene.FindService<LocaleManager>();
-  if (!locale) return std::string(id);
-  return parameters.empty() ? locale->GetString(id) : locale->GetString(id, parameters);
-}
+using lookup::Str;
 
 eng::SpriteRenderer* SpriteOf(eng::Object* o) { return o ? o->GetComponent<eng::SpriteRenderer>() : nullptr; }
 
@@ -109,7 +106,7 @@ void Level::Start() {
   rCoinsHolder = SpriteOf(coinsHolder.Get());
   rLevelsHolder = SpriteOf(levelsHolder.Get());
 
-  SetLabel(bookIcon.Get(), Text(GetScene(), StringIds::ExtraWords));
+  SetLabel(bookIcon.Get(), Str(GetScene(), StringIds::ExtraWords));
   SetLabel(coinsHolder.Get(), std::to_string(store->Coins()));
   SetLevelLabel(_levelIndex + 1);
   FitToBox(LabelOf(coinsHolder.Get()));
@@ -158,7 +155,7 @@ void Level::SetLevelLabel(int shownNumber) {
   shownNumber = std::min(shownNumber, LevelLoader::MAX_LEVELS);
   _shownLevelNumber = shownNumber;
   const std::string number = "<color=green><size=6>" + std::to_string(shownNumber) + "</size></color>";
-  SetLabel(levelsHolder.Get(), Text(GetScene(), StringIds::CurrentLevel, {number}));
+  SetLabel(levelsHolder.Get(), Str(GetScene(), StringIds::CurrentLevel, {number}));
   PlaceLevelHolder();
 }
 
@@ -217,7 +214,7 @@ void Level::OnDestroy() {
 
 void Level::LocaleChanged() {
   // The player chose another language: the labels this screen wrote are written again in it.
-  SetLabel(bookIcon.Get(), Text(GetScene(), StringIds::ExtraWords));
+  SetLabel(bookIcon.Get(), Str(GetScene(), StringIds::ExtraWords));
   SetLevelLabel(_shownLevelNumber);
   if (SelectionBoard* b = board.Get())
     for (const PowerUp::Kind& kind : PowerUp::Kinds())
@@ -403,10 +400,10 @@ std::string Level::GetMinWordLengthMessage() const {
   std::vector<int> lengths = calculateLetters();
   std::sort(lengths.begin(), lengths.end());
   if (lengths.empty()) return "";
-  if (lengths.size() == 1) return Text(GetScene(), StringIds::MinWordNotification1, {std::to_string(lengths[0])});
+  if (lengths.size() == 1) return Str(GetScene(), StringIds::MinWordNotification1, {std::to_string(lengths[0])});
   std::string a;
   for (std::size_t i = 0; i + 1 < lengths.size(); ++i) a += (i ? ", " : "") + std::to_string(lengths[i]);
-  return Text(GetScene(), StringIds::MinWordNotification0, {a, std::to_string(lengths.back())});
+  return Str(GetScene(), StringIds::MinWordNotification0, {a, std::to_string(lengths.back())});
 }
 
 void Level::showScreenshotBanner(bool show) {

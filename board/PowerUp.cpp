@@ -8,6 +8,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "services/LocaleManager.h"
+#include "services/SceneLookups.h"
 #include "services/StringIds.h"
 #include "state/Configuration.h"
 #include "state/Persistency.h"
@@ -30,10 +31,7 @@ const PowerUp::Kind* PowerUp::KindOf(PowerType type) {
 
 namespace {
 
-std::string Text(eng::Scene& scene, std::string_view id) {
-  LocaleManager* locale = scene.FindService<LocaleManager>();
-  return locale ? locale->GetString(id) : std::string(id);
-}
+using lookup::Str;
 
 }  // namespace
 
@@ -72,14 +70,14 @@ void PowerUp::Refresh() {
   for (eng::TextRenderer* text : GetObject().GetComponentsInChildren<eng::TextRenderer>()) {
     const std::string& name = text->GetObject().Name();
     if (name == "Label") {
-      text->SetText(Text(GetScene(), id));
+      text->SetText(Str(GetScene(), id));
     } else if (name == "Coins") {
       text->SetEnableWordWrapping(false);
       text->SetText(cost > 0 ? std::to_string(cost) : "");
       if (_powerupType == PowerType::Hint || _powerupType == PowerType::Mega) {
         eng::Transform& t = text->GetTransform();
         if (freeUse) {
-          text->SetText(Text(GetScene(), StringIds::Free));
+          text->SetText(Str(GetScene(), StringIds::Free));
           t.SetLocalScale({0.6f, 0.6f, 1});
         } else {
           t.SetLocalScale({1, 1, 1});
