@@ -86,11 +86,16 @@ bool ReadGzip(const std::string& path, std::string& out) {
 }  // namespace
 
 std::string Normalise(const std::u16string& word) {
-    return NormaliseUs(icu::UnicodeString(reinterpret_cast<const UChar*>(word.data()),
-                                          static_cast<int32_t>(word.size())));
+    return NormaliseUs(
+        icu::UnicodeString(reinterpret_cast<const UChar*>(word.data()), static_cast<int32_t>(word.size())));
 }
 
-bool ReadHunspell(const std::string& dicPath, Sources& out, std::string& error) {
+namespace {
+
+// Calls each(entry, normalised) for every lower-case entry of a hunspell .dic
+// whose normalised form is not empty.
+template <typename Each>
+bool ForEachHunspellWord(const std::string& dicPath, std::string& error, Each each) {
     std::ifstream in(dicPath, std::ios::binary);
     if (!in) {
         error = dicPath + ": cannot open";
@@ -107,8 +112,17 @@ bool ReadHunspell(const std::string& dicPath, Sources& out, std::string& error) 
         // Capitalised entries are proper nouns and acronyms.
         if (StartsUpper(w)) continue;
         std::string n = NormaliseUs(w);
-        if (!n.empty()) out.valid.insert(std::move(n));
+        if (!n.empty()) each(w, std::move(n));
     }
+    return true;
+}
+
+}  // namespace
+
+bool ReadHunspell(const std::string& dicPath, Sources& out, std::string& error) {
+    if (!ForEachHunspellWord(dicPath, error,
+                             [&](const icu::UnicodeString&, std::string n) { out.valid.insert(std::move(n)); }))
+        return false;
     if (out.valid.empty()) {
         error = dicPath + ": no words";
         return false;
@@ -157,7 +171,8 @@ bool ReadFreeDict(const std::string& folder, Sources& out, std::string& error, i
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec)) {
         const std::string name = e.path().filename().string();
-        if (name.rfind("freedict-ell-", 0) == 0 && e.path().extension() == ".index") indexes.push_back(e.path().string());
+        if (name.rfind("freedict-ell-", 0) == 0 && e.path().extension() == ".index")
+            indexes.push_back(e.path().string());
     }
     std::sort(indexes.begin(), indexes.end());
     dictionaries = 0;
@@ -213,27 +228,14 @@ bool ReadFreeDict(const std::string& folder, Sources& out, std::string& error, i
 
 bool ReadSpellings(const std::string& dicPath, const std::set<std::string>& wanted, Spellings& out,
                    std::string& error) {
-    std::ifstream in(dicPath, std::ios::binary);
-    if (!in) {
-        error = dicPath + ": cannot open";
+    if (!ForEachHunspellWord(dicPath, error, [&](const icu::UnicodeString& w, std::string n) {
+            if (!wanted.count(n)) return;
+            std::string spelled;
+            w.toUTF8String(spelled);
+            auto& list = out[n];
+            if (std::find(list.begin(), list.end(), spelled) == list.end()) list.push_back(std::move(spelled));
+        }))
         return false;
-    }
-    std::string line;
-    std::getline(in, line);  // entry count
-    while (std::getline(in, line)) {
-        auto slash = line.find('/');
-        if (slash != std::string::npos) line.erase(slash);
-        line = Trim(line);
-        if (line.empty()) continue;
-        icu::UnicodeString w(line.data(), static_cast<int32_t>(line.size()), "ISO-8859-7");
-        if (StartsUpper(w)) continue;
-        std::string n = NormaliseUs(w);
-        if (n.empty() || !wanted.count(n)) continue;
-        std::string spelled;
-        w.toUTF8String(spelled);
-        auto& list = out[n];
-        if (std::find(list.begin(), list.end(), spelled) == list.end()) list.push_back(std::move(spelled));
-    }
     for (auto& [word, list] : out) std::sort(list.begin(), list.end());
     return true;
 }
