@@ -33,6 +33,7 @@
 #include "state/Persistency.h"
 #include "support/FakeNotifier.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/PopupLook.h"
 #include "support/TempSave.h"
 
 namespace {
@@ -106,23 +107,8 @@ class DailyBonusTest : public ::testing::Test {
       return r.clip.find(clipPart) != std::string::npos;
     }));
   }
-  void Tap(eng::Transform& element) {
-    auto* rt = element.GetObject().GetComponent<eng::RectTransform>();
-    ASSERT_NE(rt, nullptr);
-    const eng::Rect r = rt->GetRect();
-    const eng::Vec2 p = rt->LocalToScreen({r.x + r.width / 2, r.y + r.height / 2});
-    scene->GetInput().PressPointer(p);
-    scene->Frame();
-    scene->GetInput().ReleasePointer(p);
-    scene->Frame();
-  }
-  eng::Rect OnScreen(eng::Transform& t) {
-    auto* rt = t.GetObject().GetComponent<eng::RectTransform>();
-    if (!rt) return {};
-    const eng::Rect r = rt->GetRect();
-    const eng::Vec2 a = rt->LocalToScreen({r.x, r.y}), b = rt->LocalToScreen({r.x + r.width, r.y + r.height});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-  }
+  void Tap(eng::Transform& element) { testsupport::TapCentre(*scene, element); }
+  eng::Rect OnScreen(eng::Transform& t) { return testsupport::ScreenRect(t); }
   bool CoinRainOpen() {
     for (eng::Object* p : manager->PopUpManager()->Popups())
       if (p->GetComponent<CoinRain>()) return true;
@@ -398,14 +384,8 @@ TEST_F(DailyBonusTest, LooksRightOnTallAndSquareScreens) {
     Open();
     EXPECT_EQ(popup->Name(), c.name);
     scene->RunSeconds(2.2);
-    graphics->Draw(*scene);
-    eng::PixelImage image;
-    ASSERT_TRUE(eng::Screenshot::Capture(*scene, image));
-    if (dir) {
-      std::filesystem::create_directories(dir);
-      const std::string name = "dailybonus_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png";
-      eng::Screenshot::WriteFile(std::filesystem::path(dir) / name, eng::Screenshot::EncodePng(image));
-    }
+    ASSERT_NO_FATAL_FAILURE(testsupport::Shoot(
+        *scene, *graphics, dir, "dailybonus_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png"));
     const eng::Rect view{0, 0, static_cast<float>(c.w), static_cast<float>(c.h)};
     auto inside = [&](const eng::Rect& r) {
       return view.Contains({r.x, r.y}) && view.Contains({r.x + r.width - 1, r.y + r.height - 1});

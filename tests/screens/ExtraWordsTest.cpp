@@ -24,6 +24,7 @@
 #include "screens/ExtraWordsRow.h"
 #include "screens/Tutorial.h"
 #include "services/StringIds.h"
+#include "support/PopupLook.h"
 #include "tests/board/LevelWorld.h"
 
 namespace {
@@ -85,28 +86,13 @@ class ExtraWordsPopup : public ::testing::Test {
     }));
   }
   double Now() { return Scene().GetTime().unscaledTime; }
-  // A tap with the real pointer on a canvas element's centre: pressed in one frame, released in the next.
-  void Tap(eng::Transform& element) {
-    auto* rt = element.GetObject().GetComponent<eng::RectTransform>();
-    ASSERT_NE(rt, nullptr);
-    const eng::Vec2 p = rt->LocalToScreen(rt->GetRect().center());
-    Scene().GetInput().PressPointer(p);
-    Scene().Frame();
-    Scene().GetInput().ReleasePointer(p);
-    Scene().Frame();
-  }
+  void Tap(eng::Transform& element) { testsupport::TapCentre(Scene(), element); }
   void TapBook() { world->Tap(level->bookIcon->GetTransform().Position()); }
   std::string CoinsLabel() {
     eng::Transform* label = level->coinsHolder->GetTransform().Find("Label");
     return label->GetObject().GetComponent<eng::TextRenderer>()->Text();
   }
-  eng::Rect OnScreen(eng::Transform& t) {
-    auto* rt = t.GetObject().GetComponent<eng::RectTransform>();
-    if (!rt) return {};
-    const eng::Rect r = rt->GetRect();
-    const eng::Vec2 a = rt->LocalToScreen({r.x, r.y}), b = rt->LocalToScreen({r.x + r.width, r.y + r.height});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-  }
+  eng::Rect OnScreen(eng::Transform& t) { return testsupport::ScreenRect(t); }
 
   std::unique_ptr<LevelWorld> world;
   Level* level = nullptr;
@@ -431,14 +417,8 @@ TEST_F(ExtraWordsPopup, LooksRightOnTallAndSquareScreens) {
     ASSERT_TRUE(graphics);
     graphics->Attach(Scene());
     auto shot = [&](const std::string& name) {
-      graphics->Draw(Scene());
-      eng::PixelImage image;
-      ASSERT_TRUE(eng::Screenshot::Capture(Scene(), image));
-      if (!dir) return;
-      std::filesystem::create_directories(dir);
-      eng::Screenshot::WriteFile(
-          std::filesystem::path(dir) / (name + "_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png"),
-          eng::Screenshot::EncodePng(image));
+      testsupport::Shoot(Scene(), *graphics, dir,
+                         name + "_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png");
     };
     Scene().RunSeconds(0.5);
     shot("level_bonus_due");

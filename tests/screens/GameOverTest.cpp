@@ -32,6 +32,7 @@
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
 #include "state/Persistency.h"
+#include "support/PopupLook.h"
 #include "support/TempSave.h"
 
 namespace {
@@ -112,23 +113,8 @@ class GameOverTest : public ::testing::Test {
   void RunUntil(const std::function<bool()>& done, double maxSeconds = 10) {
     for (int i = 0; i < maxSeconds * 60 && !done(); ++i) scene->Frame();
   }
-  void Tap(eng::Transform& element) {
-    auto* rt = element.GetObject().GetComponent<eng::RectTransform>();
-    ASSERT_NE(rt, nullptr);
-    const eng::Vec2 p = rt->LocalToScreen(rt->GetRect().center());
-    scene->GetInput().PressPointer(p);
-    scene->Frame();
-    scene->GetInput().ReleasePointer(p);
-    scene->Frame();
-  }
-  // The part's rectangle on the screen, in pixels.
-  eng::Rect OnScreen(eng::Transform& t) {
-    auto* rt = t.GetObject().GetComponent<eng::RectTransform>();
-    if (!rt) return {};
-    const eng::Rect r = rt->GetRect();
-    const eng::Vec2 a = rt->LocalToScreen({r.x, r.y}), b = rt->LocalToScreen({r.x + r.width, r.y + r.height});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-  }
+  void Tap(eng::Transform& element) { testsupport::TapCentre(*scene, element); }
+  eng::Rect OnScreen(eng::Transform& t) { return testsupport::ScreenRect(t); }
   std::string ProgressText() {
     auto* t = manager->IntroObject()->GetTransform().Find("stageRect/TextProgress");
     return t ? t->GetObject().GetComponent<eng::TextRenderer>()->Text() : "";
@@ -341,14 +327,8 @@ TEST_F(GameOverTest, LooksRightOnTallAndSquareScreens) {
     for (double at : {1.8, 3.2, 5.0}) {
       scene->RunSeconds(at - t);
       t = at;
-      graphics->Draw(*scene);
-      eng::PixelImage image;
-      ASSERT_TRUE(eng::Screenshot::Capture(*scene, image));
-      if (dir) {
-        std::filesystem::create_directories(dir);
-        const std::string name = "gameover_" + size + "_" + std::to_string(static_cast<int>(at * 10)) + ".png";
-        eng::Screenshot::WriteFile(std::filesystem::path(dir) / name, eng::Screenshot::EncodePng(image));
-      }
+      ASSERT_NO_FATAL_FAILURE(testsupport::Shoot(
+          *scene, *graphics, dir, "gameover_" + size + "_" + std::to_string(static_cast<int>(at * 10)) + ".png"));
     }
     // At rest the ribbon, the text and both buttons lie on the screen and clear of one another, and so
     // does the ring of stars at its widest (it only breathes in), whichever way it has turned.

@@ -1,8 +1,6 @@
 // The level-cleared screen driven as the game drives it: the manager clears a level and opens the
 // screen over a stand-in level screen; frames run at 1/60 s and the button is pressed with the pointer.
 // QV_LEVELCLEARED_SHOTS=folder keeps the drawn frames of the look test.
-#include "screens/LevelCleared.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,10 +26,12 @@
 #include "flow/Manager.h"
 #include "grid/LetterBlockScript.h"
 #include "screens/Background.h"
+#include "screens/LevelCleared.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
 #include "state/Persistency.h"
+#include "support/PopupLook.h"
 #include "support/TempSave.h"
 
 namespace {
@@ -78,7 +78,8 @@ class LevelClearedTest : public ::testing::Test {
     introDone = -1;
     if (auto* c = Character()) {
       introConn = c->GetAnimationState().OnComplete().Add([this](const eng::TrackEntry& e) {
-        if (e.AnimationName() == LevelCleared::INTRO_ANIMATION && introDone < 0) introDone = scene->GetTime().unscaledTime;
+        if (e.AnimationName() == LevelCleared::INTRO_ANIMATION && introDone < 0)
+          introDone = scene->GetTime().unscaledTime;
       });
     }
   }
@@ -110,26 +111,9 @@ class LevelClearedTest : public ::testing::Test {
   void RunUntil(const std::function<bool()>& done, double maxSeconds = 10) {
     for (int i = 0; i < maxSeconds * 60 && !done(); ++i) scene->Frame();
   }
-  // A tap with the real pointer on a canvas element's centre: pressed in one frame, released in the next.
-  void Tap(eng::Transform& element) {
-    auto* rt = element.GetObject().GetComponent<eng::RectTransform>();
-    ASSERT_NE(rt, nullptr);
-    const eng::Rect r = rt->GetRect();
-    const eng::Vec2 p = rt->LocalToScreen({r.x + r.width / 2, r.y + r.height / 2});
-    scene->GetInput().PressPointer(p);
-    scene->Frame();
-    scene->GetInput().ReleasePointer(p);
-    scene->Frame();
-  }
+  void Tap(eng::Transform& element) { testsupport::TapCentre(*scene, element); }
 
-  // The part's rectangle on the screen (pixels), or an empty one when it has no RectTransform.
-  eng::Rect OnScreen(eng::Transform& t) {
-    auto* rt = t.GetObject().GetComponent<eng::RectTransform>();
-    if (!rt) return {};
-    const eng::Rect r = rt->GetRect();
-    const eng::Vec2 a = rt->LocalToScreen({r.x, r.y}), b = rt->LocalToScreen({r.x + r.width, r.y + r.height});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-  }
+  eng::Rect OnScreen(eng::Transform& t) { return testsupport::ScreenRect(t); }
 
   testsupport::TempSave save;
   std::unique_ptr<eng::Scene> scene;
@@ -417,30 +401,25 @@ TEST_F(LevelClearedTest, LooksRightOnTallAndSquareScreens) {
     for (double at : {1.0, 2.4, 6.5}) {
       scene->RunSeconds(at - t);
       t = at;
-      graphics->Draw(*scene);
-      eng::PixelImage image;
-      ASSERT_TRUE(eng::Screenshot::Capture(*scene, image));
-      if (dir) {
-        std::filesystem::create_directories(dir);
-        const std::string name = "levelcleared_" + std::to_string(w) + "x" + std::to_string(h) + "_" +
-                                 std::to_string(static_cast<int>(at * 10)) + ".png";
-        eng::Screenshot::WriteFile(std::filesystem::path(dir) / name, eng::Screenshot::EncodePng(image));
-      }
+      ASSERT_NO_FATAL_FAILURE(testsupport::Shoot(*scene, *graphics, dir,
+                                                 "levelcleared_" + std::to_string(w) + "x" + std::to_string(h) + "_" +
+                                                     std::to_string(static_cast<int>(at * 10)) + ".png"));
     }
     // At rest every part lies on the screen, and the title, the number, the caption, the owl, the
     // reward and the button do not cover one another (the sack and its count sit side by side).
     const eng::Rect view{0, 0, static_cast<float>(w), static_cast<float>(h)};
     std::vector<std::pair<std::string, eng::Rect>> parts;
-    for (const char* path : {"MainContainer/LevelComplete/LevelNumber", "MainContainer/LevelComplete/CompletedText",
-                             "MainContainer/AwardContainer/Sack", "MainContainer/AwardContainer/Label",
-                             "MainContainer/NextLevelButton"}) {
+    for (const char* path :
+         {"MainContainer/LevelComplete/LevelNumber", "MainContainer/LevelComplete/CompletedText",
+          "MainContainer/AwardContainer/Sack", "MainContainer/AwardContainer/Label", "MainContainer/NextLevelButton"}) {
       parts.emplace_back(path, OnScreen(*At(path)));
     }
     eng::Rect title = OnScreen(screen->LetterBlocks().front()->GetTransform());
     for (eng::Object* b : screen->LetterBlocks()) {
       const eng::Rect r = OnScreen(b->GetTransform());
       const float x0 = std::min(title.x, r.x), y0 = std::min(title.y, r.y);
-      title = {x0, y0, std::max(title.x + title.width, r.x + r.width) - x0, std::max(title.y + title.height, r.y + r.height) - y0};
+      title = {x0, y0, std::max(title.x + title.width, r.x + r.width) - x0,
+               std::max(title.y + title.height, r.y + r.height) - y0};
     }
     parts.emplace_back("title", title);
     for (auto& [name, r] : parts) {

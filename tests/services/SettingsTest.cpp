@@ -22,6 +22,7 @@
 #include "services/Settings.h"
 #include "services/SoundManager.h"
 #include "services/StringIds.h"
+#include "support/PopupLook.h"
 #include "tests/board/LevelWorld.h"
 
 namespace {
@@ -93,12 +94,7 @@ class SettingsTest : public ::testing::Test {
   void TapOn(eng::Transform* t) {
     ASSERT_NE(t, nullptr);
     ASSERT_TRUE(t->GetObject().ActiveInHierarchy()) << t->GetObject().Name();
-    auto* rt = t->GetObject().GetComponent<eng::RectTransform>();
-    const eng::Vec2 at = rt->LocalToScreen(rt->GetRect().center());
-    Scene().GetInput().PressPointer(at);
-    Scene().Frame();
-    Scene().GetInput().ReleasePointer(at);
-    Scene().Frame();
+    testsupport::TapCentre(Scene(), *t);
   }
   std::string Label(eng::Transform* t) {
     if (!t) return "<missing>";
@@ -112,22 +108,13 @@ class SettingsTest : public ::testing::Test {
   }
   // A press and a release on the middle of a canvas element, a frame each.
   void Tap(const char* path) {
-    eng::Transform* t = At(path);
-    ASSERT_NE(t, nullptr) << path;
-    ASSERT_TRUE(t->GetObject().ActiveInHierarchy()) << path;
-    auto* rt = t->GetObject().GetComponent<eng::RectTransform>();
-    const eng::Vec2 at = rt->LocalToScreen(rt->GetRect().center());
-    Scene().GetInput().PressPointer(at);
-    Scene().Frame();
-    Scene().GetInput().ReleasePointer(at);
-    Scene().Frame();
+    SCOPED_TRACE(path);
+    TapOn(At(path));
   }
   // A canvas element's rectangle in screen pixels.
   eng::Rect OnScreen(const char* path) {
-    auto* rt = At(path)->GetObject().GetComponent<eng::RectTransform>();
-    const eng::Rect r = rt->GetRect();
-    const eng::Vec2 a = rt->LocalToScreen({r.x, r.y}), b = rt->LocalToScreen({r.x + r.width, r.y + r.height});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    eng::Transform* t = At(path);
+    return t ? testsupport::ScreenRect(*t) : eng::Rect{};
   }
   int Clicks(std::size_t from) {
     const auto& played = Scene().Service<eng::Audio>().Played();
@@ -319,13 +306,9 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
     EXPECT_EQ(SettingsPopup()->Name(), c.name);
     world->Run(1);
     if (dir) {
-      graphics->Draw(Scene());
-      eng::PixelImage image;
-      ASSERT_TRUE(eng::Screenshot::Capture(Scene(), image));
-      std::filesystem::create_directories(dir);
-      const std::string file =
-          "settings_" + std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height) + ".png";
-      eng::Screenshot::WriteFile(std::filesystem::path(dir) / file, eng::Screenshot::EncodePng(image));
+      ASSERT_NO_FATAL_FAILURE(testsupport::Shoot(
+          Scene(), *graphics, dir,
+          "settings_" + std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height) + ".png"));
     }
     const eng::Rect view{0, 0, static_cast<float>(c.screen.width),
                          static_cast<float>(c.screen.height) * (1 - c.screen.notch)};
@@ -361,12 +344,8 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
     // The language popup over it and, on its own, the consent popup: on the screen, their parts in the panel.
     auto shoot = [&](const std::string& what) {
       if (!dir) return;
-      graphics->Draw(Scene());
-      eng::PixelImage image;
-      ASSERT_TRUE(eng::Screenshot::Capture(Scene(), image));
-      const std::string file =
-          what + "_" + std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height) + ".png";
-      eng::Screenshot::WriteFile(std::filesystem::path(dir) / file, eng::Screenshot::EncodePng(image));
+      testsupport::Shoot(Scene(), *graphics, dir,
+                         what + "_" + std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height) + ".png");
     };
     auto rectOf = [](eng::Transform* t) {
       auto* rt = t->GetObject().GetComponent<eng::RectTransform>();
