@@ -15,26 +15,6 @@
 namespace gridtest {
 namespace {
 
-std::string Shown(const Crossword& grid, int row, int column) {
-  const CrossWordLetter* slot = grid.At(row, column);
-  if (!slot || !slot->letterContainer || !slot->letterContainer->GetLetter()) return "";
-  return *slot->letterContainer->GetLetter();
-}
-
-// Letters currently shown, row by row; "." for an empty cell, " " where there is none.
-std::string Board(const Crossword& grid) {
-  std::string out;
-  for (int r = 0; r < grid.Rows(); ++r) {
-    if (r) out += "/";
-    for (int c = 0; c < grid.Columns(); ++c) {
-      if (!grid.At(r, c)) out += " ";
-      else if (std::string s = Shown(grid, r, c); s.empty()) out += ".";
-      else out += s;
-    }
-  }
-  return out;
-}
-
 // What the board dump of the grid should hold.
 TextGrid Dump(const Crossword& grid) {
   TextGrid out(grid.Rows(), std::vector<std::optional<std::string>>(grid.Columns()));

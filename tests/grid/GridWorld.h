@@ -63,10 +63,11 @@ inline std::string FullThreeByThree() {
 //   Γ . . . . . Β
 //   Ε . . . . . Δ
 inline std::string Seven() {
-  return Level(R"([["Α","Β","Γ","Δ","Ε","Ζ","Η"],["Γ",null,null,null,null,null,"Β"],["Ε",null,null,null,null,null,"Δ"]])",
-               R"([{"dir":"x","word":"ΑΒΓΔΕΖΗ","start":{"x":0,"y":0}},{"dir":"y","word":"ΑΓΕ","start":{"x":0,"y":0}},)"
-               R"({"dir":"y","word":"ΗΒΔ","start":{"x":6,"y":0}}])",
-               R"(["ΑΒΓΔΕΖΗ","ΑΓΕ","ΗΒΔ","ΒΑΔ"])");
+  return Level(
+      R"([["Α","Β","Γ","Δ","Ε","Ζ","Η"],["Γ",null,null,null,null,null,"Β"],["Ε",null,null,null,null,null,"Δ"]])",
+      R"([{"dir":"x","word":"ΑΒΓΔΕΖΗ","start":{"x":0,"y":0}},{"dir":"y","word":"ΑΓΕ","start":{"x":0,"y":0}},)"
+      R"({"dir":"y","word":"ΗΒΔ","start":{"x":6,"y":0}}])",
+      R"(["ΑΒΓΔΕΖΗ","ΑΓΕ","ΗΒΔ","ΒΑΔ"])");
 }
 
 class World {
@@ -104,5 +105,26 @@ class World {
   Manager* manager_ = nullptr;
   ParticleManager* particles_ = nullptr;
 };
+
+// The letter a cell shows, or "" when it shows none.
+inline std::string Shown(const Crossword& grid, int row, int column) {
+  const CrossWordLetter* slot = grid.At(row, column);
+  if (!slot || !slot->letterContainer || !slot->letterContainer->GetLetter()) return "";
+  return *slot->letterContainer->GetLetter();
+}
+
+// Letters currently shown, row by row; "." for an empty cell, " " where there is none.
+inline std::string Board(const Crossword& grid) {
+  std::string out;
+  for (int r = 0; r < grid.Rows(); ++r) {
+    if (r) out += "/";
+    for (int c = 0; c < grid.Columns(); ++c) {
+      if (!grid.At(r, c)) out += " ";
+      else if (std::string s = Shown(grid, r, c); s.empty()) out += ".";
+      else out += s;
+    }
+  }
+  return out;
+}
 
 }  // namespace gridtest

@@ -16,26 +16,6 @@
 namespace gridtest {
 namespace {
 
-std::string Shown(const Crossword& grid, int row, int column) {
-  const CrossWordLetter* slot = grid.At(row, column);
-  if (!slot || !slot->letterContainer || !slot->letterContainer->GetLetter()) return "";
-  return *slot->letterContainer->GetLetter();
-}
-
-// Letters shown, row by row; "." for an empty cell, " " where there is none.
-std::string Board(const Crossword& grid) {
-  std::string out;
-  for (int r = 0; r < grid.Rows(); ++r) {
-    if (r) out += "/";
-    for (int c = 0; c < grid.Columns(); ++c) {
-      if (!grid.At(r, c)) out += " ";
-      else if (std::string s = Shown(grid, r, c); s.empty()) out += ".";
-      else out += s;
-    }
-  }
-  return out;
-}
-
 // Writes the found words as the file would hold them (the live list, then any saving write).
 void SaveFound(Persistency& store, std::vector<std::string> words) {
   store.GetLevelWords() = std::move(words);
