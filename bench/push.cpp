@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FrameTiming.h"
 #include "content/MainScene.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
@@ -79,20 +80,10 @@ struct World {
     fs::remove_all(dir, ec);
   }
   // One frame as the application runs it; its wall time in ms.
-  double Frame() {
-    const auto t0 = std::chrono::steady_clock::now();
-    scene->Step(1.0f / 60);
-    graphics->Draw(*scene);
-    scene->EndFrame();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  }
+  double Frame() { return benchsupport::TimedFrame(*scene, *graphics); }
 };
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using benchsupport::Median;
 
 void BM_ReminderFrames(benchmark::State& state) {
   testsupport::LoopbackHttpServer server(200, R"({"id": "late"})", /*hold=*/true);
