@@ -23,7 +23,7 @@ TEST(CommandLineTest, OnlyAWindowRunNeedsADisplay) {
       {"--help", 0, "Usage: quorvane"},
       {"--version", 0, "quorvane "},
       {"--print-save --data-dir " + dir, 0, "\"_coins\": 501"},
-      {"--headless --frames 2 --data-dir " + dir + " --cache-dir " + dir, 0, ""},
+      {"--headless --frames 2 --data-dir " + dir + " --cache-dir " + dir, 0, "Initializing GameData"},
       {"--headless --autoplay 0 --data-dir " + dir + " --cache-dir " + dir, 0, "autoplay: "},
       {"--frames 2 --data-dir " + dir + " --cache-dir " + dir, 1, "No display found"},
       {"--autoplay -1", 2, "bad value for --autoplay"},
