@@ -69,6 +69,16 @@ void LevelWords::ShowPanel(bool show) {
   if (show && _selected.empty() && !_words.empty()) SelectWord(_words.front());
 }
 
+// A long word keeps to one line in its chip: the font shrinks until the word fits the label's width.
+void LevelWords::FitOnOneLine(eng::Text& text, const std::string& word) {
+  text.SetEnableWordWrapping(false);
+  text.SetText(word);
+  auto* rt = text.GetObject().GetComponent<eng::RectTransform>();
+  const float room = rt ? rt->GetRect().width : 0;
+  const float width = text.TextBounds().width;
+  if (room > 0 && width > room) text.SetFontSize(text.FontSize() * room / width);
+}
+
 void LevelWords::BuildChips() {
   eng::Object* list = _list.Get();
   if (!list) return;
@@ -84,7 +94,7 @@ void LevelWords::BuildChips() {
     _chips.emplace_back(o);
     const std::string word = _words[static_cast<std::size_t>(i)];
     if (eng::Transform* label = o->GetTransform().Find("Label"))
-      if (auto* text = label->GetObject().GetComponent<eng::Text>()) text->SetText(word);
+      if (auto* text = label->GetObject().GetComponent<eng::Text>()) FitOnOneLine(*text, word);
     if (auto* button = o->GetComponent<eng::UIButton>())
       _clicks.push_back(button->OnClick().Add([this, word] { SelectWord(word); }));
     auto* rt = o->GetComponent<eng::RectTransform>();

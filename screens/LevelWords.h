@@ -17,6 +17,8 @@ class UIButton;
 
 class LevelWords : public eng::Component {
  public:
+  // A long word keeps to one line in its chip: the font shrinks until the word fits the label's width.
+  static void FitOnOneLine(eng::Text& text, const std::string& word);
   // Template data: the template of one word's chip, and the panel's columns.
   std::string chipPrefab = "LevelWordsChip";
   int rowsPerColumn = 5;

@@ -220,6 +220,26 @@ TEST_F(GridMeaningsTest, LevelClearedScreenListsTheLevelsWordsWithTheirMeaning) 
   EXPECT_FALSE(words->PanelShown());
 }
 
+// A word as long as the wheel allows stays on one line of its chip, shrunk to the label's width.
+TEST_F(GridMeaningsTest, ALongWordKeepsToOneLineOfItsChip) {
+  ShowLevel(0);
+  eng::Object* chip = world.Scene().Instantiate("LevelWordsChip", {}, {}, nullptr, false);
+  ASSERT_NE(chip, nullptr);
+  eng::Transform* label = chip->GetTransform().Find("Label");
+  ASSERT_NE(label, nullptr);
+  auto* text = label->GetObject().GetComponent<eng::Text>();
+  auto* rt = label->GetObject().GetComponent<eng::RectTransform>();
+  ASSERT_TRUE(text && rt);
+  const float size = text->FontSize();
+  for (const char* word : {"ΣΑΝ", "ΑΝΗΣΥΧΟ", "ΑΝΗΣΥΧΟΙΩΣ"}) {
+    SCOPED_TRACE(word);
+    text->SetFontSize(size);
+    LevelWords::FitOnOneLine(*text, word);
+    EXPECT_EQ(text->Block().LineCount(), 1);
+    EXPECT_LE(text->TextBounds().width, rt->GetRect().width + 0.5f);
+  }
+}
+
 // Pictures of the bubble on each kind of screen, for eyes (QV_MEANINGS_SHOTS=DIR); the bubble must
 // stay inside the view on every one.
 TEST(GridMeaningsLook, BubbleStaysInTheViewOnEveryScreen) {
