@@ -106,8 +106,10 @@ void Crossword::CreateLevel() {
         slot->letterContainer->SetLetter(p.C(), false);
       }
     }
-    MarkCrossings(*it, false);
+    MarkCrossings(*it);
   }
+  // A board saved by a run that missed a word shown whole: it counts now, also towards the level.
+  RecordWordsShownWhole();
 
   if (pending) StartMarkUp(std::nullopt, false);
   _completeAtCreation = LevelComplete();
@@ -163,18 +165,34 @@ TextGrid Crossword::DumpBoard() const {
   return board;
 }
 
-void Crossword::MarkCrossings(const WordLocation& word, bool record) {
+void Crossword::MarkCrossings(const WordLocation& word) {
   LevelInfo* level = Level();
   if (!level) return;
-  Persistency* store = &GetScene().Service<Persistency>();
   const std::vector<HintPos> cells = word.ToPoints();
   for (WordLocation& other : level->WordsLocation()) {
     if (other.Word() == word.Word()) continue;
-    for (const HintPos& p : other.ToPoints()) {
+    for (const HintPos& p : other.ToPoints())
       for (const HintPos& q : cells)
         if (p.X() == q.X() && p.Y() == q.Y() && p.C() == q.C()) other.AddHint(q);
-      if (record && other.IsCompletedWithHints()) store->AddWordForCurrentLevel(other.Word());
-    }
+  }
+}
+
+// Judged on the board, not on the words' own marks: those know only of typed crossings, not of
+// letters a power-up or an earlier run put there.
+void Crossword::RecordWordsShownWhole(const WordLocation* showing) {
+  LevelInfo* level = Level();
+  Persistency* store = &GetScene().Service<Persistency>();
+  if (!level || store->CurrentLevel() != _levelIndex) return;
+  TextGrid board = KnownBoard();
+  if (showing)
+    for (const HintPos& p : showing->ToPoints())
+      if (At(p.X(), p.Y())) board[p.X()][p.Y()] = p.C();
+  for (const WordLocation& w : level->WordsLocation()) {
+    if ((showing && w.Word() == showing->Word()) || Contains(store->GetLevelWords(), w.Word())) continue;
+    const std::vector<HintPos> cells = w.ToPoints();
+    const bool whole = std::all_of(cells.begin(), cells.end(),
+                                   [&](const HintPos& p) { return At(p.X(), p.Y()) && board[p.X()][p.Y()] == p.C(); });
+    if (whole) store->AddWordForCurrentLevel(w.Word());
   }
 }
 
@@ -189,8 +207,11 @@ WordMarkUp Crossword::ValidateWord(const std::string& word, bool markup) {
   auto& words = level->WordsLocation();
   auto it = std::find_if(words.begin(), words.end(), [&](const WordLocation& w) { return w.Word() == word; });
   if (it != words.end()) {
-    MarkCrossings(*it, !alreadyFound);
-    if (!alreadyFound) store->AddWordForCurrentLevel(word);
+    MarkCrossings(*it);
+    if (!alreadyFound) {
+      RecordWordsShownWhole(&*it);
+      store->AddWordForCurrentLevel(word);
+    }
     store->SetPendingWordLocation(*it);
     if (markup) StartMarkUp(std::nullopt, alreadyFound);
     return alreadyFound ? WordMarkUp::ALREADY_FOUND : WordMarkUp::Correct;

@@ -96,8 +96,12 @@ class Crossword : public eng::Component {
   eng::Routine MarkUpLocation(std::optional<std::vector<HintPos>> hintsPosition, bool alreadyFound);
   void StartMarkUp(std::optional<std::vector<HintPos>> hintsPosition, bool alreadyFound);
   void ShowLetter(int row, int column, const std::string& letter, bool shake);
-  // Marks in every other grid word the cells it shares with word; records those it completes.
-  void MarkCrossings(const WordLocation& word, bool record);
+  // Marks in every other grid word the cells it shares with word.
+  void MarkCrossings(const WordLocation& word);
+  // Records as found every grid word whose cells all show, or are about to show, its letters, however
+  // they came to be shown (typed crossings, power-ups, the saved board). `showing`: a word about to be
+  // shown, whose cells count as shown; it is left to its caller to record.
+  void RecordWordsShownWhole(const WordLocation* showing = nullptr);
   bool LevelComplete() const;
   // Reports the level cleared, once per grid.
   void ReportLevelCleared();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -400,6 +401,70 @@ TEST(PowerUps, ARestartDuringAHintThatCompletesAWordKeepsTheWord) {
   EXPECT_TRUE(hints.Store().HintPowerupUsed());
   hints.Show();
   EXPECT_EQ(hints.At(0, 0), "Α");
+}
+
+// However its letters came to be shown (a crossing typed word, the mega, the saved board of an
+// earlier run), a word whose every cell shows counts as found, and the level is cleared.
+TEST(PowerUps, AWordShownWholeCountsAsFoundWhateverShowedItsLetters) {
+  struct Case {
+    const char* name;
+    std::function<void(PowerUpWorld&)> before;  // shows Γ and Ε of the 3-letter word down column 0
+  };
+  const Case cases[] = {
+      {"mega",
+       [](PowerUpWorld& w) {
+         w.Store().SetMegaPowerupUsed(true);
+         w.Mega("Γ");
+         w.Run(2.5);
+         w.Mega("Ε");
+         w.Run(2.5);
+       }},
+      {"saved board",
+       [](PowerUpWorld& w) {
+         TextGrid board(7, std::vector<std::optional<std::string>>(7));
+         board[1][0] = "Γ";
+         board[2][0] = "Ε";
+         w.Store().SetBoardDump(board);
+         w.Restart();
+         w.Show();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PowerUpWorld world(kSevens);
+    c.before(world);
+    ASSERT_EQ(world.At(1, 0), "Γ");
+    ASSERT_EQ(world.At(2, 0), "Ε");
+    ASSERT_TRUE(world.Store().GetLevelWords().empty());
+    world.Spell("ΑΒΓΔΕΖΗ");  // shows the Α of ΑΓΕ, its last hidden letter
+    EXPECT_EQ(world.Store().GetLevelWords(), (std::vector<std::string>{"ΑΓΕ", "ΑΒΓΔΕΖΗ"}));
+    world.Run(1.5);
+    world.Spell("ΗΖΕΔΓΒΑ");
+    world.Run(1.5);
+    world.Spell("ΕΔΓΒΑ");
+    world.Run(2.5);
+    EXPECT_EQ(world.Store().CurrentLevel(), kSevens + 1) << "the level is cleared";
+  }
+}
+
+// A saved board that shows a word whole it never recorded (a run of an older game): the word counts
+// as found on entry, and a hint goes to a word with a letter left to show, paid for that letter.
+TEST(PowerUps, AHintNeverPaysForAWordAlreadyShownWhole) {
+  PowerUpWorld world(kSevens);
+  TextGrid board(7, std::vector<std::optional<std::string>>(7));
+  const std::string top[] = {"Α", "Β", "Γ", "Δ", "Ε", "Ζ", "Η"};
+  for (int c = 0; c < 7; ++c) board[0][c] = top[c];
+  world.Store().SetBoardDump(board);
+  world.Store().SetHintPowerupUsed(true);
+  world.Restart();
+  world.Show();
+  Persistency& store = world.Store();
+  EXPECT_EQ(store.GetLevelWords(), std::vector<std::string>{"ΑΒΓΔΕΖΗ"});
+  const int coins = store.Coins();
+  world.Hint();
+  EXPECT_EQ(store.Coins(), coins - 120);
+  EXPECT_EQ(world.At(1, 6), "Ζ") << "the second letter of the other 7-letter word";
+  EXPECT_EQ(world.ShownCells(), 8);
 }
 
 }  // namespace
