@@ -161,12 +161,22 @@ void DesktopConsentService::ShowFirstLayer(const BannerSettings&, DismissCallbac
   }
   _banner = banner;
   script->onAnswer = [this, onDismiss = std::move(onDismiss)](bool personalised) {
-    Record r{NowUtc(), CONSENT_VERSION, personalised ? PERSONALISED : NON_PERSONALISED};
-    Write(r);
-    _record = r;
+    RecordAnswer(personalised);
     _banner = nullptr;
-    if (onDismiss) onDismiss(r.choice);
+    if (onDismiss) onDismiss(_record->choice);
   };
+}
+
+void DesktopConsentService::RecordAnswer(bool personalised) {
+  Record r{NowUtc(), CONSENT_VERSION, personalised ? PERSONALISED : NON_PERSONALISED};
+  Write(r);
+  _record = std::move(r);
+}
+
+std::optional<bool> DesktopConsentService::Personalised() const {
+  // A record of an older question is no answer to this one.
+  if (!_record || _record->version != CONSENT_VERSION) return std::nullopt;
+  return _record->choice == PERSONALISED;
 }
 
 void DesktopConsentService::GetTCFData(std::function<void(const std::string&)> onData) {

@@ -63,6 +63,9 @@ class DesktopConsentService final : public ConsentService {
   // The record as a short consent string, "QV<version>.<P|N>" ("" before any answer). The time stays
   // in the file: the string is logged, and two runs log alike.
   void GetTCFData(std::function<void(const std::string& tcfData)> onData) override;
+  std::optional<bool> Personalised() const override;
+  // A new record with this choice, timed now.
+  void RecordAnswer(bool personalised) override;
 
   const std::optional<Record>& Current() const { return _record; }
   eng::Object* Banner() const { return _banner.Get(); }

@@ -4,8 +4,10 @@
 // desktop service is ConsentBanner.h; FakeConsentService is the test double. Callbacks arrive on the
 // main loop.
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -28,6 +30,10 @@ class ConsentService {
   // May throw when the banner cannot be shown.
   virtual void ShowFirstLayer(const BannerSettings& settings, DismissCallback onDismiss) = 0;
   virtual void GetTCFData(std::function<void(const std::string& tcfData)> onData) = 0;
+  // The answer on record: true for personalised adverts; empty while the question is unanswered.
+  virtual std::optional<bool> Personalised() const = 0;
+  // Keeps an answer given elsewhere (the settings' switch) as if the banner had been answered so.
+  virtual void RecordAnswer(bool personalised) = 0;
 };
 
 // Holds the callbacks; a test answers them.
@@ -46,11 +52,18 @@ class FakeConsentService final : public ConsentService {
   void GetTCFData(std::function<void(const std::string&)> onData) override {
     if (onData) onData(tcfData);
   }
+  std::optional<bool> Personalised() const override { return answer; }
+  void RecordAnswer(bool personalised) override {
+    answer = personalised;
+    recorded.push_back(personalised);
+  }
 
   int initializations = 0;
   int banners = 0;
   std::string showError;  // ShowFirstLayer throws this when set
   std::string tcfData = "TCF-TEST";
+  std::optional<bool> answer;  // what Personalised() reports; a test sets it before dismissing
+  std::vector<bool> recorded;  // RecordAnswer's calls
   ReadyCallback ready;
   ErrorCallback error;
   DismissCallback dismiss;

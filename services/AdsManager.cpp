@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "platform/DeploymentSettings.h"
+#include "state/Persistency.h"
 
 AdsManager* AdsManager::_instance = nullptr;
 
@@ -56,6 +58,7 @@ void AdsManager::Setup() {
       [this](bool shouldCollect) {
         eng::log::Info(std::string("Consent service ready; consent to collect: ") + (shouldCollect ? "True" : "False"));
         if (!shouldCollect) {
+          FollowRecord();
           InitMobileAds();
           return;
         }
@@ -74,7 +77,24 @@ void AdsManager::Setup() {
 
 void AdsManager::OnBannerDismissed(const std::string& response) {
   eng::log::Info("User response received: " + response);
+  FollowRecord();
   if (_consent) _consent->GetTCFData([](const std::string& tcf) { eng::log::Info("TCFData: " + tcf); });
+}
+
+void AdsManager::FollowRecord() {
+  const std::optional<bool> answer = _consent ? _consent->Personalised() : std::nullopt;
+  if (!answer) return;
+  // A scene without the saved state (tests of the advertising alone) keeps only the record.
+  if (Persistency* saved = GetScene().FindService<Persistency>(); saved && saved->AdsRelativeEnabled() != *answer)
+    saved->SetAdsRelativeEnabled(*answer);
+  OnPersonalisedChanged.Invoke(*answer);
+}
+
+void AdsManager::SetPersonalised(bool personalised) {
+  if (Persistency* saved = GetScene().FindService<Persistency>(); saved && saved->AdsRelativeEnabled() != personalised)
+    saved->SetAdsRelativeEnabled(personalised);
+  if (_consent) _consent->RecordAnswer(personalised);
+  OnPersonalisedChanged.Invoke(personalised);
 }
 
 void AdsManager::InitMobileAds() {

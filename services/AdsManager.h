@@ -35,6 +35,8 @@ class AdsManager : public eng::Component {
   AdFinishedDelegate OnAdFinished;
   AdNotLoadedDelegate AdNotLoaded;
   AdFailedToPlay OnAdFailedToPlay;
+  // The player's answer on personalised adverts, whenever it is given or taken from the record.
+  eng::Event<bool> OnPersonalisedChanged;
 
   bool giveReward = false;
   platform::BannerSettings bannerSettings;
@@ -50,6 +52,9 @@ class AdsManager : public eng::Component {
   void ShowGDPR();
   void RequestAndLoadRewardedAd();
   void PlayRewardAd(bool giveReward);
+  // The settings' switch and the in-game consent popup: the same answer as the banner's, kept in the
+  // consent record and in the saved AdsRelativeEnabled alike.
+  void SetPersonalised(bool personalised);
 
   bool HasRewardedAd() const { return _rewardedAd != nullptr; }
   bool NetworkInitialised() const { return _networkInitialising; }
@@ -65,6 +70,8 @@ class AdsManager : public eng::Component {
   void OnRewardedLoaded(std::shared_ptr<platform::RewardedAd> ad, const std::string& error);
   void OnReward(const platform::AdReward& reward);
   void OnBannerDismissed(const std::string& response);
+  // The saved flag follows the consent record, and whoever shows it hears.
+  void FollowRecord();
   // Queues fn for the main loop; the network may call from any thread.
   void OnMain(std::function<void()> fn);
 

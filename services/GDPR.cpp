@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "platform/Browser.h"
+#include "services/AdsManager.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "services/Settings.h"
@@ -43,15 +44,21 @@ void GDPR::ShowBody() {
 void GDPR::Agree() {
   if (_closing) return;
   eng::log::Info("agree personal ads!");
-  GetScene().Service<Persistency>().SetAdsRelativeEnabled(true);
+  Answer(true);
   Close();
 }
 
 void GDPR::Deny() {
   if (_closing) return;
   eng::log::Info("deny personal ads!");
-  GetScene().Service<Persistency>().SetAdsRelativeEnabled(false);
+  Answer(false);
   Close();
+}
+
+void GDPR::Answer(bool personalised) {
+  // The banner's question: its record follows this answer too.
+  GetScene().Service<Persistency>().SetAdsRelativeEnabled(personalised);
+  if (AdsManager* ads = AdsManager::Instance()) ads->SetPersonalised(personalised);
 }
 
 void GDPR::Close() {

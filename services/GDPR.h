@@ -29,6 +29,7 @@ class GDPR : public eng::Component {
   void Start() override;
   void OnDestroy() override;
   void ShowBody();
+  void Answer(bool personalised);
 
   eng::Connection _agreeConn, _denyConn, _localeChanged;
   bool _closing = false;

@@ -34,6 +34,12 @@ void Wire(eng::UIButton* b, eng::Connection& conn, std::function<void()> handler
   if (b) conn = b->OnClick().Add(std::move(handler));
 }
 
+// One answer on personalised adverts: the consent record follows the switch, as the saved flag does.
+void SetPersonalised(Persistency& saved, bool personalised) {
+  saved.SetAdsRelativeEnabled(personalised);
+  if (AdsManager* ads = AdsManager::Instance()) ads->SetPersonalised(personalised);
+}
+
 }  // namespace
 
 std::string Settings::PrivacyPolicyUrl() {
@@ -87,6 +93,12 @@ void Settings::Start() {
   Wire(policyButton.Get(), _policyConn, [this] { OnPolicyClicked(); });
   Wire(gdprButton.Get(), _gdprConn, [this] { OnGDPRClicked(); });
   Wire(languageButton.Get(), _languageConn, [this] { OnLanguageClicked(); });
+  // The banner, shown again from the consent row over this popup, answers the same question.
+  if (AdsManager* ads = AdsManager::Instance())
+    _personalisedConn = ads->OnPersonalisedChanged.Add([this](bool personalised) {
+      adsRelativeEnabled = personalised;
+      ShowRelativeAds();
+    });
 }
 
 void Settings::OnDestroy() {
@@ -98,6 +110,7 @@ void Settings::OnDestroy() {
   _policyConn.Disconnect();
   _gdprConn.Disconnect();
   _languageConn.Disconnect();
+  _personalisedConn.Disconnect();
 }
 
 void Settings::Unwire() {
@@ -163,7 +176,7 @@ void Settings::OnRelativeAdsClicked() {
   eng::log::Info("relative ads clicked!");
   Click();
   adsRelativeEnabled = !adsRelativeEnabled;
-  GetScene().Service<Persistency>().SetAdsRelativeEnabled(adsRelativeEnabled);
+  SetPersonalised(GetScene().Service<Persistency>(), adsRelativeEnabled);
   ShowRelativeAds();
 }
 

@@ -56,6 +56,6 @@ class Settings : public eng::Component {
   void Unwire();
 
   eng::Connection _closeConn, _homeConn, _soundConn, _musicConn, _notificationsConn, _adsConn, _policyConn, _gdprConn,
-      _languageConn;
+      _languageConn, _personalisedConn;
   bool _closing = false;
 };

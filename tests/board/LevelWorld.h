@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -157,9 +158,11 @@ class LevelWorld {
     scene_ = std::make_unique<eng::Scene>(config);
     scene_->GetPaths().SetPersistentDataPath(save_.Dir());
     // A player who answered the consent banner on an earlier start: it stays off the screens under test.
+    // A restart keeps the answer the last run left.
     using Consent = platform::DesktopConsentService;
-    std::ofstream(save_.Dir() / Consent::CONSENT_FILE)
-        << Consent::Format({"2026-01-01T00:00:00Z", Consent::CONSENT_VERSION, Consent::PERSONALISED});
+    if (!std::filesystem::exists(save_.Dir() / Consent::CONSENT_FILE))
+      std::ofstream(save_.Dir() / Consent::CONSENT_FILE)
+          << Consent::Format({"2026-01-01T00:00:00Z", Consent::CONSENT_VERSION, Consent::PERSONALISED});
 
     const testsupport::MemoryLevels files(levels_);
 

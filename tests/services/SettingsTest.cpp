@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/TextRenderer.h"
 #include "engine/UI.h"
 #include "platform/Browser.h"
+#include "platform/ConsentBanner.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/PushDouble.h"
 #include "services/GDPR.h"
@@ -269,6 +272,72 @@ TEST_F(SettingsTest, NotificationsFollowTheSwitchEvenWhenTheDeviceDeniedThem) {
   EXPECT_EQ(Picture(NOTIFICATIONS), OffPicture(NOTIFICATIONS));
 }
 
+// Personalised adverts are one answer, wherever it is given: the settings' switch rewrites the consent
+// record, the banner (shown again from the consent row) sets the switch and the saved flag.
+TEST_F(SettingsTest, TheBannersAnswerAndThePersonalisedAdvertsSwitchAreOneChoice) {
+  using Consent = platform::DesktopConsentService;
+  const std::filesystem::path file = world->Save().Dir() / Consent::CONSENT_FILE;
+  auto recorded = [&]() -> std::string {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto record = Consent::Parse(text.str());
+    return record ? record->choice : "<no record>";
+  };
+  auto shown = [&] { return At("MainContainer/Vertical_Group/RelativeAds/ON")->GetObject().ActiveSelf(); };
+  ASSERT_NE(OpenFromHome(), nullptr);
+  ASSERT_TRUE(world->Store().AdsRelativeEnabled());
+  ASSERT_EQ(recorded(), Consent::PERSONALISED);
+
+  Tap(ADS);
+  EXPECT_FALSE(world->Store().AdsRelativeEnabled());
+  EXPECT_EQ(recorded(), Consent::NON_PERSONALISED) << "the switch rewrites the record";
+
+  struct Case {
+    const char* button;
+    bool personalised;
+  } cases[] = {{platform::ConsentBanner::AGREE_PATH, true},
+               {platform::ConsentBanner::DENY_PATH, false},
+               {platform::ConsentBanner::DENY_PATH, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Tap(GDPR);
+    world->Run(0.5);
+    eng::Object* banner = Scene().Find(Consent::BANNER_TEMPLATE);
+    ASSERT_NE(banner, nullptr) << "the consent row shows the banner over the settings";
+    TapOn(banner->GetTransform().Find(c.button));
+    world->Run(0.5);
+    EXPECT_EQ(world->Store().AdsRelativeEnabled(), c.personalised) << "saved as answered";
+    EXPECT_EQ(shown(), c.personalised) << "the open switch shows the answer";
+    EXPECT_EQ(recorded(), c.personalised ? Consent::PERSONALISED : Consent::NON_PERSONALISED);
+  }
+  // The switch goes on from what the banner set: one press turns it back on.
+  Tap(ADS);
+  EXPECT_TRUE(world->Store().AdsRelativeEnabled());
+  EXPECT_TRUE(shown());
+  EXPECT_EQ(recorded(), Consent::PERSONALISED);
+}
+
+// A record and a save that disagree (left by an earlier version): the record is the answer the player
+// gave, and the saved flag follows it once the consent service has read it.
+TEST_F(SettingsTest, AtStartTheSavedFlagFollowsTheConsentRecord) {
+  using Consent = platform::DesktopConsentService;
+  for (bool personalised : {false, true}) {
+    SCOPED_TRACE(personalised);
+    world->Store().SetAdsRelativeEnabled(!personalised);
+    std::ofstream(world->Save().Dir() / Consent::CONSENT_FILE, std::ios::trunc)
+        << Consent::Format({"2026-01-01T00:00:00Z", Consent::CONSENT_VERSION,
+                            personalised ? Consent::PERSONALISED : Consent::NON_PERSONALISED});
+    world->Restart();
+    ReachHome();
+    EXPECT_EQ(world->Store().AdsRelativeEnabled(), personalised);
+    ASSERT_NE(OpenFromHome(), nullptr);
+    EXPECT_EQ(At("MainContainer/Vertical_Group/RelativeAds/ON")->GetObject().ActiveSelf(), personalised);
+    Tap(CLOSE);
+    world->Run(1);
+  }
+}
+
 TEST_F(SettingsTest, ThePolicyRowOpensTheConfiguredAddressAndNothingElse) {
   BrowserDouble browser;
   ASSERT_NE(OpenFromHome(), nullptr);
@@ -470,6 +539,13 @@ TEST_F(GdprTest, AgreeAndDenyStoreTheAnswerClickAndClose) {
     TapOn(AtIn(PopUpManager::GDPR, c.button));
     EXPECT_TRUE(log.Contains(c.line));
     EXPECT_EQ(world->Store().AdsRelativeEnabled(), c.stored);
+    using Consent = platform::DesktopConsentService;
+    std::ifstream in(world->Save().Dir() / Consent::CONSENT_FILE);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto record = Consent::Parse(text.str());
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->choice, c.stored ? Consent::PERSONALISED : Consent::NON_PERSONALISED) << "one answer";
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(Clicks(from), 1);
     world->Run(1);
