@@ -298,6 +298,16 @@ void DesktopPushService::SaveReminders() {
 }
 
 void DesktopPushService::PostNotification(std::string document, PostAnswer answer) {
+  if (!_pushEnabled) {
+    // Switched off: nothing is sent or kept.
+    Run([answer] {
+      return std::function<void()>([answer] {
+        eng::log::Info("Push: notifications are off; the message is not sent");
+        if (answer) answer(std::nullopt);
+      });
+    });
+    return;
+  }
   if (Posting()) {
     Run([this, url = _config.endpoint, appId = _appId, timeout = _config.timeoutMs, document = std::move(document),
          answer = std::move(answer)] {

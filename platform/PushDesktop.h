@@ -13,6 +13,8 @@
 // Permission: authorised when a notification service answers on the session bus, denied otherwise
 // (no bus, no service, a headless run). A missing bus is logged and never stops the game.
 //
+// Switched off (SetPushEnabled(false)), it sends and keeps nothing: a post is answered with none.
+//
 // The push user id is a random id made once and kept in the data folder ("push_user_id").
 // Bus calls, posts and file writes all run on the worker; the main loop never waits for them.
 #include <atomic>

@@ -109,6 +109,11 @@ std::string NotificationsManager::BonusMessage(std::int64_t fireAfterSec, const 
 void NotificationsManager::ScheduleNotificationForBonus(std::int64_t fireAfterSec) {
   eng::log::Info("Schedule LocalNotification For Bonus after seconds: " + std::to_string(fireAfterSec));
   if (Service().CurrentPermission() != Permission::Authorized) return;
+  // The player's "off" means nothing leaves the machine, whatever the desktop allows.
+  if (!Service().PushEnabled() || !Persistency::Instance()->NotificationsEnabled()) {
+    eng::log::Info("ScheduleLocalNotificationForBonus: notifications are switched off; nothing is posted");
+    return;
+  }
   try {
     const std::string id = Service().PushUserId();
     // Not a secret, but never logged whole.

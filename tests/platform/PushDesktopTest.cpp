@@ -230,6 +230,24 @@ TEST_F(PushDesktopTest, ADocumentForAnotherDeviceOrWithoutADateKeepsNothing) {
   EXPECT_EQ(s->PendingReminders(), 0u);
 }
 
+TEST_F(PushDesktopTest, SwitchedOffNothingIsSentOrKept) {
+  testsupport::LoopbackHttpServer server(200, R"({"id": "b5a0", "recipients": 1})");
+  for (bool endpoint : {true, false}) {
+    SCOPED_TRACE(endpoint ? "to the endpoint" : "on this machine");
+    auto s = Start(endpoint ? server.Url() : std::string());
+    const std::size_t before = server.Requests().size();
+    s->SetPushEnabled(false);
+    EXPECT_EQ(Post(*s, Document(*s, 60)), std::nullopt);
+    EXPECT_EQ(server.Requests().size(), before) << "nothing leaves the machine";
+    EXPECT_EQ(s->PendingReminders(), 0u);
+    // Back on, the same message goes as before.
+    s->SetPushEnabled(true);
+    EXPECT_TRUE(Post(*s, Document(*s, 60)));
+    EXPECT_EQ(server.Requests().size(), before + (endpoint ? 1u : 0u));
+    EXPECT_EQ(s->PendingReminders(), endpoint ? 0u : 1u);
+  }
+}
+
 TEST_F(PushDesktopTest, AReminderDueWhilePushIsOffIsDroppedUnshown) {
   auto s = Start();
   ASSERT_TRUE(Post(*s, Document(*s, 60)));

@@ -109,6 +109,51 @@ TEST_F(NotificationsManagerTest, TheBonusMessageReachesTheEndpointWithItsKeysInO
   for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(push.PushUserId()), std::string::npos) << line;
 }
 
+// Notifications off, by the settings' switch or by a save that says so at start: the endpoint hears
+// nothing, however the desktop answers.
+TEST_F(NotificationsManagerTest, SwitchedOffNothingReachesTheEndpoint) {
+  testsupport::LoopbackHttpServer server(200, R"({"id": "b5a0", "recipients": 1})");
+  ASSERT_TRUE(DeploymentSettings::Shared().LoadText(R"({"push_app_id": "qv-test-app"})", "test"));
+  for (bool bySwitch : {true, false}) {
+    SCOPED_TRACE(bySwitch ? "switched off in the settings" : "off in the save at start");
+    NotificationsManager::ResetForTests();
+    manager = NotificationsManager::Instance();
+    manager->SetLocale(locale);
+    Persistency::Instance()->SetNotificationsEnabled(bySwitch);
+    platform::DesktopPushService::Config config;
+    config.dataDir = save.Dir();
+    config.endpoint = server.Url();
+    config.clock = [this] { return now; };
+    config.notifier = std::make_unique<testsupport::FakeNotifier>(std::make_shared<testsupport::Desktop>());
+    auto service = std::make_unique<platform::DesktopPushService>(std::move(config));
+    platform::DesktopPushService& push = *service;
+    manager->SetService(std::move(service));
+    manager->Initialize();
+    ASSERT_TRUE(push.WaitIdle(seconds(10)));
+    manager->Update();
+    ASSERT_EQ(push.CurrentPermission(), Permission::Authorized);
+    if (bySwitch) {
+      manager->CancelAllLocalNotifications();
+      manager->UnregisterForPushNotifications();
+    }
+    const std::size_t before = server.Requests().size();
+    eng::LogCapture log;
+    manager->ScheduleNotificationForBonus(21600);
+    ASSERT_TRUE(push.WaitIdle(seconds(10)));
+    manager->Update();
+    EXPECT_EQ(server.Requests().size(), before);
+    EXPECT_EQ(log.Count("success"), 0);
+
+    // Switched on again, the next bonus is posted.
+    manager->RegisterForPushNotifications();
+    manager->ScheduleNotificationForBonus(21600);
+    ASSERT_TRUE(server.WaitForRequests(before + 1));
+    ASSERT_TRUE(push.WaitIdle(seconds(10)));
+    manager->Update();
+    EXPECT_EQ(log.Count("success"), 1);
+  }
+}
+
 TEST_F(NotificationsManagerTest, WithoutAuthorisationNothingIsPostedAndOnlyTheFirstLineLogged) {
   for (Permission p : {Permission::Denied, Permission::NotDetermined, Permission::Provisional, Permission::Ephemeral}) {
     SCOPED_TRACE(std::string(platform::PushService::PermissionName(p)));
