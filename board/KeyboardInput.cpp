@@ -10,6 +10,7 @@
 #include "engine/Utf8.h"
 #include "engine/Window.h"
 #include "platform/ConsentBanner.h"
+#include "platform/HouseAdsNetwork.h"
 #include "services/DefaultButton.h"
 #include "services/GameFlow.h"
 #include "services/PopUpManager.h"
@@ -101,7 +102,14 @@ void KeyboardInput::OnKey(const eng::KeyEvent& e) {
     if (!e.repeat) GetScene().Service<eng::Window>().ToggleFullscreen();
     return;
   }
-  // The consent banner stands over everything until it is answered: Enter agrees, Escape does nothing.
+  // The advert card is drawn over everything, the banner included: Escape closes it as its close
+  // button would, and nothing under it hears the key.
+  if (eng::Object* card = GetScene().Find(platform::HouseAdsNetwork::CARD_TEMPLATE);
+      card && card->ActiveInHierarchy() && !card->IsDestroying()) {
+    PopupKey(*card, e);
+    return;
+  }
+  // The consent banner stands over everything else until it is answered: Enter agrees, Escape does nothing.
   if (eng::Object* banner = GetScene().Find(platform::DesktopConsentService::BANNER_TEMPLATE);
       banner && banner->ActiveInHierarchy() && !banner->IsDestroying()) {
     PopupKey(*banner, e);

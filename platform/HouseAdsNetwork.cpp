@@ -269,7 +269,9 @@ void HouseAdCard::Start() {
 
 void HouseAdCard::Update() {
   if (_earned || _closed) return;
-  _remaining -= GetScene().GetTime().unscaledDeltaTime;
+  // Game time: while the game holds still (its window minimised or without the focus), so does the
+  // countdown, and an advert nobody sees earns nothing.
+  _remaining -= GetScene().GetTime().deltaTime;
   if (_remaining <= 0) {
     _remaining = 0;
     _earned = true;

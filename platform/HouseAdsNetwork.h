@@ -33,7 +33,8 @@ struct HouseCard {
   std::string icon;     // art under "Art/"
 };
 
-// The card on the screen: counts down in real time, then says it is done; the close button ends it.
+// The card on the screen: counts down in game time (held while the game is paused), then says it is
+// done; the close button ends it.
 class HouseAdCard : public eng::Component {
  public:
   static constexpr const char* CLOSE_PATH = "MainContainer/CloseButton";

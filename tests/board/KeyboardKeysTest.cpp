@@ -8,7 +8,10 @@
 
 #include "board/PowerUp.h"
 #include "engine/Audio.h"
+#include "engine/UI.h"
 #include "engine/Window.h"
+#include "platform/HouseAdsNetwork.h"
+#include "services/AdsManager.h"
 #include "services/Notification.h"
 #include "services/PauseWhenAway.h"
 #include "tests/board/LevelWorld.h"
@@ -24,6 +27,21 @@ void Press(eng::Scene& scene, eng::Key key, bool ctrl = false, char32_t characte
   e.character = character;
   scene.GetInput().PushKey(e);
   scene.Frame();
+}
+
+// The store over the level, its free-coins button pressed once the first advert has loaded: the card.
+eng::Object* WatchFromTheStore(LevelWorld& world, eng::Object*& store) {
+  eng::Scene& scene = world.Scene();
+  world.Run(3);  // the consent is on record: the first advert loads a moment after the start
+  EXPECT_TRUE(AdsManager::Instance() && AdsManager::Instance()->HasRewardedAd());
+  store = world.GetManager().PopUpManager()->CreatePopup(PopUpManager::STORE, true);
+  world.Run(1);
+  eng::Transform* free = store ? store->GetTransform().Find("MainContainer/VerticalGroup/FreeCoins") : nullptr;
+  EXPECT_NE(free, nullptr);
+  if (!free) return nullptr;
+  free->GetObject().GetComponent<eng::UIButton>()->OnClick().Invoke();
+  scene.RunFrames(2);
+  return scene.Find(platform::HouseAdsNetwork::CARD_TEMPLATE);
 }
 
 bool IsOpen(PopUpManager& popups, eng::Object* popup) {
@@ -62,6 +80,31 @@ TEST(Keys, EscapeClosesTheTopClosablePopupAsItsCloseButtonWouldAndNeverOneWithou
   EXPECT_TRUE(IsOpen(popups, cleared));
   EXPECT_EQ(*world.GetManager().CurrentState(), Manager::STATE_GAME);
   EXPECT_NE(world.Shown(), nullptr);
+}
+
+// The advert card lies over the store that opened it: Escape closes the card, as its close button
+// would, and only the next Escape the store.
+TEST(Keys, EscapeOverAnAdvertClosesTheCardFirstThenTheStore) {
+  LevelWorld world;
+  world.Show(0);
+  eng::Scene& scene = world.Scene();
+  PopUpManager& popups = *world.GetManager().PopUpManager();
+  eng::Object* store = nullptr;
+  eng::Ref<eng::Object> card(WatchFromTheStore(world, store));
+  ASSERT_TRUE(card);
+  const int coins = world.Store().Coins();
+
+  Press(scene, eng::Key::Escape);
+  scene.RunFrames(2);
+  EXPECT_FALSE(card) << "the card on top is closed";
+  EXPECT_TRUE(IsOpen(popups, store)) << "the store under it stays";
+  world.Run(1);
+  EXPECT_EQ(world.Store().Coins(), coins) << "closed early: no reward";
+
+  Press(scene, eng::Key::Escape);
+  world.Run(1);
+  EXPECT_FALSE(IsOpen(popups, store));
+  EXPECT_EQ(*world.GetManager().CurrentState(), Manager::STATE_GAME) << "and the level is left alone";
 }
 
 TEST(Keys, EnterAndSpacePressTheDefaultButtonOfTheMessageAndOfTheHomeScreen) {
@@ -177,6 +220,46 @@ TEST(WindowAway, FocusLossOrMinimisingPausesTimeAndSoundUntilTheWindowIsBack) {
     if (s.paused) {
       EXPECT_EQ(scene.GetTime().time, before) << "game time holds still";
     }
+  }
+}
+
+// The advert's countdown is game time: away, it holds still and pays nothing; back, it runs on to
+// its end and pays once.
+TEST(WindowAway, TheAdvertsCountdownHoldsWhileAwayAndPaysOnlyWhenWatchedToTheEnd) {
+  struct Case {
+    const char* name;
+    bool focused, minimised;
+  } cases[] = {{"minimised", true, true}, {"focus lost", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelWorld world;
+    world.Show(0);
+    eng::Scene& scene = world.Scene();
+    eng::Window& window = scene.Service<eng::Window>();
+    eng::Object* store = nullptr;
+    eng::Object* card = WatchFromTheStore(world, store);
+    ASSERT_NE(card, nullptr);
+    auto* script = card->GetComponent<platform::HouseAdCard>();
+    const int coins = world.Store().Coins();
+    world.Run(1);
+    const double left = script->Remaining();
+    ASSERT_GT(left, 1.0);
+
+    window.SetFocused(c.focused);
+    window.SetMinimised(c.minimised);
+    scene.Frame();  // the pause takes hold
+    const double held = script->Remaining();
+    EXPECT_NEAR(held, left, 1.0 / 30);
+    world.Run(30);
+    EXPECT_DOUBLE_EQ(script->Remaining(), held) << "away: the countdown holds";
+    EXPECT_FALSE(script->Earned());
+    EXPECT_EQ(world.Store().Coins(), coins) << "nothing paid unwatched";
+
+    window.SetFocused(true);
+    window.SetMinimised(false);
+    world.Run(held + 1);
+    EXPECT_TRUE(script->Earned());
+    EXPECT_EQ(world.Store().Coins(), coins + 25);
   }
 }
 
