@@ -233,8 +233,18 @@ std::int32_t Persistency::ChargeCoins(std::int32_t coins) {
   return _gameData->_coins;
 }
 
-std::int32_t Persistency::SecondsToBonusCollection() const {
-  auto secs = std::chrono::duration_cast<std::chrono::seconds>(_gameData->_nextBonusCollection - Now()).count();
+std::int32_t Persistency::SecondsToBonusCollection() {
+  const SaveClock::time_point now = Now();
+  const std::chrono::minutes interval(Configuration::Instance()->BonusIntervalMins());
+  if (_gameData->_nextBonusCollection - now > interval) {
+    // The moment was set by a clock that ran ahead of this one: the player waits one interval at most.
+    eng::log::Info("The next daily bonus was more than " + std::to_string(interval.count()) +
+                   " minutes away (the clock was set back): it is due in " + std::to_string(interval.count()) +
+                   " minutes");
+    _gameData->_nextBonusCollection = now + interval;
+    Flush();
+  }
+  auto secs = std::chrono::duration_cast<std::chrono::seconds>(_gameData->_nextBonusCollection - now).count();
   // A clock far off either way still gives a usable answer.
   return Saturated(secs);
 }

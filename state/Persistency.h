@@ -87,8 +87,10 @@ class Persistency {
   std::int32_t ChargeCoins(std::int32_t coins);
   bool HasCoins(std::int32_t cost) const { return static_cast<std::int64_t>(_gameData->_coins) - cost >= 0; }
 
-  // Seconds until the daily bonus, truncated toward zero; zero or less: it can be collected.
-  std::int32_t SecondsToBonusCollection() const;
+  // Seconds until the daily bonus, truncated toward zero; zero or less: it can be collected. Never
+  // more than one bonus interval: a saved moment further ahead (the clock was set back) is pulled
+  // back to one interval from now, and saved.
+  std::int32_t SecondsToBonusCollection();
   bool CollectBonus();
   void CollectExtraWordsBonus();
 

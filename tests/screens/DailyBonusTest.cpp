@@ -18,6 +18,7 @@
 #include "engine/Screenshot.h"
 #include "engine/Skeleton.h"
 #include "engine/SkeletonAnimation.h"
+#include "engine/TextRenderer.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "flow/Manager.h"
@@ -173,11 +174,25 @@ TEST_F(DailyBonusTest, WaitsWithTheCountdownThenTurnsReadyWithoutReopening) {
   EXPECT_TRUE(bonus->CollectButton()->Interactable());
 }
 
-TEST_F(DailyBonusTest, MoreThanADayLeftDropsTheDays) {
+// The clock set back a day after a collection: the home screen and the popup both wait one interval
+// from now, never the whole difference, and count down from there.
+TEST_F(DailyBonusTest, AClockSetBackWaitsOneIntervalAtMost) {
   Boot();
-  SetSecondsLeft(26 * 3600 + 3 * 60);
+  Persistency::Instance()->CollectBonus();
+  now -= std::chrono::hours(20) + std::chrono::minutes(3);  // 26 h 3 min before the saved moment
+  scene->Frame();
+  eng::Transform* timer = manager->IntroObject()->GetTransform().Find("bonusButton/timerContainer/timerLabel");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->GetObject().GetComponent<eng::TextRenderer>()->Text(), "06:00:00");
   Open();
-  EXPECT_EQ(TextOf("MainContainer/Bubble/Timer/Label"), Str("popup_DailyBonus_waitToCollect", {"02:03:00"}));
+  EXPECT_EQ(TextOf("MainContainer/Bubble/Timer/Label"), Str("popup_DailyBonus_waitToCollect", {"06:00:00"}));
+  EXPECT_FALSE(bonus->CollectButton()->Interactable());
+  now += seconds(1);
+  scene->Frame();
+  EXPECT_EQ(TextOf("MainContainer/Bubble/Timer/Label"), Str("popup_DailyBonus_waitToCollect", {"05:59:59"}));
+  now += seconds(6 * 3600 - 1);
+  scene->Frame();
+  EXPECT_TRUE(bonus->BonusReady()) << "due six hours on, not a day";
 }
 
 TEST_F(DailyBonusTest, NewSaveOpensReadyAndCountsThePrize) {

@@ -634,6 +634,35 @@ TEST_F(PersistencyTest, BonusTimerRunsSixHours) {
   EXPECT_EQ(p->SecondsToBonusCollection(), 6 * 3600 - 2);
 }
 
+// A clock set back after a collection: the wait is one interval at most, counted from the clock
+// as it now is, and kept so; a clock that has not gone back leaves the saved moment alone.
+TEST_F(PersistencyTest, AClockSetBackNeverMakesTheBonusWaitLongerThanItsInterval) {
+  struct Case {
+    int minutesBack;  // the clock against the moment of the collection
+    int secondsLeft;
+  };
+  for (Case c : {Case{20 * 60 + 3, 6 * 3600}, Case{60, 6 * 3600}, Case{0, 6 * 3600}, Case{-90, 4 * 3600 + 1800}}) {
+    SCOPED_TRACE(c.minutesBack);
+    const SaveClock::time_point collected = LocalTime(2026, 6, 10, 10, 0);
+    SaveClock::time_point now = collected;
+    Persistency::SetClock([&] { return now; });
+    Persistency* p = Persistency::Instance();
+    ASSERT_TRUE(p->CollectBonus());
+    now = collected - std::chrono::minutes(c.minutesBack);
+    EXPECT_EQ(p->SecondsToBonusCollection(), c.secondsLeft);
+    EXPECT_FALSE(p->CollectBonus()) << "the rule to collect agrees with the wait shown";
+    now += std::chrono::seconds(1);
+    EXPECT_EQ(p->SecondsToBonusCollection(), c.secondsLeft - 1) << "and it counts down";
+    TempSave::Restart();
+    p = Persistency::Instance();
+    EXPECT_EQ(p->SecondsToBonusCollection(), c.secondsLeft - 1) << "the wait is saved";
+    now += std::chrono::seconds(c.secondsLeft - 1);
+    EXPECT_TRUE(p->CollectBonus());
+    Persistency::Close();
+    fs::remove(save.File());
+  }
+}
+
 TEST_F(PersistencyTest, ExtraWordsBonusEmptiesTheList) {
   Persistency* p = Persistency::Instance();
   for (const char* w : {"ΑΒ", "ΒΑ", "ΑΑ"}) p->AddExtraWordForCurrentLevel(w);
