@@ -216,6 +216,7 @@ void Level::LocaleChanged() {
   // The player chose another language: the labels this screen wrote are written again in it.
   SetLabel(bookIcon.Get(), Str(GetScene(), StringIds::ExtraWords));
   SetLevelLabel(_shownLevelNumber);
+  if (LevelNotification* strip = notification.Get()) strip->SetText(GetMinWordLengthMessage());
   if (SelectionBoard* b = board.Get())
     for (const PowerUp::Kind& kind : PowerUp::Kinds())
       if (PowerUp* button = b->PowerUpButton(kind.type)) button->Refresh();

@@ -48,6 +48,7 @@ void LevelNotification::PlayText(const std::string& text, float moveEffectDurati
   _scale.Kill();
   GetTransform().SetLocalScale(_restScale);
   eng::TextRenderer* mesh = _mesh.Get();
+  _growth = scaleEffectFactor;
   if (mesh) {
     mesh->SetText(text);
     FitText(scaleEffectFactor);
@@ -62,6 +63,13 @@ void LevelNotification::PlayText(const std::string& text, float moveEffectDurati
                   .OnComplete([self, ds, f, d1, d2] {
                     if (LevelNotification* n = self.Get()) n->TweenScale(ds, f, d1, d2);
                   });
+}
+
+void LevelNotification::SetText(const std::string& text) {
+  eng::TextRenderer* mesh = _mesh.Get();
+  if (!mesh) return;
+  mesh->SetText(text);
+  FitText(_growth);
 }
 
 void LevelNotification::TweenScale(float scaleEffectDuration, float scaleEffectFactor, float moveEffectDuration1,

@@ -21,6 +21,8 @@ class LevelNotification : public eng::Component {
 
   void PlayText(const std::string& text, float moveEffectDuration1, float moveEffectDuration2,
                 float scaleEffectDuration, float scaleEffectFactor);
+  // New words for the strip where it is, as a change of language asks: its slides and growth go on.
+  void SetText(const std::string& text);
   void TweenScale(float scaleEffectDuration, float scaleEffectFactor, float moveEffectDuration1,
                   float moveEffectDuration2);
   void RemoveNotification(float moveEffectDuration1, float moveEffectDuration2);
@@ -42,6 +44,7 @@ class LevelNotification : public eng::Component {
   void FitText(float f);
 
   bool _placed = false;
+  float _growth = 1;  // the factor of the last PlayText, which the text is fitted for
   eng::Vec3 _restScale{1, 1, 1};
   eng::Tween _rectMove, _textMove, _scale;
 };

@@ -42,11 +42,10 @@ void ToolTip::TakeRenderers() {
 void ToolTip::Init(const std::string& powerup, eng::Object* _target, std::string_view pos) {
   eng::log::Info("NewPowerup got :" + powerup);
   target = _target;
-  if (eng::TextRenderer* t = toolTipText.Get()) {
-    const std::string id = powerup + "_Desc";
-    LocaleManager* locale = GetScene().FindService<LocaleManager>();
-    t->SetText(locale ? locale->GetString(id) : id);
-  }
+  _textId = powerup + "_Desc";
+  ShowText();
+  if (LocaleManager* locale = GetScene().FindService<LocaleManager>(); locale && !_localeChanged.Connected())
+    _localeChanged = locale->OnLocaleChanged.Add([this](const std::string&) { ShowText(); });
   TakeRenderers();
   eng::Object* a = arrow.Get();
   eng::Object* b = bubble.Get();
@@ -73,6 +72,13 @@ void ToolTip::Init(const std::string& powerup, eng::Object* _target, std::string
   }
 }
 
+void ToolTip::ShowText() {
+  eng::TextRenderer* t = toolTipText.Get();
+  if (!t || _textId.empty()) return;
+  LocaleManager* locale = GetScene().FindService<LocaleManager>();
+  t->SetText(locale ? locale->GetString(_textId) : _textId);
+}
+
 void ToolTip::Update() {
   closeTimer -= GetTime().deltaTime;
   if (closeTimer <= 0) Close();
@@ -87,6 +93,7 @@ void ToolTip::ShadowClicked() { Close(); }
 
 void ToolTip::OnDestroy() {
   _shadowClick.Disconnect();
+  _localeChanged.Disconnect();
   // The shadow lives at the root: it must not outlive the tip when the level screen goes first.
   if (eng::Object* s = _shadow.Get()) GetScene().Destroy(s);
 }

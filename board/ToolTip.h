@@ -44,6 +44,8 @@ class ToolTip : public eng::Component {
   void Update() override;
   void OnDestroy() override;
   void TakeRenderers();
+  // The explanation in the language in use (again whenever the player changes it).
+  void ShowText();
 
   eng::Ref<eng::SpriteRenderer> _shadowRenderer;
   eng::Ref<eng::BoxCollider2D> _shadowCollider;
@@ -52,5 +54,6 @@ class ToolTip : public eng::Component {
   eng::Ref<eng::SpriteRenderer> bubbleRend;
   eng::Ref<eng::Object> target;
   float closeTimer = CLOSE_AFTER;
-  eng::Connection _shadowClick;
+  std::string _textId;
+  eng::Connection _shadowClick, _localeChanged;
 };

@@ -23,16 +23,24 @@ void Notification::Awake() {
   _yesButton = ButtonAt(root, "MainContainer/ButtonGreen");
   _noButton = ButtonAt(root, "MainContainer/ButtonRed");
 
-  if (auto* t = _title.Get()) t->SetText(Str(GetScene(), "popup_Notification_title"));
-  if (auto* t = _yesTxt.Get()) t->SetText(Str(GetScene(), "popup_Notification_yesButton"));
-  if (auto* t = _noTxt.Get()) t->SetText(Str(GetScene(), "popup_Notification_noButton"));
+  ShowLabels();
+  // The caller's message is its own; the fixed labels follow a change of language while it is open.
+  if (LocaleManager* locale = GetScene().FindService<LocaleManager>())
+    _localeChanged = locale->OnLocaleChanged.Add([this](const std::string&) { ShowLabels(); });
 
   if (auto* b = _closeButton.Get()) _closeConn = b->OnClick().Add([this] { CloseClicked(); });
   if (auto* b = _noButton.Get()) _noConn = b->OnClick().Add([this] { NoClicked(); });
   if (auto* b = _yesButton.Get()) _yesConn = b->OnClick().Add([this] { OkClicked(); });
 }
 
+void Notification::ShowLabels() {
+  if (auto* t = _title.Get()) t->SetText(Str(GetScene(), "popup_Notification_title"));
+  if (auto* t = _yesTxt.Get()) t->SetText(Str(GetScene(), "popup_Notification_yesButton"));
+  if (auto* t = _noTxt.Get()) t->SetText(Str(GetScene(), "popup_Notification_noButton"));
+}
+
 void Notification::OnDestroy() {
+  _localeChanged.Disconnect();
   _closeConn.Disconnect();
   _noConn.Disconnect();
   _yesConn.Disconnect();

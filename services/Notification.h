@@ -38,11 +38,12 @@ class Notification : public eng::Component {
  private:
   void Awake() override;
   void OnDestroy() override;
+  void ShowLabels();
   void Respond(NotificationResponse r);
   void ClosePopUp();
 
   eng::Ref<eng::Text> _title, _body, _yesTxt, _noTxt;
   eng::Ref<eng::UIButton> _closeButton, _yesButton, _noButton;
-  eng::Connection _closeConn, _yesConn, _noConn;
+  eng::Connection _closeConn, _yesConn, _noConn, _localeChanged;
   bool _closing = false;
 };

@@ -133,6 +133,28 @@ TEST(LevelScreen, StripSlidesInAfterThreeSecondsGrowsAndSlidesOut) {
   EXPECT_NEAR(strip.GetTransform().LocalScale().x, 1.1f, 1e-3) << "the strip keeps its grown scale";
 }
 
+// The strip on the screen when the player changes the language: its words are written again in the new
+// one, and it goes on sliding and growing from where it is.
+TEST(LevelScreen, TheStripFollowsALanguageChangeWhileItShows) {
+  LevelWorld world;
+  Level& level = world.Show(kFive);
+  LevelNotification& strip = *level.Notification();
+  world.Run(3.5);
+  ASSERT_TRUE(strip.GetObject().ActiveSelf());
+  const std::string greek = strip._mesh->Text();
+  const float x = strip._mesh->GetTransform().Position().x;
+  world.GetManager().Locale()->ChangeLocale("en_US");
+  world.Scene().Frame();
+  ASSERT_EQ(world.GetManager().Locale()->Locale(), "en_US");
+  EXPECT_NE(strip._mesh->Text(), greek);
+  EXPECT_EQ(strip._mesh->Text(), world.Text(StringIds::MinWordNotification0, {"3, 4", "5"}));
+  EXPECT_LE(strip._mesh->GetTransform().Position().x, x) << "the slide goes on, not over";
+  world.Run(0.5);
+  EXPECT_NEAR(strip._mesh->GetTransform().Position().x, 0, 1e-3);
+  const float textWidth = strip._mesh->GetBounds().size().x;
+  EXPECT_LE(textWidth, strip.GetBounds().size().x) << "fitted to the strip in its new words";
+}
+
 TEST(LevelScreen, FourLetterLevelNeverShowsTheStrip) {
   LevelWorld world;
   Level& level = world.Show(kFour);

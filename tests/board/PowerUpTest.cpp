@@ -396,6 +396,20 @@ TEST(ToolTipClosing, ClosesItselfAfterFiveSeconds) {
   EXPECT_EQ(shadow.Get(), nullptr) << "the shadow goes with it";
 }
 
+TEST(ToolTipClosing, ItsTextFollowsALanguageChange) {
+  LevelWorld world(Levels());
+  SelectionBoard& board = *world.Show(9).Board();
+  ToolTip* tip = board.CurrentToolTip();
+  ASSERT_NE(tip, nullptr);
+  const std::string greek = tip->toolTipText->Text();
+  world.GetManager().Locale()->ChangeLocale("en_US");
+  world.Scene().Frame();
+  ASSERT_EQ(world.GetManager().Locale()->Locale(), "en_US");
+  ASSERT_EQ(board.CurrentToolTip(), tip);
+  EXPECT_NE(tip->toolTipText->Text(), greek);
+  EXPECT_EQ(tip->toolTipText->Text(), world.Text("shuffle_Desc"));
+}
+
 TEST(ToolTipClosing, ATapOnTheShadowClosesItAndNeverReachesTheWheel) {
   LevelWorld world(Levels());
   SelectionBoard& board = *world.Show(10).Board();

@@ -238,6 +238,17 @@ TEST_F(NotificationTest, TextsComeFromTheLocale) {
   EXPECT_EQ(note->Title()->GetText(), manager->Locale()->GetString("popup_Notification_title"));
   EXPECT_EQ(note->YesText()->GetText(), manager->Locale()->GetString("popup_Notification_yesButton"));
   EXPECT_EQ(note->NoText()->GetText(), manager->Locale()->GetString("popup_Notification_noButton"));
+
+  // A change of language while it is open: the fixed labels follow, the caller's message stays.
+  const std::string greekTitle = note->Title()->GetText();
+  manager->Locale()->ChangeLocale("en_US");
+  scene.Frame();
+  ASSERT_EQ(manager->Locale()->Locale(), "en_US");
+  EXPECT_NE(note->Title()->GetText(), greekTitle);
+  EXPECT_EQ(note->Title()->GetText(), manager->Locale()->GetString("popup_Notification_title"));
+  EXPECT_EQ(note->YesText()->GetText(), manager->Locale()->GetString("popup_Notification_yesButton"));
+  EXPECT_EQ(note->NoText()->GetText(), manager->Locale()->GetString("popup_Notification_noButton"));
+  EXPECT_EQ(note->Body()->GetText(), "Θέλεις να συνεχίσεις;");
 }
 
 TEST_F(NotificationTest, WithoutCancelOnlyTheCentredGreenButtonShows) {
