@@ -142,9 +142,10 @@ void BuildSettings(eng::Object& root, const SettingsLayout& l) {
   eng::Object& credit = build::UiChild(
       main, "MeaningsCredit",
       {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 1}, .position = {0, -14}, .size = {0, 80}});
-  build::UiText(credit, "Word meanings: FreeDict Greek-English dictionary (WikDict, from Wiktionary), CC BY-SA 3.0", 28,
-                build::Col(palette::TextLight), eng::TextAlign::Center, false)
+  build::UiText(credit, std::string(StringIds::SettingsMeaningsCredit), 28, build::Col(palette::TextLight),
+                eng::TextAlign::Center, false)
       .SetEnableWordWrapping(true);
+  credit.AddComponent<LocalisedText>(std::string(StringIds::SettingsMeaningsCredit));
 
   root.AddComponent<Settings>();
 }

@@ -92,6 +92,10 @@ inline constexpr std::string_view SettingsPolicy = "popup_Settings_policy";
 inline constexpr std::string_view SettingsGdpr = "popup_Settings_gdpr";
 inline constexpr std::string_view SettingsHome = "popup_Settings_home";
 inline constexpr std::string_view SettingsLanguage = "popup_Settings_language";
+// The line under the settings naming where the word meanings come from.
+inline constexpr std::string_view SettingsMeaningsCredit = "popup_Settings_meaningsCredit";
+// No browser took the privacy policy; $0 is its address.
+inline constexpr std::string_view SettingsPolicyFailed = "popup_Settings_policyFailed";
 inline constexpr std::string_view StoreTitle = "popup_Store_title";
 inline constexpr std::string_view StoreFreeCoins = "popup_Store_freeCoins";
 inline constexpr std::string_view FreeCoinsTitle = "popup_FreeCoins_title";
@@ -133,8 +137,9 @@ inline constexpr std::string_view All[] = {
     GameOverPlayFromStart, GameOverPlayFromThousand,
     CoinsFreeReward, NoAds, PushTitle, PushBody,
     SettingsTitle, SettingsSounds, SettingsMusic, SettingsNotifications, SettingsRelativeAds, SettingsPolicy,
-    SettingsGdpr, SettingsHome, StoreTitle, StoreFreeCoins, FreeCoinsTitle, LanguageTitle,
-    GdprTitle, GdprBody, GdprAgree, GdprDeny, LevelDataDamaged,
+    SettingsGdpr, SettingsHome, SettingsLanguage, SettingsMeaningsCredit, SettingsPolicyFailed,
+    StoreTitle, StoreFreeCoins, FreeCoinsTitle, LanguageTitle,
+    GdprTitle, GdprBody, GdprAgree, GdprDeny, GdprPolicyLink, LevelDataDamaged,
     SaveUnreadable, SaveFailed, SaveReasonNoPermission, SaveReasonNoSpace, SaveReasonReadOnly, SaveReasonNotAFile,
     SaveReasonNoFolder, SaveReasonOther, ShareSaved, ShareFailed,
 };

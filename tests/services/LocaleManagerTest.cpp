@@ -175,6 +175,22 @@ std::set<std::string> Placeholders(const std::string& text) {
   return out;
 }
 
+// Every id StringIds.h names is in its list, which the test below reads: an id left out of it would go
+// unchecked in the locale files.
+TEST(LocaleFiles, TheListHoldsEveryNamedId) {
+  std::ifstream in(SourceRoot() / "services" / "StringIds.h");
+  ASSERT_TRUE(in) << SourceRoot();
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string text = ss.str();
+  const std::set<std::string> listed(std::begin(StringIds::All), std::end(StringIds::All));
+  const std::regex named(R"re(inline constexpr std::string_view (\w+) = "([^"]+)")re");
+  int seen = 0;
+  for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it, ++seen)
+    EXPECT_TRUE(listed.contains((*it)[2])) << (*it)[1] << " (\"" << (*it)[2] << "\") is not in StringIds::All";
+  EXPECT_GT(seen, 0) << "the header's form changed; this test reads none of its ids";
+}
+
 TEST(LocaleFiles, BothDefineEveryIdTheGameAsksFor) {
   ASSERT_TRUE(fs::exists(SourceRoot() / "services" / "StringIds.h")) << SourceRoot();
   std::set<std::string> wanted(std::begin(StringIds::All), std::end(StringIds::All));
@@ -211,6 +227,7 @@ TEST(LocaleFiles, TextsTakeTheParametersTheirCallersPass) {
       {StringIds::SaveFailed, 1},
       {StringIds::SaveReasonOther, 1},
       {StringIds::ShareSaved, 1},
+      {StringIds::SettingsPolicyFailed, 1},
   };
   const auto el = ReadLocale("el_GR");
   for (const auto& [id, n] : params) {

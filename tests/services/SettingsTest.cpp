@@ -453,6 +453,7 @@ TEST_F(SettingsTest, EnglishChangesTheVisibleLabelsAtOnceAndSurvivesARestart) {
   auto levelLabel = [&] { return Label(level.levelsHolder->GetTransform().Find("Label")); };
   auto bookLabel = [&] { return Label(level.bookIcon->GetTransform().Find("Label")); };
   ASSERT_EQ(Label(At("MainContainer/TitleContainer/Text_Container/Label")), "Ρυθμίσεις");
+  EXPECT_EQ(Label(At("MainContainer/MeaningsCredit")).rfind("Σημασίες λέξεων", 0), 0u) << "the credit is in Greek too";
 
   Tap("MainContainer/Vertical_Group/Language");
   world->Run(1);
@@ -466,6 +467,7 @@ TEST_F(SettingsTest, EnglishChangesTheVisibleLabelsAtOnceAndSurvivesARestart) {
   EXPECT_EQ(world->Store().Locale(), std::optional<std::string>("en_US")) << "saved at once";
   EXPECT_EQ(Label(At("MainContainer/TitleContainer/Text_Container/Label")), "Settings");
   EXPECT_EQ(Label(At("MainContainer/Vertical_Group/Policy/Label")), "Privacy policy");
+  EXPECT_EQ(Label(At("MainContainer/MeaningsCredit")).rfind("Word meanings", 0), 0u);
   EXPECT_EQ(Label(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/TitleContainer/Text_Container/Label")),
             "Language");
   EXPECT_EQ(bookLabel(), world->Text(StringIds::ExtraWords));
