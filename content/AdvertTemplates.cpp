@@ -41,6 +41,9 @@ QV_TEMPLATE("HouseAdCard", [](eng::Object& root) {
   eng::Object& countdownLabel = build::UiChild(
       countdown, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 4}, .size = {0, 0}});
   build::UiText(countdownLabel, "", 72, Col(palette::CellLetter));
+  eng::Object& done = build::UiChild(countdown, "Done", {.size = {96, 96}});
+  build::UiImage(done, "Art/Icons/check").SetRaycastTarget(false);
+  done.SetActive(false);
 
   eng::Object& close = build::UiChild(
       main, "CloseButton", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-110, -140}, .size = {130, 130}});

@@ -15,6 +15,7 @@
 #include "platform/DeploymentSettings.h"
 #include "platform/HouseAdsNetwork.h"
 #include "services/AdsManager.h"
+#include "services/LocaleManager.h"
 #include "services/PauseWhenAway.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
@@ -55,9 +56,15 @@ void BuildMainScene(eng::Scene& scene) {
   const DeploymentSettings& settings = DeploymentSettings::Shared();
   platform::AdReward reward{settings.String(AdsManager::SETTING_REWARD_TYPE).value_or("coins"),
                             NumberSetting(AdsManager::SETTING_REWARD_AMOUNT, 25)};
+  auto network = std::make_unique<platform::HouseAdsNetwork>(scene, scene.GetResources().Root(), reward,
+                                                             NumberSetting(AdsManager::SETTING_AD_SECONDS, 5));
+  // Its cards speak the player's language.
+  network->SetLanguage([&scene] {
+    const LocaleManager* locale = scene.FindService<LocaleManager>();
+    return locale ? locale->Locale() : std::string(LocaleManager::el_GR);
+  });
   ads.SetServices(std::make_unique<platform::DesktopConsentService>(scene, scene.GetPaths().PersistentDataPath()),
-                  std::make_unique<platform::HouseAdsNetwork>(scene, scene.GetResources().Root(), reward,
-                                                              NumberSetting(AdsManager::SETTING_AD_SECONDS, 5)));
+                  std::move(network));
   // The one pointer dispatch for every pressable world object, on every screen.
   main.AddComponent<RayCast>();
   // The keyboard, routed to whatever is on top.

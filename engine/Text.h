@@ -55,6 +55,10 @@ bool ParseColor(std::string_view value, Color& out);
 
 }  // namespace richtext
 
+// Whether the game's font has a glyph for the character (false without a font): a character it lacks
+// shows as a box.
+bool FontHasGlyph(char32_t character);
+
 enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
 struct CharacterInfo {

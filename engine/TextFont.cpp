@@ -59,6 +59,15 @@ _TTF_Font* Font(bool bold, int px) {
   return f;
 }
 
+}  // namespace textinternal
+
+bool FontHasGlyph(char32_t character) {
+  _TTF_Font* f = textinternal::Font(false, textinternal::kLayoutPx);
+  return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(character)) != 0;
+}
+
+namespace textinternal {
+
 namespace {
 
 // Width of a string at the measuring size, in pixels of that size.

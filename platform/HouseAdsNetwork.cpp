@@ -89,11 +89,12 @@ struct HouseAdsNetwork::Worker {
 
 class HouseAdsNetwork::Ad final : public RewardedAd, public std::enable_shared_from_this<Ad> {
  public:
-  Ad(eng::Scene& scene, std::weak_ptr<Worker> worker, std::shared_ptr<eng::Ref<eng::Object>> shown, HouseCard card,
-     AdReward reward, double seconds)
+  Ad(eng::Scene& scene, std::weak_ptr<Worker> worker, std::shared_ptr<eng::Ref<eng::Object>> shown,
+     std::shared_ptr<std::function<std::string()>> language, HouseCard card, AdReward reward, double seconds)
       : _scene(scene),
         _worker(std::move(worker)),
         _shown(std::move(shown)),
+        _language(std::move(language)),
         _card(std::move(card)),
         _reward(std::move(reward)),
         _seconds(seconds) {}
@@ -115,7 +116,7 @@ class HouseAdsNetwork::Ad final : public RewardedAd, public std::enable_shared_f
     *_shown = card;
     std::weak_ptr<Ad> self = weak_from_this();
     script->Setup(
-        _card, _seconds,
+        _card.In(*_language ? (*_language)() : std::string()), _seconds,
         [self, onReward, reward = _reward] {
           if (auto ad = self.lock())
             ad->Post([onReward, reward] {
@@ -159,6 +160,7 @@ class HouseAdsNetwork::Ad final : public RewardedAd, public std::enable_shared_f
   eng::Scene& _scene;
   std::weak_ptr<Worker> _worker;
   std::shared_ptr<eng::Ref<eng::Object>> _shown;
+  std::shared_ptr<std::function<std::string()>> _language;
   HouseCard _card;
   AdReward _reward;
   double _seconds;
@@ -199,13 +201,17 @@ std::optional<std::vector<HouseCard>> HouseAdsNetwork::ParseCards(const std::str
   if (doc.get(list)) return fail("not a list of cards");
   std::vector<HouseCard> cards;
   for (simdjson::dom::element e : list) {
-    std::string_view heading, body, word, icon;
+    std::string_view heading, body, word, icon, headingEn, bodyEn;
     if (e["heading"].get(heading) || e["text"].get(body))
       return fail("card " + std::to_string(cards.size() + 1) + " has no heading or text");
     if (e["word"].get(word)) word = {};
     if (e["icon"].get(icon)) icon = {};
+    // The English texts are optional: a card without them shows its Greek ones in English too.
+    if (e["heading_en"].get(headingEn)) headingEn = {};
+    if (e["text_en"].get(bodyEn)) bodyEn = {};
     if (heading.empty() || body.empty()) return fail("card " + std::to_string(cards.size() + 1) + " is empty");
-    cards.push_back({std::string(heading), std::string(word), std::string(body), std::string(icon)});
+    cards.push_back({std::string(heading), std::string(word), std::string(body), std::string(icon),
+                     std::string(headingEn), std::string(bodyEn)});
   }
   if (cards.empty()) return fail("no cards");
   return cards;
@@ -231,7 +237,7 @@ void HouseAdsNetwork::LoadRewardedAd(const std::string& unitId, LoadCallback onL
     const HouseCard card = (*cards)[static_cast<std::size_t>(*next) % cards->size()];
     *next = (*next + 1) % static_cast<int>(cards->size());
     // Made here, handed over at delivery; the advert only touches the scene when shown (main loop).
-    auto ad = std::make_shared<Ad>(_scene, worker, _shown, card, _reward, _seconds);
+    auto ad = std::make_shared<Ad>(_scene, worker, _shown, _language, card, _reward, _seconds);
     return [onLoaded, ad] {
       if (onLoaded) onLoaded(ad, "");
     };
@@ -239,6 +245,15 @@ void HouseAdsNetwork::LoadRewardedAd(const std::string& unitId, LoadCallback onL
 }
 
 // ---- the card ----
+
+HouseCard HouseCard::In(std::string_view locale) const {
+  HouseCard shown = *this;
+  if (locale.starts_with("en")) {
+    if (!headingEn.empty()) shown.heading = headingEn;
+    if (!textEn.empty()) shown.text = textEn;
+  }
+  return shown;
+}
 
 void HouseAdCard::Setup(const HouseCard& card, double seconds, std::function<void()> onEarned,
                         std::function<void()> onClosed) {
@@ -284,7 +299,9 @@ void HouseAdCard::ShowRemaining() {
   eng::Transform* t = GetTransform().Find(COUNTDOWN_PATH);
   auto* text = t ? t->GetObject().GetComponent<eng::Text>() : nullptr;
   if (!text) return;
-  text->SetText(_earned ? "✓" : std::to_string(static_cast<int>(std::ceil(_remaining - 1e-9))));
+  // Done: the badge's tick in place of the number (a picture: the game's font has no tick mark).
+  text->SetText(_earned ? std::string() : std::to_string(static_cast<int>(std::ceil(_remaining - 1e-9))));
+  if (eng::Transform* done = GetTransform().Find(DONE_PATH)) done->GetObject().SetActive(_earned);
 }
 
 void HouseAdCard::Close() {

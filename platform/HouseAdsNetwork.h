@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Event.h"
@@ -28,9 +29,14 @@ namespace platform {
 
 struct HouseCard {
   std::string heading;  // "Λέξη της ημέρας", "Συμβουλή"
-  std::string word;     // the big line; empty for a tip
+  std::string word;     // the big line, a Greek word in every language; empty for a tip
   std::string text;     // the meaning, or the tip
   std::string icon;     // art under "Art/"
+  // The English heading and text ("heading_en", "text_en" in the file); empty where the file has none.
+  std::string headingEn, textEn;
+
+  // The card as shown in a language (a locale code): English where it has English texts, else Greek.
+  HouseCard In(std::string_view locale) const;
 };
 
 // The card on the screen: counts down in game time (held while the game is paused), then says it is
@@ -39,6 +45,7 @@ class HouseAdCard : public eng::Component {
  public:
   static constexpr const char* CLOSE_PATH = "MainContainer/CloseButton";
   static constexpr const char* COUNTDOWN_PATH = "MainContainer/Countdown/Label";
+  static constexpr const char* DONE_PATH = "MainContainer/Countdown/Done";
 
   void Setup(const HouseCard& card, double seconds, std::function<void()> onEarned, std::function<void()> onClosed);
   double Remaining() const { return _remaining; }
@@ -75,6 +82,9 @@ class HouseAdsNetwork final : public AdsNetwork {
   // The cards of a cards file's text; nothing (with the reason) when it is not a list of cards.
   static std::optional<std::vector<HouseCard>> ParseCards(const std::string& text, std::string* reason = nullptr);
 
+  // The language cards are shown in (a locale code), asked on the main loop as each card is shown.
+  void SetLanguage(std::function<std::string()> language) { *_language = std::move(language); }
+
   const RequestConfiguration& Configuration() const { return _config; }
   // The card on the screen, if any.
   eng::Object* ShownCard() const;
@@ -96,6 +106,7 @@ class HouseAdsNetwork final : public AdsNetwork {
   // Which card the next load serves: they take turns.
   std::shared_ptr<int> _nextCard = std::make_shared<int>(0);
   std::shared_ptr<eng::Ref<eng::Object>> _shown = std::make_shared<eng::Ref<eng::Object>>();
+  std::shared_ptr<std::function<std::string()>> _language = std::make_shared<std::function<std::string()>>();
 };
 
 }  // namespace platform

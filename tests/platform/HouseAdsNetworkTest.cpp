@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/Scene.h"
+#include "engine/Text.h"
 #include "engine/UI.h"
+#include "engine/Utf8.h"
 #include "platform/HouseAdsNetwork.h"
 #include "support/TempSave.h"
 
@@ -66,6 +69,19 @@ class HouseAdsNetworkTest : public ::testing::Test {
   }
   std::string Countdown() {
     eng::Transform* t = Card()->GetTransform().Find(HouseAdCard::COUNTDOWN_PATH);
+    return t ? t->GetObject().GetComponent<eng::Text>()->GetText() : "<none>";
+  }
+
+  bool Done() {
+    eng::Transform* t = Card()->GetTransform().Find(HouseAdCard::DONE_PATH);
+    return t && t->GetObject().ActiveSelf() && t->GetObject().GetComponent<eng::Image>();
+  }
+  std::string Heading() {
+    eng::Transform* t = Card()->GetTransform().Find("MainContainer/Heading/Label");
+    return t ? t->GetObject().GetComponent<eng::Text>()->GetText() : "<none>";
+  }
+  std::string Body() {
+    eng::Transform* t = Card()->GetTransform().Find("MainContainer/Body/Label");
     return t ? t->GetObject().GetComponent<eng::Text>()->GetText() : "<none>";
   }
 
@@ -141,9 +157,12 @@ TEST_F(HouseAdsNetworkTest, WatchedToTheEndRewardsClosedEarlyDoesNot) {
       EXPECT_EQ(rewards[0].type, "coins");
       EXPECT_EQ(rewards[0].amount, 25);
       EXPECT_NE(rewardThread, std::this_thread::get_id());
-      EXPECT_EQ(Countdown(), "✓");
+      EXPECT_EQ(Countdown(), "") << "the tick takes the number's place";
+      for (char32_t c : eng::utf8::Decode(Countdown())) EXPECT_TRUE(eng::FontHasGlyph(c)) << "no box on the badge";
+      EXPECT_TRUE(Done());
     } else {
       EXPECT_EQ(Countdown(), "2");
+      EXPECT_FALSE(Done());
     }
     TapClose();
     network->RunMainThreadActions();
@@ -183,6 +202,57 @@ TEST_F(HouseAdsNetworkTest, CardsTakeTurns) {
     network->RunMainThreadActions();
   }
   EXPECT_EQ(headings, (std::vector<std::string>{"Λέξη της ημέρας", "Συμβουλή", "Λέξη της ημέρας"}));
+}
+
+// The cards speak the player's language: English texts where a card has them, its Greek ones where it
+// has none; the word itself stays Greek. The language is asked as each card is shown.
+TEST_F(HouseAdsNetworkTest, CardsShowTheirTextsInTheLanguageInUse) {
+  WriteCards(R"([
+    {"heading": "Λέξη της ημέρας", "word": "ΜΕΡΑΚΙ", "text": "Η αγάπη που βάζεις σε ό,τι κάνεις.",
+     "heading_en": "Word of the day", "text_en": "The love you put into what you do."},
+    {"heading": "Συμβουλή", "text": "Ανακάτεψε τον τροχό."}
+  ])");
+  struct Case {
+    const char* language;
+    const char* heading;
+    const char* body;
+  } cases[] = {
+      // The cards take turns: the first, the second, the first again.
+      {"el_GR", "Λέξη της ημέρας", "Η αγάπη που βάζεις σε ό,τι κάνεις."},
+      {"en_US", "Συμβουλή", "Ανακάτεψε τον τροχό."},  // no English texts: the Greek ones
+      {"en_US", "Word of the day", "The love you put into what you do."},
+  };
+  auto network = Network();
+  std::string language;
+  network->SetLanguage([&] { return language; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.heading);
+    auto ad = Load(*network);
+    ASSERT_NE(ad, nullptr);
+    language = c.language;
+    ad->Show(nullptr);
+    scene.Frame();
+    EXPECT_EQ(Heading(), c.heading);
+    EXPECT_EQ(Body(), c.body);
+    TapClose();
+    network->RunMainThreadActions();
+  }
+}
+
+TEST(HouseCards, TheShippedCardsHaveEnglishTexts) {
+  std::ifstream in(fs::path(__FILE__).parent_path().parent_path().parent_path() / "resources" /
+                   HouseAdsNetwork::CARDS_FILE);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string reason;
+  const auto cards = HouseAdsNetwork::ParseCards(text.str(), &reason);
+  ASSERT_TRUE(cards) << reason;
+  for (const platform::HouseCard& c : *cards) {
+    EXPECT_FALSE(c.headingEn.empty()) << c.heading;
+    EXPECT_FALSE(c.textEn.empty()) << c.text;
+    EXPECT_EQ(c.In("en_US").text, c.textEn);
+    EXPECT_EQ(c.In("el_GR").text, c.text);
+  }
 }
 
 }  // namespace

@@ -559,6 +559,10 @@ def icons():
            [rect(8, 26, 112, 80, 18, fill="BlueFace"), rect(8, 26, 112, 16, 8, fill="BlueLight", op=0.6),
             path(rounded_poly_path([(50, 46), (86, 66), (50, 86)], 6), fill="IconLight")],
            note="watch an advert for free coins (store)")
+    sprite(sec, "Icons/check.svg", 128, 128,
+           [path("M24 70 L52 98 L106 34", stroke="GreenRim", width=26),
+            path("M24 64 L52 92 L106 28", stroke="GreenFace", width=20)],
+           note="done: an advert watched to its end (countdown badge)")
     sprite(sec, "Icons/star.svg", 128, 128,
            [path(rounded_poly_path(star_points(64, 70, 60, 27, 5, -90), 8), fill="OrangeRim"),
             path(rounded_poly_path(star_points(64, 64, 58, 26, 5, -90), 8), fill="CoinGold"),
