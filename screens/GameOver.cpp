@@ -8,6 +8,7 @@
 #include "engine/Skeleton.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/UI.h"
+#include "screens/LevelWords.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "services/SceneLookups.h"
@@ -66,7 +67,9 @@ void GameOver::Awake() {
 
   congratsTrans = Path(root, "MainContainer/CongratsText");
   congratsText = TextOf(congratsTrans);
-  if (congratsText) congratsText->SetText(Str(GetScene(), StringIds::GameOverCongrats));
+  // One line on the ribbon's band in every language: a longer word takes a smaller font, never a
+  // second line across the ribbon's edge.
+  if (congratsText) LevelWords::FitOnOneLine(*congratsText, Str(GetScene(), StringIds::GameOverCongrats));
   if (congratsTrans) {
     congratsTrans->SetLocalPosition({congratsTrans->LocalPosition().x, 2 * H, 0});
     Hide(congratsTrans);

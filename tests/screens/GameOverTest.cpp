@@ -310,12 +310,18 @@ TEST_F(GameOverTest, LooksRightOnTallAndSquareScreens) {
     int w, h;
     const char* name;
     float notch = 0;
+    const char* locale = "el_GR";
   };
-  for (const Case c : {Case{1080, 1920, "GameOverPopup"}, Case{1080, 1440, "GameOverPopupSquare"},
-                       Case{1080, 2340, "GameOverPopup"}, Case{540, 960, "GameOverPopup", 0.045f}}) {
-    const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h) + (c.notch > 0 ? "_notch" : "");
+  for (const Case c :
+       {Case{1080, 1920, "GameOverPopup"}, Case{1080, 1440, "GameOverPopupSquare"}, Case{1080, 2340, "GameOverPopup"},
+        Case{540, 960, "GameOverPopup", 0.045f}, Case{1080, 1920, "GameOverPopup", 0, "en_US"},
+        Case{540, 960, "GameOverPopup", 0, "en_US"}, Case{1080, 1440, "GameOverPopupSquare", 0, "en_US"}}) {
+    const std::string size =
+        std::to_string(c.w) + "x" + std::to_string(c.h) + (c.notch > 0 ? "_notch" : "") + "_" + c.locale;
     SCOPED_TRACE(size);
+    Persistency::Instance()->SetLocale(c.locale);
     Boot(2924, c.w, c.h, c.notch);
+    ASSERT_EQ(manager->Locale()->Locale(), c.locale);
     auto graphics = eng::Graphics::CreateSoftware(c.w, c.h);
     ASSERT_TRUE(graphics);
     graphics->Attach(*scene);
@@ -353,6 +359,10 @@ TEST_F(GameOverTest, LooksRightOnTallAndSquareScreens) {
     };
     for (auto& [name, r] : parts)
       EXPECT_TRUE(inView(r)) << name << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    // The congratulation keeps to one line within the ribbon's band, whatever the language's word.
+    auto* congrats = At("MainContainer/CongratsText/Label")->GetObject().GetComponent<eng::Text>();
+    EXPECT_EQ(congrats->Block().LineCount(), 1) << congrats->GetText();
+    EXPECT_LE(congrats->TextBounds().width, congrats->GetRectTransform()->GetRect().width + 0.5f);
     for (std::size_t i = 0; i < parts.size(); ++i)
       for (std::size_t j = i + 1; j < parts.size(); ++j)
         EXPECT_FALSE(overlaps(parts[i].second, parts[j].second)) << parts[i].first << " and " << parts[j].first;
