@@ -364,7 +364,7 @@ bool AutoPlayer::VisitStore(Level& level) {
     TapWhenSettled(ScreenPointOf(scene_, store->GetTransform().Find("MainContainer/VerticalGroup/FreeCoins")));
     return true;
   }
-  AdsManager* ads = AdsManager::Instance();
+  AdsManager* ads = scene_.FindService<AdsManager>();
   if (!ads || !ads->HasRewardedAd()) {
     // The first advert loads a few seconds after the start, once the consent banner is answered.
     if (ads && Since() < ADVERT_WAIT) return true;

@@ -120,7 +120,7 @@ void Manager::InitializePlatformServices() {
   notifications->SetLocale(_locale);
   notifications->Initialize();
   // The advertising manager sits on this object when the scene has one (the game's does; many tests do not).
-  if (AdsManager* ads = AdsManager::Instance()) {
+  if (AdsManager* ads = GetScene().FindService<AdsManager>()) {
     ads->SetTesting(testing);
     ads->Init();
   }
@@ -130,7 +130,7 @@ void Manager::InitializePlatformServices() {
 
 void Manager::SubscribeAdverts() {
   // The advertising manager's OnAdFinished and AdNotLoaded.
-  AdsManager* ads = AdsManager::Instance();
+  AdsManager* ads = GetScene().FindService<AdsManager>();
   if (!ads) return;
   _adFinished = ads->OnAdFinished.Add([this](int amount) { OnAdFinished(amount); });
   _adNotLoaded = ads->AdNotLoaded.Add([this](bool giveAward) { AdNotLoaded(giveAward); });

@@ -37,7 +37,7 @@ void Store::OnDestroy() {
 void Store::FreeCoinsClicked() {
   if (_closing) return;
   eng::log::Info("Show ad to earn free coins!");
-  if (AdsManager* ads = AdsManager::Instance()) ads->PlayRewardAd(true);
+  if (AdsManager* ads = GetScene().FindService<AdsManager>()) ads->PlayRewardAd(true);
 }
 
 void Store::Close() {

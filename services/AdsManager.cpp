@@ -9,18 +9,16 @@
 #include "platform/DeploymentSettings.h"
 #include "state/Persistency.h"
 
-AdsManager* AdsManager::_instance = nullptr;
+AdsManager::AdsManager() = default;
 
-AdsManager::AdsManager() { _instance = this; }
+AdsManager::~AdsManager() = default;
 
-AdsManager::~AdsManager() {
-  if (_instance == this) _instance = nullptr;
-}
+void AdsManager::Awake() { GetScene().Provide<AdsManager>(*this); }
 
 void AdsManager::OnDestroy() {
+  GetScene().Withdraw<AdsManager>(*this);
   if (_rewardedAd) _rewardedAd->Destroy();
   _rewardedAd.reset();
-  if (_instance == this) _instance = nullptr;
 }
 
 void AdsManager::SetServices(std::unique_ptr<platform::ConsentService> consent,

@@ -1,5 +1,5 @@
 #pragma once
-// Rewarded adverts. A component of the main object, registered as Instance when created. Init (the
+// Rewarded adverts. A component of the main object, provided to its scene while it lives. Init (the
 // game manager's first frame) brings up the consent service 2 s later, then the advertising network,
 // and keeps one rewarded advert loaded; PlayRewardAd shows it and OnAdFinished reports the reward.
 // Every network callback is handed to the main loop before it touches the game.
@@ -29,8 +29,6 @@ class AdsManager : public eng::Component {
 
   AdsManager();
   ~AdsManager() override;
-
-  static AdsManager* Instance() { return _instance; }
 
   AdFinishedDelegate OnAdFinished;
   AdNotLoadedDelegate AdNotLoaded;
@@ -63,6 +61,7 @@ class AdsManager : public eng::Component {
   static int RoundReward(double amount);
 
  private:
+  void Awake() override;
   void Update() override;
   void OnDestroy() override;
   void Setup();
@@ -74,8 +73,6 @@ class AdsManager : public eng::Component {
   void FollowRecord();
   // Queues fn for the main loop; the network may call from any thread.
   void OnMain(std::function<void()> fn);
-
-  static AdsManager* _instance;
 
   std::unique_ptr<platform::ConsentService> _consent;
   std::unique_ptr<platform::AdsNetwork> _network;

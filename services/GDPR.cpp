@@ -58,7 +58,7 @@ void GDPR::Deny() {
 void GDPR::Answer(bool personalised) {
   // The banner's question: its record follows this answer too.
   GetScene().Service<Persistency>().SetAdsRelativeEnabled(personalised);
-  if (AdsManager* ads = AdsManager::Instance()) ads->SetPersonalised(personalised);
+  if (AdsManager* ads = GetScene().FindService<AdsManager>()) ads->SetPersonalised(personalised);
 }
 
 void GDPR::Close() {

@@ -25,8 +25,8 @@ eng::SpriteRef SpriteOf(eng::UIButton* b) {
 }
 
 // The consent banner belongs to the advertising layer; a scene without one (tests) only logs.
-void ShowGDPR() {
-  if (AdsManager* ads = AdsManager::Instance()) ads->ShowGDPR();
+void ShowGDPR(eng::Scene& scene) {
+  if (AdsManager* ads = scene.FindService<AdsManager>()) ads->ShowGDPR();
   else eng::log::Info("ShowGDPR: no advertising manager");
 }
 
@@ -35,9 +35,9 @@ void Wire(eng::UIButton* b, eng::Connection& conn, std::function<void()> handler
 }
 
 // One answer on personalised adverts: the consent record follows the switch, as the saved flag does.
-void SetPersonalised(Persistency& saved, bool personalised) {
-  saved.SetAdsRelativeEnabled(personalised);
-  if (AdsManager* ads = AdsManager::Instance()) ads->SetPersonalised(personalised);
+void SetPersonalised(eng::Scene& scene, bool personalised) {
+  scene.Service<Persistency>().SetAdsRelativeEnabled(personalised);
+  if (AdsManager* ads = scene.FindService<AdsManager>()) ads->SetPersonalised(personalised);
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ void Settings::Start() {
   Wire(gdprButton.Get(), _gdprConn, [this] { OnGDPRClicked(); });
   Wire(languageButton.Get(), _languageConn, [this] { OnLanguageClicked(); });
   // The banner, shown again from the consent row over this popup, answers the same question.
-  if (AdsManager* ads = AdsManager::Instance())
+  if (AdsManager* ads = GetScene().FindService<AdsManager>())
     _personalisedConn = ads->OnPersonalisedChanged.Add([this](bool personalised) {
       adsRelativeEnabled = personalised;
       ShowRelativeAds();
@@ -176,7 +176,7 @@ void Settings::OnRelativeAdsClicked() {
   eng::log::Info("relative ads clicked!");
   Click();
   adsRelativeEnabled = !adsRelativeEnabled;
-  SetPersonalised(GetScene().Service<Persistency>(), adsRelativeEnabled);
+  SetPersonalised(GetScene(), adsRelativeEnabled);
   ShowRelativeAds();
 }
 
@@ -192,7 +192,7 @@ void Settings::OnPolicyClicked() {
 
 void Settings::OnGDPRClicked() {
   eng::log::Info("On GDPR clicked!");
-  ShowGDPR();
+  ShowGDPR(GetScene());
 }
 
 void Settings::OnLanguageClicked() {

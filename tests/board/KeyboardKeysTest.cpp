@@ -33,7 +33,8 @@ void Press(eng::Scene& scene, eng::Key key, bool ctrl = false, char32_t characte
 eng::Object* WatchFromTheStore(LevelWorld& world, eng::Object*& store) {
   eng::Scene& scene = world.Scene();
   world.Run(3);  // the consent is on record: the first advert loads a moment after the start
-  EXPECT_TRUE(AdsManager::Instance() && AdsManager::Instance()->HasRewardedAd());
+  AdsManager* ads = scene.FindService<AdsManager>();
+  EXPECT_TRUE(ads && ads->HasRewardedAd());
   store = world.GetManager().PopUpManager()->CreatePopup(PopUpManager::STORE, true);
   world.Run(1);
   eng::Transform* free = store ? store->GetTransform().Find("MainContainer/VerticalGroup/FreeCoins") : nullptr;

@@ -55,7 +55,12 @@ class AdsManagerTest : public ::testing::Test {
   eng::Connection finished, notLoaded;
 };
 
-TEST_F(AdsManagerTest, RegistersAsTheInstance) { EXPECT_EQ(AdsManager::Instance(), ads); }
+TEST_F(AdsManagerTest, ProvidedToItsSceneWhileItLives) {
+  EXPECT_EQ(scene.FindService<AdsManager>(), ads);
+  scene.Destroy(&ads->GetObject());
+  scene.Frame();
+  EXPECT_EQ(scene.FindService<AdsManager>(), nullptr);
+}
 
 TEST_F(AdsManagerTest, NoConsentNeededInitialisesTheNetworkRightAfterTwoSeconds) {
   eng::LogCapture log;
