@@ -5,6 +5,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
 
 #include "engine/Graphics.h"
 #include "engine/Keyboard.h"
@@ -57,6 +61,38 @@ bool DisplayAvailable() {
   }
   return false;
 }
+
+// SDL reaches for the session bus as it starts. Where none can be found, libdbus would autolaunch
+// one (dbus-launch and a dbus-daemon that outlive the game); an address it cannot use makes it give
+// up instead. Only while SDL starts: every child after it gets the environment the user gave.
+class NoBusAutolaunch {
+ public:
+  NoBusAutolaunch() {
+    const char* address = std::getenv(kVariable);
+    if ((address && *address) || RuntimeBusExists()) return;
+    if (address) previous_ = address;
+    ::setenv(kVariable, "disabled:", 1);
+    set_ = true;
+  }
+  ~NoBusAutolaunch() {
+    if (!set_) return;
+    if (previous_) ::setenv(kVariable, previous_->c_str(), 1);
+    else ::unsetenv(kVariable);
+  }
+  NoBusAutolaunch(const NoBusAutolaunch&) = delete;
+  NoBusAutolaunch& operator=(const NoBusAutolaunch&) = delete;
+
+ private:
+  static constexpr const char* kVariable = "DBUS_SESSION_BUS_ADDRESS";
+  // The bus a systemd session keeps, which libdbus finds by itself.
+  static bool RuntimeBusExists() {
+    const char* run = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    return run && *run && std::filesystem::is_socket(std::filesystem::path(run) / "bus", ec);
+  }
+  std::optional<std::string> previous_;
+  bool set_ = false;
+};
 
 // The screen at a new pixel size, keeping the notch's share of the height.
 Screen Resized(const Screen& old, int w, int h) {
@@ -130,7 +166,12 @@ int Application::StartUp() {
   if (config_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+  int started = 0;
+  {
+    NoBusAutolaunch noBus;
+    started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  }
+  if (started != 0) {
     std::fprintf(stderr, "Cannot start the video system: %s\n", SDL_GetError());
     if (!config_.headless)
       std::fprintf(stderr, "No display is available. Run the game headless instead: ./play --headless --seconds 5\n");

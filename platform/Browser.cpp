@@ -1,6 +1,5 @@
 #include "platform/Browser.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -8,8 +7,7 @@
 #include <thread>
 
 #include "engine/Log.h"
-
-extern char** environ;
+#include "platform/Spawn.h"
 
 namespace platform {
 
@@ -50,12 +48,10 @@ bool OpenUrl(const std::string& url) {
     return false;
   }
   if (Opener()) return Opener()(url);
-  char prog[] = "xdg-open";
-  std::string arg = url;
-  char* argv[] = {prog, arg.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0) {
-    eng::log::Warning("Cannot open address (xdg-open missing): " + url);
+  std::string error;
+  const pid_t pid = SpawnDetached({"xdg-open", url}, error);
+  if (pid < 0) {
+    eng::log::Warning("Cannot open address (xdg-open: " + error + "): " + url);
     return false;
   }
   // xdg-open hands the address to the browser and ends; it is waited for off the main loop so it

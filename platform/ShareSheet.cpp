@@ -1,34 +1,15 @@
 #include "platform/ShareSheet.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "engine/Log.h"
-
-extern char** environ;
+#include "platform/Spawn.h"
 
 namespace platform {
 namespace {
-
-// Started from an argument list, never through a shell: a path or a text cannot run a command.
-// The child's id, or -1 with errno's reason in `error`.
-pid_t Spawn(const std::vector<std::string>& args, std::string& error) {
-  std::vector<std::string> copy = args;
-  std::vector<char*> argv;
-  for (std::string& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) {
-    error = std::strerror(rc);
-    return -1;
-  }
-  return pid;
-}
 
 std::string StatusText(int status) {
   if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
@@ -52,7 +33,7 @@ std::vector<std::string> DesktopShareSheet::MailArguments(const ShareContent& co
 
 void DesktopShareSheet::Share(const ShareContent& content) {
   std::string error;
-  const pid_t pid = Spawn(MailArguments(content), error);
+  const pid_t pid = SpawnDetached(MailArguments(content), error);
   if (pid < 0) {
     eng::log::Warning("Share: xdg-email cannot be started (" + error + ")");
     Fallback(content);
@@ -64,7 +45,7 @@ void DesktopShareSheet::Share(const ShareContent& content) {
 void DesktopShareSheet::Fallback(const ShareContent& content) {
   std::string error;
   const std::filesystem::path file = std::filesystem::absolute(content.file);
-  const pid_t pid = Spawn({"xdg-open", file.string()}, error);
+  const pid_t pid = SpawnDetached({"xdg-open", file.string()}, error);
   if (pid < 0) {
     eng::log::Warning("Share: xdg-open cannot be started (" + error + ")");
     finished_.push_back({content, Outcome::NotShown});

@@ -1,7 +1,9 @@
 // The desktop share sheet with stand-ins for xdg-email and xdg-open on PATH: each records the
 // arguments it was started with, one a line, and exits with the status it was made with.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +38,22 @@ class FakeTools {
     std::ofstream(tool) << "#!/bin/sh\n: > \"$0.args\"\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$0.args\"; done\nexit "
                         << status << "\n";
     fs::permissions(tool, fs::perms::owner_all);
+  }
+  // A stand-in that writes where its standard input, output and error lead, one a line, and whether
+  // it was handed the descriptor `leak`.
+  void AddReporter(const std::string& name, int status, int leak) {
+    const fs::path tool = dir_ / name;
+    // Read before any redirection, which the shell makes in its own descriptors.
+    std::ofstream(tool) << "#!/bin/sh\nleak=\n[ -e /proc/$$/fd/" << leak << " ] && leak='descriptor " << leak
+                        << " inherited'\nfds=$(/usr/bin/readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
+                        << "printf '%s\\n' \"$fds\" ${leak:+\"$leak\"} > \"$0.fds\"\nexit " << status << "\n";
+    fs::permissions(tool, fs::perms::owner_all);
+  }
+  std::string Fds(const std::string& name) const {
+    std::ifstream in(dir_ / (name + ".fds"));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
   }
   // The arguments the tool was started with; nothing when it was not started.
   std::optional<std::vector<std::string>> Args(const std::string& name) const {
@@ -105,6 +123,58 @@ TEST(DesktopShareSheet, WithoutAWorkingXdgEmailThePictureIsOpened) {
       EXPECT_EQ(tools.Args("xdg-open"), std::vector<std::string>{file.string()});
     }
     EXPECT_TRUE(sheet.TakeFinished().empty());
+  }
+}
+
+// The game's output going into a pipe (`quorvane | cmd`), and a descriptor it opened without
+// close-on-exec: the helpers must hold neither, or cmd waits for as long as the viewer stays open.
+class PipedOutput {
+ public:
+  static constexpr int kLeak = 37;
+  PipedOutput() {
+    if (::pipe(pipe_) != 0) return;
+    std::fflush(stdout);
+    savedOut_ = ::dup(1);
+    ::dup2(pipe_[1], 1);
+    ::dup2(pipe_[1], kLeak);
+  }
+  ~PipedOutput() {
+    std::fflush(stdout);
+    if (savedOut_ >= 0) {
+      ::dup2(savedOut_, 1);
+      ::close(savedOut_);
+    }
+    ::close(kLeak);
+    ::close(pipe_[0]);
+    ::close(pipe_[1]);
+  }
+  PipedOutput(const PipedOutput&) = delete;
+  PipedOutput& operator=(const PipedOutput&) = delete;
+
+ private:
+  int pipe_[2] = {-1, -1};
+  int savedOut_ = -1;
+};
+
+TEST(DesktopShareSheet, HelpersHoldNoneOfTheGamesDescriptors) {
+  struct Case {
+    const char* name;
+    int emailStatus;
+    const char* reporter;  // the helper that was started last
+  };
+  const Case cases[] = {{"the composer", 0, "xdg-email"}, {"the viewer", 1, "xdg-open"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempSave save;
+    FakeTools tools(save.Dir() / "bin");
+    tools.AddReporter("xdg-email", c.emailStatus, PipedOutput::kLeak);
+    tools.AddReporter("xdg-open", 0, PipedOutput::kLeak);
+    platform::DesktopShareSheet sheet;
+    {
+      PipedOutput piped;
+      ShareAndWait(sheet, {save.Dir() / "shot.png", "ΚΟΡΒΑΝΗ", "ΚΟΡΒΑΝΗ"});
+    }
+    EXPECT_EQ(tools.Fds(c.reporter), "/dev/null\n/dev/null\n/dev/null\n");
   }
 }
 
