@@ -122,9 +122,9 @@ QV_TEMPLATE("ExtraWordsPopup", [](eng::Object& root) {
                          .info = {0, 75},
                          .infoSize = {860, 130},
                          .bar = {0, -40},
-                         .list = {0, -315},
-                         .listSize = {840, 440},
-                         .collect = {0, -650},
+                         .list = {0, -345},
+                         .listSize = {840, 510},
+                         .collect = {0, -690},
                          .collectSize = {560, 150}});
 });
 
@@ -141,23 +141,24 @@ QV_TEMPLATE("ExtraWordsPopupSquare", [](eng::Object& root) {
                          .info = {285, 400},
                          .infoSize = {700, 150},
                          .bar = {285, 265},
-                         .list = {285, -30},
-                         .listSize = {700, 440},
+                         .list = {285, -50},
+                         .listSize = {700, 510},
                          .collect = {285, -470},
                          .collectSize = {520, 150}});
 });
 
 QV_TEMPLATE("ExtraWordsRow", [](eng::Object& root) {
   auto& rt = root.AddComponent<eng::RectTransform>();
-  rt.SetSizeDelta({330, 68});
+  rt.SetSizeDelta({336, 86});
   build::UiImage(root, "Art/ExtraWords/word_chip", true).SetRaycastTarget(false);
   eng::Object& label =
       build::UiChild(root, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 3}, .size = {-24, 0}});
   build::UiText(label, "", 44, Col(palette::TextDark));
-  // The word's first English gloss, small, under the word; hidden when there is none.
+  // The word's first English gloss under the word, smaller but as readable on a phone; hidden when there
+  // is none.
   eng::Object& gloss = build::UiChild(
-      root, "Gloss", {.anchorMin = {0, 0}, .anchorMax = {1, 0.46f}, .position = {0, 3}, .size = {-28, 0}});
-  build::UiText(gloss, "", 23, Col(palette::TextMuted), eng::TextAlign::Center, false);
+      root, "Gloss", {.anchorMin = {0, 0}, .anchorMax = {1, 0.46f}, .position = {0, 4}, .size = {-28, 0}});
+  build::UiText(gloss, "", 34, Col(palette::TextSoft), eng::TextAlign::Center, false);
   gloss.SetActive(false);
   root.AddComponent<ExtraWordsRow>();
 });

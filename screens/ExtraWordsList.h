@@ -18,7 +18,7 @@ class ExtraWordsList : public eng::Component {
   // Template data: the row template, rows per column and the gaps between rows and columns (canvas units).
   std::string rowPrefab = "ExtraWordsRow";
   int rowsPerColumn = 5;
-  float rowGap = 10;
+  float rowGap = 6;
   float columnGap = 24;
 
   // Replaces the rows with the first `shown` of the words; "+k" on the "More" child for the rest.

@@ -334,6 +334,61 @@ TEST_F(ExtraWordsPopup, EachWordShowsItsFirstGlossUnderIt) {
   EXPECT_GT(glossed->AnchorMin().y, alone->AnchorMin().y);
 }
 
+// Contrast of two colours as the web's accessibility guidelines measure it (1 to 21).
+double Contrast(eng::Color a, eng::Color b) {
+  auto lum = [](eng::Color c) {
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+  };
+  const double la = lum(a), lb = lum(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// On the smallest phone screen the glosses are read as drawn: letters with ascenders at least 12 px
+// tall, and ink against the chip at a contrast of 4.5:1 or more.
+TEST_F(ExtraWordsPopup, GlossesAreReadableOnASmallScreen) {
+  Build({.width = 540, .height = 960});
+  auto graphics = eng::Graphics::CreateSoftware(540, 960);
+  ASSERT_TRUE(graphics);
+  graphics->Attach(Scene());
+  Scene().RunSeconds(0.2);  // the meanings are in
+  Store(10);
+  Open();
+  Scene().RunSeconds(2.5);
+  graphics->Draw(Scene());
+  eng::PixelImage image;
+  ASSERT_TRUE(eng::Screenshot::Capture(Scene(), image));
+
+  int measured = 0;
+  for (ExtraWordsRow* row : At("MainContainer/WordList")->GetObject().GetComponent<ExtraWordsList>()->Rows()) {
+    eng::Text* gloss = row->Gloss();
+    if (!gloss || !gloss->GetObject().ActiveSelf()) continue;
+    if (gloss->GetText().find_first_of("bdfhklt") == std::string::npos) continue;  // the tall letters
+    SCOPED_TRACE(row->Word() + ": " + gloss->GetText());
+    ++measured;
+    const eng::Rect r = OnScreen(gloss->GetTransform());
+    const int x0 = static_cast<int>(std::ceil(r.x)), x1 = static_cast<int>(r.x + r.width);
+    const int y0 = image.height - static_cast<int>(r.y + r.height),
+              y1 = image.height - static_cast<int>(std::ceil(r.y));
+    // The chip behind the gloss: the colour of the gloss box's left end, where no letter reaches.
+    const eng::Color chip = image.At(x0 + 1, (y0 + y1) / 2);
+    int top = -1, bottom = -1;
+    double best = 1;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const double c = Contrast(image.At(x, y), chip);
+        best = std::max(best, c);
+        if (c < 1.5) continue;  // the chip, or the faint edge of a letter
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    ASSERT_GE(top, 0) << "no ink in the gloss's box";
+    EXPECT_GE(bottom - top + 1, 12) << "ink height in px";
+    EXPECT_GE(best, 4.5) << "contrast of the letters with their chip";
+  }
+  EXPECT_GE(measured, 3) << "glosses with tall letters were measured";
+}
+
 TEST_F(ExtraWordsPopup, ListsTheWordsThatCountInColumns) {
   struct Case {
     int n;
@@ -404,9 +459,10 @@ TEST_F(ExtraWordsPopup, LooksRightOnTallAndSquareScreens) {
     const char* popup;
     const char* tutorial;
   };
-  for (const Case c : {Case{1080, 1920, "ExtraWordsPopup", "TutorialPopup"},
-                       Case{1080, 1440, "ExtraWordsPopupSquare", "TutorialPopupSquare"},
-                       Case{1080, 2340, "ExtraWordsPopup", "TutorialPopup"}}) {
+  for (const Case c :
+       {Case{1080, 1920, "ExtraWordsPopup", "TutorialPopup"},
+        Case{1080, 1440, "ExtraWordsPopupSquare", "TutorialPopupSquare"},
+        Case{1080, 2340, "ExtraWordsPopup", "TutorialPopup"}, Case{540, 960, "ExtraWordsPopup", "TutorialPopup"}}) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     Build({.width = c.w, .height = c.h});
     // Built with the bonus due, so the book wears its badge.
