@@ -21,6 +21,7 @@ struct SettingsLayout {
   float row;          // height of a row of the vertical group
   float rowSpacing;
   float titleSize, rowTextSize;
+  float creditHeight = 96, creditTextSize = 30;  // the meanings' credit at the panel's foot
 };
 
 eng::Object& Title(eng::Object& main, std::string_view id, float size) {
@@ -138,11 +139,15 @@ void BuildSettings(eng::Object& root, const SettingsLayout& l) {
   PillRow(vertical, "GDPR", "Art/Buttons/pill_blue", StringIds::SettingsGdpr, l);
   PillRow(vertical, "HomeButton", "Art/Buttons/pill_orange", StringIds::SettingsHome, l);
 
-  // The source of the word meanings, as its licence asks: just under the panel, over the shadow.
-  eng::Object& credit = build::UiChild(
-      main, "MeaningsCredit",
-      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 1}, .position = {0, -14}, .size = {0, 80}});
-  build::UiText(credit, std::string(StringIds::SettingsMeaningsCredit), 28, build::Col(palette::TextLight),
+  // The source of the word meanings, as its licence asks: at the foot of the panel, under the last row
+  // (the panel is as tall as its rows, so it follows them), never over what the shadow dims.
+  eng::Object& credit = build::UiChild(main, "MeaningsCredit",
+                                       {.anchorMin = {0, 0},
+                                        .anchorMax = {1, 0},
+                                        .pivot = {0.5f, 0},
+                                        .position = {0, 36},
+                                        .size = {-140, l.creditHeight}});
+  build::UiText(credit, std::string(StringIds::SettingsMeaningsCredit), l.creditTextSize, build::Col(palette::TextSoft),
                 eng::TextAlign::Center, false)
       .SetEnableWordWrapping(true);
   credit.AddComponent<LocalisedText>(std::string(StringIds::SettingsMeaningsCredit));
@@ -231,15 +236,15 @@ QV_TEMPLATE("GDPRPopupSquare", [](eng::Object& root) { BuildGdpr(root, {1100, 80
 QV_TEMPLATE("SettingsPopup", [](eng::Object& root) {
   BuildSettings(
       root,
-      {.width = 900, .icon = 170, .iconSpacing = 60, .row = 150, .rowSpacing = 28, .titleSize = 64, .rowTextSize = 50});
+      {.width = 900, .icon = 170, .iconSpacing = 60, .row = 136, .rowSpacing = 22, .titleSize = 64, .rowTextSize = 50});
 });
 // Squarer screens give the canvas more width: a wider panel, the icons further apart.
 QV_TEMPLATE("SettingsPopupSquare", [](eng::Object& root) {
   BuildSettings(root, {.width = 1100,
                        .icon = 180,
                        .iconSpacing = 110,
-                       .row = 150,
-                       .rowSpacing = 28,
+                       .row = 136,
+                       .rowSpacing = 22,
                        .titleSize = 64,
                        .rowTextSize = 52});
 });

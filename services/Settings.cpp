@@ -1,5 +1,8 @@
 #include "services/Settings.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
@@ -28,6 +31,23 @@ eng::SpriteRef SpriteOf(eng::UIButton* b) {
 void ShowGDPR(eng::Scene& scene) {
   if (AdsManager* ads = scene.FindService<AdsManager>()) ads->ShowGDPR();
   else eng::log::Info("ShowGDPR: no advertising manager");
+}
+
+// The height a row takes in its group: its own and the gap to the next one.
+float RowBand(eng::UIButton& row) {
+  auto* rt = row.GetObject().GetComponent<eng::RectTransform>();
+  eng::Object* group = row.GetObject().Parent();
+  auto* layout = group ? group->GetComponent<eng::VerticalLayoutGroup>() : nullptr;
+  return (rt ? rt->SizeDelta().y : 0) + (layout ? layout->Spacing() : 0);
+}
+
+// A new size for a panel whose parts stay where their anchors put them (a part at the foot follows it).
+void ResizeKeepingAnchors(eng::RectTransform& panel, eng::Vec2 sizeDelta) {
+  std::vector<std::pair<eng::RectTransform*, eng::Vec2>> parts;
+  for (auto& child : panel.GetObject().Children())
+    if (auto* rt = child->GetComponent<eng::RectTransform>()) parts.emplace_back(rt, rt->AnchoredPosition());
+  panel.SetSizeDelta(sizeDelta);
+  for (auto& [rt, at] : parts) rt->SetAnchoredPosition(at);
 }
 
 void Wire(eng::UIButton* b, eng::Connection& conn, std::function<void()> handler) {
@@ -60,6 +80,17 @@ void Settings::Awake() {
   homeButton = ButtonAt(root, "MainContainer/Vertical_Group/HomeButton");
   // The close button is the first button of the popup, depth first.
   closeButton = GetObject().GetComponentInChildren<eng::UIButton>(true);
+  // The panel's height, as the popup opens (so it is the popup's own size, which a resize comes back to).
+  // Away from a level there is no way home to offer: the panel loses the row's band too, so nothing
+  // empty is left where it would be.
+  GameFlow* flow = GetScene().FindService<GameFlow>();
+  _inGame = flow && flow->CurrentState() && *flow->CurrentState() == GameFlow::STATE_GAME;
+  float height = HEIGHT_GAME;
+  if (auto* home = homeButton.Get()) {
+    home->GetObject().SetActive(_inGame);
+    if (!_inGame) height -= RowBand(*home);
+  }
+  if (auto* rt = mainContainer.Get()) ResizeKeepingAnchors(*rt, {rt->SizeDelta().x, height});
   soundBtnNormalSprite = SpriteOf(soundButton.Get());
   musicBtnNormalSprite = SpriteOf(musicButton.Get());
   notificationsBtnNormalSprite = SpriteOf(notificationsButton.Get());
@@ -67,14 +98,8 @@ void Settings::Awake() {
 
 void Settings::Start() {
   Wire(closeButton.Get(), _closeConn, [this] { Close(); });
-  if (auto* rt = mainContainer.Get()) rt->SetSizeDelta({rt->SizeDelta().x, HEIGHT_GAME});
-
-  GameFlow* flow = GetScene().FindService<GameFlow>();
-  const bool inGame = flow && flow->CurrentState() && *flow->CurrentState() == GameFlow::STATE_GAME;
-  if (auto* home = homeButton.Get()) {
-    home->GetObject().SetActive(inGame);
-    if (inGame) Wire(home, _homeConn, [this] { GoHome(); });
-  }
+  if (_inGame)
+    if (auto* home = homeButton.Get()) Wire(home, _homeConn, [this] { GoHome(); });
 
   Persistency& saved = GetScene().Service<Persistency>();
   soundEnabled = saved.SoundsEnabled();

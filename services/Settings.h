@@ -58,4 +58,5 @@ class Settings : public eng::Component {
   eng::Connection _closeConn, _homeConn, _soundConn, _musicConn, _notificationsConn, _adsConn, _policyConn, _gdprConn,
       _languageConn, _personalisedConn;
   bool _closing = false;
+  bool _inGame = false;  // opened over a level: the home row shows
 };

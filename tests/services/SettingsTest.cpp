@@ -153,7 +153,10 @@ TEST_F(SettingsTest, FromHomeTheHomeButtonIsHiddenAndTheClosePutsThePopupAway) {
   ASSERT_NE(OpenFromHome(), nullptr);
   EXPECT_FALSE(At(HOME)->GetObject().ActiveSelf());
   auto* main = At("MainContainer")->GetObject().GetComponent<eng::RectTransform>();
-  EXPECT_FLOAT_EQ(main->SizeDelta().y, Settings::HEIGHT_GAME);
+  const float band =
+      At(HOME)->GetObject().GetComponent<eng::RectTransform>()->SizeDelta().y +
+      At("MainContainer/Vertical_Group")->GetObject().GetComponent<eng::VerticalLayoutGroup>()->Spacing();
+  EXPECT_FLOAT_EQ(main->SizeDelta().y, Settings::HEIGHT_GAME - band) << "no band is kept for the hidden row";
 
   const std::size_t from = PlayedSoFar();
   Tap(CLOSE);
@@ -388,8 +391,8 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
     };
     EXPECT_TRUE(inside(view, panel));
     std::vector<std::pair<std::string, eng::Rect>> parts;
-    for (const char* path :
-         {CLOSE, SOUND, MUSIC, NOTIFICATIONS, ADS, "MainContainer/Vertical_Group/Language", POLICY, GDPR, HOME}) {
+    for (const char* path : {CLOSE, SOUND, MUSIC, NOTIFICATIONS, ADS, "MainContainer/Vertical_Group/Language", POLICY,
+                             GDPR, HOME, "MainContainer/MeaningsCredit"}) {
       parts.emplace_back(path, OnScreen(path));
       // The close button sits on the panel's corner.
       EXPECT_TRUE(inside(path == CLOSE ? view : panel, parts.back().second)) << path;
@@ -441,6 +444,43 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
       EXPECT_TRUE(inside(gdprPanel, rectOf(AtIn(PopUpManager::GDPR, path)))) << path;
     auto* body = AtIn(PopUpManager::GDPR, "MainContainer/BodyText")->GetObject().GetComponent<eng::Text>();
     EXPECT_LE(body->TextBounds().height, body->GetRectTransform()->GetRect().height + 0.5f) << "the words fit";
+  }
+}
+
+// The meanings' credit lies in the panel under its last row, clear of what the shadow dims (over a level,
+// the wheel), and the panel ends as close under it from home, where the home row is hidden, as from a level.
+TEST_F(SettingsTest, TheCreditSitsInThePanelUnderTheLastRowFromALevelAndFromHome) {
+  for (leveltest::ScreenDef screen :
+       {leveltest::ScreenDef{540, 960}, leveltest::ScreenDef{1080, 1920}, leveltest::ScreenDef{1080, 1440}}) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    float gapBelow[2] = {0, 0}, gapAbove[2] = {0, 0};
+    for (int fromHome : {0, 1}) {
+      SCOPED_TRACE(fromHome ? "from home" : "from a level");
+      Boot(screen);
+      auto graphics = eng::Graphics::CreateSoftware(screen.width, screen.height);
+      ASSERT_TRUE(graphics);
+      graphics->Attach(Scene());
+      ASSERT_NE(fromHome ? OpenFromHome() : OpenFromLevel(), nullptr);
+      world->Run(1);
+      if (const char* dir = std::getenv("QV_SETTINGS_SHOTS"))
+        testsupport::Shoot(Scene(), *graphics, dir,
+                           std::string(fromHome ? "settings_home_" : "settings_level_") + std::to_string(screen.width) +
+                               "x" + std::to_string(screen.height) + ".png");
+      const eng::Rect panel = OnScreen("MainContainer");
+      const eng::Rect credit = OnScreen("MainContainer/MeaningsCredit");
+      const eng::Rect last = OnScreen(fromHome ? GDPR : HOME);
+      // Screen y counts up: the credit's top is under the last row's bottom, and inside the panel.
+      EXPECT_GE(credit.y, panel.y - 0.5f);
+      EXPECT_LE(credit.x + credit.width, panel.x + panel.width + 0.5f);
+      EXPECT_GE(credit.x, panel.x - 0.5f);
+      EXPECT_LE(credit.y + credit.height, last.y + 0.5f) << "clear of the last row";
+      gapAbove[fromHome] = last.y - (credit.y + credit.height);
+      gapBelow[fromHome] = credit.y - panel.y;
+      auto* text = At("MainContainer/MeaningsCredit")->GetObject().GetComponent<eng::Text>();
+      EXPECT_LE(text->TextBounds().height, text->GetRectTransform()->GetRect().height + 0.5f) << text->GetText();
+    }
+    EXPECT_NEAR(gapAbove[1], gapAbove[0], 1) << "no empty band where the home row would be";
+    EXPECT_NEAR(gapBelow[1], gapBelow[0], 1);
   }
 }
 
