@@ -18,3 +18,22 @@ function(qv_layer_view layer source out)
   endforeach()
   set(${out} ${view} PARENT_SCOPE)
 endfunction()
+
+set(QV_LAYERS_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# The views cannot stop a quoted include from climbing out of the including file's own folder, so
+# every include of the layer's files in source is checked before target compiles
+# (CheckLayerIncludes.cmake); the build stops with the offending lines.
+function(qv_layer_include_check layer source target)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${source}/${layer}/*.cpp ${source}/${layer}/*.h)
+  set(stamp ${CMAKE_BINARY_DIR}/layers/${target}.includes)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DLAYER=${layer} -DSOURCE=${source} -DSTAMP=${stamp}
+            -P ${QV_LAYERS_CMAKE_DIR}/CheckLayerIncludes.cmake
+    DEPENDS ${files} ${QV_LAYERS_CMAKE_DIR}/CheckLayerIncludes.cmake ${QV_LAYERS_CMAKE_DIR}/Layers.cmake
+    COMMENT "Checking the includes of ${layer}/"
+    VERBATIM)
+  add_custom_target(${target}_includes DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_includes)
+endfunction()

@@ -26,4 +26,22 @@ foreach(layer IN LISTS QV_LAYERS)
     message(FATAL_ERROR "including ${layer}/ from below failed, but not for want of the header:\n${out}")
   endif()
 endforeach()
+
+# A quoted include is looked up beside the including file first; from there every one of these
+# would find its header, so only the include check stops them.
+include(${QV_SOURCE}/tests/layers/RelativeProbes.cmake)
+foreach(entry IN LISTS QV_RELATIVE_PROBES)
+  string(REGEX REPLACE "\\|.*" "" name "${entry}")
+  if(name MATCHES "^fine_")
+    continue()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${probe} --target relative_${name}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "board/Probe.cpp of the probe \"${name}\" reached out of its view and it built")
+  endif()
+  if(NOT out MATCHES "board/Probe\\.cpp: #include")
+    message(FATAL_ERROR "the probe \"${name}\" failed, but not at the include check:\n${out}")
+  endif()
+endforeach()
 message(STATUS "layer order holds for: ${QV_LAYERS}")
