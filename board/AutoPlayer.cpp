@@ -26,6 +26,7 @@
 #include "services/Notification.h"
 #include "services/PopUpManager.h"
 #include "services/WordMeanings.h"
+#include "state/CoinMath.h"
 #include "state/Configuration.h"
 #include "state/Persistency.h"
 
@@ -578,7 +579,7 @@ bool AutoPlayer::PowerUpsFirst(Level& level) {
     powerUpAt_ = now;
     ++tally_.powerUps;
     ++count;
-    if (used) tally_.coinsPaid += cost;
+    if (used) tally_.coinsPaid = CoinMath::Add(tally_.coinsPaid, cost);
     return true;
   };
   // The mega first: on its levels it gets the coins before the hint takes them.

@@ -21,24 +21,6 @@
 #include "services/SoundManager.h"
 #include "state/Persistency.h"
 
-namespace {
-
-// A number from the deployment settings; a missing or unreadable one is logged and the fallback used.
-double NumberSetting(const char* key, double fallback) {
-  const auto text = DeploymentSettings::Shared().String(key);
-  if (!text) return fallback;
-  try {
-    std::size_t used = 0;
-    const double v = std::stod(*text, &used);
-    if (used == text->size() && v >= 0) return v;
-  } catch (const std::exception&) {
-  }
-  eng::log::Error(std::string("Deployment setting ") + key + " is not a number: " + *text);
-  return fallback;
-}
-
-}  // namespace
-
 void BuildMainScene(eng::Scene& scene) {
   // Deployment settings (the level cipher key among them) come from the resources folder in use.
   DeploymentSettings::LoadShared(scene.GetResources().Root());
@@ -55,9 +37,12 @@ void BuildMainScene(eng::Scene& scene) {
   auto& ads = main.AddComponent<AdsManager>();
   const DeploymentSettings& settings = DeploymentSettings::Shared();
   platform::AdReward reward{settings.String(AdsManager::SETTING_REWARD_TYPE).value_or("coins"),
-                            NumberSetting(AdsManager::SETTING_REWARD_AMOUNT, 25)};
+                            settings.Number(AdsManager::SETTING_REWARD_AMOUNT, AdsManager::DEFAULT_REWARD_AMOUNT, 0,
+                                            AdsManager::MAX_REWARD_AMOUNT)};
   auto network = std::make_unique<platform::HouseAdsNetwork>(scene, scene.GetResources().Root(), reward,
-                                                             NumberSetting(AdsManager::SETTING_AD_SECONDS, 5));
+                                                             settings.Number(AdsManager::SETTING_AD_SECONDS,
+                                                                             AdsManager::DEFAULT_AD_SECONDS, 0,
+                                                                             AdsManager::MAX_AD_SECONDS));
   // Its cards speak the player's language.
   network->SetLanguage([&scene] {
     const LocaleManager* locale = scene.FindService<LocaleManager>();

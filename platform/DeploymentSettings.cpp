@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -107,6 +109,24 @@ std::vector<std::string> DeploymentSettings::Strings(std::string_view key) const
 
 bool DeploymentSettings::Has(std::string_view key) const {
   return _values.find(key) != _values.end() || _lists.find(key) != _lists.end();
+}
+
+double DeploymentSettings::Number(std::string_view key, double fallback, double min, double max) const {
+  const auto text = String(key);
+  if (!text) return fallback;
+  // from_chars: the same reading whatever the process's locale.
+  double v = 0;
+  const char* end = text->data() + text->size();
+  const auto [at, ec] = std::from_chars(text->data(), end, v);
+  const bool number = ec == std::errc() && at == end && std::isfinite(v);
+  if (number && v >= min && v <= max) return v;
+  std::ostringstream why;
+  why << "Deployment setting " << key << " ";
+  if (number) why << "is out of range (" << min << " to " << max << "): ";
+  else why << "is not a number: ";
+  why << *text << "; using " << fallback;
+  eng::log::Error(why.str());
+  return fallback;
 }
 
 DeploymentSettings& DeploymentSettings::Shared() {

@@ -24,6 +24,9 @@ class DeploymentSettings {
   // An array of texts (a single text counts as a one-element array). Empty when absent.
   std::vector<std::string> Strings(std::string_view key) const;
   bool Has(std::string_view key) const;
+  // A number from min to max (a JSON number or a text holding one). Absent: the fallback. Not a
+  // number, or out of that range: logged with the key, and the fallback.
+  double Number(std::string_view key, double fallback, double min, double max) const;
 
   // The settings of this run. Start-up loads them from the resources folder in use (LoadShared);
   // without that, the first use reads settings.json of the default resources folder.

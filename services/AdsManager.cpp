@@ -1,7 +1,9 @@
 #include "services/AdsManager.h"
 
 #include <cmath>
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <optional>
 
 #include "engine/Log.h"
@@ -28,6 +30,10 @@ void AdsManager::SetServices(std::unique_ptr<platform::ConsentService> consent,
 }
 
 int AdsManager::RoundReward(double amount) {
+  // A network's bad figure pays nothing, or at most what a balance can hold; never a wrapped number.
+  if (!(amount > 0)) return 0;
+  if (amount >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+    return std::numeric_limits<std::int32_t>::max();
   const double lower = std::floor(amount);
   const double diff = amount - lower;
   double r = diff < 0.5 ? lower : diff > 0.5 ? lower + 1 : (std::fmod(lower, 2.0) == 0 ? lower : lower + 1);

@@ -26,6 +26,12 @@ class AdsManager : public eng::Component {
   static constexpr const char* SETTING_REWARD_TYPE = "house_ad_reward_type";
   static constexpr const char* SETTING_REWARD_AMOUNT = "house_ad_reward_amount";
   static constexpr const char* SETTING_AD_SECONDS = "house_ad_seconds";
+  // Their defaults, and the most a deployment may set: a balance is a 32-bit number, and an advert
+  // must end.
+  static constexpr double DEFAULT_REWARD_AMOUNT = 25;
+  static constexpr double MAX_REWARD_AMOUNT = 1000000;
+  static constexpr double DEFAULT_AD_SECONDS = 5;
+  static constexpr double MAX_AD_SECONDS = 3600;
 
   AdsManager();
   ~AdsManager() override;
@@ -57,7 +63,8 @@ class AdsManager : public eng::Component {
   bool HasRewardedAd() const { return _rewardedAd != nullptr; }
   bool NetworkInitialised() const { return _networkInitialising; }
 
-  // The whole number a reward amount pays: to the nearest, halves to even.
+  // The whole number a reward amount pays: to the nearest, halves to even; never below 0 nor past
+  // the largest balance (nor anything for an amount that is not a number).
   static int RoundReward(double amount);
 
  private:

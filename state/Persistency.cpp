@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "state/CoinMath.h"
 #include "state/Configuration.h"
 #include "state/SaveFile.h"
 #include "state/SaveWriter.h"
@@ -210,24 +211,16 @@ void Persistency::SetCurrentLevel(std::int32_t level) {
   Flush();
 }
 
-namespace {
-// A balance read from a file may sit at the limit; saturate rather than wrap.
-std::int32_t Saturated(std::int64_t v) {
-  if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(v);
-}
-}  // namespace
-
 std::int32_t Persistency::AddCoins(std::int32_t coins) {
-  _gameData->_coins = Saturated(static_cast<std::int64_t>(_gameData->_coins) + coins);
+  // A balance read from a file may sit at the limit; saturate rather than wrap.
+  _gameData->_coins = CoinMath::Add(_gameData->_coins, coins);
   OnCoinsUpdated.Invoke(_gameData->_coins);
   Flush();
   return _gameData->_coins;
 }
 
 std::int32_t Persistency::ChargeCoins(std::int32_t coins) {
-  _gameData->_coins = Saturated(static_cast<std::int64_t>(_gameData->_coins) - coins);
+  _gameData->_coins = CoinMath::Sub(_gameData->_coins, coins);
   OnCoinsUpdated.Invoke(_gameData->_coins);
   Flush();
   return _gameData->_coins;
@@ -246,7 +239,9 @@ std::int32_t Persistency::SecondsToBonusCollection() {
   }
   auto secs = std::chrono::duration_cast<std::chrono::seconds>(_gameData->_nextBonusCollection - now).count();
   // A clock far off either way still gives a usable answer.
-  return Saturated(secs);
+  if (secs > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (secs < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(secs);
 }
 
 bool Persistency::CollectBonus() {

@@ -37,6 +37,42 @@ TEST(DeploymentSettingsTest, DamagedOrMissingFileLeavesNoSettingsAndIsLogged) {
   EXPECT_TRUE(cap.ContainsSubstring("/nonexistent/settings.json cannot be read"));
 }
 
+TEST(DeploymentSettingsTest, NumbersOutOfRangeOrNotNumbersAreLoggedAndTheFallbackUsed) {
+  eng::log::SetConsole(false);
+  struct Case {
+    const char* value;  // JSON text of the value; nullptr: the key is absent
+    double gives;
+    const char* logged;  // nullptr: nothing logged
+  } cases[] = {
+      {"\"25\"", 25, nullptr},
+      {"40", 40, nullptr},
+      {"\"0.5\"", 0.5, nullptr},
+      {"\"100\"", 100, nullptr},
+      {"0", 0, nullptr},
+      {nullptr, 7, nullptr},
+      {"\"3000000000\"", 7, "Deployment setting n is out of range (0 to 100): 3000000000; using 7"},
+      {"1e308", 7, "Deployment setting n is out of range"},
+      {"\"-1\"", 7, "Deployment setting n is out of range"},
+      {"100.5", 7, "Deployment setting n is out of range"},
+      {"1e999", 7, "Deployment setting n is not a number: 1e999"},
+      {"\"nan\"", 7, "Deployment setting n is not a number: nan"},
+      {"\"inf\"", 7, "Deployment setting n is not a number"},
+      {"\"12x\"", 7, "Deployment setting n is not a number: 12x"},
+      {"\" 12\"", 7, "Deployment setting n is not a number"},
+      {"\"\"", 7, "Deployment setting n is not a number"},
+      {"true", 7, "Deployment setting n is not a number: true"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "absent");
+    DeploymentSettings s;
+    ASSERT_TRUE(s.LoadText(c.value ? std::string("{\"n\": ") + c.value + "}" : std::string("{}"), "test"));
+    eng::LogCapture cap;
+    EXPECT_EQ(s.Number("n", 7, 0, 100), c.gives);
+    if (c.logged) EXPECT_TRUE(cap.ContainsSubstring(c.logged)) << (cap.Lines().empty() ? "" : cap.Lines()[0]);
+    else EXPECT_TRUE(cap.Lines().empty());
+  }
+}
+
 TEST(DeploymentSettingsTest, ShippedFileHoldsTheCipherKey) {
   eng::log::SetConsole(false);
   DeploymentSettings s;

@@ -2,6 +2,8 @@
 // start-up order, one advert kept loaded, the reward and the hand-over of network callbacks to the main loop.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -180,7 +182,16 @@ TEST_F(AdsManagerTest, TheRewardPaysTheAmountRoundedHalfToEvenOnTheMainLoop) {
     double amount;
     int pays;
     const char* logged;
-  } cases[] = {{2.5, 2, "2.5"}, {3.5, 4, "3.5"}, {3.4, 3, "3.4"}, {10, 10, "10"}, {0.5, 0, "0.5"}};
+  } cases[] = {{2.5, 2, "2.5"},
+               {3.5, 4, "3.5"},
+               {3.4, 3, "3.4"},
+               {10, 10, "10"},
+               {0.5, 0, "0.5"},
+               // A figure a balance cannot hold pays the most it can, never a wrapped or negative one.
+               {3e9, INT32_MAX, "3000000000"},
+               {1e12, INT32_MAX, "1000000000000"},
+               {-5, 0, "-5"},
+               {std::nan(""), 0, "nan"}};
   auto ad = Ready();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.amount);
