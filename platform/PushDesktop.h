@@ -41,8 +41,11 @@ class DesktopNotifier {
   virtual void Close(std::uint32_t id) = 0;
 };
 
-// The freedesktop notification service on the session bus (D-Bus).
+// The freedesktop notification service on the session bus (D-Bus). The body is escaped for a server
+// that reads markup in it; the summary, plain text to every server, goes as it is.
 std::unique_ptr<DesktopNotifier> MakeSessionBusNotifier();
+// The text with the characters that open markup (&, <, >) written as entities.
+std::string EscapeBodyMarkup(std::string_view text);
 
 class DesktopPushService final : public PushService {
  public:

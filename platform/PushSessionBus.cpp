@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 #include "platform/PushDesktop.h"
 
@@ -25,10 +27,15 @@ class SessionBusNotifier final : public DesktopNotifier {
     DBusMessage* reply = Call(call, why);
     if (!reply) return false;
     dbus_message_unref(reply);
+    _bodyMarkup = BodyMarkup();
     return true;
   }
 
-  std::uint32_t Show(const std::string& title, const std::string& body, std::string& why) override {
+  std::uint32_t Show(const std::string& title, const std::string& raw, std::string& why) override {
+    if (!_bodyMarkup) _bodyMarkup = BodyMarkup();
+    // The summary is plain text to every server; the body is markup to those that say so, and a text
+    // of ours must not become a tag or an entity there.
+    const std::string body = *_bodyMarkup ? EscapeBodyMarkup(raw) : raw;
     DBusMessage* call = dbus_message_new_method_call(kService, kPath, kService, "Notify");
     if (!call) {
       why = "out of memory";
@@ -144,10 +151,51 @@ class SessionBusNotifier final : public DesktopNotifier {
     return reply;
   }
 
+  // Whether the server reads markup in the body ("body-markup" among its capabilities). A server that
+  // does not answer is taken to read it: an escaped text shows its entities, a raw one could show tags.
+  bool BodyMarkup() {
+    std::string why;
+    DBusMessage* reply = Call(dbus_message_new_method_call(kService, kPath, kService, "GetCapabilities"), why);
+    if (!reply) return true;
+    bool markup = false;
+    DBusMessageIter args, list;
+    if (dbus_message_iter_init(reply, &args) && dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_ARRAY &&
+        dbus_message_iter_get_element_type(&args) == DBUS_TYPE_STRING) {
+      dbus_message_iter_recurse(&args, &list);
+      while (dbus_message_iter_get_arg_type(&list) == DBUS_TYPE_STRING) {
+        const char* cap = nullptr;
+        dbus_message_iter_get_basic(&list, &cap);
+        if (cap && std::string_view(cap) == "body-markup") markup = true;
+        dbus_message_iter_next(&list);
+      }
+    } else {
+      markup = true;  // an answer we cannot read is no answer
+    }
+    dbus_message_unref(reply);
+    return markup;
+  }
+
   DBusConnection* _conn = nullptr;
+  std::optional<bool> _bodyMarkup;
 };
 
 }  // namespace
+
+std::string EscapeBodyMarkup(std::string_view text) {
+  // Quotes stay: with '<' escaped no tag can open, so they can never reach an attribute, and not
+  // every server knows &apos;.
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
 
 std::unique_ptr<DesktopNotifier> MakeSessionBusNotifier() { return std::make_unique<SessionBusNotifier>(); }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,10 +73,13 @@ class PrivateBus {
   std::string address_;
 };
 
-// org.freedesktop.Notifications on the bus, answering as a notification daemon does.
+// org.freedesktop.Notifications on the bus, answering as a notification daemon does: with these
+// capabilities, or, without, as one that knows no GetCapabilities (an error, as for any unknown call).
 class NotificationDaemon {
  public:
-  explicit NotificationDaemon(const std::string& address) {
+  explicit NotificationDaemon(const std::string& address, std::optional<std::vector<std::string>> capabilities =
+                                                              std::vector<std::string>{"body", "body-markup"})
+      : capabilities_(std::move(capabilities)) {
     std::promise<bool> ready;
     auto named = ready.get_future();
     thread_ = std::thread([this, address, &ready] { Run(address, ready); });
@@ -142,6 +146,20 @@ class NotificationDaemon {
           dbus_message_get_args(msg, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID);
           Record("CloseNotification|" + std::to_string(id));
           reply = dbus_message_new_method_return(msg);
+        } else if (dbus_message_is_method_call(msg, iface, "GetCapabilities") && capabilities_) {
+          Record("GetCapabilities");
+          reply = dbus_message_new_method_return(msg);
+          DBusMessageIter args, list;
+          dbus_message_iter_init_append(reply, &args);
+          dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "s", &list);
+          for (const std::string& cap : *capabilities_) {
+            const char* c = cap.c_str();
+            dbus_message_iter_append_basic(&list, DBUS_TYPE_STRING, &c);
+          }
+          dbus_message_iter_close_container(&args, &list);
+        } else if (dbus_message_get_type(msg) == DBUS_MESSAGE_TYPE_METHOD_CALL) {
+          Record(std::string("unknown ") + dbus_message_get_member(msg));
+          reply = dbus_message_new_error(msg, DBUS_ERROR_UNKNOWN_METHOD, "no such method");
         }
         if (reply) {
           dbus_connection_send(conn, reply, nullptr);
@@ -159,6 +177,7 @@ class NotificationDaemon {
     calls_.push_back(std::move(call));
   }
 
+  std::optional<std::vector<std::string>> capabilities_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
   bool ok_ = false;
@@ -210,8 +229,40 @@ TEST_F(PushSessionBusTest, ShowsAndClosesThroughTheNotificationService) {
   EXPECT_EQ(id, 42u) << why;
   notifier->Close(id);
   EXPECT_EQ(daemon.Calls(),
-            (std::vector<std::string>{"GetServerInformation", "Notify|Quor Vane||Το δώρο σου!|Έλα \"τώρα\"\n<b>100</b>",
+            (std::vector<std::string>{"GetServerInformation", "GetCapabilities",
+                                      "Notify|Quor Vane||Το δώρο σου!|Έλα \"τώρα\"\n&lt;b&gt;100&lt;/b&gt;",
                                       "CloseNotification|42"}));
+}
+
+// A reminder's texts are the player's to read, never markup: the body is escaped for a server that
+// reads markup in it (or does not say), and left as it is for one that shows it plainly; the summary,
+// plain text everywhere, always goes as it is.
+TEST_F(PushSessionBusTest, TheBodyIsEscapedWhereTheServerReadsMarkupAndTheSummaryNever) {
+  const std::string title = "Tom & Jerry <3";
+  const std::string body = "<a href=\"x\">R&D</a> 'ok' > \"yes\" &amp;";
+  const std::string escaped = "&lt;a href=\"x\"&gt;R&amp;D&lt;/a&gt; 'ok' &gt; \"yes\" &amp;amp;";
+  struct Case {
+    const char* name;
+    std::optional<std::vector<std::string>> capabilities;
+    std::string shown;
+  } cases[] = {
+      {"markup", std::vector<std::string>{"actions", "body", "body-markup"}, escaped},
+      {"plain", std::vector<std::string>{"actions", "body"}, body},
+      {"no capabilities", std::nullopt, escaped},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NotificationDaemon daemon(bus->Address(), c.capabilities);
+    ASSERT_TRUE(daemon.Ok());
+    BusEnvironment env(bus->Address());
+    auto notifier = platform::MakeSessionBusNotifier();
+    std::string why;
+    ASSERT_TRUE(notifier->Available(why)) << why;
+    EXPECT_NE(notifier->Show(title, body, why), 0u) << why;
+    const auto calls = daemon.Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "Notify|Quor Vane||" + title + "|" + c.shown);
+  }
 }
 
 TEST_F(PushSessionBusTest, NoServiceNoBusOrALostBusIsUnavailableAndNeverEndsTheGame) {
