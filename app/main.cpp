@@ -10,6 +10,7 @@
 #include "content/MainScene.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "flow/Shared.h"
 #include "state/Persistency.h"
 #include "state/SaveFile.h"
 
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
 
   // After the scene is gone (its last changes included), every save still under way reaches the disk.
   struct SaveOnExit {
-    ~SaveOnExit() { Persistency::Close(); }
+    ~SaveOnExit() { Shared::ClosePersistency(); }
   } saveOnExit;
   eng::Application app(opt.app);
   if (opt.autoplay < 0) return app.Run([](eng::Scene& scene) { BuildMainScene(scene); });
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   const int ran = app.Run([&](eng::Scene& scene) {
     BuildMainScene(scene);
-    if (opt.fromLevel > 0) StartAtLevel(*Persistency::Instance(), opt.fromLevel - 1);
+    if (opt.fromLevel > 0) StartAtLevel(scene.Service<Persistency>(), opt.fromLevel - 1);
     AutoPlayer& player = scene.Service<AutoPlayer>();
     player.Play(
         opt.autoplay,

@@ -12,6 +12,7 @@
 #include "content/MainScene.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "flow/Shared.h"
 #include "state/Configuration.h"
 #include "state/Persistency.h"
 
@@ -27,8 +28,7 @@ void BM_AutoplayFrames(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     // The last run's save is finished (its writer drained) before its folder goes.
-    Persistency::Close();
-    Configuration::ResetForTests();
+    Shared::ResetForTests();
     std::error_code gone;
     std::filesystem::remove_all(dir, gone);
     std::filesystem::create_directories(dir);
@@ -61,7 +61,7 @@ void BM_AutoplayFrames(benchmark::State& state) {
     frames += played;
     seconds += s;
   }
-  Persistency::Close();
+  Shared::ClosePersistency();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());

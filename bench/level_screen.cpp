@@ -19,6 +19,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "flow/Manager.h"
+#include "flow/Shared.h"
 #include "grid/Crossword.h"
 #include "grid/ParticleManager.h"
 #include "state/Persistency.h"
@@ -35,9 +36,9 @@ class LevelScreen {
     dir_ = std::filesystem::temp_directory_path() / ("qv_bench_level." + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    Persistency::Close();
+    Shared::ClosePersistency();
     Persistency::SetDataPath(dir_);
-    Persistency::Instance()->SetCurrentLevel(kLevel);
+    Shared::Persistency().SetCurrentLevel(kLevel);
 
     eng::SceneConfig c;
     c.screen = {1080, 1920, {0, 0, 1080, 1920}};
@@ -53,7 +54,7 @@ class LevelScreen {
   }
   ~LevelScreen() {
     scene_.reset();
-    Persistency::Close();
+    Shared::ClosePersistency();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }

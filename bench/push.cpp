@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "flow/Manager.h"
+#include "flow/Shared.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/PushDesktop.h"
 #include "services/NotificationsManager.h"
@@ -45,7 +46,7 @@ struct World {
     dir = fs::temp_directory_path() / ("qv_bench_push." + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    Persistency::Close();
+    Shared::ClosePersistency();
     Persistency::SetDataPath(dir);
     DeploymentSettings::Shared().LoadText(R"({"level_cipher_key": )" +
                                               platform::JsonString(shipped.String("level_cipher_key").value_or("")) +
@@ -58,7 +59,7 @@ struct World {
     config.notifier = std::make_unique<testsupport::FakeNotifier>(std::make_shared<testsupport::Desktop>());
     auto service = std::make_unique<platform::DesktopPushService>(std::move(config));
     push = service.get();
-    NotificationsManager::Instance()->SetService(std::move(service));
+    Shared::NotificationsManager().SetService(std::move(service));
     eng::SceneConfig sc;
     sc.headless = false;
     sc.screen = {kWidth, kHeight, {0, 0, kWidth, kHeight}};
@@ -73,8 +74,8 @@ struct World {
   }
   ~World() {
     scene.reset();
-    NotificationsManager::ResetForTests();
-    Persistency::Close();
+    Shared::ResetNotificationsManagerForTests();
+    Shared::ClosePersistency();
     DeploymentSettings::Shared() = shipped;
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -91,7 +92,7 @@ void BM_ReminderFrames(benchmark::State& state) {
   for (int i = 0; i < 60; ++i) w.Frame();
   std::vector<double> plain, during;
   for (int i = 0; i < 300; ++i) plain.push_back(w.Frame());
-  NotificationsManager::Instance()->ScheduleNotificationForBonus(21600);
+  Shared::NotificationsManager().ScheduleNotificationForBonus(21600);
   server.WaitForRequests(1);
   // The answer is held: every one of these frames runs with the post out.
   for (auto _ : state)
@@ -109,10 +110,10 @@ void BM_Schedule(benchmark::State& state) {
   testsupport::LoopbackHttpServer server(200, R"({"id": "1"})");
   World w(toEndpoint ? server.Url() : std::string());
   for (auto _ : state) {
-    NotificationsManager::Instance()->ScheduleNotificationForBonus(21600);
+    Shared::NotificationsManager().ScheduleNotificationForBonus(21600);
     state.PauseTiming();
     w.push->WaitIdle(std::chrono::seconds(10));
-    NotificationsManager::Instance()->Update();
+    Shared::NotificationsManager().Update();
     state.ResumeTiming();
   }
   state.SetLabel(toEndpoint ? "to an endpoint" : "on this machine");
@@ -123,9 +124,9 @@ void BM_PostRoundTrip(benchmark::State& state) {
   testsupport::LoopbackHttpServer server(200, R"({"id": "1"})");
   World w(server.Url());
   for (auto _ : state) {
-    NotificationsManager::Instance()->ScheduleNotificationForBonus(21600);
+    Shared::NotificationsManager().ScheduleNotificationForBonus(21600);
     w.push->WaitIdle(std::chrono::seconds(10));
-    NotificationsManager::Instance()->Update();
+    Shared::NotificationsManager().Update();
   }
 }
 BENCHMARK(BM_PostRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "flow/Shared.h"
 #include "state/Persistency.h"
 #include "state/SaveFile.h"
 
@@ -41,7 +42,7 @@ Persistency& MidLevelStore() {
   static Persistency* p = [] {
     eng::log::SetConsole(false);
     Persistency::SetDataPath(BenchDir());
-    Persistency* s = Persistency::Instance();
+    Persistency* s = &Shared::Persistency();
     s->SetCurrentLevel(1500);
     s->AddCoins(1234);
     for (const char* w : {"ΚΑΡΠΟΣ", "ΣΚΟΠΟΣ", "ΠΟΡΟΣ", "ΚΟΡΑΣ", "ΣΑΠΟΣ", "ΠΑΣΟΚ"}) s->AddWordForCurrentLevel(w);

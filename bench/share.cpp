@@ -20,6 +20,7 @@
 #include "engine/Scene.h"
 #include "engine/Screenshot.h"
 #include "flow/Manager.h"
+#include "flow/Shared.h"
 #include "services/ShareManager.h"
 #include "state/Persistency.h"
 
@@ -39,9 +40,9 @@ struct World {
     dir = fs::temp_directory_path() / ("qv_bench_share." + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    Persistency::Close();
+    Shared::ClosePersistency();
     Persistency::SetDataPath(dir);
-    Persistency::Instance()->SetCurrentLevel(1500);
+    Shared::Persistency().SetCurrentLevel(1500);
     eng::SceneConfig config;
     config.headless = false;  // the frames go on while the worker encodes, as in a window
     config.screen = {kWidth, kHeight, {0, 0, kWidth, kHeight}};
@@ -58,7 +59,7 @@ struct World {
   }
   ~World() {
     scene.reset();
-    Persistency::Close();
+    Shared::ClosePersistency();
     std::error_code ec;
     fs::remove_all(dir, ec);
   }

@@ -479,7 +479,7 @@ bool AutoPlayer::ExchangeExtraWords(Level& level) {
   }
   if (keyboard_) return false;  // the book has no key
   const auto stored = scene_.Service<Persistency>().GetExtraWords().size();
-  if (static_cast<int>(stored) < Configuration::Instance()->XtraWordsForBonus()) return false;
+  if (static_cast<int>(stored) < scene_.Service<Configuration>().XtraWordsForBonus()) return false;
   eng::Object* book = level.bookIcon.Get();
   if (!book || !book->ActiveInHierarchy()) return false;
   TapWhenSettled(scene_.GetCamera().WorldToScreenPoint(book->GetTransform().Position()));
@@ -554,7 +554,7 @@ bool AutoPlayer::PowerUpsFirst(Level& level) {
   if (popupUp && Since() < POPUP_WAIT) return true;
 
   Persistency& store = scene_.Service<Persistency>();
-  const Configuration& economy = *Configuration::Instance();
+  const Configuration& economy = scene_.Service<Configuration>();
   auto use = [&](bool& due, PowerUp::PowerType type, bool used, std::int32_t cost, int& count) {
     if (!due) return false;
     due = false;

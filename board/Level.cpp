@@ -355,7 +355,7 @@ void Level::ShowBookBonus() {
   eng::Transform* badge = bookIcon ? bookIcon->GetTransform().Find("Badge") : nullptr;
   if (!badge) return;
   const bool due = static_cast<int>(GetScene().Service<Persistency>().GetExtraWords().size()) >=
-                   Configuration::Instance()->XtraWordsForBonus();
+                   GetScene().Service<Configuration>().XtraWordsForBonus();
   badge->GetObject().SetActive(due);
   if (due == _badgePulse.IsActive()) return;
   _badgePulse.Kill();

@@ -112,9 +112,9 @@ void MegaLetterPicker::Start() {
   Persistency& store = scene.Service<Persistency>();
   if (LocaleManager* locale = scene.FindService<LocaleManager>()) {
     if (eng::TextRenderer* text = _textLabel.Get())
-      text->SetText(store.MegaPowerupUsed()
-                        ? locale->GetString(StringIds::MegaHintLabel, {Configuration::Instance()->MegaHintCost()})
-                        : locale->GetString(StringIds::MegaHintLabelFree));
+      text->SetText(store.MegaPowerupUsed() ? locale->GetString(StringIds::MegaHintLabel,
+                                                                {GetScene().Service<Configuration>().MegaHintCost()})
+                                            : locale->GetString(StringIds::MegaHintLabelFree));
     if (eng::TextRenderer* ok = _okButtonLabel.Get()) ok->SetText(locale->GetString(StringIds::MegaHintLabelButton));
     if (eng::TextRenderer* title = _titleLabel.Get()) title->SetText(locale->GetString(StringIds::Mega));
   }

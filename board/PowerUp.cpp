@@ -47,11 +47,11 @@ void PowerUp::Refresh() {
     case PowerType::AskFriend: face = _btnAskFriend; break;
     case PowerType::Hint:
       face = _btnHint;
-      cost = Configuration::Instance()->HintCost();
+      cost = GetScene().Service<Configuration>().HintCost();
       break;
     case PowerType::Mega:
       face = _btnMega;
-      cost = Configuration::Instance()->MegaHintCost();
+      cost = GetScene().Service<Configuration>().MegaHintCost();
       break;
     case PowerType::Shuffle: face = _btnShuffle; break;
     default: throw std::logic_error("Power up not supported");

@@ -6,6 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "flow/Shared.h"
 #include "grid/ParticleManager.h"
 #include "level/LevelLoader.h"
 #include "screens/Background.h"
@@ -32,11 +33,12 @@ Manager::~Manager() {
 }
 
 void Manager::Awake() {
-  // What the screens below reach through the scene: the flow, the saved state (made on first use),
-  // and the locale and level loader this manager creates on its first frame (or a test hands in).
+  // What the screens below reach through the scene: the flow, the objects of the whole run (the
+  // economy, the saved state, notifications; each made on first use), and the locale and level
+  // loader this manager creates on its first frame (or a test hands in).
   eng::Scene& scene = GetScene();
   scene.Provide<GameFlow>(*this);
-  scene.Provide<Persistency>(std::function<Persistency*()>([] { return Persistency::Instance(); }));
+  Shared::ProvideTo(scene);
   scene.Provide<LocaleManager>(std::function<LocaleManager*()>([this] { return _locale.get(); }));
   scene.Provide<LevelLoader>(std::function<LevelLoader*()>([this] { return _levelLoader.get(); }));
 }
@@ -91,8 +93,8 @@ void Manager::CreateLevelLoader() {
   if (_levelLoader) return;  // given by a test
   // The level loader's creation reads the saved current level and starts loading two level files;
   // its OnFilesLoaded is the second loading step.
-  _levelLoader = std::make_shared<LevelLoader>(GetScene().GetResources(),
-                                               [] { return Persistency::Instance()->CurrentLevel(); });
+  _levelLoader =
+      std::make_shared<LevelLoader>(GetScene().GetResources(), [] { return Shared::Persistency().CurrentLevel(); });
   _loadingOperations.Track(_levelLoader->OnFilesLoaded);
 }
 
@@ -100,7 +102,7 @@ void Manager::CreateLocale() {
   // The locale manager for the player's language, "el_GR" unless they chose another; its OnFilesLoaded
   // is the third loading step.
   std::string code(LocaleManager::el_GR);
-  if (const auto& saved = Persistency::Instance()->Locale(); saved && *saved != code) {
+  if (const auto& saved = GetScene().Service<Persistency>().Locale(); saved && *saved != code) {
     if (*saved == LocaleManager::en_US) code = *saved;
     else eng::log::Warning("The saved locale \"" + *saved + "\" is not one of the game's; the texts are in " + code);
   }
@@ -108,13 +110,14 @@ void Manager::CreateLocale() {
   _loadingOperations.Track(_locale->OnFilesLoaded);
   // A language chosen in the settings is the next start's too.
   _localeChanged = _locale->OnLocaleChanged.Add([](const std::string& locale) {
-    if (Persistency::Instance()->Locale() != locale) Persistency::Instance()->SetLocale(locale);
+    Persistency& saved = Shared::Persistency();
+    if (saved.Locale() != locale) saved.SetLocale(locale);
   });
 }
 
 void Manager::InitializePlatformServices() {
   // Notifications, advertising and sharing, in that order.
-  NotificationsManager* notifications = NotificationsManager::Instance();
+  NotificationsManager* notifications = &GetScene().Service<NotificationsManager>();
   // A headless run shows nothing on the desktop, as it opens no window.
   notifications->SetHeadless(GetScene().Headless());
   notifications->SetLocale(_locale);
@@ -139,7 +142,7 @@ void Manager::SubscribeAdverts() {
 void Manager::OnLoadingDone() {
   DisplayState(STATE_HOME);
   // A bonus reminder that fell due while the game was closed is told here instead.
-  if (auto reminder = NotificationsManager::Instance()->TakeMissedReminder(); reminder && _popupManager)
+  if (auto reminder = GetScene().Service<NotificationsManager>().TakeMissedReminder(); reminder && _popupManager)
     _popupManager->CreateNotification(*reminder, false);
   // Damaged level files were logged while loading; the player hears of it too, instead of meeting a broken level.
   if (_levelLoader && _levelLoader->HasDamagedFiles() && _popupManager)
@@ -148,10 +151,10 @@ void Manager::OnLoadingDone() {
 }
 
 void Manager::Update() {
-  NotificationsManager::Instance()->Update();
+  GetScene().Service<NotificationsManager>().Update();
   // Once the home screen is up, with its texts loaded; the store also looks at its finished writes here.
   if (!currentState) return;
-  if (auto problem = Persistency::Instance()->TakeProblemToReport()) ReportSaveProblem(*problem);
+  if (auto problem = GetScene().Service<Persistency>().TakeProblemToReport()) ReportSaveProblem(*problem);
 }
 
 void Manager::ReportSaveProblem(const SaveProblem& problem) {
@@ -198,11 +201,11 @@ void Manager::DisplayState(const std::string& state) {
 // ---- level progression ----
 
 void Manager::LevelCleared() {
-  Persistency* store = Persistency::Instance();
+  Persistency& store = GetScene().Service<Persistency>();
   // The next level and the reward for this one reach the disk as one write: a kill between the two
   // would leave the level moved on and its reward lost.
-  Persistency::Batch batch(*store);
-  store->SetCurrentLevel(store->CurrentLevel() + 1);
+  Persistency::Batch batch(store);
+  store.SetCurrentLevel(store.CurrentLevel() + 1);
   eng::Object* popup = _popupManager ? _popupManager->CreatePopup(PopUpManager::LEVEL_CLEARED, true) : nullptr;
   if (auto* screen = popup ? popup->GetComponent<::LevelCleared>() : nullptr) screen->PayReward();
 }
@@ -214,7 +217,7 @@ void Manager::NextLevel() {
     _level.Reset();
     eng::log::Info("Destroying level");
   }
-  const int current = Persistency::Instance()->CurrentLevel();
+  const int current = GetScene().Service<Persistency>().CurrentLevel();
   if (current < Persistency::MAX_LEVEL) {
     // Past the two files loaded at start-up the next ones are read first; the level opens when they are in.
     if (_levelLoader && !_levelLoader->GetLevel(current)) {
@@ -256,7 +259,7 @@ void Manager::OnAdFinished(int amount) {
   GetScene().After(
       *this, 0.2,
       [this, amount] {
-        Persistency::Instance()->AddCoins(amount);
+        GetScene().Service<Persistency>().AddCoins(amount);
         const std::string text =
             _locale ? _locale->GetString("coinsFreeReward", {amount}) : std::string("coinsFreeReward");
         if (_popupManager) _popupManager->CreateNotification(text, false);
@@ -271,13 +274,13 @@ void Manager::AdNotLoaded(bool giveAward) {
 
 void Manager::OnPlayFromStart() {
   eng::log::Info("Play from start!");
-  Persistency::Instance()->SetCurrentLevel(19);
+  GetScene().Service<Persistency>().SetCurrentLevel(19);
   ReloadAndGoHome();
 }
 
 void Manager::OnPlayFromThousand() {
   eng::log::Info("play from thousand stage!");
-  Persistency::Instance()->SetCurrentLevel(999);
+  GetScene().Service<Persistency>().SetCurrentLevel(999);
   ReloadAndGoHome();
 }
 

@@ -71,8 +71,9 @@ void Crossword::StartPowerUp(const std::string& powerType) {
 
   std::string text;
   if (LocaleManager* locale = GetScene().FindService<LocaleManager>())
-    text = store.HintPowerupUsed() ? locale->GetString(StringIds::HintAlert, {Configuration::Instance()->HintCost()})
-                                   : locale->GetString(StringIds::HintAlertFree);
+    text = store.HintPowerupUsed()
+               ? locale->GetString(StringIds::HintAlert, {GetScene().Service<Configuration>().HintCost()})
+               : locale->GetString(StringIds::HintAlertFree);
   Notification* note = popups->CreateNotification(text, true);
   if (!note) return;
   _hintResponse.Disconnect();
@@ -117,7 +118,7 @@ void Crossword::ActivatePowerUp(std::string_view powerType, const std::optional<
   }
 
   // Paid before any cell is chosen; the cells then always follow.
-  const Configuration& economy = *Configuration::Instance();
+  const Configuration& economy = GetScene().Service<Configuration>();
   const bool used = mega ? store.MegaPowerupUsed() : store.HintPowerupUsed();
   const std::int32_t cost = mega ? economy.MegaHintCost() : economy.HintCost();
   if (used) {

@@ -83,7 +83,7 @@ void DailyBonus::CountPrize() {
   auto value = std::make_shared<int>(0);
   Record(tw::To<int>(
              *this, [value] { return *value; }, [value](int v) { *value = v; },
-             Configuration::Instance()->TimeBonusCoins(), 1)
+             GetScene().Service<Configuration>().TimeBonusCoins(), 1)
              .OnUpdate([this, sack, value] {
                Play(GetScene(), SE::IncrementValue);
                if (_sackText) _sackText->SetText(std::to_string(*value));
@@ -162,8 +162,9 @@ void DailyBonus::CollectBonus() {
   if (_closing) return;
   Play(GetScene(), SE::AbstractClick);
   const bool r = GetScene().Service<Persistency>().CollectBonus();
-  NotificationsManager::Instance()->ScheduleNotificationForBonus(
-      static_cast<std::int64_t>(Configuration::Instance()->BonusIntervalMins()) * 60);
+  if (NotificationsManager* push = GetScene().FindService<NotificationsManager>())
+    push->ScheduleNotificationForBonus(
+        static_cast<std::int64_t>(GetScene().Service<Configuration>().BonusIntervalMins()) * 60);
   eng::log::Info(std::string("Res: ") + (r ? "True" : "False"));
   if (PopUpManager* popups = GetScene().FindService<PopUpManager>())
     popups->CreatePopup(PopUpManager::COIN_RAIN, false);

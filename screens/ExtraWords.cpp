@@ -63,7 +63,7 @@ void ExtraWords::Start() {
   character = On<eng::SkeletonAnimation>(Path(root, "MainContainer/Character"));
   if (character) character->Initialize(true);
 
-  const Configuration& config = *Configuration::Instance();
+  const Configuration& config = GetScene().Service<Configuration>();
   const int forBonus = config.XtraWordsForBonus();
   const std::vector<std::string>& words = scene.Service<Persistency>().GetExtraWords();
   _wordCount = static_cast<int>(words.size());
@@ -110,7 +110,7 @@ void ExtraWords::StartStripes() {
 
 void ExtraWords::CountPrize() {
   auto value = std::make_shared<int>(0);
-  const int prize = Configuration::Instance()->XtraWordsBonus();
+  const int prize = GetScene().Service<Configuration>().XtraWordsBonus();
   Record(tw::To<int>(
              *this, [value] { return *value; }, [value](int v) { *value = v; }, prize, COUNT_DURATION)
              .OnUpdate([this, value] {
@@ -165,7 +165,7 @@ void ExtraWords::PrizeReached() {
 }
 
 void ExtraWords::FillBar() {
-  const int forBonus = Configuration::Instance()->XtraWordsForBonus();
+  const int forBonus = GetScene().Service<Configuration>().XtraWordsForBonus();
   if (_wordCount == 0) {
     UpdateProgress(0);
     return;

@@ -100,7 +100,7 @@ void LevelCleared::Awake() {
   }
   if (_nextLevelText) _nextLevelText->SetText(Str(GetScene(), StringIds::LevelClearedNext));
 
-  awardAmount = Configuration::Instance()->LevelClearedBonus();
+  awardAmount = GetScene().Service<Configuration>().LevelClearedBonus();
   if (_levelAward) {
     _levelAward->SetText("+");
     const eng::Vec3 p = _levelAward->GetTransform().LocalPosition();
@@ -172,7 +172,7 @@ void LevelCleared::Start() {
 
 void LevelCleared::PayReward() {
   if (paid) return;
-  GetScene().Service<Persistency>().AddCoins(Configuration::Instance()->LevelClearedBonus());
+  GetScene().Service<Persistency>().AddCoins(GetScene().Service<Configuration>().LevelClearedBonus());
   paid = true;
 }
 

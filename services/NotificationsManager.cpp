@@ -12,16 +12,9 @@
 
 using Permission = platform::PushService::Permission;
 
-std::unique_ptr<NotificationsManager> NotificationsManager::_instance;
-
-NotificationsManager* NotificationsManager::Instance() {
-  if (!_instance) _instance = std::make_unique<NotificationsManager>();
-  return _instance.get();
+NotificationsManager::NotificationsManager(std::function<Persistency&()> save) : _save(std::move(save)) {
+  QV_ASSERT(static_cast<bool>(_save), "NotificationsManager: made without the saved state");
 }
-
-void NotificationsManager::ResetForTests() { _instance.reset(); }
-
-NotificationsManager::NotificationsManager() = default;
 
 platform::PushService& NotificationsManager::Service() {
   if (!_service) {
@@ -64,7 +57,7 @@ void NotificationsManager::Initialize() {
     } else if (now == Permission::Authorized) {
       // The desktop service reports its permission at every start: the player's own "off" in the
       // settings must outlast that.
-      const bool wanted = Persistency::Instance()->NotificationsEnabled();
+      const bool wanted = _save().NotificationsEnabled();
       Service().SetPushEnabled(wanted);
       eng::log::Info("Thanks for accepting notifications");
     }
@@ -79,16 +72,16 @@ void NotificationsManager::Initialize() {
 
 void NotificationsManager::RegisterForPushNotifications() {
   eng::log::Info("Register For Push Notifications. ");
-  Persistency* saved = Persistency::Instance();
-  if (!saved->NotificationsEnabled()) saved->SetNotificationsEnabled(true);
+  Persistency& saved = _save();
+  if (!saved.NotificationsEnabled()) saved.SetNotificationsEnabled(true);
   Service().SetPushEnabled(true);
 }
 
 void NotificationsManager::UnregisterForPushNotifications() {
   eng::log::Info("UnregisterForNotifications");
   Service().SetPushEnabled(false);
-  Persistency* saved = Persistency::Instance();
-  if (saved->NotificationsEnabled()) saved->SetNotificationsEnabled(false);
+  Persistency& saved = _save();
+  if (saved.NotificationsEnabled()) saved.SetNotificationsEnabled(false);
 }
 
 void NotificationsManager::CancelAllLocalNotifications() { Service().ClearAllNotifications(); }
@@ -110,7 +103,7 @@ void NotificationsManager::ScheduleNotificationForBonus(std::int64_t fireAfterSe
   eng::log::Info("Schedule LocalNotification For Bonus after seconds: " + std::to_string(fireAfterSec));
   if (Service().CurrentPermission() != Permission::Authorized) return;
   // The player's "off" means nothing leaves the machine, whatever the desktop allows.
-  if (!Service().PushEnabled() || !Persistency::Instance()->NotificationsEnabled()) {
+  if (!Service().PushEnabled() || !_save().NotificationsEnabled()) {
     eng::log::Info("ScheduleLocalNotificationForBonus: notifications are switched off; nothing is posted");
     return;
   }
@@ -132,7 +125,7 @@ void NotificationsManager::Update() {
 std::optional<std::string> NotificationsManager::TakeMissedReminder() {
   auto missed = Service().TakeMissed();
   // A player who switched notifications off hears of no reminder, not even at home.
-  if (missed.empty() || !Persistency::Instance()->NotificationsEnabled()) return std::nullopt;
+  if (missed.empty() || !_save().NotificationsEnabled()) return std::nullopt;
   // Several are the same reminder: the latest says it.
   return missed.back().heading + "\n" + missed.back().contents;
 }

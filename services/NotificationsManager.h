@@ -1,9 +1,10 @@
 #pragma once
 // Push notifications, used for one thing: reminding the player when the next bonus is due. A plain
-// object behind Instance(), made on first use. It sets the push service up at start-up, follows the
-// notification permission, switches push on and off for the settings, and posts the bonus message.
-// The service is the desktop one (platform/PushDesktop.h) unless a test hands in another.
+// object, one for the run (the game manager provides it to the scene). It sets the push service up at start-up, follows
+// the notification permission, switches push on and off for the settings, and posts the bonus message. The service is
+// the desktop one (platform/PushDesktop.h) unless a test hands in another.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/PushService.h"
 
 class LocaleManager;
+class Persistency;
 
 class NotificationsManager {
  public:
@@ -19,11 +21,8 @@ class NotificationsManager {
   static constexpr const char* APP_ID_SETTING = "push_app_id";
   static constexpr const char* ENDPOINT_SETTING = "push_endpoint";
 
-  static NotificationsManager* Instance();
-  // Drops the instance (and its service); the next Instance() makes a new one.
-  static void ResetForTests();
-
-  NotificationsManager();
+  // save gives the saved state (the NotificationsEnabled switch) whenever it is needed.
+  explicit NotificationsManager(std::function<Persistency&()> save);
   ~NotificationsManager();
   NotificationsManager(const NotificationsManager&) = delete;
   NotificationsManager& operator=(const NotificationsManager&) = delete;
@@ -57,8 +56,7 @@ class NotificationsManager {
  private:
   std::string Text(std::string_view id) const;
 
-  static std::unique_ptr<NotificationsManager> _instance;
-
+  std::function<Persistency&()> _save;
   bool inited = false;
   bool _headless = false;
   // Made on first use unless a test handed one in.

@@ -187,12 +187,13 @@ void Settings::OnNotificationsBtnClicked() {
   Click();
   notificationsEnabled = !notificationsEnabled;
   GetScene().Service<Persistency>().SetNotificationsEnabled(notificationsEnabled);
-  NotificationsManager* push = NotificationsManager::Instance();
-  if (notificationsEnabled) {
-    push->RegisterForPushNotifications();
-  } else {
-    push->CancelAllLocalNotifications();
-    push->UnregisterForPushNotifications();
+  if (NotificationsManager* push = GetScene().FindService<NotificationsManager>()) {
+    if (notificationsEnabled) {
+      push->RegisterForPushNotifications();
+    } else {
+      push->CancelAllLocalNotifications();
+      push->UnregisterForPushNotifications();
+    }
   }
   ShowIcon(notificationsButton.Get(), notificationsBtnNormalSprite, notificationsEnabled);
 }

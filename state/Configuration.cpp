@@ -4,13 +4,7 @@
 
 #include "engine/Log.h"
 
-Configuration* Configuration::_instance = nullptr;
-std::unique_ptr<Configuration> Configuration::_owned;
-
-Configuration* Configuration::Instance() {
-  if (!_instance) _owned = std::make_unique<Configuration>();
-  return _instance;
-}
+const Configuration* Configuration::_live = nullptr;
 
 Configuration::Configuration()
     : _initialCoins(500),
@@ -21,14 +15,12 @@ Configuration::Configuration()
       _xtraWordsForBonus(10),
       _hintCost(120),
       _megaHintCost(240) {
-  if (_instance) throw std::logic_error("Use Configuration.Instance");
+  if (_live) throw std::logic_error("Use Configuration.Instance");
   // Spelled as the log has always had it.
   eng::log::Info("Created Conficuration");
-  _instance = this;
+  _live = this;
 }
 
 Configuration::~Configuration() {
-  if (_instance == this) _instance = nullptr;
+  if (_live == this) _live = nullptr;
 }
-
-void Configuration::ResetForTests() { _owned.reset(); }

@@ -1,14 +1,11 @@
 #pragma once
-// The numbers of the coin economy. Fixed when built; nothing reads them from a file.
+// The numbers of the coin economy. Fixed when built; nothing reads them from a file. The run's one
+// is made by the game's top (flow/Shared.h); code below reaches it through its scene, or is handed it.
 #include <cstdint>
-#include <memory>
 
 class Configuration {
  public:
-  // Builds the one instance on first use.
-  static Configuration* Instance();
-
-  // Fails with "Use Configuration.Instance" when an instance already exists.
+  // One at a time: fails with "Use Configuration.Instance" while another lives.
   Configuration();
   ~Configuration();
   Configuration(const Configuration&) = delete;
@@ -23,12 +20,8 @@ class Configuration {
   std::int32_t HintCost() const { return _hintCost; }
   std::int32_t MegaHintCost() const { return _megaHintCost; }
 
-  // Tests only: drops the instance so the next Instance() builds a fresh one.
-  static void ResetForTests();
-
  private:
-  static Configuration* _instance;
-  static std::unique_ptr<Configuration> _owned;
+  static const Configuration* _live;
 
   std::int32_t _initialCoins;
   std::int32_t _levelClearedBonus;

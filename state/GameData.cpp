@@ -5,7 +5,8 @@
 #include "engine/Log.h"
 #include "state/Configuration.h"
 
-GameData::GameData() : _coins(Configuration::Instance()->InitialCoins()), _nextBonusCollection(FirstBonusTime()) {
+GameData::GameData(const Configuration& economy)
+    : _coins(economy.InitialCoins()), _nextBonusCollection(FirstBonusTime()) {
   eng::log::Info("Initializing GameData");
 }
 

@@ -12,9 +12,11 @@
 using TextGrid = std::vector<std::vector<std::optional<std::string>>>;
 using SaveClock = std::chrono::system_clock;
 
+class Configuration;
+
 struct GameData {
-  // Sets the values of a new record (coins from Configuration) and logs "Initializing GameData".
-  GameData();
+  // Sets the values of a new record (coins from the economy) and logs "Initializing GameData".
+  explicit GameData(const Configuration& economy);
 
   bool _inited = false;
   std::optional<std::string> _locale = "el_GR";

@@ -12,8 +12,7 @@
 #include "state/SaveFile.h"
 #include "state/SaveWriter.h"
 
-Persistency* Persistency::_instance = nullptr;
-std::unique_ptr<Persistency> Persistency::_owned;
+const Persistency* Persistency::_live = nullptr;
 
 namespace {
 
@@ -38,11 +37,6 @@ std::string FileStamp() {
 
 }  // namespace
 
-Persistency* Persistency::Instance() {
-  if (!_instance) _owned = std::make_unique<Persistency>();
-  return _instance;
-}
-
 void Persistency::SetDataPath(std::filesystem::path folder) { DataFolder() = std::move(folder); }
 
 std::filesystem::path Persistency::DataPath() {
@@ -54,28 +48,19 @@ void Persistency::SetClock(Clock clock) { ClockFn() = std::move(clock); }
 
 SaveClock::time_point Persistency::Now() { return ClockFn() ? ClockFn()() : SaveClock::now(); }
 
-void Persistency::Close() {
-  if (_owned) _owned->WaitForWrites();
-  _owned.reset();
-}
-
-void Persistency::FinishWrites() {
-  if (_owned) _owned->WaitForWrites();
-}
-
-Persistency::Persistency() {
-  if (_instance) throw std::logic_error("Use Persistency.Instance");
+Persistency::Persistency(const Configuration& economy) : _economy(economy) {
+  if (_live) throw std::logic_error("Use Persistency.Instance");
   eng::log::Info("Created Persistency");
   _path = DataPath() / DUMP_FILE;
   _writer = std::make_unique<SaveWriter>(_path);
   Load();
-  _instance = this;
+  _live = this;
 }
 
 Persistency::~Persistency() {
   // Whatever is still waiting is written before the thread ends (Close logs how it went).
   _writer.reset();
-  if (_instance == this) _instance = nullptr;
+  if (_live == this) _live = nullptr;
 }
 
 void Persistency::Load() {
@@ -84,7 +69,7 @@ void Persistency::Load() {
   std::string error = read.error;
   bool ok = read.ok();
   if (ok) {
-    _gameData = std::make_unique<GameData>();
+    _gameData = std::make_unique<GameData>(_economy);
     std::vector<std::string> warnings;
     ok = savefile::Decode(bytes, *_gameData, error, warnings);
     for (const auto& w : warnings) eng::log::Warning(w);
@@ -108,7 +93,7 @@ void Persistency::Load() {
     // Whatever was there stays on disk under another name: a damaged save is never silently lost.
     MoveAside();
   }
-  _gameData = std::make_unique<GameData>();
+  _gameData = std::make_unique<GameData>(_economy);
   Flush();
 }
 
@@ -228,7 +213,7 @@ std::int32_t Persistency::ChargeCoins(std::int32_t coins) {
 
 std::int32_t Persistency::SecondsToBonusCollection() {
   const SaveClock::time_point now = Now();
-  const std::chrono::minutes interval(Configuration::Instance()->BonusIntervalMins());
+  const std::chrono::minutes interval(_economy.BonusIntervalMins());
   if (_gameData->_nextBonusCollection - now > interval) {
     // The moment was set by a clock that ran ahead of this one: the player waits one interval at most.
     eng::log::Info("The next daily bonus was more than " + std::to_string(interval.count()) +
@@ -246,14 +231,14 @@ std::int32_t Persistency::SecondsToBonusCollection() {
 
 bool Persistency::CollectBonus() {
   if (SecondsToBonusCollection() > 0) return false;
-  _gameData->_nextBonusCollection = Now() + std::chrono::minutes(Configuration::Instance()->BonusIntervalMins());
-  AddCoins(Configuration::Instance()->TimeBonusCoins());
+  _gameData->_nextBonusCollection = Now() + std::chrono::minutes(_economy.BonusIntervalMins());
+  AddCoins(_economy.TimeBonusCoins());
   return true;
 }
 
 void Persistency::CollectExtraWordsBonus() {
   _gameData->_extraWords.clear();
-  AddCoins(Configuration::Instance()->XtraWordsBonus());
+  AddCoins(_economy.XtraWordsBonus());
 }
 
 void Persistency::AddWordForCurrentLevel(const std::string& word) {

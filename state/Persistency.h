@@ -14,6 +14,7 @@
 #include "state/GameData.h"
 #include "state/SaveFile.h"
 
+class Configuration;
 class SaveWriter;
 
 // Something the player should hear of: their save could not be read, or cannot be written.
@@ -38,19 +39,12 @@ class Persistency {
   // 2924 means every level is done; a saved level outside 0..2924 is pulled back into it.
   static constexpr std::int32_t MAX_LEVEL = 2924;
 
-  // The one store, created (and the save loaded or made) on first use.
-  static Persistency* Instance();
-  // The persistent-data folder the store uses; set before the first Instance() (BuildMainScene does).
+  // The persistent-data folder the store uses; set before the store is made (BuildMainScene does).
   static void SetDataPath(std::filesystem::path folder);
   static std::filesystem::path DataPath();
   // The clock behind the bonus timer (tests set a fixed one). Empty: the system clock.
   static void SetClock(Clock clock);
   static SaveClock::time_point Now();
-  // Waits for the writes still under way, then ends the store; the next Instance() loads afresh.
-  // The end of the run calls it, and so do tests between restarts.
-  static void Close();
-  // Waits for the current store's writes, if there is a store.
-  static void FinishWrites();
 
   // While one lives, changes are kept in memory; when the outermost ends they are saved as one
   // write, so a change made of several steps (coins paid and letters revealed) reaches the disk
@@ -66,8 +60,10 @@ class Persistency {
     Persistency& store_;
   };
 
-  // Fails with "Use Persistency.Instance" when an instance already exists.
-  Persistency();
+  // Loads the save, or makes a new one. One at a time: fails with "Use Persistency.Instance" while
+  // another lives. The run's one is made by the game's top (flow/Shared.h); code below reaches it
+  // through its scene. The economy must outlive the store.
+  explicit Persistency(const Configuration& economy);
   ~Persistency();
   Persistency(const Persistency&) = delete;
   Persistency& operator=(const Persistency&) = delete;
@@ -154,9 +150,9 @@ class Persistency {
   void Flush();
   void CollectWrites();
 
-  static Persistency* _instance;
-  static std::unique_ptr<Persistency> _owned;
+  static const Persistency* _live;
 
+  const Configuration& _economy;
   std::unique_ptr<GameData> _gameData;
   std::filesystem::path _path;
   std::unique_ptr<SaveWriter> _writer;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "flow/Shared.h"
 #include "state/Persistency.h"
 #include "support/RunQuorvane.h"
 #include "support/TempSave.h"
@@ -124,7 +125,7 @@ TEST(AutoplayRunTest, FromLevelStartsThereOnAFreshOrAnExistingSave) {
     SCOPED_TRACE(c.name);
     testsupport::TempSave save;
     if (c.existing) {
-      Persistency* p = Persistency::Instance();
+      Persistency* p = &Shared::Persistency();
       p->SetCurrentLevel(40);
       p->AddCoins(277);
       p->AddWordForCurrentLevel("ΞΕΝΗ");
@@ -148,8 +149,8 @@ TEST(AutoplayRunTest, FromLevelStartsThereOnAFreshOrAnExistingSave) {
 // level 20, and the second level played is that one.
 TEST(AutoplayRunTest, PastTheLastLevelThroughTheGameOverScreenToLevelTwenty) {
   testsupport::TempSave save;
-  Persistency::Instance()->SetCurrentLevel(2923);
-  Persistency::FinishWrites();
+  Shared::Persistency().SetCurrentLevel(2923);
+  Shared::FinishWrites();
   const std::string dir = testsupport::Quoted(save.Dir());
   const RunResult play = Quorvane("--headless --autoplay 2 --data-dir " + dir + " --cache-dir " + dir);
   ASSERT_EQ(play.status, 0) << play.out;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "flow/Shared.h"
 #include "state/Persistency.h"
 #include "support/RunQuorvane.h"
 #include "support/TempSave.h"
@@ -11,8 +12,8 @@ namespace {
 
 TEST(CommandLineTest, OnlyAWindowRunNeedsADisplay) {
   testsupport::TempSave save;
-  Persistency::Instance()->AddCoins(1);  // a save for --print-save to read
-  Persistency::FinishWrites();           // which the writer thread may not have put down yet
+  Shared::Persistency().AddCoins(1);  // a save for --print-save to read
+  Shared::FinishWrites();             // which the writer thread may not have put down yet
   const std::string dir = testsupport::Quoted(save.Dir());
   struct Case {
     std::string args;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/Shared.h"
 #include "state/Persistency.h"
 #include "support/BsonDoc.h"
 #include "support/TempSave.h"
@@ -25,12 +26,12 @@ RunResult PrintSave(const std::filesystem::path& dir) {
 TEST(PrintSaveTest, PrintsTheSaveAsJsonInFileOrder) {
   testsupport::TempSave save;
   Persistency::SetClock([] { return SaveClock::time_point(std::chrono::milliseconds(1767261600000)); });
-  Persistency* p = Persistency::Instance();
+  Persistency* p = &Shared::Persistency();
   p->CollectBonus();  // next bonus 2026-01-01T16:00:00Z
   p->AddWordForCurrentLevel("ΛΕΞΗ \"α\"");
   p->SetBoardDump(TextGrid{{std::string("Λ"), std::nullopt}});
   p->SetPendingWordLocation(WordLocation("x", "ΛΕ", 0, 0));
-  Persistency::FinishWrites();  // the writer thread may not have put the file down yet
+  Shared::FinishWrites();  // the writer thread may not have put the file down yet
 
   RunResult r = PrintSave(save.Dir());
   ASSERT_EQ(r.status, 0) << r.out;

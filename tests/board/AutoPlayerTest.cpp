@@ -7,6 +7,7 @@
 #include "board/AutoPlayer.h"
 #include "content/MainScene.h"
 #include "engine/Utf8.h"
+#include "flow/Shared.h"
 #include "level/LevelInfo.h"
 #include "level/LevelLoader.h"
 #include "tests/board/LevelWorld.h"
@@ -71,9 +72,9 @@ TEST(AutoPlayer, ClearsTheFirstShippedLevelsThroughThePointerOnAFreshSave) {
 
   // The file says the next level is the current one, with the bonus and two rewards paid.
   testsupport::TempSave::Restart();
-  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 2);
-  EXPECT_EQ(Persistency::Instance()->Coins(), 500 + 100 + 2 * 15);
-  EXPECT_GT(Persistency::Instance()->SecondsToBonusCollection(), 0);
+  EXPECT_EQ(Shared::Persistency().CurrentLevel(), 2);
+  EXPECT_EQ(Shared::Persistency().Coins(), 500 + 100 + 2 * 15);
+  EXPECT_GT(Shared::Persistency().SecondsToBonusCollection(), 0);
 }
 
 // What reaches the game each frame: pointer events and keys (read after every component's Update).
@@ -121,7 +122,7 @@ TEST(AutoPlayer, ClearsThreeLevelsThroughTheKeyboardOnlyOnAFreshSave) {
   ASSERT_NE(first, nullptr);
   for (const WordLocation& w : first->WordsLocation()) EXPECT_TRUE(Has(player.Played(), w.Word())) << w.Word();
   testsupport::TempSave::Restart();
-  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 3);
+  EXPECT_EQ(Shared::Persistency().CurrentLevel(), 3);
 }
 
 TEST(AutoPlayer, PlaysAWrongAndAnExtraWordBesideTheGridWords) {

@@ -14,6 +14,7 @@
 #include "board/PowerUp.h"
 #include "engine/TextRenderer.h"
 #include "engine/UI.h"
+#include "flow/Shared.h"
 #include "grid/LetterContainer.h"
 #include "level/LevelInfo.h"
 #include "services/Notification.h"
@@ -176,7 +177,7 @@ TEST(HintPowerUp, TheFirstIsFreeTheSecondCostsItsPrice) {
   world.Press(Type::Hint);
   note = world.Confirmation();
   ASSERT_NE(note, nullptr);
-  EXPECT_EQ(note->Body()->GetText(), world.Text(StringIds::HintAlert, {Configuration::Instance()->HintCost()}));
+  EXPECT_EQ(note->Body()->GetText(), world.Text(StringIds::HintAlert, {Shared::Configuration().HintCost()}));
   world.TapUi(note->YesButton());
   EXPECT_EQ(store.Coins(), coins - 120);
   EXPECT_EQ(world.At(0, 1), "Β");
@@ -611,7 +612,7 @@ TEST(MegaLetterPicker, ASecondTileMovesTheHighlightOkReportsItAndCloseReportsNot
   world.Run(0.5);
   ASSERT_NE(world.Picker(), nullptr);
   EXPECT_EQ(world.Picker()->_textLabel->Text(),
-            world.Text(StringIds::MegaHintLabel, {Configuration::Instance()->MegaHintCost()}));
+            world.Text(StringIds::MegaHintLabel, {Shared::Configuration().MegaHintCost()}));
 }
 
 }  // namespace

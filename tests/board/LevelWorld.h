@@ -20,6 +20,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "flow/Manager.h"
+#include "flow/Shared.h"
 #include "grid/Crossword.h"
 #include "level/LevelLoader.h"
 #include "level/RC4.h"
@@ -88,14 +89,14 @@ class LevelWorld {
   // startLevel: the saved current level the run starts at (the loader reads the files around it).
   explicit LevelWorld(std::vector<std::string> levels = AllLevels(), ScreenDef screen = {}, int startLevel = 0)
       : levels_(std::move(levels)), screen_(screen) {
-    if (startLevel > 0) Persistency::Instance()->SetCurrentLevel(startLevel);
+    if (startLevel > 0) Shared::Persistency().SetCurrentLevel(startLevel);
     Start();
   }
   ~LevelWorld() { scene_.reset(); }
 
   eng::Scene& Scene() { return *scene_; }
   Manager& GetManager() { return *Manager::GetInstance(); }
-  Persistency& Store() { return *Persistency::Instance(); }
+  Persistency& Store() { return Shared::Persistency(); }
   AutoPlayer& Player() { return scene_->Service<AutoPlayer>(); }
   testsupport::TempSave& Save() { return save_; }
   std::string Text(std::string_view id, const std::vector<LocaleValue>& parameters = {}) {

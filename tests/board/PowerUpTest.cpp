@@ -16,6 +16,7 @@
 #include "engine/Screenshot.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
+#include "flow/Shared.h"
 #include "grid/LetterContainer.h"
 #include "services/Notification.h"
 #include "services/StringIds.h"
@@ -167,8 +168,8 @@ TEST(PowerUpBadges, HintAndMegaAreFreeUntilTheirFirstUseThenShowTheirPrice) {
     std::function<void()> use;
   };
   const std::vector<Case> cases = {
-      {Type::Hint, Configuration::Instance()->HintCost(), [&] { world.Store().SetHintPowerupUsed(true); }},
-      {Type::Mega, Configuration::Instance()->MegaHintCost(), [&] { world.Store().SetMegaPowerupUsed(true); }},
+      {Type::Hint, Shared::Configuration().HintCost(), [&] { world.Store().SetHintPowerupUsed(true); }},
+      {Type::Mega, Shared::Configuration().MegaHintCost(), [&] { world.Store().SetMegaPowerupUsed(true); }},
   };
   for (const Case& c : cases) {
     PowerUp& p = *board.PowerUpButton(c.type);
@@ -195,7 +196,7 @@ TEST(PowerUpBadges, HintAndMegaAreFreeUntilTheirFirstUseThenShowTheirPrice) {
   world.Restart();
   Level& again = world.Show();
   EXPECT_EQ(TextOf(*again.Board()->PowerUpButton(Type::Hint), "PriceTag/Coins")->Text(),
-            std::to_string(Configuration::Instance()->HintCost()));
+            std::to_string(Shared::Configuration().HintCost()));
 }
 
 TEST(PowerUpBadges, AKindOutsideTheFourIsAnError) {

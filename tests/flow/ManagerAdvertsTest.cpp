@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "flow/Manager.h"
+#include "flow/Shared.h"
 #include "platform/AdsNetwork.h"
 #include "platform/ConsentService.h"
 #include "screens/Store.h"
@@ -86,13 +87,13 @@ TEST_F(ManagerAdvertsTest, HalfRewardsPayToEvenAfterAFifthOfARealSecond) {
   scene.SetTimeScale(0);  // the advert pauses nothing, but real time is what counts
   for (const Case& c : cases) {
     SCOPED_TRACE(c.amount);
-    const int coins = Persistency::Instance()->Coins();
+    const int coins = Shared::Persistency().Coins();
     ads->PlayRewardAd(true);
     ad->reward({"coins", c.amount});
     scene.RunSeconds(0.15);
-    EXPECT_EQ(Persistency::Instance()->Coins(), coins);
+    EXPECT_EQ(Shared::Persistency().Coins(), coins);
     scene.RunSeconds(0.1);
-    EXPECT_EQ(Persistency::Instance()->Coins(), coins + c.pays);
+    EXPECT_EQ(Shared::Persistency().Coins(), coins + c.pays);
     EXPECT_EQ(LastMessage(), manager->Locale()->GetString("coinsFreeReward", {c.pays}));
   }
 }

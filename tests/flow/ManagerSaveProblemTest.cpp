@@ -10,6 +10,7 @@
 #include "engine/Templates.h"
 #include "engine/UI.h"
 #include "flow/Manager.h"
+#include "flow/Shared.h"
 #include "services/LocaleManager.h"
 #include "services/Notification.h"
 #include "services/PopUpManager.h"
@@ -62,7 +63,7 @@ TEST(ManagerSaveProblemTest, ThePlayerIsToldOncePerRunWithTheReason) {
     scene.RunSeconds(2);
     ASSERT_EQ(manager.currentState, std::optional<std::string>(Manager::STATE_HOME));
     // The first write's outcome comes from the writer thread, however late; the next frame tells it.
-    Persistency::FinishWrites();
+    Shared::FinishWrites();
     scene.RunFrames(1);
     const LocaleManager& texts = *manager.Locale();
     if (c.message.empty()) {
@@ -72,10 +73,10 @@ TEST(ManagerSaveProblemTest, ThePlayerIsToldOncePerRunWithTheReason) {
     const std::string reason = c.otherReason.empty() ? texts.GetString(c.reason) : texts.GetString(c.reason, {c.otherReason});
     EXPECT_EQ(MessagesShown(popups), std::vector<std::string>{texts.GetString(c.message, {reason})});
     // Play goes on, each change fails again (or is not written at all): no second message.
-    Persistency* store = Persistency::Instance();
+    Persistency* store = &Shared::Persistency();
     for (int i = 0; i < 5; ++i) {
       store->AddCoins(1);
-      Persistency::FinishWrites();
+      Shared::FinishWrites();
       scene.RunSeconds(0.2);
     }
     EXPECT_EQ(MessagesShown(popups).size(), 1u);

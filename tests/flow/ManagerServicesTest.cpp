@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "flow/Manager.h"
+#include "flow/Shared.h"
 #include "services/LocaleManager.h"
 #include "services/SoundManager.h"
 #include "support/TempSave.h"
@@ -70,7 +71,7 @@ TEST(MainSceneTest, TheSoundManagerSitsBesideTheManager) {
   scene.RunFrames(2);
   EXPECT_EQ(Manager::GetInstance()->SoundManager(), main->GetComponent<SoundManager>());
   EXPECT_EQ(main->GetComponent<SoundManager>()->AudioSourcesList().size(), 10u);
-  EXPECT_EQ(Persistency::Instance()->File(), save.File());
+  EXPECT_EQ(Shared::Persistency().File(), save.File());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/Templates.h"
 #include "engine/UI.h"
 #include "flow/Manager.h"
+#include "flow/Shared.h"
 #include "level/LevelLoader.h"
 #include "services/LocaleManager.h"
 #include "services/Notification.h"
@@ -24,7 +25,7 @@ const bool kTemplates = [] {
   eng::Templates::Register("ProgressionTestLevel", [](eng::Object&) {});
   eng::Templates::Register("ProgressionTestHome", [](eng::Object&) {});
   eng::Templates::Register("ProgressionTestCleared", [](eng::Object& root) {
-    gLevelWhenClearedScreenOpened = Persistency::Instance()->CurrentLevel();
+    gLevelWhenClearedScreenOpened = Shared::Persistency().CurrentLevel();
     root.AddComponent<eng::Canvas>();
     root.GetScene().CreateObject("MainContainer", &root.GetTransform()).AddComponent<eng::RectTransform>();
   });
@@ -34,7 +35,7 @@ const bool kTemplates = [] {
 class ProgressionTest : public ::testing::Test {
  protected:
   void Boot(int level) {
-    Persistency::Instance()->SetCurrentLevel(level);
+    Shared::Persistency().SetCurrentLevel(level);
     eng::Object& main = scene.CreateObject("Main");
     manager = &main.AddComponent<Manager>();
     manager->levelPrefab = "ProgressionTestLevel";
@@ -69,8 +70,8 @@ TEST_F(ProgressionTest, ClearedLevelIsSavedBeforeTheScreenOpens) {
   EXPECT_EQ(manager->LevelObject(), level0) << "the cleared level stays behind the screen";
 
   // What is on disk already says level 1: a restart here goes on at the next level.
-  Persistency::Close();
-  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 1);
+  Shared::ClosePersistency();
+  EXPECT_EQ(Shared::Persistency().CurrentLevel(), 1);
 }
 
 TEST_F(ProgressionTest, NextLevelReplacesTheLevelScreen) {
@@ -88,7 +89,7 @@ TEST_F(ProgressionTest, NextLevelReplacesTheLevelScreen) {
 TEST_F(ProgressionTest, PastTheHeldLevelsTheNextFilesAreReadFirst) {
   Boot(99);  // files 1 and 2 hold levels 0..199
   manager->DisplayState("game");
-  Persistency::Instance()->SetCurrentLevel(200);
+  Shared::Persistency().SetCurrentLevel(200);
   ASSERT_EQ(manager->GetLevelLoader()->GetLevel(200), nullptr);
   manager->NextLevel();
   EXPECT_EQ(manager->LevelObject(), nullptr) << "waits for the files";
@@ -101,7 +102,7 @@ TEST_F(ProgressionTest, TheLastLevelLeadsToTheGameOverScreen) {
   Boot(2923);
   manager->DisplayState("game");
   manager->LevelCleared();
-  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 2924);
+  EXPECT_EQ(Shared::Persistency().CurrentLevel(), 2924);
   manager->NextLevel();
   scene.Frame();
   EXPECT_EQ(manager->LevelObject(), nullptr) << "no level after the last";
@@ -111,13 +112,13 @@ TEST_F(ProgressionTest, TheLastLevelLeadsToTheGameOverScreen) {
 TEST_F(ProgressionTest, RewardedAdvertPaysAfterAFifthOfARealSecond) {
   Boot(3);
   scene.RunSeconds(0.5);
-  const int coins = Persistency::Instance()->Coins();
+  const int coins = Shared::Persistency().Coins();
   scene.SetTimeScale(0);
   manager->OnAdFinished(25);
   scene.RunSeconds(0.15);
-  EXPECT_EQ(Persistency::Instance()->Coins(), coins);
+  EXPECT_EQ(Shared::Persistency().Coins(), coins);
   scene.RunSeconds(0.1);
-  EXPECT_EQ(Persistency::Instance()->Coins(), coins + 25);
+  EXPECT_EQ(Shared::Persistency().Coins(), coins + 25);
   ASSERT_EQ(Open("NotificationPopup"), 1);
   auto* note = popups->Popups().back()->GetComponent<Notification>();
   EXPECT_EQ(note->Body()->GetText(), manager->Locale()->GetString("coinsFreeReward", {25}));
@@ -142,7 +143,7 @@ void ExpectPlayOn(ProgressionTest& t, eng::Scene& scene, Manager& manager, void 
   eng::LogCapture log;
   (manager.*handler)();
   EXPECT_TRUE(log.Contains(line));
-  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), level);
+  EXPECT_EQ(Shared::Persistency().CurrentLevel(), level);
   EXPECT_EQ(manager.currentState, std::string("game")) << "home only once the files are in";
   scene.RunFrames(3);
   EXPECT_EQ(manager.currentState, std::string("home"));

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "flow/Manager.h"
+#include "flow/Shared.h"
 #include "grid/Crossword.h"
 #include "grid/LetterContainer.h"
 #include "grid/ParticleManager.h"
@@ -77,7 +78,7 @@ class World {
   ~World();
 
   eng::Scene& Scene() { return *scene_; }
-  Persistency& Store() { return *Persistency::Instance(); }
+  Persistency& Store() { return Shared::Persistency(); }
   Manager& GetManager() { return *manager_; }
   ParticleManager& Particles() { return *particles_; }
   LevelInfo& CurrentLevelInfo() { return *manager_->GetLevelLoader()->GetLevel(Store().CurrentLevel()); }

@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "flow/Shared.h"
 #include "level/RC4.h"
 #include "state/Persistency.h"
 #include "tests/level/LevelFixtures.h"
@@ -68,7 +69,7 @@ class LevelLoaderTest : public ::testing::Test {
 };
 
 // What the game hands the loader: the saved current level.
-int SavedLevel() { return Persistency::Instance()->CurrentLevel(); }
+int SavedLevel() { return Shared::Persistency().CurrentLevel(); }
 
 TEST_F(LevelLoaderTest, LoadsTheTwoFilesOfTheSavedLevelOnALaterFrame) {
   WriteAll();
@@ -104,7 +105,7 @@ TEST_F(LevelLoaderTest, LoadsTheTwoFilesOfTheSavedLevelOnALaterFrame) {
 TEST_F(LevelLoaderTest, TheLastFilesCoverTheEndAndTheFinishedGame) {
   WriteAll();
   WriteLevels(30, 25);  // one element too many: it would be level 2924, "every level done"
-  Persistency::Instance()->SetCurrentLevel(2924);
+  Shared::Persistency().SetCurrentLevel(2924);
   eng::Scene& scene = MakeScene();
   eng::LogCapture cap;
   LevelLoader loader(scene.GetResources(), SavedLevel);
@@ -169,7 +170,7 @@ TEST_F(LevelLoaderTest, ChoosesTheFilesOfTheCurrentHundredAndTheNext) {
     EXPECT_EQ(loads.Paths(), files) << "current level " << current;
   }
   // Through the saved state: level 150 holds levels 100 to 299.
-  Persistency::Instance()->SetCurrentLevel(150);
+  Shared::Persistency().SetCurrentLevel(150);
   WriteAll();
   eng::Scene& scene = MakeScene();
   LevelLoader loader(scene.GetResources(), SavedLevel);
@@ -304,7 +305,7 @@ TEST_F(LevelLoaderTest, AFileThatParsesButIsShortIsDamaged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.log);
-    Persistency::Instance()->SetCurrentLevel(c.current);
+    Shared::Persistency().SetCurrentLevel(c.current);
     WriteAll();
     WriteLevels(c.file, c.count);
     eng::Scene& scene = MakeScene();

@@ -22,6 +22,7 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "flow/Manager.h"
+#include "flow/Shared.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/PushDesktop.h"
 #include "platform/PushDouble.h"
@@ -51,7 +52,7 @@ class DailyBonusTest : public ::testing::Test {
       push = d.get();
       service = std::move(d);
     }
-    if (service) NotificationsManager::Instance()->SetService(std::move(service));
+    if (service) Shared::NotificationsManager().SetService(std::move(service));
     eng::SceneConfig config;
     config.screen.width = width;
     config.screen.height = height;
@@ -68,7 +69,7 @@ class DailyBonusTest : public ::testing::Test {
   }
   // Seconds left until the bonus, by moving the saved next moment (as an earlier collection would).
   void SetSecondsLeft(long left) {
-    const int current = Persistency::Instance()->SecondsToBonusCollection();
+    const int current = Shared::Persistency().SecondsToBonusCollection();
     now += seconds(current - left);
   }
   // The bonus button tapped with the pointer, and the popup's first frame.
@@ -150,9 +151,9 @@ TEST_F(DailyBonusTest, WaitsWithTheCountdownThenTurnsReadyWithoutReopening) {
   EXPECT_EQ(Animation(), DailyBonus::WAIT_ANIMATION);
 
   // A press on the disabled button pays nothing.
-  const int coins = Persistency::Instance()->Coins();
+  const int coins = Shared::Persistency().Coins();
   Tap(*At("MainContainer/OkButton"));
-  EXPECT_EQ(Persistency::Instance()->Coins(), coins);
+  EXPECT_EQ(Shared::Persistency().Coins(), coins);
   EXPECT_TRUE(popupRef);
 
   for (auto [left, text] : {std::pair{59L, "00:00:59"}, std::pair{1L, "00:00:01"}}) {
@@ -178,7 +179,7 @@ TEST_F(DailyBonusTest, WaitsWithTheCountdownThenTurnsReadyWithoutReopening) {
 // from now, never the whole difference, and count down from there.
 TEST_F(DailyBonusTest, AClockSetBackWaitsOneIntervalAtMost) {
   Boot();
-  Persistency::Instance()->CollectBonus();
+  Shared::Persistency().CollectBonus();
   now -= std::chrono::hours(20) + std::chrono::minutes(3);  // 26 h 3 min before the saved moment
   scene->Frame();
   eng::Transform* timer = manager->IntroObject()->GetTransform().Find("bonusButton/timerContainer/timerLabel");
@@ -197,7 +198,7 @@ TEST_F(DailyBonusTest, AClockSetBackWaitsOneIntervalAtMost) {
 
 TEST_F(DailyBonusTest, NewSaveOpensReadyAndCountsThePrize) {
   Boot();
-  ASSERT_LE(Persistency::Instance()->SecondsToBonusCollection(), 0);
+  ASSERT_LE(Shared::Persistency().SecondsToBonusCollection(), 0);
   Open();
   EXPECT_TRUE(bonus->BonusReady());
   EXPECT_TRUE(bonus->CollectButton()->Interactable());
@@ -241,12 +242,12 @@ TEST_F(DailyBonusTest, CollectingPaysOnceSchedulesTheReminderAndRainsCoins) {
   Boot();
   Open();
   scene->RunSeconds(1.5);
-  const int coins = Persistency::Instance()->Coins();
+  const int coins = Shared::Persistency().Coins();
   const int clicks = Played("AbstractClick");
   eng::LogCapture log;
   Tap(*At("MainContainer/OkButton"));
-  EXPECT_EQ(Persistency::Instance()->Coins(), coins + 100);
-  EXPECT_EQ(Persistency::Instance()->SecondsToBonusCollection(), 21600);
+  EXPECT_EQ(Shared::Persistency().Coins(), coins + 100);
+  EXPECT_EQ(Shared::Persistency().SecondsToBonusCollection(), 21600);
   EXPECT_EQ(Played("AbstractClick"), clicks + 2) << "the collect and the close";
   EXPECT_TRUE(log.Contains("Res: True"));
   EXPECT_TRUE(log.Contains("Schedule LocalNotification For Bonus after seconds: 21600"));
@@ -272,11 +273,11 @@ TEST_F(DailyBonusTest, ACollectionNotDuePaysNothingButStillSchedulesAndCloses) {
   Boot();
   SetSecondsLeft(600);
   Open();
-  const int coins = Persistency::Instance()->Coins();
+  const int coins = Shared::Persistency().Coins();
   eng::LogCapture log;
   bonus->CollectBonus();  // as a press that reached the button anyway would
-  EXPECT_EQ(Persistency::Instance()->Coins(), coins);
-  EXPECT_EQ(Persistency::Instance()->SecondsToBonusCollection(), 600);
+  EXPECT_EQ(Shared::Persistency().Coins(), coins);
+  EXPECT_EQ(Shared::Persistency().SecondsToBonusCollection(), 600);
   EXPECT_TRUE(log.Contains("Res: False"));
   EXPECT_EQ(push->posts.size(), 1u);
   EXPECT_TRUE(CoinRainOpen());
@@ -306,7 +307,7 @@ TEST_F(DailyBonusTest, AnEndpointThatRefusesOrNeverAnswersLogsErrorAndTheGameGoe
     Boot(1080, 1920, std::move(service));
     ASSERT_EQ(desktop.CurrentPermission(), platform::PushService::Permission::Authorized);
     Open();
-    const int coins = Persistency::Instance()->Coins();
+    const int coins = Shared::Persistency().Coins();
     eng::LogCapture log;
     Tap(*At("MainContainer/OkButton"));
     if (!refused) {
@@ -322,12 +323,12 @@ TEST_F(DailyBonusTest, AnEndpointThatRefusesOrNeverAnswersLogsErrorAndTheGameGoe
     EXPECT_EQ(log.Count("error"), 1);
     EXPECT_EQ(log.Count("success"), 0);
     EXPECT_TRUE(log.Contains("Res: True"));
-    EXPECT_EQ(Persistency::Instance()->Coins(), coins + 100) << "the bonus is paid whatever the endpoint does";
+    EXPECT_EQ(Shared::Persistency().Coins(), coins + 100) << "the bonus is paid whatever the endpoint does";
     EXPECT_EQ(desktop.PendingReminders(), 0u);
     scene.reset();
-    NotificationsManager::ResetForTests();
+    Shared::ResetNotificationsManagerForTests();
     DeploymentSettings::Shared() = shipped;
-    Persistency::Close();
+    Shared::ClosePersistency();
     std::filesystem::remove(save.File());
   }
 }
@@ -336,7 +337,7 @@ TEST_F(DailyBonusTest, AHeadlessRunAsksNoBusAndCollectsWithoutAReminder) {
   gameService = true;
   eng::LogCapture log;
   Boot();
-  platform::PushService& service = NotificationsManager::Instance()->Service();
+  platform::PushService& service = Shared::NotificationsManager().Service();
   EXPECT_EQ(service.CurrentPermission(), platform::PushService::Permission::Denied);
   // Decided on the first frame, the same in every run: the lines stand together.
   const auto& lines = log.Lines();
@@ -368,7 +369,7 @@ TEST_F(DailyBonusTest, CloseStopsEveryRecordedTween) {
   Open();
   scene->RunSeconds(2);
   ASSERT_GT(bonus->RecordedTweens(), 0u);
-  const int coins = Persistency::Instance()->Coins();
+  const int coins = Shared::Persistency().Coins();
   Tap(*At("MainContainer/CloseButton"));
   EXPECT_EQ(bonus->RecordedTweens(), 0u);
   for (const char* path :
@@ -378,7 +379,7 @@ TEST_F(DailyBonusTest, CloseStopsEveryRecordedTween) {
   EXPECT_TRUE(push->posts.empty());
   scene->RunSeconds(0.6);
   EXPECT_FALSE(popupRef);
-  EXPECT_EQ(Persistency::Instance()->Coins(), coins);
+  EXPECT_EQ(Shared::Persistency().Coins(), coins);
 }
 
 TEST_F(DailyBonusTest, LooksRightOnTallAndSquareScreens) {
@@ -419,7 +420,7 @@ TEST_F(DailyBonusTest, LooksRightOnTallAndSquareScreens) {
     EXPECT_TRUE(inside(owl));
     EXPECT_FALSE(overlaps(owl, button)) << "owl and button";
     scene.reset();
-    NotificationsManager::ResetForTests();
+    Shared::ResetNotificationsManagerForTests();
   }
 }
 

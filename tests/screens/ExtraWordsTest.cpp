@@ -18,6 +18,7 @@
 #include "engine/SkeletonAnimation.h"
 #include "engine/TextRenderer.h"
 #include "engine/UI.h"
+#include "flow/Shared.h"
 #include "screens/CoinRain.h"
 #include "screens/ExtraWords.h"
 #include "screens/ExtraWordsList.h"
@@ -256,8 +257,8 @@ TEST_F(ExtraWordsPopup, CollectingPaysOnceClearsEveryWordAndLeavesUnderTheCoinRa
 
   // The file holds it, and the next opening starts again from none.
   testsupport::TempSave::Restart();
-  EXPECT_EQ(Persistency::Instance()->Coins(), coins + 100);
-  EXPECT_TRUE(Persistency::Instance()->GetExtraWords().empty());
+  EXPECT_EQ(Shared::Persistency().Coins(), coins + 100);
+  EXPECT_TRUE(Shared::Persistency().GetExtraWords().empty());
   ExtraWords& again = Open();
   EXPECT_EQ(again.WordCount(), 0);
   EXPECT_EQ(TextOf("MainContainer/ProgressBar/Label"), "0/10");

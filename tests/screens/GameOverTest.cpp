@@ -25,6 +25,7 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "flow/Manager.h"
+#include "flow/Shared.h"
 #include "level/LevelLoader.h"
 #include "screens/GameOver.h"
 #include "screens/Intro.h"
@@ -49,7 +50,7 @@ class GameOverTest : public ::testing::Test {
     eng::SceneConfig config;
     config.screen = {width, height, {0, 0, static_cast<float>(width), static_cast<float>(height) * (1 - notch)}};
     scene = std::make_unique<eng::Scene>(config);
-    Persistency::Instance()->SetCurrentLevel(level);
+    Shared::Persistency().SetCurrentLevel(level);
     eng::Object& main = scene->CreateObject("Main");
     manager = &main.AddComponent<Manager>();
     manager->levelPrefab = "GameOverTestLevel";
@@ -250,7 +251,7 @@ TEST_F(GameOverTest, EachButtonLeadsHomeAtItsLevel) {
     EXPECT_EQ(c.level == 19 ? start : thousand, 1);
     EXPECT_EQ(Played("AbstractClick"), clicks + 1);
     EXPECT_EQ(log.Count(c.logged), 1);
-    EXPECT_EQ(Persistency::Instance()->CurrentLevel(), c.level);
+    EXPECT_EQ(Shared::Persistency().CurrentLevel(), c.level);
     EXPECT_FALSE(eng::tween::IsTweening(*At("MainContainer/Stripes"))) << "the endless turns are stopped";
     EXPECT_FALSE(eng::tween::IsTweening(*At("MainContainer/Stars")));
 
@@ -266,7 +267,7 @@ TEST_F(GameOverTest, EachButtonLeadsHomeAtItsLevel) {
     EXPECT_EQ(ProgressText(), manager->Locale()->GetString(
                                   "progress", {"<color=\"green\"/>" + std::to_string(c.level + 1) + "</color>", 2924}));
     testsupport::TempSave::Restart();
-    EXPECT_EQ(Persistency::Instance()->CurrentLevel(), c.level) << "saved";
+    EXPECT_EQ(Shared::Persistency().CurrentLevel(), c.level) << "saved";
     introStartConn.Disconnect();
     introDoneConn.Disconnect();
     scene.reset();
@@ -284,7 +285,7 @@ TEST_F(GameOverTest, FromTheHomeScreenBackToItAtLevelTwenty) {
   Tap(*At("MainContainer/PlayFromStartButton"));
   scene->RunSeconds(3);
   EXPECT_FALSE(popupRef);
-  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 19);
+  EXPECT_EQ(Shared::Persistency().CurrentLevel(), 19);
   EXPECT_EQ(ProgressText(),
             manager->Locale()->GetString("progress", {"<color=\"green\"/>" + std::string("20") + "</color>", 2924}));
 }
@@ -299,7 +300,7 @@ TEST_F(GameOverTest, WithoutListenersAPressOnlyCloses) {
   scene->RunSeconds(1);
   EXPECT_FALSE(popupRef);
   EXPECT_TRUE(popups->Popups().empty());
-  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 2924);
+  EXPECT_EQ(Shared::Persistency().CurrentLevel(), 2924);
   EXPECT_EQ(manager->currentState, std::optional<std::string>("home"));
   EXPECT_FALSE(log.Contains("Play from start!"));
 }
@@ -319,7 +320,7 @@ TEST_F(GameOverTest, LooksRightOnTallAndSquareScreens) {
     const std::string size =
         std::to_string(c.w) + "x" + std::to_string(c.h) + (c.notch > 0 ? "_notch" : "") + "_" + c.locale;
     SCOPED_TRACE(size);
-    Persistency::Instance()->SetLocale(c.locale);
+    Shared::Persistency().SetLocale(c.locale);
     Boot(2924, c.w, c.h, c.notch);
     ASSERT_EQ(manager->Locale()->Locale(), c.locale);
     auto graphics = eng::Graphics::CreateSoftware(c.w, c.h);

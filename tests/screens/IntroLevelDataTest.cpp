@@ -15,6 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "flow/Manager.h"
+#include "flow/Shared.h"
 #include "level/LevelLoader.h"
 #include "level/RC4.h"
 #include "screens/Intro.h"
@@ -72,7 +73,7 @@ class IntroLevelDataTest : public ::testing::Test {
 
   // Start-up as the game runs it, up to the home screen.
   void Boot(int level) {
-    Persistency::Instance()->SetCurrentLevel(level);
+    Shared::Persistency().SetCurrentLevel(level);
     eng::SceneConfig config;
     config.resources = root;
     scene = std::make_unique<eng::Scene>(config);

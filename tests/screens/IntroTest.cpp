@@ -15,6 +15,7 @@
 #include "engine/TextRenderer.h"
 #include "engine/UI.h"
 #include "flow/Manager.h"
+#include "flow/Shared.h"
 #include "screens/CoinRain.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
@@ -29,7 +30,7 @@ class IntroTest : public ::testing::Test {
   // Start-up as the game runs it, up to the home screen's first frame.
   void Boot(int level) {
     Persistency::SetClock([this] { return now; });
-    Persistency::Instance()->SetCurrentLevel(level);
+    Shared::Persistency().SetCurrentLevel(level);
     eng::Object& main = scene.CreateObject("Main");
     manager = &main.AddComponent<Manager>();
     main.AddComponent<PopUpManager>();
@@ -108,7 +109,7 @@ TEST_F(IntroTest, ProgressRoundsHalvesToEven) {
 TEST_F(IntroTest, BonusCountdownThenGlowWhenDue) {
   Boot(0);
   scene.RunSeconds(2);
-  const int left = Persistency::Instance()->SecondsToBonusCollection();
+  const int left = Shared::Persistency().SecondsToBonusCollection();
   now += std::chrono::seconds(left - 3723);  // 1 h 2 min 3 s left
   scene.Frame();
   EXPECT_EQ(Timer()->Text(), "01:02:03");
@@ -187,12 +188,12 @@ TEST_F(IntroTest, BonusCaptionIsCentredWhenTheCountdownIsHidden) {
     return b.min().x >= face.min().x && b.max().x <= face.max().x && b.min().y >= face.min().y &&
            b.max().y <= face.max().y;
   };
-  ASSERT_LT(Persistency::Instance()->SecondsToBonusCollection(), 0) << "a new player's bonus is due";
+  ASSERT_LT(Shared::Persistency().SecondsToBonusCollection(), 0) << "a new player's bonus is due";
   ASSERT_FALSE(button.Find("timerContainer")->GetObject().ActiveSelf());
   EXPECT_TRUE(inside(caption->GetBounds()));
   EXPECT_NEAR(caption->GetBounds().center.y, face.center.y, 0.1f * face.size().y) << "in the middle, not the upper half";
 
-  ASSERT_TRUE(Persistency::Instance()->CollectBonus());  // the countdown shows under the caption
+  ASSERT_TRUE(Shared::Persistency().CollectBonus());  // the countdown shows under the caption
   scene.Frame();
   ASSERT_TRUE(button.Find("timerContainer")->GetObject().ActiveSelf());
   const eng::Bounds timer = Timer()->GetBounds();

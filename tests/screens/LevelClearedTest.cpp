@@ -24,6 +24,7 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "flow/Manager.h"
+#include "flow/Shared.h"
 #include "grid/LetterBlockScript.h"
 #include "screens/Background.h"
 #include "screens/LevelCleared.h"
@@ -51,7 +52,7 @@ class LevelClearedTest : public ::testing::Test {
     config.screen.height = height;
     config.screen.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
     scene = std::make_unique<eng::Scene>(config);
-    Persistency::Instance()->SetCurrentLevel(level);
+    Shared::Persistency().SetCurrentLevel(level);
     eng::Object& main = scene->CreateObject("Main");
     manager = &main.AddComponent<Manager>();
     manager->levelPrefab = "LevelClearedTestLevel";
@@ -65,7 +66,7 @@ class LevelClearedTest : public ::testing::Test {
   void Clear() {
     manager->DisplayState(Manager::STATE_GAME);
     scene->Frame();
-    coinsBefore = Persistency::Instance()->Coins();
+    coinsBefore = Shared::Persistency().Coins();
     manager->LevelCleared();
     auto popups = manager->PopUpManager()->Popups();
     ASSERT_FALSE(popups.empty());
@@ -133,19 +134,19 @@ TEST_F(LevelClearedTest, PaysFifteenOnItsFirstFrameAndOnlyOnce) {
   EXPECT_EQ(screen->CurrentLevel(), 1) << "the saved level moved on before the screen opened";
   EXPECT_TRUE(screen->Paid()) << "paid as the manager opens it, with the level it is paid for";
   scene->Frame();
-  EXPECT_EQ(Persistency::Instance()->Coins(), coinsBefore + 15) << "once, not again on the first frame";
+  EXPECT_EQ(Shared::Persistency().Coins(), coinsBefore + 15) << "once, not again on the first frame";
   EXPECT_EQ(TextOf("MainContainer/AwardContainer/Label")->GetText(), "+") << "the count has not begun";
   // The file already holds both, as a restart would find them.
   testsupport::TempSave::Restart();
-  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 1);
-  EXPECT_EQ(Persistency::Instance()->Coins(), coinsBefore + 15);
+  EXPECT_EQ(Shared::Persistency().CurrentLevel(), 1);
+  EXPECT_EQ(Shared::Persistency().Coins(), coinsBefore + 15);
 
   // Leaving early keeps the payment and adds nothing.
   scene->RunSeconds(1.3);
   Tap(*At("MainContainer/NextLevelButton"));
   scene->RunSeconds(6);
   EXPECT_FALSE(popupRef) << "closed and destroyed";
-  EXPECT_EQ(Persistency::Instance()->Coins(), coinsBefore + 15);
+  EXPECT_EQ(Shared::Persistency().Coins(), coinsBefore + 15);
 }
 
 // The number lands showing half the level, rounded up, then counts to the level: quickly and silently up to
@@ -308,7 +309,7 @@ TEST_F(LevelClearedTest, NextLevelCutsTheShowShortAndOpensTheNextLevel) {
   EXPECT_TRUE(log.Contains("Destroying level"));
   EXPECT_FALSE(oldRef) << "the cleared level is gone";
   ASSERT_NE(manager->LevelObject(), nullptr) << "the next one is open";
-  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 5);
+  EXPECT_EQ(Shared::Persistency().CurrentLevel(), 5);
   // Running tweens were completed, then stopped: the endless turn ends its lap and turns no more.
   EXPECT_NEAR(stripes->LocalEulerAngles().z, -360, 1e-3);
   EXPECT_FALSE(eng::tween::IsTweening(*stripes));
@@ -328,7 +329,7 @@ TEST_F(LevelClearedTest, NextLevelCutsTheShowShortAndOpensTheNextLevel) {
   EXPECT_FALSE(popupRef);
   EXPECT_TRUE(manager->PopUpManager()->Popups().empty());
   EXPECT_FALSE(manager->PopUpManager()->Shadow()->ActiveInHierarchy());
-  EXPECT_EQ(Persistency::Instance()->Coins(), coinsBefore + 15);
+  EXPECT_EQ(Shared::Persistency().Coins(), coinsBefore + 15);
   EXPECT_EQ(Played("IncrementValue"), 0);
 }
 
@@ -374,8 +375,8 @@ TEST_F(LevelClearedTest, AfterTheLastLevelTheButtonOpensTheGameOverScreen) {
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups.front()->Name(), "GameOverPopup");
   EXPECT_TRUE(manager->PopUpManager()->Shadow()->ActiveInHierarchy()) << "the shadow stays for it";
-  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 2924);
-  EXPECT_EQ(Persistency::Instance()->Coins(), coinsBefore + 15);
+  EXPECT_EQ(Shared::Persistency().CurrentLevel(), 2924);
+  EXPECT_EQ(Shared::Persistency().Coins(), coinsBefore + 15);
 }
 
 TEST_F(LevelClearedTest, LooksRightOnTallAndSquareScreens) {

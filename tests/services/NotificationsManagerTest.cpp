@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "flow/Shared.h"
 #include "platform/DeploymentSettings.h"
 #include "platform/PushDesktop.h"
 #include "platform/PushDouble.h"
@@ -29,7 +30,7 @@ class NotificationsManagerTest : public ::testing::Test {
     locale = std::make_shared<LocaleManager>(std::string(LocaleManager::el_GR), res);
     res.Deliver();
     ASSERT_TRUE(locale->Loaded());
-    manager = NotificationsManager::Instance();
+    manager = &Shared::NotificationsManager();
     manager->SetLocale(locale);
   }
   void TearDown() override { DeploymentSettings::Shared() = settings; }
@@ -116,10 +117,10 @@ TEST_F(NotificationsManagerTest, SwitchedOffNothingReachesTheEndpoint) {
   ASSERT_TRUE(DeploymentSettings::Shared().LoadText(R"({"push_app_id": "qv-test-app"})", "test"));
   for (bool bySwitch : {true, false}) {
     SCOPED_TRACE(bySwitch ? "switched off in the settings" : "off in the save at start");
-    NotificationsManager::ResetForTests();
-    manager = NotificationsManager::Instance();
+    Shared::ResetNotificationsManagerForTests();
+    manager = &Shared::NotificationsManager();
     manager->SetLocale(locale);
-    Persistency::Instance()->SetNotificationsEnabled(bySwitch);
+    Shared::Persistency().SetNotificationsEnabled(bySwitch);
     platform::DesktopPushService::Config config;
     config.dataDir = save.Dir();
     config.endpoint = server.Url();
@@ -157,8 +158,8 @@ TEST_F(NotificationsManagerTest, SwitchedOffNothingReachesTheEndpoint) {
 TEST_F(NotificationsManagerTest, WithoutAuthorisationNothingIsPostedAndOnlyTheFirstLineLogged) {
   for (Permission p : {Permission::Denied, Permission::NotDetermined, Permission::Provisional, Permission::Ephemeral}) {
     SCOPED_TRACE(std::string(platform::PushService::PermissionName(p)));
-    NotificationsManager::ResetForTests();
-    manager = NotificationsManager::Instance();
+    Shared::ResetNotificationsManagerForTests();
+    manager = &Shared::NotificationsManager();
     platform::PushServiceDouble& push = UseDouble();
     manager->Initialize();
     push.permission = p;
@@ -223,12 +224,12 @@ TEST_F(NotificationsManagerTest, TheSettingsSwitchKeepsTheSavedFlagInStep) {
   EXPECT_FALSE(push.pushEnabled);
   EXPECT_TRUE(log.Contains("UnregisterForNotifications"));
   testsupport::TempSave::Restart();
-  EXPECT_FALSE(Persistency::Instance()->NotificationsEnabled()) << "kept in the save";
+  EXPECT_FALSE(Shared::Persistency().NotificationsEnabled()) << "kept in the save";
   manager->RegisterForPushNotifications();
   EXPECT_TRUE(push.pushEnabled) << "on, even with the permission denied";
   EXPECT_TRUE(log.Contains("Register For Push Notifications. "));
   testsupport::TempSave::Restart();
-  EXPECT_TRUE(Persistency::Instance()->NotificationsEnabled());
+  EXPECT_TRUE(Shared::Persistency().NotificationsEnabled());
 }
 
 TEST_F(NotificationsManagerTest, AReminderMissedWhileClosedIsToldOnceUnlessSwitchedOff) {

@@ -15,6 +15,7 @@
 #include "engine/Screenshot.h"
 #include "engine/TextRenderer.h"
 #include "engine/UI.h"
+#include "flow/Shared.h"
 #include "platform/Browser.h"
 #include "platform/ConsentBanner.h"
 #include "platform/DeploymentSettings.h"
@@ -249,12 +250,12 @@ TEST_F(SettingsTest, EverySwitchIsSavedAtOnceAndShownSoAfterARestart) {
 
 TEST_F(SettingsTest, NotificationsFollowTheSwitchEvenWhenTheDeviceDeniedThem) {
   // A push service that sees the calls, on a device where the player refused notifications.
-  NotificationsManager::ResetForTests();
+  Shared::ResetNotificationsManagerForTests();
   auto service = std::make_unique<platform::PushServiceDouble>();
   platform::PushServiceDouble& push = *service;
   push.permission = platform::PushService::Permission::Denied;
-  NotificationsManager::Instance()->SetService(std::move(service));
-  NotificationsManager::Instance()->Initialize();
+  Shared::NotificationsManager().SetService(std::move(service));
+  Shared::NotificationsManager().Initialize();
   world->Store().SetNotificationsEnabled(false);
   push.pushEnabled = false;
 

@@ -13,6 +13,7 @@
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "flow/Shared.h"
 #include "state/Persistency.h"
 #include "support/TempSave.h"
 
@@ -28,8 +29,8 @@ class SoundManagerTest : public ::testing::Test {
 
   // The main object with its sound manager, after its first frame.
   SoundManager& Make(bool sounds = true, bool music = true, eng::SceneConfig config = {}) {
-    Persistency::Instance()->SetSoundsEnabled(sounds);
-    Persistency::Instance()->SetMusicEnabled(music);
+    Shared::Persistency().SetSoundsEnabled(sounds);
+    Shared::Persistency().SetMusicEnabled(music);
     scene = std::make_unique<eng::Scene>(config);
     testsupport::TempSave::ProvideTo(*scene);
     auto& sm = scene->CreateObject("Main").AddComponent<SoundManager>();
@@ -258,7 +259,7 @@ TEST_F(SoundManagerTest, AStoppedMusicSourceMayBeReusedAndStillCountsAsTheMusic)
 }
 
 TEST_F(SoundManagerTest, NothingPlaysBeforeTheFirstFrame) {
-  Persistency::Instance();
+  Shared::Persistency();
   scene = std::make_unique<eng::Scene>();
   testsupport::TempSave::ProvideTo(*scene);
     auto& sm = scene->CreateObject("Main").AddComponent<SoundManager>();

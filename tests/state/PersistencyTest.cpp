@@ -20,6 +20,7 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "flow/Shared.h"
 #include "state/Configuration.h"
 #include "state/SaveFile.h"
 #include "support/BsonDoc.h"
@@ -78,8 +79,8 @@ class PersistencyTest : public ::testing::Test {
 
 TEST_F(PersistencyTest, FirstStartWritesAFreshRecord) {
   ASSERT_FALSE(fs::exists(save.File()));
-  Persistency* p = Persistency::Instance();
-  EXPECT_EQ(p, Persistency::Instance());
+  Persistency* p = &Shared::Persistency();
+  EXPECT_EQ(p, &Shared::Persistency());
 
   // The recovery path is the normal one on a first start, in this order.
   auto& lines = log.Lines();
@@ -118,7 +119,7 @@ TEST_F(PersistencyTest, FirstStartWritesAFreshRecord) {
 }
 
 TEST_F(PersistencyTest, FileHoldsTheKeysInOrderWithTheirTypes) {
-  Persistency::Instance();
+  Shared::Persistency();
   const std::vector<std::pair<std::string, int>> expected = {
       {"_inited", 0x08},          {"_locale", 0x02},
       {"_currentLevel", 0x10},    {"_coins", 0x10},
@@ -133,9 +134,9 @@ TEST_F(PersistencyTest, FileHoldsTheKeysInOrderWithTheirTypes) {
   };
   EXPECT_EQ(Layout(save.ReadSave()), expected);
 
-  Persistency::Instance()->SetBoardDump(TextGrid{{std::string("Α"), std::nullopt}, {std::nullopt, std::string("Β")}});
-  Persistency::Instance()->SetPendingWordLocation(WordLocation("x", "ΑΒ", 0, 1));
-  Persistency::Instance()->SetLocale(std::nullopt);
+  Shared::Persistency().SetBoardDump(TextGrid{{std::string("Α"), std::nullopt}, {std::nullopt, std::string("Β")}});
+  Shared::Persistency().SetPendingWordLocation(WordLocation("x", "ΑΒ", 0, 1));
+  Shared::Persistency().SetLocale(std::nullopt);
   auto layout = Layout(save.ReadSave());
   EXPECT_EQ(layout[1], std::make_pair(std::string("_locale"), 0x0A));
   EXPECT_EQ(layout[7], std::make_pair(std::string("_boardDump"), 0x04));
@@ -145,7 +146,7 @@ TEST_F(PersistencyTest, FileHoldsTheKeysInOrderWithTheirTypes) {
 TEST_F(PersistencyTest, EverythingSurvivesARestart) {
   Persistency::SetClock([] { return LocalTime(2026, 5, 1, 10, 0); });
   {
-    Persistency* p = Persistency::Instance();
+    Persistency* p = &Shared::Persistency();
     p->SetCurrentLevel(41);
     p->AddCoins(77);
     p->CollectBonus();
@@ -172,7 +173,7 @@ TEST_F(PersistencyTest, EverythingSurvivesARestart) {
   }
   TempSave::Restart();
   log.Clear();
-  Persistency* p = Persistency::Instance();
+  Persistency* p = &Shared::Persistency();
   EXPECT_FALSE(log.Contains("Dump data not found"));
   EXPECT_EQ(p->CurrentLevel(), 41);
   EXPECT_EQ(p->Coins(), 677);
@@ -211,7 +212,7 @@ TEST_F(PersistencyTest, EverythingSurvivesARestart) {
 // A file that is not one BSON document at all is moved aside, byte for byte, and replaced by a fresh one.
 TEST_F(PersistencyTest, UnparsableSaveIsMovedAsideAndReplaced) {
   // A real save with some progress, to cut and damage.
-  Persistency::Instance()->SetCurrentLevel(12);
+  Shared::Persistency().SetCurrentLevel(12);
   const std::string good = save.ReadSave();
   TempSave::Restart();
 
@@ -247,7 +248,7 @@ TEST_F(PersistencyTest, UnparsableSaveIsMovedAsideAndReplaced) {
     for (auto& e : fs::directory_iterator(save.Dir())) fs::remove(e.path());
     save.WriteSave(c.bytes);
     log.Clear();
-    Persistency* p = Persistency::Instance();
+    Persistency* p = &Shared::Persistency();
     EXPECT_TRUE(log.Contains("Dump data not found"));
     EXPECT_EQ(p->CurrentLevel(), 0);
     EXPECT_EQ(p->Coins(), 500);
@@ -266,7 +267,7 @@ TEST_F(PersistencyTest, UnparsableSaveIsMovedAsideAndReplaced) {
   // As deep as is allowed still loads.
   for (auto& e : fs::directory_iterator(save.Dir())) fs::remove(e.path());
   save.WriteSave(Doc().Int("_coins", 9).Raw(0x03, "deep", testsupport::Nested(savefile::kMaxNesting - 1, "0")).Bytes());
-  EXPECT_EQ(Persistency::Instance()->Coins(), 9);
+  EXPECT_EQ(Shared::Persistency().Coins(), 9);
 }
 
 // One bad key or entry costs only itself: the rest of the save is kept, and nothing is moved aside.
@@ -351,7 +352,7 @@ TEST_F(PersistencyTest, EachKeyIsReadOnItsOwn) {
     c.add(d);
     save.WriteSave(d.Bytes());
     log.Clear();
-    Persistency* p = Persistency::Instance();
+    Persistency* p = &Shared::Persistency();
     EXPECT_FALSE(log.Contains("Dump data not found"));
     c.check(*p);
     // The rest of the record, where the case left it alone.
@@ -401,7 +402,7 @@ TEST_F(PersistencyTest, SaveThatCannotBeOpenedIsLeftAlone) {
     c.make(save.File());
     const auto before = fs::symlink_status(save.File());
     log.Clear();
-    Persistency* p = Persistency::Instance();
+    Persistency* p = &Shared::Persistency();
     EXPECT_TRUE(log.ContainsSubstring("The save cannot be read"));
     EXPECT_FALSE(p->Writing());
     EXPECT_EQ(p->CurrentLevel(), 0);
@@ -445,7 +446,7 @@ TEST_F(PersistencyTest, AnotherWritersDocumentLoadsTheSameRecord) {
   save.WriteSave(doc.Bytes());
 
   Persistency::SetClock([&] { return SaveClock::time_point(std::chrono::milliseconds(bonusMs - 90'500)); });
-  Persistency* p = Persistency::Instance();
+  Persistency* p = &Shared::Persistency();
   EXPECT_FALSE(log.Contains("Dump data not found"));
   EXPECT_EQ(p->CurrentLevel(), 250);
   EXPECT_EQ(p->Coins(), 1234);
@@ -496,7 +497,7 @@ TEST_F(PersistencyTest, UnusableValuesAreRepairedOnLoad) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     save.WriteSave(c.doc.Bytes());
-    Persistency* p = Persistency::Instance();
+    Persistency* p = &Shared::Persistency();
     EXPECT_FALSE(log.Contains("Dump data not found"));
     EXPECT_EQ(p->CurrentLevel(), c.level);
     EXPECT_EQ(p->BoardDump().has_value(), c.board);
@@ -508,7 +509,7 @@ TEST_F(PersistencyTest, UnusableValuesAreRepairedOnLoad) {
 }
 
 TEST_F(PersistencyTest, CoinsAtExactlyTheCost) {
-  Persistency* p = Persistency::Instance();
+  Persistency* p = &Shared::Persistency();
   std::vector<int> seen;
   eng::ScopedConnection c = p->OnCoinsUpdated.Add([&](int coins) { seen.push_back(coins); });
   EXPECT_EQ(p->ChargeCoins(380), 120);
@@ -522,12 +523,12 @@ TEST_F(PersistencyTest, CoinsAtExactlyTheCost) {
   EXPECT_EQ(p->ChargeCoins(5), -5);
   EXPECT_EQ(p->AddCoins(105), 100);
   TempSave::Restart();
-  EXPECT_EQ(Persistency::Instance()->Coins(), 100);
+  EXPECT_EQ(Shared::Persistency().Coins(), 100);
 }
 
 TEST_F(PersistencyTest, CoinsSaturateInsteadOfWrapping) {
   save.WriteSave(Doc().Int("_coins", INT32_MAX - 10).Bytes());
-  Persistency* p = Persistency::Instance();
+  Persistency* p = &Shared::Persistency();
   EXPECT_EQ(p->AddCoins(100), INT32_MAX);
   EXPECT_TRUE(p->HasCoins(INT32_MAX));
   EXPECT_EQ(p->ChargeCoins(INT32_MAX), 0);
@@ -535,7 +536,7 @@ TEST_F(PersistencyTest, CoinsSaturateInsteadOfWrapping) {
 }
 
 TEST_F(PersistencyTest, MovingForwardClearsTheLevelsData) {
-  Persistency* p = Persistency::Instance();
+  Persistency* p = &Shared::Persistency();
   p->SetCurrentLevel(5);
   auto fill = [&] {
     p->AddWordForCurrentLevel("ΑΒ");
@@ -575,14 +576,14 @@ TEST_F(PersistencyTest, MovingForwardClearsTheLevelsData) {
     EXPECT_EQ(p->Coins(), coins);
     EXPECT_TRUE(p->HintPowerupUsed());
     TempSave::Restart();
-    p = Persistency::Instance();
+    p = &Shared::Persistency();
     c = p->OnLevelUpdated.Add([&](int level) { events.emplace_back(level, p->CurrentLevel()); });
     EXPECT_EQ(p->CurrentLevel(), s.write);
   }
 }
 
 TEST_F(PersistencyTest, AddingAKnownWordWritesNothing) {
-  Persistency* p = Persistency::Instance();
+  Persistency* p = &Shared::Persistency();
   p->AddWordForCurrentLevel("ΛΕΞΗ");
   p->WaitForWrites();
   fs::remove(save.File());
@@ -603,7 +604,7 @@ TEST_F(PersistencyTest, AddingAKnownWordWritesNothing) {
 TEST_F(PersistencyTest, BonusTimerRunsSixHours) {
   SaveClock::time_point now = LocalTime(2026, 6, 10, 10, 0);
   Persistency::SetClock([&] { return now; });
-  Persistency* p = Persistency::Instance();
+  Persistency* p = &Shared::Persistency();
   EXPECT_LE(p->SecondsToBonusCollection(), 0);
   EXPECT_TRUE(p->CollectBonus());
   EXPECT_EQ(p->Coins(), 600);
@@ -646,7 +647,7 @@ TEST_F(PersistencyTest, AClockSetBackNeverMakesTheBonusWaitLongerThanItsInterval
     const SaveClock::time_point collected = LocalTime(2026, 6, 10, 10, 0);
     SaveClock::time_point now = collected;
     Persistency::SetClock([&] { return now; });
-    Persistency* p = Persistency::Instance();
+    Persistency* p = &Shared::Persistency();
     ASSERT_TRUE(p->CollectBonus());
     now = collected - std::chrono::minutes(c.minutesBack);
     EXPECT_EQ(p->SecondsToBonusCollection(), c.secondsLeft);
@@ -654,17 +655,17 @@ TEST_F(PersistencyTest, AClockSetBackNeverMakesTheBonusWaitLongerThanItsInterval
     now += std::chrono::seconds(1);
     EXPECT_EQ(p->SecondsToBonusCollection(), c.secondsLeft - 1) << "and it counts down";
     TempSave::Restart();
-    p = Persistency::Instance();
+    p = &Shared::Persistency();
     EXPECT_EQ(p->SecondsToBonusCollection(), c.secondsLeft - 1) << "the wait is saved";
     now += std::chrono::seconds(c.secondsLeft - 1);
     EXPECT_TRUE(p->CollectBonus());
-    Persistency::Close();
+    Shared::ClosePersistency();
     fs::remove(save.File());
   }
 }
 
 TEST_F(PersistencyTest, ExtraWordsBonusEmptiesTheList) {
-  Persistency* p = Persistency::Instance();
+  Persistency* p = &Shared::Persistency();
   for (const char* w : {"ΑΒ", "ΒΑ", "ΑΑ"}) p->AddExtraWordForCurrentLevel(w);
   std::vector<int> seen;
   eng::ScopedConnection c = p->OnCoinsUpdated.Add([&](int coins) { seen.push_back(coins); });
@@ -672,16 +673,16 @@ TEST_F(PersistencyTest, ExtraWordsBonusEmptiesTheList) {
   EXPECT_TRUE(p->GetExtraWords().empty());
   EXPECT_EQ(seen, std::vector<int>{600});
   TempSave::Restart();
-  EXPECT_TRUE(Persistency::Instance()->GetExtraWords().empty());
+  EXPECT_TRUE(Shared::Persistency().GetExtraWords().empty());
 }
 
 TEST_F(PersistencyTest, PowerUpFlagsSaveThenRaiseOnEveryWrite) {
-  Persistency* p = Persistency::Instance();
+  Persistency* p = &Shared::Persistency();
   int hints = 0, megas = 0;
   bool savedBeforeEvent = false;
   eng::ScopedConnection h = p->OnHintPowerUpUsed.Add([&] {
     ++hints;
-    GameData d;
+    GameData d(Shared::Configuration());
     std::string err;
     savedBeforeEvent = savefile::Decode(save.ReadSave(), d, err) && d.hintPowerupUsed;
   });
@@ -695,25 +696,25 @@ TEST_F(PersistencyTest, PowerUpFlagsSaveThenRaiseOnEveryWrite) {
 }
 
 TEST_F(PersistencyTest, LiveListsChangedInPlaceAreSavedByTheNextWrite) {
-  Persistency* p = Persistency::Instance();
+  Persistency* p = &Shared::Persistency();
   p->SetHintedLocations({WordLocation("x", "ΑΒ", 0, 0), WordLocation("y", "ΒΑ", 1, 0)});
   EXPECT_EQ(&p->HintedLocations(), &p->HintedLocations());  // the live list, not a copy
   p->LevelLettersFoundWithMega().push_back("Α");
   p->HintedLocations().erase(p->HintedLocations().begin());
   p->SetHintedLocations(p->HintedLocations());
   TempSave::Restart();
-  p = Persistency::Instance();
+  p = &Shared::Persistency();
   ASSERT_EQ(p->HintedLocations().size(), 1u);
   EXPECT_EQ(p->HintedLocations()[0].Word(), "ΒΑ");
   EXPECT_EQ(p->LevelLettersFoundWithMega(), std::vector<std::string>{"Α"});
 }
 
 TEST_F(PersistencyTest, ABatchReachesTheDiskAsOneWriteWhenItsOutermostScopeEnds) {
-  Persistency* p = Persistency::Instance();
+  Persistency* p = &Shared::Persistency();
   p->WaitForWrites();
   auto onDisk = [&] {
     p->WaitForWrites();
-    GameData d;
+    GameData d(Shared::Configuration());
     std::string err;
     EXPECT_TRUE(savefile::Decode(save.ReadSave(), d, err)) << err;
     return d;
@@ -750,7 +751,7 @@ TEST_F(PersistencyTest, ABatchReachesTheDiskAsOneWriteWhenItsOutermostScopeEnds)
 TEST_F(PersistencyTest, FailedFlushIsLoggedReportedOnceAndRetried) {
   const fs::path gone = save.Dir() / "not-yet";
   Persistency::SetDataPath(gone);
-  Persistency* p = Persistency::Instance();
+  Persistency* p = &Shared::Persistency();
   EXPECT_FALSE(p->LastFlushOk());
   const std::string failed = "Cannot save " + (gone / "dump_v19.dat").string() + ": ";
   EXPECT_TRUE(log.ContainsSubstring(failed));
@@ -775,7 +776,7 @@ TEST_F(PersistencyTest, FailedFlushIsLoggedReportedOnceAndRetried) {
   EXPECT_TRUE(log.ContainsSubstring("again after"));
   TempSave::Restart();
   Persistency::SetDataPath(gone);
-  EXPECT_EQ(Persistency::Instance()->Coins(), 511);
+  EXPECT_EQ(Shared::Persistency().Coins(), 511);
   for (auto& e : fs::directory_iterator(gone)) EXPECT_EQ(e.path().filename(), "dump_v19.dat");  // no temporary left
 }
 
@@ -783,7 +784,7 @@ TEST_F(PersistencyTest, FailedFlushIsLoggedReportedOnceAndRetried) {
 TEST_F(PersistencyTest, MendedFailureIsNotReported) {
   const fs::path gone = save.Dir() / "later";
   Persistency::SetDataPath(gone);
-  Persistency* p = Persistency::Instance();
+  Persistency* p = &Shared::Persistency();
   p->WaitForWrites();
   fs::create_directories(gone);
   p->AddCoins(1);
@@ -794,36 +795,36 @@ TEST_F(PersistencyTest, MendedFailureIsNotReported) {
 // The main loop only hands over a snapshot; the newest one reaches the disk, and closing the
 // store waits for it.
 TEST_F(PersistencyTest, TheLastChangeReachesTheDiskByClose) {
-  Persistency* p = Persistency::Instance();
+  Persistency* p = &Shared::Persistency();
   for (int i = 0; i < 200; ++i) {
     p->SetCurrentLevel(i);
     p->AddWordForCurrentLevel("ΛΕΞΗ" + std::to_string(i));
   }
-  Persistency::Close();
-  GameData d;
+  Shared::ClosePersistency();
+  GameData d(Shared::Configuration());
   std::string err;
   ASSERT_TRUE(savefile::Decode(save.ReadSave(), d, err)) << err;
   EXPECT_EQ(d._currentLevel, 199);
   EXPECT_EQ(d._levelWords, std::vector<std::string>{"ΛΕΞΗ199"});
-  EXPECT_EQ(Persistency::Instance()->CurrentLevel(), 199);
+  EXPECT_EQ(Shared::Persistency().CurrentLevel(), 199);
 }
 
 TEST_F(PersistencyTest, SecondInstanceIsAnError) {
-  Persistency::Instance();
+  Shared::Persistency();
   try {
-    Persistency second;
+    Persistency second(Shared::Configuration());
     FAIL() << "a second store was built";
   } catch (const std::logic_error& e) {
     EXPECT_STREQ(e.what(), "Use Persistency.Instance");
   }
-  EXPECT_NE(Persistency::Instance(), nullptr);
+  EXPECT_NE(&Shared::Persistency(), nullptr);
 }
 
 TEST(ConfigurationTest, ValuesAndSingleton) {
   TempSave save;
   eng::LogCapture log;
-  Configuration* c = Configuration::Instance();
-  EXPECT_EQ(Configuration::Instance(), c);
+  Configuration* c = &Shared::Configuration();
+  EXPECT_EQ(&Shared::Configuration(), c);
   EXPECT_EQ(log.Count("Created Conficuration"), 1);
   EXPECT_EQ(c->InitialCoins(), 500);
   EXPECT_EQ(c->LevelClearedBonus(), 15);
@@ -845,7 +846,7 @@ TEST(ConfigurationTest, ValuesAndSingleton) {
 // A child process flushes in a loop and is killed at whatever point it has reached;
 // the save on disk must read back every time.
 TEST_F(PersistencyTest, KilledDuringFlushesLeavesAReadableSave) {
-  Persistency::Instance()->SetCurrentLevel(3);  // the file exists before the first kill
+  Shared::Persistency().SetCurrentLevel(3);  // the file exists before the first kill
   TempSave::Restart();
   eng::Random rng(7);
   int lastSeen = -1;
@@ -856,7 +857,7 @@ TEST_F(PersistencyTest, KilledDuringFlushesLeavesAReadableSave) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       close(pipeFd[0]);
-      Persistency* p = Persistency::Instance();
+      Persistency* p = &Shared::Persistency();
       for (int i = 0;; ++i) {
         p->AddWordForCurrentLevel("ΛΕΞΗ" + std::to_string(i));
         p->SetBoardDump(TextGrid(3 + i % 5, std::vector<std::optional<std::string>>(4, std::string("Α"))));
@@ -877,7 +878,7 @@ TEST_F(PersistencyTest, KilledDuringFlushesLeavesAReadableSave) {
 
     std::string bytes = save.ReadSave();
     std::string err;
-    GameData d;
+    GameData d(Shared::Configuration());
     ASSERT_TRUE(savefile::Decode(bytes, d, err)) << "round " << round << ": " << err;
     ASSERT_EQ(d._currentLevel, 3);
     // Each run starts from what is on disk and only adds to it: the save never goes back.
@@ -885,9 +886,9 @@ TEST_F(PersistencyTest, KilledDuringFlushesLeavesAReadableSave) {
     lastSeen = static_cast<int>(d._levelWords.size());
     if (round % 50 == 49) {
       // Start over now and then so the record stays small.
-      Persistency::Instance()->SetCurrentLevel(3);
-      Persistency::Instance()->SetCurrentLevel(4);
-      Persistency::Instance()->SetCurrentLevel(3);
+      Shared::Persistency().SetCurrentLevel(3);
+      Shared::Persistency().SetCurrentLevel(4);
+      Shared::Persistency().SetCurrentLevel(3);
       TempSave::Restart();
       lastSeen = 0;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Resources.h"
+#include "flow/Shared.h"
 #include "level/LevelLoader.h"
 #include "level/RC4.h"
 #include "state/Persistency.h"
@@ -29,7 +30,7 @@ class MemoryLevels {
       result.data = RC4::Encrypt(File(levels, std::stoi(path.substr(5))));
       pending->push_back([done, result] { done(result); });
     };
-    sources.currentLevel = [] { return Persistency::Instance()->CurrentLevel(); };
+    sources.currentLevel = [] { return Shared::Persistency().CurrentLevel(); };
     return sources;
   }
 

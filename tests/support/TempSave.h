@@ -1,5 +1,5 @@
 #pragma once
-// A fresh persistent-data folder per test, with the saved-state singletons reset around it.
+// A fresh persistent-data folder per test, with the objects of the run (flow/Shared.h) reset around it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,8 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "services/NotificationsManager.h"
-#include "state/Configuration.h"
+#include "flow/Shared.h"
 #include "state/Persistency.h"
 
 namespace testsupport {
@@ -21,7 +20,7 @@ inline std::filesystem::path TestTmpRoot() {
   return env && *env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "qv_tests";
 }
 
-// Creates <tmp>/<suite>.<test>.<pid>, points Persistency at it and drops both singletons;
+// Creates <tmp>/<suite>.<test>.<pid>, points Persistency at it and drops the objects of the run;
 // undoes all of it on destruction.
 class TempSave {
  public:
@@ -34,16 +33,12 @@ class TempSave {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     eng::log::SetConsole(false);
-    NotificationsManager::ResetForTests();
-    Persistency::Close();
-    Configuration::ResetForTests();
+    Shared::ResetForTests();
     Persistency::SetDataPath(dir_);
     Persistency::SetClock({});
   }
   ~TempSave() {
-    NotificationsManager::ResetForTests();
-    Persistency::Close();
-    Configuration::ResetForTests();
+    Shared::ResetForTests();
     Persistency::SetClock({});
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
@@ -51,19 +46,17 @@ class TempSave {
   TempSave(const TempSave&) = delete;
   TempSave& operator=(const TempSave&) = delete;
 
-  // Scenes without a game manager get the saved state as the manager would hand it in.
-  static void ProvideTo(eng::Scene& scene) {
-    scene.Provide<Persistency>(std::function<Persistency*()>([] { return Persistency::Instance(); }));
-  }
+  // Scenes without a game manager get the objects of the run as the manager would hand them in.
+  static void ProvideTo(eng::Scene& scene) { Shared::ProvideTo(scene); }
 
   const std::filesystem::path& Dir() const { return dir_; }
   std::filesystem::path File() const { return dir_ / Persistency::DUMP_FILE; }
-  // Drops the store so the next Instance() loads the file again, as a restart would.
-  static void Restart() { Persistency::Close(); }
+  // Drops the store so its next use loads the file again, as a restart would.
+  static void Restart() { Shared::ClosePersistency(); }
 
   // What is on disk once the writes under way are done.
   std::string ReadSave() const {
-    Persistency::FinishWrites();
+    Shared::FinishWrites();
     std::ifstream in(File(), std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
