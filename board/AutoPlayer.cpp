@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/Utf8.h"
+#include "engine/Window.h"
 #include "grid/Crossword.h"
 #include "grid/LetterContainer.h"
 #include "level/LevelInfo.h"
@@ -161,7 +162,7 @@ void AutoPlayer::Play(int levels, Finished finished, bool keyboard) {
   askFriendDone_ = false;
   meaningDone_ = false;
   levelWordsStage_ = 0;
-  playStart_ = scene_.GetTime().unscaledTime;
+  playStart_ = clock_;
   if (levels <= 0) {
     Finish(0, "0 levels cleared");
     return;
@@ -169,10 +170,23 @@ void AutoPlayer::Play(int levels, Finished finished, bool keyboard) {
   Enter(Phase::Loading);
 }
 
+bool AutoPlayer::WindowAway() const {
+  const eng::Window* window = scene_.FindService<eng::Window>();
+  return window && (!window->Focused() || window->Hidden());
+}
+
 void AutoPlayer::FrameStart() {
+  // While the window is away the game holds still: a tap would meet a screen that does not move (a
+  // popup frozen on its way in or out), so nothing is fed and the player's clock stops with it.
+  const bool away = WindowAway();
+  if (away != away_ && phase_ != Phase::Idle)
+    eng::log::Info(away ? "Autoplay: the window is away; waiting for it" : "Autoplay: the window is back");
+  away_ = away;
+  if (away) return;
+  clock_ += scene_.GetTime().unscaledDeltaTime;
   if (phase_ != Phase::Idle) {
     ++tally_.frames;
-    tally_.seconds = scene_.GetTime().unscaledTime - playStart_;
+    tally_.seconds = clock_ - playStart_;
   }
   if (!steps_.empty()) {
     const Step step = steps_.front();
@@ -228,10 +242,10 @@ std::string AutoPlayer::Summary() const {
 
 void AutoPlayer::Enter(Phase phase) {
   phase_ = phase;
-  phaseStart_ = scene_.GetTime().unscaledTime;
+  phaseStart_ = clock_;
 }
 
-double AutoPlayer::Since() const { return scene_.GetTime().unscaledTime - phaseStart_; }
+double AutoPlayer::Since() const { return clock_ - phaseStart_; }
 
 void AutoPlayer::Finish(int status, const std::string& message) {
   phase_ = Phase::Idle;
@@ -286,8 +300,10 @@ std::optional<eng::Vec2> AutoPlayer::PlayFromStartButton() const {
 std::optional<eng::Vec2> AutoPlayer::MessageOkButton() const {
   PopUpManager* popups = scene_.FindService<PopUpManager>();
   if (!popups) return std::nullopt;
-  for (eng::Object* p : popups->Popups())
-    if (auto* note = p->GetComponent<Notification>(); note && note->YesButton())
+  // The newest box lies on top: one under it cannot be reached until it has gone.
+  const auto& open = popups->Popups();
+  for (auto p = open.rbegin(); p != open.rend(); ++p)
+    if (auto* note = (*p)->GetComponent<Notification>(); note && note->YesButton())
       if (auto at = ScreenPointOf(scene_, &note->YesButton()->GetTransform())) return at;
   return std::nullopt;
 }
@@ -396,7 +412,7 @@ bool AutoPlayer::TapWhenSettled(std::optional<eng::Vec2> button, eng::Key key) {
       buttonAt_ && std::fabs(buttonAt_->x - button->x) < 0.5f && std::fabs(buttonAt_->y - button->y) < 0.5f;
   buttonStill_ = still ? buttonStill_ + 1 : 0;
   buttonAt_ = button;
-  const double now = scene_.GetTime().unscaledTime;
+  const double now = clock_;
   if (buttonStill_ < SETTLED_FRAMES || now - lastTap_ < RETAP_AFTER) return true;
   lastTap_ = now;
   const std::string how = !keyboard_                ? "tapping"
@@ -542,7 +558,7 @@ bool AutoPlayer::PowerUpsFirst(Level& level) {
   Crossword* grid = level.Cross();
   PopUpManager* popups = scene_.FindService<PopUpManager>();
   if (!board || !grid) return false;
-  const double now = scene_.GetTime().unscaledTime;
+  const double now = clock_;
   const bool popupUp = popups && (!popups->Popups().empty() || popups->ShadowAlpha() > 0);
   // What the last tap opened (a popup sliding out, letters being revealed) ends first: the shadow
   // would take the next drag, and a power-up asked for during a reveal does nothing.

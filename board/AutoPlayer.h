@@ -108,6 +108,8 @@ class AutoPlayer : public eng::SceneService {
   enum class Phase { Idle, Loading, WaitScreen, Playing, WaitClear, WaitNextLevel, Settling };
 
   Level* ShownLevel() const;
+  // The window has lost the focus or is minimised: the game is paused.
+  bool WindowAway() const;
   void QueueDrag(const std::vector<eng::Vec3>& tiles, eng::Vec3 centre);
   // The word's letters typed one a frame, then Enter.
   void QueueTyping(const std::string& word);
@@ -181,6 +183,9 @@ class AutoPlayer : public eng::SceneService {
   static constexpr double ADVERT_WAIT = 15;
 
   eng::Scene& scene_;
+  // Seconds the player has been awake: stops while the window is away, so no wait runs out then.
+  double clock_ = 0;
+  bool away_ = false;
   std::optional<eng::Vec2> buttonAt_;
   int buttonStill_ = 0;
   double lastTap_ = -1e9;
