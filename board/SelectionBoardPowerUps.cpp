@@ -83,10 +83,16 @@ void SelectionBoard::CreatePowerUps() {
     eng::Object* obj = powerDict.count(kind.unlockedAt) ? powerDict[kind.unlockedAt].Get() : nullptr;
     if (!obj) continue;
     const int u = kind.unlockedAt;
-    if (i == u) {
+    // Once per unlock, not once per level screen: the screen is built again after a restart or a
+    // visit home. A power-up already used needs no introduction (saves from before the list).
+    const bool used = (kind.type == PowerUp::PowerType::Mega && store->MegaPowerupUsed()) ||
+                      (kind.type == PowerUp::PowerType::Hint && store->HintPowerupUsed());
+    const std::string name(kind.name);
+    if (i == u && !used && !store->PowerupTooltipShown(name)) {
       if (eng::Object* tip = scene.Instantiate(_toolTipPrefab, obj->GetTransform().Position(), {}, &GetTransform())) {
         toolTip = tip->GetComponent<ToolTip>();
         if (ToolTip* t = toolTip.Get()) t->Init(obj->Name(), obj, kind.toolTip);
+        store->SetPowerupTooltipShown(name);
       }
     }
     if (i >= u) {

@@ -37,6 +37,8 @@ struct GameData {
   bool megaPowerupUsed = false;
   bool hintPowerupUsed = false;
   std::vector<std::string> levelLettersFoundWithMega;
+  // Power-ups ("shuffle", "askfriend", "hint", "mega") whose tooltip has been shown, in that order.
+  std::vector<std::string> powerupTooltipsShown;
 
   // 4 March 2019, 00:00 local time: a new record offers the daily bonus at once.
   static SaveClock::time_point FirstBonusTime();

@@ -1,5 +1,6 @@
 #include "state/Persistency.h"
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
 #include <stdexcept>
@@ -324,4 +325,15 @@ void Persistency::SetMegaPowerupUsed(bool used) {
   _gameData->megaPowerupUsed = used;
   Flush();
   OnMegaPowerUpUsed.Invoke();
+}
+
+bool Persistency::PowerupTooltipShown(const std::string& powerup) const {
+  const auto& shown = _gameData->powerupTooltipsShown;
+  return std::find(shown.begin(), shown.end(), powerup) != shown.end();
+}
+
+void Persistency::SetPowerupTooltipShown(const std::string& powerup) {
+  if (PowerupTooltipShown(powerup)) return;
+  _gameData->powerupTooltipsShown.push_back(powerup);
+  Flush();
 }

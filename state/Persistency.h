@@ -130,6 +130,12 @@ class Persistency {
   bool MegaPowerupUsed() const { return _gameData->megaPowerupUsed; }
   void SetMegaPowerupUsed(bool used);
 
+  // The tooltip of a newly unlocked power-up is shown once; a save without the list has shown none.
+  const std::vector<std::string>& PowerupTooltipsShown() const { return _gameData->powerupTooltipsShown; }
+  bool PowerupTooltipShown(const std::string& powerup) const;
+  // Records it and saves; a power-up already listed changes nothing.
+  void SetPowerupTooltipShown(const std::string& powerup);
+
   // The save file's full path.
   const std::filesystem::path& File() const { return _path; }
   // The record as held in memory (tests and --print-save use it read-only).

@@ -505,6 +505,7 @@ std::string Encode(const GameData& d) {
   bson_append_bool(&doc, "megaPowerupUsed", -1, d.megaPowerupUsed);
   bson_append_bool(&doc, "hintPowerupUsed", -1, d.hintPowerupUsed);
   AppendStrings(&doc, "levelLettersFoundWithMega", d.levelLettersFoundWithMega);
+  AppendStrings(&doc, "powerupTooltipsShown", d.powerupTooltipsShown);
   std::string out(reinterpret_cast<const char*>(bson_get_data(&doc)), doc.len);
   bson_destroy(&doc);
   return out;
@@ -561,6 +562,7 @@ bool Decode(std::string_view bytes, GameData& d, std::string& error, std::vector
     else if (k == "megaPowerupUsed") r.Bool(&it, k, d.megaPowerupUsed);
     else if (k == "hintPowerupUsed") r.Bool(&it, k, d.hintPowerupUsed);
     else if (k == "levelLettersFoundWithMega") r.Strings(&it, k, d.levelLettersFoundWithMega);
+    else if (k == "powerupTooltipsShown") r.Strings(&it, k, d.powerupTooltipsShown);
     // Keys of other versions or other writers are skipped.
   }
   return true;

@@ -155,6 +155,38 @@ INSTANTIATE_TEST_SUITE_P(
                       UnlockCase{13, {Type::Shuffle, Type::AskFriend, Type::Hint, Type::Mega}, nullptr, false, false}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
+// A tooltip introduces its power-up once: not again when the level screen is built anew, after a
+// visit home or a restart, and not for a power-up already used in a save written before the list.
+TEST(ToolTipOnce, ShownOncePerUnlockAndRememberedInTheSave) {
+  for (const auto& [level, name] :
+       std::vector<std::pair<int, std::string>>{{9, "shuffle"}, {10, "askfriend"}, {11, "hint"}, {12, "mega"}}) {
+    SCOPED_TRACE(name);
+    LevelWorld world(Levels());
+    ASSERT_NE(world.Show(level).Board()->CurrentToolTip(), nullptr);
+    EXPECT_EQ(world.Store().PowerupTooltipsShown(), std::vector<std::string>{name});
+    world.GetManager().DisplayState(Manager::STATE_HOME);
+    world.Scene().RunFrames(2);
+    EXPECT_EQ(world.Show().Board()->CurrentToolTip(), nullptr) << "back from home";
+    world.Restart();
+    EXPECT_EQ(world.Show().Board()->CurrentToolTip(), nullptr) << "after a restart";
+    EXPECT_EQ(world.Store().PowerupTooltipsShown(), std::vector<std::string>{name});
+  }
+
+  struct Case {
+    int level;
+    bool used;  // the power-up's free use taken
+    bool tip;
+  };
+  for (const Case c : {Case{12, true, false}, Case{12, false, true}, Case{11, true, false}, Case{11, false, true}}) {
+    SCOPED_TRACE(c.level * 10 + c.used);
+    LevelWorld world(Levels());
+    if (c.level == 12) world.Store().SetMegaPowerupUsed(c.used);
+    else world.Store().SetHintPowerupUsed(c.used);
+    ASSERT_TRUE(world.Store().PowerupTooltipsShown().empty()) << "as an older save reads";
+    EXPECT_EQ(world.Show(c.level).Board()->CurrentToolTip() != nullptr, c.tip);
+  }
+}
+
 TEST(PowerUpBadges, HintAndMegaAreFreeUntilTheirFirstUseThenShowTheirPrice) {
   LevelWorld world(Levels());
   Level& level = world.Show(13);

@@ -130,7 +130,7 @@ TEST_F(PersistencyTest, FileHoldsTheKeysInOrderWithTheirTypes) {
       {"notificationsEnabled", 0x08}, {"adsRelativeEnabled", 0x08},
       {"pushNotificationsToken", 0x0A}, {"euPolicyPopupShown", 0x08},
       {"megaPowerupUsed", 0x08},  {"hintPowerupUsed", 0x08},
-      {"levelLettersFoundWithMega", 0x04},
+      {"levelLettersFoundWithMega", 0x04}, {"powerupTooltipsShown", 0x04},
   };
   EXPECT_EQ(Layout(save.ReadSave()), expected);
 
@@ -170,6 +170,7 @@ TEST_F(PersistencyTest, EverythingSurvivesARestart) {
     p->SetLocale(std::string("en_US"));
     p->SetHintPowerupUsed(true);
     p->SetMegaPowerupUsed(true);
+    for (const char* tip : {"shuffle", "mega", "shuffle"}) p->SetPowerupTooltipShown(tip);
   }
   TempSave::Restart();
   log.Clear();
@@ -198,6 +199,7 @@ TEST_F(PersistencyTest, EverythingSurvivesARestart) {
   EXPECT_EQ(p->HintedLocations()[1].X(), 3);
   EXPECT_EQ(p->HintedLocations()[1].Y(), 1);
   EXPECT_EQ(p->LevelLettersFoundWithMega(), (std::vector<std::string>{"Α", "Τ"}));
+  EXPECT_EQ(p->PowerupTooltipsShown(), (std::vector<std::string>{"shuffle", "mega"}));
   EXPECT_FALSE(p->SoundsEnabled());
   EXPECT_FALSE(p->MusicEnabled());
   EXPECT_FALSE(p->NotificationsEnabled());
@@ -458,6 +460,7 @@ TEST_F(PersistencyTest, AnotherWritersDocumentLoadsTheSameRecord) {
   EXPECT_EQ(p->GetLevelWords(), (std::vector<std::string>{"ΛΕΞΗ", "ΕΛΑ"}));
   EXPECT_TRUE(p->GetExtraWords().empty());
   EXPECT_EQ(p->LevelLettersFoundWithMega(), (std::vector<std::string>{"Λ"}));
+  EXPECT_TRUE(p->PowerupTooltipsShown().empty());
   ASSERT_TRUE(p->PendingWordLocation().has_value());
   EXPECT_EQ(p->PendingWordLocation()->Word(), "ΛΕΞΗ");
   EXPECT_EQ(p->PendingWordLocation()->X(), 1);
@@ -468,7 +471,7 @@ TEST_F(PersistencyTest, AnotherWritersDocumentLoadsTheSameRecord) {
   // Our next write is in our own layout and keeps the instant.
   p->AddCoins(1);
   EXPECT_EQ(DateMillis(save.ReadSave(), "_nextBonusCollection"), bonusMs);
-  EXPECT_EQ(Layout(save.ReadSave()).size(), 19u);
+  EXPECT_EQ(Layout(save.ReadSave()).size(), 20u);
 }
 
 TEST_F(PersistencyTest, UnusableValuesAreRepairedOnLoad) {
