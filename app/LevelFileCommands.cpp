@@ -41,8 +41,9 @@ int RunLevelFileCommand(const Options& opt) {
     return 1;
   }
   const auto root = opt.app.resourcesDir.empty() ? eng::Resources::DefaultRoot() : opt.app.resourcesDir;
-  DeploymentSettings::LoadShared(root);
-  if (!RC4::LoadKeyFromSettings()) {
+  DeploymentSettings settings;
+  settings.LoadFile(root / DeploymentSettings::FILE_NAME);
+  if (!RC4::LoadKeyFromSettings(settings)) {
     std::fprintf(stderr, "quorvane: no level cipher key in %s\n", (root / DeploymentSettings::FILE_NAME).c_str());
     return 1;
   }

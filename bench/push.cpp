@@ -37,7 +37,7 @@ constexpr int kWidth = 1080, kHeight = 1920;
 // endpoint (empty: kept on this machine).
 struct World {
   fs::path dir;
-  DeploymentSettings shipped = DeploymentSettings::Shared();
+  DeploymentSettings shipped = Shared::DeploymentSettings();
   platform::DesktopPushService* push = nullptr;
   std::unique_ptr<eng::Scene> scene;
   std::unique_ptr<eng::Graphics> graphics;
@@ -48,7 +48,7 @@ struct World {
     fs::create_directories(dir);
     Shared::ClosePersistency();
     Persistency::SetDataPath(dir);
-    DeploymentSettings::Shared().LoadText(R"({"level_cipher_key": )" +
+    Shared::DeploymentSettings().LoadText(R"({"level_cipher_key": )" +
                                               platform::JsonString(shipped.String("level_cipher_key").value_or("")) +
                                               R"(, "push_app_id": "qv-bench"})",
                                           "bench");
@@ -76,7 +76,7 @@ struct World {
     scene.reset();
     Shared::ResetNotificationsManagerForTests();
     Shared::ClosePersistency();
-    DeploymentSettings::Shared() = shipped;
+    Shared::DeploymentSettings() = shipped;
     std::error_code ec;
     fs::remove_all(dir, ec);
   }

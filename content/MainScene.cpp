@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "flow/Manager.h"
+#include "flow/Shared.h"
 #include "grid/ParticleManager.h"
 #include "level/RC4.h"
 #include "platform/ConsentBanner.h"
@@ -23,8 +24,8 @@
 
 void BuildMainScene(eng::Scene& scene) {
   // Deployment settings (the level cipher key among them) come from the resources folder in use.
-  DeploymentSettings::LoadShared(scene.GetResources().Root());
-  RC4::LoadKeyFromSettings();
+  Shared::LoadDeploymentSettings(scene.GetResources().Root());
+  RC4::LoadKeyFromSettings(Shared::DeploymentSettings());
   // The saved state is created on first use, by whoever reads it first; it must know its folder by then.
   Persistency::SetDataPath(scene.GetPaths().PersistentDataPath());
   eng::Object& main = scene.CreateObject("Main");
@@ -35,7 +36,7 @@ void BuildMainScene(eng::Scene& scene) {
   main.AddComponent<SoundManager>();
   // Rewarded adverts: our own consent banner, then the house network with the reward the deployment sets.
   auto& ads = main.AddComponent<AdsManager>();
-  const DeploymentSettings& settings = DeploymentSettings::Shared();
+  const DeploymentSettings& settings = Shared::DeploymentSettings();
   platform::AdReward reward{settings.String(AdsManager::SETTING_REWARD_TYPE).value_or("coins"),
                             settings.Number(AdsManager::SETTING_REWARD_AMOUNT, AdsManager::DEFAULT_REWARD_AMOUNT, 0,
                                             AdsManager::MAX_REWARD_AMOUNT)};

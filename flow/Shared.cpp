@@ -3,12 +3,24 @@
 #include <functional>
 #include <memory>
 
+#include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "platform/DeploymentSettings.h"
 #include "services/NotificationsManager.h"
 #include "state/Configuration.h"
 #include "state/Persistency.h"
 
 namespace {
+
+struct Settings {
+  ::DeploymentSettings settings;
+  bool loaded = false;
+};
+
+Settings& HeldSettings() {
+  static Settings held;
+  return held;
+}
 
 struct Objects {
   // In this order, so that each ends before what it was handed.
@@ -30,6 +42,18 @@ Configuration& Shared::Configuration() {
   return *held;
 }
 
+DeploymentSettings& Shared::DeploymentSettings() {
+  Settings& held = HeldSettings();
+  if (!held.loaded) LoadDeploymentSettings(eng::Resources::DefaultRoot());
+  return held.settings;
+}
+
+bool Shared::LoadDeploymentSettings(const std::filesystem::path& resourcesRoot) {
+  Settings& held = HeldSettings();
+  held.loaded = true;
+  return held.settings.LoadFile(resourcesRoot / ::DeploymentSettings::FILE_NAME);
+}
+
 Persistency& Shared::Persistency() {
   auto& held = Held().persistency;
   if (!held) held = std::make_unique<::Persistency>(Configuration());
@@ -48,12 +72,15 @@ void Shared::FinishWrites() {
 
 NotificationsManager& Shared::NotificationsManager() {
   auto& held = Held().notifications;
-  if (!held) held = std::make_unique<::NotificationsManager>([]() -> ::Persistency& { return Persistency(); });
+  if (!held)
+    held = std::make_unique<::NotificationsManager>([]() -> ::Persistency& { return Persistency(); },
+                                                    DeploymentSettings());
   return *held;
 }
 
 void Shared::ProvideTo(eng::Scene& scene) {
   scene.Provide<::Configuration>(std::function<::Configuration*()>([] { return &Configuration(); }));
+  scene.Provide<::DeploymentSettings>(std::function<::DeploymentSettings*()>([] { return &DeploymentSettings(); }));
   scene.Provide<::Persistency>(std::function<::Persistency*()>([] { return &Persistency(); }));
   scene.Provide<::NotificationsManager>(
       std::function<::NotificationsManager*()>([] { return &NotificationsManager(); }));

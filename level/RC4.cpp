@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "level/Base64.h"
 #include "level/Base64Decode.h"
 #include "engine/Utf8.h"
@@ -35,8 +36,14 @@ const std::optional<std::string>& RC4::Key() {
 }
 
 bool RC4::LoadKeyFromSettings() {
+  DeploymentSettings settings;
+  settings.LoadFile(eng::Resources::DefaultRoot() / DeploymentSettings::FILE_NAME);
+  return LoadKeyFromSettings(settings);
+}
+
+bool RC4::LoadKeyFromSettings(const DeploymentSettings& settings) {
   State().settled = true;
-  auto key = DeploymentSettings::Shared().String(kKeySetting);
+  auto key = settings.String(kKeySetting);
   if (!key || !UsableKey(*key)) {
     eng::log::Error(std::string("Deployment setting ") + kKeySetting +
                     " is missing or not 1 to 256 bytes: level files cannot be read");

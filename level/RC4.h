@@ -8,15 +8,19 @@
 #include <string_view>
 #include <vector>
 
+class DeploymentSettings;
+
 class RC4 {
  public:
   RC4() = delete;
 
-  // The key of the text operations. Read from the shared deployment settings on first use unless
-  // set before; empty when the setting is missing, and the text operations then fail.
+  // The key of the text operations. Read from the default resources folder's settings on first use
+  // unless set before; empty when the setting is missing, and the text operations then fail.
   static void SetKey(std::string key);
   static const std::optional<std::string>& Key();
-  // (Re)reads the key from the shared deployment settings. False, with a log line, when it is absent.
+  // (Re)reads the key from these settings, or from those of the default resources folder. False,
+  // with a log line, when it is absent.
+  static bool LoadKeyFromSettings(const DeploymentSettings& settings);
   static bool LoadKeyFromSettings();
 
   // Base64-decode, decipher with the key, check the UTF-8. Throws std::runtime_error with the reason.

@@ -8,18 +8,6 @@
 #include <sstream>
 
 #include "engine/Log.h"
-#include "engine/Resources.h"
-
-namespace {
-struct SharedState {
-  DeploymentSettings settings;
-  bool loaded = false;
-};
-SharedState& Shared_() {
-  static SharedState s;
-  return s;
-}
-}  // namespace
 
 bool DeploymentSettings::LoadText(std::string_view json, const std::string& source) {
   _values.clear();
@@ -127,16 +115,4 @@ double DeploymentSettings::Number(std::string_view key, double fallback, double 
   why << *text << "; using " << fallback;
   eng::log::Error(why.str());
   return fallback;
-}
-
-DeploymentSettings& DeploymentSettings::Shared() {
-  auto& s = Shared_();
-  if (!s.loaded) LoadShared(eng::Resources::DefaultRoot());
-  return s.settings;
-}
-
-bool DeploymentSettings::LoadShared(const std::filesystem::path& resourcesRoot) {
-  auto& s = Shared_();
-  s.loaded = true;
-  return s.settings.LoadFile(resourcesRoot / FILE_NAME);
 }

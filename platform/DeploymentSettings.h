@@ -1,7 +1,8 @@
 #pragma once
 // Settings that belong to a deployment rather than to the code (cipher key of the level files,
 // advert unit ids, push application id, privacy-policy address): one JSON object in
-// resources/settings.json, read at start-up. Values are texts, or arrays of texts.
+// resources/settings.json, read at start-up. Values are texts, or arrays of texts. The run's own are
+// held by the game's top (flow/Shared.h) and reached below it through the scene.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -27,11 +28,6 @@ class DeploymentSettings {
   // A number from min to max (a JSON number or a text holding one). Absent: the fallback. Not a
   // number, or out of that range: logged with the key, and the fallback.
   double Number(std::string_view key, double fallback, double min, double max) const;
-
-  // The settings of this run. Start-up loads them from the resources folder in use (LoadShared);
-  // without that, the first use reads settings.json of the default resources folder.
-  static DeploymentSettings& Shared();
-  static bool LoadShared(const std::filesystem::path& resourcesRoot);
 
  private:
   std::map<std::string, std::string, std::less<>> _values;

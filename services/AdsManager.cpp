@@ -107,7 +107,9 @@ void AdsManager::InitMobileAds() {
   _network->SetiOSAppPauseOnBackground(true);
   platform::RequestConfiguration config;
   config.tagForChildDirectedTreatment = platform::RequestConfiguration::TagForChildDirectedTreatment::Unspecified;
-  config.testDeviceIds = DeploymentSettings::Shared().Strings(SETTING_TEST_DEVICE_IDS);
+  // Without the deployment's settings (a test scene) there are no test devices and no unit ids.
+  const DeploymentSettings* settings = GetScene().FindService<DeploymentSettings>();
+  if (settings) config.testDeviceIds = settings->Strings(SETTING_TEST_DEVICE_IDS);
   _network->SetRequestConfiguration(config);
   _network->Initialize([this] {
     // Any thread: only the log and the hand-over happen here.
@@ -121,8 +123,9 @@ void AdsManager::InitMobileAds() {
 
 void AdsManager::RequestAndLoadRewardedAd() {
   eng::log::Info(std::string("RequestAndLoadRewardedAd!") + (_testing ? "True" : "False"));
+  const DeploymentSettings* settings = GetScene().FindService<DeploymentSettings>();
   const std::string unitId =
-      DeploymentSettings::Shared().String(_testing ? SETTING_TEST_UNIT_ID : SETTING_UNIT_ID).value_or("");
+      settings ? settings->String(_testing ? SETTING_TEST_UNIT_ID : SETTING_UNIT_ID).value_or("") : std::string();
   eng::log::Info("Requesting Rewarded Ad." + unitId);
   if (_rewardedAd) {
     _rewardedAd->Destroy();

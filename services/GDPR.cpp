@@ -34,7 +34,7 @@ void GDPR::ShowBody() {
   LocaleManager* locale = GetScene().FindService<LocaleManager>();
   auto str = [locale](std::string_view id) { return locale ? locale->GetString(id) : std::string(id); };
   std::string words = str(StringIds::GdprBody);
-  const std::string url = Settings::PrivacyPolicyUrl();
+  const std::string url = Settings::PrivacyPolicyUrl(GetScene());
   // Only an address the browser would open becomes a link; a quote would end the tag early.
   if (platform::IsWebAddress(url) && url.find('"') == std::string::npos)
     words += "\n<color=#1F74CF><link=\"" + url + "\">" + str(StringIds::GdprPolicyLink) + "</link></color>";

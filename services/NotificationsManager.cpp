@@ -12,7 +12,8 @@
 
 using Permission = platform::PushService::Permission;
 
-NotificationsManager::NotificationsManager(std::function<Persistency&()> save) : _save(std::move(save)) {
+NotificationsManager::NotificationsManager(std::function<Persistency&()> save, const DeploymentSettings& settings)
+    : _save(std::move(save)), _settings(settings) {
   QV_ASSERT(static_cast<bool>(_save), "NotificationsManager: made without the saved state");
 }
 
@@ -20,7 +21,7 @@ platform::PushService& NotificationsManager::Service() {
   if (!_service) {
     platform::DesktopPushService::Config config;
     config.dataDir = Persistency::DataPath();
-    config.endpoint = DeploymentSettings::Shared().String(ENDPOINT_SETTING).value_or("");
+    config.endpoint = _settings.String(ENDPOINT_SETTING).value_or("");
     config.clock = [] { return Persistency::Now(); };
     config.desktop = !_headless;
     _service = std::make_unique<platform::DesktopPushService>(std::move(config));
@@ -65,7 +66,7 @@ void NotificationsManager::Initialize() {
   });
   _subscription = s.PushSubscriptionChanged.Add(
       [](const std::string& token) { eng::log::Info("PushSubscriptionStateChanged, pushToken: " + token); });
-  s.Initialize(DeploymentSettings::Shared().String(APP_ID_SETTING).value_or(""));
+  s.Initialize(_settings.String(APP_ID_SETTING).value_or(""));
   inited = true;
   eng::log::Info("Push service start-up requested");
 }

@@ -12,6 +12,7 @@
 #include "engine/Event.h"
 #include "platform/PushService.h"
 
+class DeploymentSettings;
 class LocaleManager;
 class Persistency;
 
@@ -21,8 +22,9 @@ class NotificationsManager {
   static constexpr const char* APP_ID_SETTING = "push_app_id";
   static constexpr const char* ENDPOINT_SETTING = "push_endpoint";
 
-  // save gives the saved state (the NotificationsEnabled switch) whenever it is needed.
-  explicit NotificationsManager(std::function<Persistency&()> save);
+  // save gives the saved state (the NotificationsEnabled switch) whenever it is needed; the settings
+  // name the push service and must outlive this object.
+  NotificationsManager(std::function<Persistency&()> save, const DeploymentSettings& settings);
   ~NotificationsManager();
   NotificationsManager(const NotificationsManager&) = delete;
   NotificationsManager& operator=(const NotificationsManager&) = delete;
@@ -57,6 +59,7 @@ class NotificationsManager {
   std::string Text(std::string_view id) const;
 
   std::function<Persistency&()> _save;
+  const DeploymentSettings& _settings;
   bool inited = false;
   bool _headless = false;
   // Made on first use unless a test handed one in.

@@ -62,8 +62,9 @@ void SetPersonalised(eng::Scene& scene, bool personalised) {
 
 }  // namespace
 
-std::string Settings::PrivacyPolicyUrl() {
-  return DeploymentSettings::Shared().String(PRIVACY_POLICY_SETTING).value_or("");
+std::string Settings::PrivacyPolicyUrl(const eng::Scene& scene) {
+  const DeploymentSettings* settings = scene.FindService<DeploymentSettings>();
+  return settings ? settings->String(PRIVACY_POLICY_SETTING).value_or("") : std::string();
 }
 
 void Settings::Awake() {
@@ -208,7 +209,7 @@ void Settings::OnRelativeAdsClicked() {
 
 void Settings::OnPolicyClicked() {
   eng::log::Info("On policy clicked!");
-  const std::string url = PrivacyPolicyUrl();
+  const std::string url = PrivacyPolicyUrl(GetScene());
   if (url.empty()) {
     eng::log::Warning("No privacy-policy address is set (" + std::string(PRIVACY_POLICY_SETTING) + ")");
     return;

@@ -43,8 +43,8 @@ class Settings : public eng::Component {
   void GoHome();
   void Close();
 
-  // The privacy-policy address in use (the deployment setting; empty when it is not set).
-  static std::string PrivacyPolicyUrl();
+  // The privacy-policy address in use (the deployment setting of the scene; empty when it is not set).
+  static std::string PrivacyPolicyUrl(const eng::Scene& scene);
 
  private:
   void Awake() override;

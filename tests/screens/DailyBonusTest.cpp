@@ -286,14 +286,14 @@ TEST_F(DailyBonusTest, ACollectionNotDuePaysNothingButStillSchedulesAndCloses) {
 }
 
 TEST_F(DailyBonusTest, AnEndpointThatRefusesOrNeverAnswersLogsErrorAndTheGameGoesOn) {
-  const DeploymentSettings shipped = DeploymentSettings::Shared();
+  const DeploymentSettings shipped = Shared::DeploymentSettings();
   const std::string withApp = R"({"level_cipher_key": )" +
                               platform::JsonString(shipped.String("level_cipher_key").value_or("")) +
                               R"(, "push_app_id": "qv-test-app"})";
   for (const bool refused : {true, false}) {
     SCOPED_TRACE(refused ? "refused" : "no answer");
     testsupport::LoopbackHttpServer server(200, "{}", /*hold=*/true);
-    ASSERT_TRUE(DeploymentSettings::Shared().LoadText(withApp, "test"));
+    ASSERT_TRUE(Shared::DeploymentSettings().LoadText(withApp, "test"));
     platform::DesktopPushService::Config config;
     config.dataDir = save.Dir();
     config.endpoint = refused
@@ -327,7 +327,7 @@ TEST_F(DailyBonusTest, AnEndpointThatRefusesOrNeverAnswersLogsErrorAndTheGameGoe
     EXPECT_EQ(desktop.PendingReminders(), 0u);
     scene.reset();
     Shared::ResetNotificationsManagerForTests();
-    DeploymentSettings::Shared() = shipped;
+    Shared::DeploymentSettings() = shipped;
     Shared::ClosePersistency();
     std::filesystem::remove(save.File());
   }

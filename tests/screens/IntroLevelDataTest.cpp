@@ -58,8 +58,8 @@ class IntroLevelDataTest : public ::testing::Test {
   void Finish() {
     scene.reset();
     // The settings and the key are shared by the whole run: back to the shipped ones.
-    DeploymentSettings::LoadShared(Shipped());
-    RC4::LoadKeyFromSettings();
+    Shared::LoadDeploymentSettings(Shipped());
+    RC4::LoadKeyFromSettings(Shared::DeploymentSettings());
   }
 
   void Write(const std::string& name, const std::string& text) {
@@ -67,7 +67,7 @@ class IntroLevelDataTest : public ::testing::Test {
   }
   // The shipped level file deciphered, for a case to change and encipher again.
   static std::string ShippedJson(int file) {
-    RC4::LoadKeyFromSettings();
+    RC4::LoadKeyFromSettings(Shared::DeploymentSettings());
     return RC4::Decrypt(ReadFile(Shipped() / "Data" / std::to_string(file)));
   }
 

@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "flow/Shared.h"
 #include "platform/AdsNetwork.h"
 #include "platform/ConsentService.h"
 #include "platform/DeploymentSettings.h"
@@ -24,6 +25,8 @@ class AdsManagerTest : public ::testing::Test {
  protected:
   AdsManagerTest() {
     eng::log::SetConsole(false);
+    // The shipped deployment settings, as the game manager hands them in.
+    scene.Provide(Shared::DeploymentSettings());
     ads = &scene.CreateObject("Main").AddComponent<AdsManager>();
     auto c = std::make_unique<FakeConsentService>();
     auto n = std::make_unique<FakeAdsNetwork>();
@@ -79,7 +82,7 @@ TEST_F(AdsManagerTest, NoConsentNeededInitialisesTheNetworkRightAfterTwoSeconds)
   EXPECT_TRUE(network->iosPause);
   EXPECT_EQ(network->configuration.tagForChildDirectedTreatment,
             platform::RequestConfiguration::TagForChildDirectedTreatment::Unspecified);
-  const auto devices = DeploymentSettings::Shared().Strings(AdsManager::SETTING_TEST_DEVICE_IDS);
+  const auto devices = Shared::DeploymentSettings().Strings(AdsManager::SETTING_TEST_DEVICE_IDS);
   ASSERT_EQ(devices.size(), 2u);
   EXPECT_EQ(devices[0], "SIMULATOR");
   EXPECT_EQ(network->configuration.testDeviceIds, devices);
@@ -151,7 +154,7 @@ TEST_F(AdsManagerTest, CompletionFromAnotherThreadReachesTheMainLoopBeforeTheFir
 }
 
 TEST_F(AdsManagerTest, TheTestingSwitchPicksTheUnit) {
-  const DeploymentSettings& settings = DeploymentSettings::Shared();
+  const DeploymentSettings& settings = Shared::DeploymentSettings();
   const std::string testUnit = settings.String(AdsManager::SETTING_TEST_UNIT_ID).value_or("");
   const std::string liveUnit = settings.String(AdsManager::SETTING_UNIT_ID).value_or("");
   ASSERT_FALSE(testUnit.empty());

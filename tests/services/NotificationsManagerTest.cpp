@@ -33,7 +33,7 @@ class NotificationsManagerTest : public ::testing::Test {
     manager = &Shared::NotificationsManager();
     manager->SetLocale(locale);
   }
-  void TearDown() override { DeploymentSettings::Shared() = settings; }
+  void TearDown() override { Shared::DeploymentSettings() = settings; }
 
   platform::PushServiceDouble& UseDouble() {
     auto d = std::make_unique<platform::PushServiceDouble>();
@@ -43,7 +43,7 @@ class NotificationsManagerTest : public ::testing::Test {
   }
 
   testsupport::TempSave save;
-  DeploymentSettings settings = DeploymentSettings::Shared();
+  DeploymentSettings settings = Shared::DeploymentSettings();
   std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point(seconds(1798159479));
   eng::Resources res;
   std::shared_ptr<LocaleManager> locale;
@@ -52,7 +52,7 @@ class NotificationsManagerTest : public ::testing::Test {
 
 TEST_F(NotificationsManagerTest, TheBonusMessageReachesTheEndpointWithItsKeysInOrder) {
   testsupport::LoopbackHttpServer server(200, R"({"id": "b5a0", "recipients": 1})");
-  ASSERT_TRUE(DeploymentSettings::Shared().LoadText(R"({"push_app_id": "qv-test-app"})", "test"));
+  ASSERT_TRUE(Shared::DeploymentSettings().LoadText(R"({"push_app_id": "qv-test-app"})", "test"));
   platform::DesktopPushService::Config config;
   config.dataDir = save.Dir();
   config.endpoint = server.Url();
@@ -114,7 +114,7 @@ TEST_F(NotificationsManagerTest, TheBonusMessageReachesTheEndpointWithItsKeysInO
 // nothing, however the desktop answers.
 TEST_F(NotificationsManagerTest, SwitchedOffNothingReachesTheEndpoint) {
   testsupport::LoopbackHttpServer server(200, R"({"id": "b5a0", "recipients": 1})");
-  ASSERT_TRUE(DeploymentSettings::Shared().LoadText(R"({"push_app_id": "qv-test-app"})", "test"));
+  ASSERT_TRUE(Shared::DeploymentSettings().LoadText(R"({"push_app_id": "qv-test-app"})", "test"));
   for (bool bySwitch : {true, false}) {
     SCOPED_TRACE(bySwitch ? "switched off in the settings" : "off in the save at start");
     Shared::ResetNotificationsManagerForTests();

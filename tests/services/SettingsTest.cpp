@@ -348,7 +348,7 @@ TEST_F(SettingsTest, ThePolicyRowOpensTheConfiguredAddressAndNothingElse) {
   const std::size_t from = PlayedSoFar();
   eng::LogCapture log;
   Tap(POLICY);
-  const auto url = DeploymentSettings::Shared().String(Settings::PRIVACY_POLICY_SETTING);
+  const auto url = Shared::DeploymentSettings().String(Settings::PRIVACY_POLICY_SETTING);
   ASSERT_TRUE(url.has_value()) << "the deployment names a privacy policy";
   EXPECT_EQ(browser.opened, std::vector<std::string>{*url});
   EXPECT_TRUE(log.Contains("On policy clicked!"));
@@ -607,7 +607,7 @@ TEST_F(GdprTest, TheLinkLightsUpUnderThePointerAndOpensWhenTapped) {
   auto* links = body->GetObject().GetComponent<OpenHyperlinks>();
   ASSERT_EQ(text->Links().size(), 1u) << text->GetText();
   const eng::richtext::Link link = text->Links()[0];
-  EXPECT_EQ(link.id, Settings::PrivacyPolicyUrl());
+  EXPECT_EQ(link.id, Settings::PrivacyPolicyUrl(world->Scene()));
   std::vector<eng::Color> before;
   for (int i = link.firstCharacter; i < link.firstCharacter + link.length; ++i)
     before.push_back(text->CharacterColor(i));
