@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -111,11 +113,35 @@ void FitScreen(Scene& scene, Graphics* graphics, int w, int h) {
   scene.GetCamera().SetScreen(Resized(scene.GetCamera().GetScreen(), vp.width, vp.height));
 }
 
+// A window's clock: the wall clock, waited on by sleeping.
+class WallClock final : public LoopClock {
+ public:
+  WallClock() : freq_(static_cast<double>(SDL_GetPerformanceFrequency())), start_(SDL_GetPerformanceCounter()) {}
+  double Now() override { return static_cast<double>(SDL_GetPerformanceCounter() - start_) / freq_; }
+  void WaitUntil(double t) override {
+    const double left = t - Now();
+    if (left > 0) SDL_Delay(static_cast<Uint32>(std::ceil(left * 1000)));
+  }
+
+ private:
+  double freq_;
+  Uint64 start_;
+};
+
+// Headless: time moves only when the loop waits for it, one step a frame, at once.
+class WaitingClock final : public LoopClock {
+ public:
+  double Now() override { return now_; }
+  void WaitUntil(double t) override { now_ = std::max(now_, t); }
+
+ private:
+  double now_ = 0;
+};
+
 }  // namespace
 
 struct Application::Platform {
   SDL_Window* window = nullptr;
-  Uint64 freq = 1, start = 0, last = 0;
 };
 
 void Application::SetHooksFactory(HooksFactory f) { Factory() = std::move(f); }
@@ -135,23 +161,45 @@ int Application::Run(const std::function<void(Scene&)>& setup) {
   BuildScene(setup);
   while (!Finished()) {
     PollEvents();
-    StepFrame();
-    ApplyFullscreen();
-    const bool drawn = FrameNeedsDrawing();
-    if (drawn) DrawFrame();
-    if (hooks_) hooks_->Draw(*scene_);
-    if (!graphics_ && !config_.headless) SDL_Delay(16);
-    TakeScreenshots();
-    scene_->EndFrame();
-    if (graphics_ && drawn) graphics_->Present();
-    // Minimised or hidden: nothing is drawn, so nothing paces the loop; it waits for the window's events.
-    // Without the focus the game is paused (nothing moves): a few frames a second show it as it stands.
+    const int steps = DueSteps();
+    for (int i = 0; i < steps && !Finished(); ++i) RunStep(i + 1 == steps);
+    // Minimised, hidden or without the focus the game is paused (nothing moves): the loop waits for the
+    // window's events, and a few frames a second show it as it stands.
     if (const Window& w = scene_->Service<Window>(); !config_.headless && (w.Hidden() || !w.Focused()))
       SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
-    ++frames_;
   }
   ShutDown();
   return 0;
+}
+
+int Application::DueSteps() {
+  const double now = clock_->Now();
+  int steps = pace_.Advance(now - lastTick_);
+  lastTick_ = now;
+  if (steps > 0) return steps;
+  // Early for the next step (a display faster than the steps, or headless): wait for it. Waking late
+  // shows in the next frame's time.
+  const double due = now + pace_.UntilNextStep();
+  clock_->WaitUntil(due);
+  steps = pace_.Advance(due - lastTick_);
+  lastTick_ = due;
+  return steps > 0 ? steps : 1;
+}
+
+void Application::RunStep(bool last) {
+  scene_->Step(static_cast<float>(FixedStep::kStep));
+  if (last) ApplyFullscreen();
+  // The display frame's last step is drawn and shown; an earlier one is drawn only for a capture
+  // that asked for it, which reads it at the end of that step.
+  const bool draw = last ? FrameNeedsDrawing() : graphics_ && scene_->Service<Display>().TakeDrawRequest();
+  if (draw) DrawFrame();
+  if (last) {
+    if (hooks_) hooks_->Draw(*scene_);
+    TakeScreenshots();
+  }
+  scene_->EndFrame();
+  if (last && draw) graphics_->Present();
+  ++frames_;
 }
 
 int Application::StartUp() {
@@ -229,8 +277,11 @@ void Application::BuildScene(const std::function<void(Scene&)>& setup) {
 
   setup(*scene_);
 
-  platform_->freq = SDL_GetPerformanceFrequency();
-  platform_->start = platform_->last = SDL_GetPerformanceCounter();
+  clock_ = config_.clock;
+  if (!clock_)
+    clock_ = config_.headless ? std::shared_ptr<LoopClock>(std::make_shared<WaitingClock>())
+                              : std::shared_ptr<LoopClock>(std::make_shared<WallClock>());
+  lastTick_ = clock_->Now();
 }
 
 bool Application::Finished() const {
@@ -304,19 +355,6 @@ void Application::PollEvents() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev))
     if (!Translate(ev, *scene_, platform_->window, graphics_.get())) quit_ = true;
-}
-
-void Application::StepFrame() {
-  if (config_.headless) {
-    scene_->Step(1.0f / 60.0f);
-    return;
-  }
-  const Uint64 now = SDL_GetPerformanceCounter();
-  const double freq = static_cast<double>(platform_->freq);
-  float dt = static_cast<float>(static_cast<double>(now - platform_->last) / freq);
-  platform_->last = now;
-  if (dt > 0.1f) dt = 0.1f;  // a stalled frame must not jump animations
-  scene_->Step(dt, static_cast<double>(now - platform_->start) / freq);
 }
 
 void Application::ApplyFullscreen() {

@@ -1,5 +1,7 @@
 #pragma once
-// The one main loop: a window with real frame times, or headless with a fixed step.
+// The one main loop, the same in a window and headless: events, the logic in fixed steps (FixedStep),
+// then one drawing. Only the clock differs: a window's is the wall clock, and a headless run's moves
+// only when the loop waits for the next step, so it runs one step a frame as fast as it can.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -8,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/FixedStep.h"
 #include "engine/Scene.h"
 
 namespace eng {
@@ -15,6 +18,15 @@ class Graphics;
 }
 
 namespace eng {
+
+// The time the loop paces its steps by, in seconds from any start.
+class LoopClock {
+ public:
+  virtual ~LoopClock() = default;
+  virtual double Now() = 0;
+  // The loop has nothing to do before t (the next step); may come back late, never early.
+  virtual void WaitUntil(double t) = 0;
+};
 
 struct AppConfig {
   bool headless = false;
@@ -29,6 +41,9 @@ struct AppConfig {
   std::vector<std::pair<double, std::filesystem::path>> screenshots;
   // Headless runs draw only the frames someone needs (a screenshot, a capture); true: every frame.
   bool draw = false;
+  // The loop's clock; null: the wall clock in a window, the waiting clock headless (tests hand in one
+  // of their own to play a display of some rate).
+  std::shared_ptr<LoopClock> clock;
 };
 
 // Drawing is plugged in by the renderer; the loop calls it between LateUpdate and the end of the frame.
@@ -57,7 +72,7 @@ class Application {
   Graphics* GetGraphics() { return graphics_.get(); }
   const AppConfig& Config() const { return config_; }
 
-  // Frames run and frames drawn so far.
+  // Frames run (logic steps) and frames drawn (display frames) so far.
   long Frames() const { return frames_; }
   long DrawnFrames() const { return drawnFrames_; }
 
@@ -77,9 +92,10 @@ class Application {
   int OpenWindow();  // window runs only; 0 or the exit status
   void BuildScene(const std::function<void(Scene&)>& setup);
   bool Finished() const;
-  void PollEvents();       // SDL events become input, resizes and quit
-  void StepFrame();        // fixed step headless, measured time in a window
-  void ApplyFullscreen();  // carries out the game's fullscreen request
+  void PollEvents();        // SDL events become input, resizes and quit
+  int DueSteps();           // the steps this display frame runs (1 to FixedStep::kMaxSteps), waiting for the first
+  void RunStep(bool last);  // one step of the logic; last: the display frame's last, which is drawn
+  void ApplyFullscreen();   // carries out the game's fullscreen request
   bool FrameNeedsDrawing();
   void DrawFrame();
   void TakeScreenshots();
@@ -90,6 +106,9 @@ class Application {
   std::unique_ptr<Graphics> graphics_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<FrameHooks> hooks_;
+  std::shared_ptr<LoopClock> clock_;
+  FixedStep pace_;
+  double lastTick_ = 0;
   std::vector<bool> shotTaken_;
   long frames_ = 0, drawnFrames_ = 0;
   bool quit_ = false;

@@ -245,12 +245,12 @@ void Scene::SortServices() {
                    [](SceneService* a, SceneService* b) { return a->Order() < b->Order(); });
 }
 
-void Scene::Step(float unscaledDelta, double realtime) {
+void Scene::Step(float unscaledDelta) {
   time_.unscaledDeltaTime = unscaledDelta;
   time_.deltaTime = unscaledDelta * time_.timeScale;
   time_.time += time_.deltaTime;
   time_.unscaledTime += unscaledDelta;
-  time_.realtimeSinceStartup = realtime >= 0 ? realtime : time_.unscaledTime;
+  time_.realtimeSinceStartup = time_.unscaledTime;
   ++time_.frameCount;
 
   resources_.Deliver();

@@ -81,8 +81,7 @@ class Scene {
   // Clock and frame.
   const Time& GetTime() const { return time_; }
   void SetTimeScale(float s) { time_.timeScale = s; }
-  // realtime: the wall-clock seconds since start (window mode); headless passes nothing and it follows the steps.
-  void Step(float unscaledDelta, double realtime = -1);
+  void Step(float unscaledDelta);
   void EndFrame();
   void Frame(float unscaledDelta = 1.0f / 60.0f) {
     Step(unscaledDelta);

@@ -2,7 +2,8 @@
 namespace eng {
 
 // Frame clock. Scaled values follow timeScale; unscaled ones ignore it.
-// realtimeSinceStartup is wall time in a window and the sum of unscaled steps headless, so tests stay exact.
+// The application steps the logic by a fixed 1/60 s in a window as headless (engine/FixedStep.h), so
+// realtimeSinceStartup, the sum of unscaled steps, is what tests see in either.
 struct Time {
   float deltaTime = 0;
   float unscaledDeltaTime = 0;

@@ -4,13 +4,19 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Application.h"
+#include "engine/FixedStep.h"
 #include "engine/Log.h"
+#include "engine/Object.h"
 
 namespace {
 
@@ -93,6 +99,112 @@ TEST(Application, StartsNoSessionBus) {
     ScopedEnv runtime("XDG_RUNTIME_DIR", (dir / "run").string());
     ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", c.address);
     EXPECT_EXIT(RunExpectingNoBus(dir, c.address), testing::ExitedWithCode(0), "");
+  }
+}
+
+TEST(FixedStep, PaysOutTheTimeOfDisplayFramesInWholeStepsWithABound) {
+  constexpr double kStep = eng::FixedStep::kStep;
+  struct Case {
+    const char* name;
+    std::vector<double> frames;  // seconds each display frame took
+    std::vector<int> steps;      // steps due after each
+  };
+  const Case cases[] = {
+      {"60 Hz", {kStep, kStep, kStep}, {1, 1, 1}},
+      {"30 Hz", {2 * kStep, 2 * kStep}, {2, 2}},
+      {"24 Hz: the rest is kept for later", {2.5 * kStep, 2.5 * kStep, 2.5 * kStep, 2.5 * kStep}, {2, 3, 2, 3}},
+      {"faster than the steps", {0.4 * kStep, 0.4 * kStep, 0.4 * kStep}, {0, 0, 1}},
+      {"a stall moves on by the bound and drops the rest", {3.0, kStep, 0.5 * kStep}, {6, 1, 0}},
+      {"a clock going back counts as no time", {-1.0, kStep}, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::FixedStep pace;
+    std::vector<int> got;
+    for (double f : c.frames) got.push_back(pace.Advance(f));
+    EXPECT_EQ(got, c.steps);
+  }
+  eng::FixedStep pace;
+  pace.Advance(0.25 * kStep);
+  EXPECT_NEAR(pace.UntilNextStep(), 0.75 * kStep, 1e-12);
+}
+
+// A display whose frames take the time the script gives; a wait for the next step is honoured at once.
+class ScriptedClock final : public eng::LoopClock {
+ public:
+  explicit ScriptedClock(std::function<double(int frame)> frameTime) : frameTime_(std::move(frameTime)) {}
+  double Now() override { return now_ += frameTime_(frame_++); }
+  void WaitUntil(double t) override {
+    ++waits;
+    if (t > now_) now_ = t;
+  }
+  int waits = 0;
+
+ private:
+  std::function<double(int)> frameTime_;
+  int frame_ = 0;
+  double now_ = 0;
+};
+
+struct StepRecorder : eng::Component {
+  std::vector<float>* deltas = nullptr;
+  double* gameTime = nullptr;
+  void Update() override {
+    deltas->push_back(GetScene().GetTime().unscaledDeltaTime);
+    *gameTime = GetScene().GetTime().unscaledTime;
+  }
+};
+
+// The loop a window runs, on a clock of the test's: the logic moves in steps of 1/60 s whatever the
+// display's rate, and each display frame is drawn once.
+TEST(Application, StepsTheLogicAtAFixedRateAndDrawsOnceADisplayFrame) {
+  eng::log::SetConsole(false);
+  constexpr double kStep = eng::FixedStep::kStep;
+  constexpr long kSteps = 60;
+  struct Case {
+    const char* name;
+    std::function<double(int)> frameTime;  // null: the headless run's own clock
+    long drawn;                            // display frames for the 60 steps
+    bool waits;                            // the loop waited for steps
+  };
+  const Case cases[] = {
+      {"headless", nullptr, 60, true},
+      {"60 Hz", [](int) { return kStep; }, 60, false},
+      {"30 Hz", [](int) { return 2 * kStep; }, 30, false},
+      {"24 Hz", [](int) { return 2.5 * kStep; }, 24, false},
+      {"144 Hz: each frame waits for its step", [](int) { return 1 / 144.0; }, 60, true},
+      {"a stall of 3 s costs 0.1 s", [](int f) { return f == 10 ? 3.0 : kStep; }, 55, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = TestDir("Application.StepsTheLogicAtAFixedRate");
+    eng::AppConfig config;
+    config.headless = true;
+    config.draw = true;
+    config.width = 90;
+    config.height = 160;
+    config.frames = kSteps;
+    config.dataDir = dir / "data";
+    config.cacheDir = dir / "cache";
+    std::shared_ptr<ScriptedClock> clock;
+    if (c.frameTime) config.clock = clock = std::make_shared<ScriptedClock>(c.frameTime);
+    std::vector<float> deltas;
+    double gameTime = 0;
+    eng::Application app(config);
+    ASSERT_EQ(app.Run([&](eng::Scene& scene) {
+      auto& probe = scene.CreateObject("Probe").AddComponent<StepRecorder>();
+      probe.deltas = &deltas;
+      probe.gameTime = &gameTime;
+    }),
+              0);
+    EXPECT_EQ(app.Frames(), kSteps);
+    EXPECT_EQ(app.DrawnFrames(), c.drawn);
+    ASSERT_EQ(deltas.size(), static_cast<size_t>(kSteps));
+    for (float d : deltas) ASSERT_EQ(d, static_cast<float>(kStep));
+    EXPECT_NEAR(gameTime, 1.0, 1e-6);
+    if (clock) {
+      EXPECT_EQ(clock->waits > 0, c.waits);
+    }
   }
 }
 
