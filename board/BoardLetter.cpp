@@ -62,6 +62,3 @@ void BoardLetter::MouseOver() {
   if (func) func(*this, ON_MOUSE_OVER, _locked);
 }
 
-void BoardLetter::HandleMouse(std::string_view state) {
-  if (func) func(*this, state, _locked);
-}

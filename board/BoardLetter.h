@@ -46,7 +46,6 @@ class BoardLetter : public Button {
 
   void MouseDown();
   void MouseOver();
-  void HandleMouse(std::string_view state);
 
  private:
   void ButtonAwake() override;

@@ -52,13 +52,6 @@ void SelectionBoard::PlayEffect(SoundManager::SoundEvents effect) {
   if (SoundManager* s = GetScene().FindService<SoundManager>()) s->PlaySound(effect, false, 0, 1, 1);
 }
 
-void SelectionBoard::SetTemplates(std::string boardLetterTemplate, std::string selectionLineTemplate,
-                                  std::string selectionDisplayTemplate) {
-  boardLetter = std::move(boardLetterTemplate);
-  selectionLine = std::move(selectionLineTemplate);
-  _PFselectionDisplay = std::move(selectionDisplayTemplate);
-}
-
 void SelectionBoard::Start() {
   // A level that cannot be shown leaves the wheel empty: the screen stays up and nothing throws.
   if (!CreateLetters()) return;

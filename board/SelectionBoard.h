@@ -37,8 +37,6 @@ class SelectionBoard : public eng::Component {
   // The slots for a wheel of len letters (3 to 7), in slot order; nothing for any other count.
   static std::optional<std::vector<LetterInfo>> GetLetterPositions(int len);
 
-  // Template data: the tile, the line and the word label templates.
-  void SetTemplates(std::string boardLetter, std::string selectionLine, std::string selectionDisplay);
   // Letters to lay out instead of the current level's (tests, previews); set before the first frame.
   void UseLetters(std::vector<std::string> letters) { _lettersOverride = std::move(letters); }
   // The level this wheel is for and its index, handed in by the level screen before the first frame:
@@ -94,8 +92,6 @@ class SelectionBoard : public eng::Component {
   // Power-up bar (SelectionBoardPowerUps.cpp).
   // How far the top buttons stand out sideways beyond the board's corners.
   static constexpr float TOP_PUSH = 0.3f;
-  // Template data: the power-up button, the tooltip and the tutorial hand templates.
-  void SetPowerUpTemplates(std::string powerUp, std::string toolTip, std::string tutorialHand);
   // The four buttons, hidden, shown from their unlock level on; the tooltip on the unlocking level.
   void CreatePowerUps();
   // Keeps the buttons at the board's corners and the tooltip on its button.

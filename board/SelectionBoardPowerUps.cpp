@@ -30,12 +30,6 @@ int SelectionBoard::LevelIndex() {
   return _levelIndex ? *_levelIndex : GetScene().Service<Persistency>().CurrentLevel();
 }
 
-void SelectionBoard::SetPowerUpTemplates(std::string powerUp, std::string toolTipTemplate, std::string tutorialHand) {
-  _powerUp = std::move(powerUp);
-  _toolTipPrefab = std::move(toolTipTemplate);
-  _prefabTutorialHand = std::move(tutorialHand);
-}
-
 PowerUp* SelectionBoard::PowerUpButton(PowerUp::PowerType type) const {
   switch (type) {
     case PowerUp::PowerType::AskFriend: return btnAskFriend.Get();

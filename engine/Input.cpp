@@ -1,14 +1,8 @@
 #include "engine/Input.h"
 
-#include <algorithm>
-
 #include "engine/Utf8.h"
 
 namespace eng {
-
-bool Input::KeyPressed(Key k) const {
-  return std::any_of(keys_.begin(), keys_.end(), [k](const KeyEvent& e) { return e.down && e.key == k; });
-}
 
 void Input::PushText(const std::string& utf8) {
   text_ += utf8;

@@ -46,7 +46,6 @@ class Input {
   // This frame's keys and typed characters, in the order they came (typed text as Key::Character
   // events, one per character, beside TextInput).
   const std::vector<KeyEvent>& KeyEvents() const { return keys_; }
-  bool KeyPressed(Key k) const;
   const std::string& TextInput() const { return text_; }
 
   // Feeding (the application, or tests). BeginFrame clears what only lasts one frame and takes the

@@ -209,14 +209,6 @@ Sequence TweenRunner::NewSequence(Tracked& owner) {
   return Sequence(core);
 }
 
-Tween TweenRunner::DelayedCall(Tracked& owner, float delay, std::function<void()> fn, bool unscaled) {
-  auto core = std::make_shared<detail::CallbackTween>();
-  core->X().onComplete = std::move(fn);
-  core->delay = std::max(0.0f, delay);
-  core->unscaled = unscaled;
-  return Add(std::move(core), owner);
-}
-
 void TweenRunner::Update() {
   const Time& tm = scene_.GetTime();
   stepping_ = true;

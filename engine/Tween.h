@@ -36,7 +36,6 @@ class Renderer;
 class SpriteRenderer;
 class Graphic;
 class Image;
-class RectTransform;
 class AudioSource;
 class TweenRunner;
 class Tween;
@@ -175,8 +174,6 @@ class TweenRunner final : public SceneService {
            std::type_identity_t<std::function<void(T)>> setter, T end, float duration);
   // An empty sequence owned by `owner`.
   Sequence NewSequence(Tracked& owner);
-  // Calls fn after the delay (scaled time unless unscaled), unless owner has died.
-  Tween DelayedCall(Tracked& owner, float delay, std::function<void()> fn, bool unscaled = false);
 
   // Control. Each returns how many tweens it affected.
   int Kill(const Tracked& target, bool complete = false);
@@ -212,8 +209,6 @@ Tween To(Component& target, std::type_identity_t<std::function<T()>> getter,
          std::type_identity_t<std::function<void(T)>> setter, T end, float duration);
 Sequence NewSequence(Object& owner);
 Sequence NewSequence(Component& owner);
-Tween DelayedCall(Component& owner, float delay, std::function<void()> fn, bool unscaled = false);
-Tween DelayedCall(Object& owner, float delay, std::function<void()> fn, bool unscaled = false);
 
 // Kill every tween of the object (transform tweens) or component (renderer tweens).
 int Kill(Object& target, bool complete = false);
@@ -228,18 +223,15 @@ void KillAndClear(std::vector<Tween>& tweens);
 Tween Move(Transform& t, Vec3 end, float duration, bool snapping = false);
 Tween MoveX(Transform& t, float end, float duration, bool snapping = false);
 Tween MoveY(Transform& t, float end, float duration, bool snapping = false);
-Tween MoveZ(Transform& t, float end, float duration, bool snapping = false);
 Tween LocalMove(Transform& t, Vec3 end, float duration, bool snapping = false);
 Tween LocalMoveX(Transform& t, float end, float duration, bool snapping = false);
 Tween LocalMoveY(Transform& t, float end, float duration, bool snapping = false);
-Tween LocalMoveZ(Transform& t, float end, float duration, bool snapping = false);
 
 // Local scale.
 Tween Scale(Transform& t, Vec3 end, float duration);
 Tween Scale(Transform& t, float uniform, float duration);
 Tween ScaleX(Transform& t, float end, float duration);
 Tween ScaleY(Transform& t, float end, float duration);
-Tween ScaleZ(Transform& t, float end, float duration);
 
 // Euler angles in degrees (z is the 2D rotation). Rotate: world z; LocalRotate: local angles.
 Tween Rotate(Transform& t, Vec3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
@@ -250,7 +242,6 @@ Tween LocalRotate(Transform& t, Vec3 endEuler, float duration, RotateMode mode =
 Tween PunchPosition(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1,
                     bool snapping = false);
 Tween PunchScale(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
-Tween PunchRotation(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
 
 // Shake: random jolts within `strength` per axis, ending where it started (local position/scale).
 // vibrato: jolts per second; randomness: degrees each new direction may turn from straight back
@@ -264,38 +255,24 @@ Tween ShakeScale(Transform& t, float duration, Vec3 strength, int vibrato = 10, 
 Tween ShakeScale(Transform& t, float duration, float strength = 1, int vibrato = 10, float randomness = 90,
                  bool fadeOut = true);
 
-// numJumps hops of the given height on the way to `end`, landing exactly on it.
-Tween Jump(Transform& t, Vec3 end, float jumpPower, int numJumps, float duration, bool snapping = false);
+// numJumps hops of the given height on the way to `end` (local position), landing exactly on it.
 Tween LocalJump(Transform& t, Vec3 end, float jumpPower, int numJumps, float duration, bool snapping = false);
 
-// Along straight segments from the current position through the points, at an even speed;
+// Along straight segments from the current local position through the points, at an even speed;
 // closed: back to the start at the end (loop it with SetLoops(-1)).
-Tween Path(Transform& t, std::vector<Vec3> points, float duration, bool closed = false);
 Tween LocalPath(Transform& t, std::vector<Vec3> points, float duration, bool closed = false);
 
-// Colour, alpha, fill amount, size, volume of anything, through its getter and setter, bound to the
-// component that owns the value.
-Tween ColorTo(Component& target, std::function<Color()> getter, std::function<void(Color)> setter, Color end,
-              float duration);
+// The alpha of anything's colour, through its getter and setter, bound to the component that owns it.
 Tween FadeTo(Component& target, std::function<Color()> getter, std::function<void(Color)> setter, float alpha,
              float duration);
-Tween FloatTo(Component& target, std::function<float()> getter, std::function<void(float)> setter, float end,
-              float duration);
 
-// Renderers (sprites, world texts) and canvas graphics (images, texts): colour, or alpha alone.
-Tween ColorTo(Renderer& r, Color end, float duration);
+// A renderer's alpha (sprites, world texts); a canvas graphic's colour (images, texts).
 Tween FadeTo(Renderer& r, float alpha, float duration);
 Tween ColorTo(Graphic& g, Color end, float duration);
-Tween FadeTo(Graphic& g, float alpha, float duration);
 // A sprite's drawn size in world units (sliced sprites).
 Tween SizeTo(SpriteRenderer& s, Vec2 end, float duration);
 // A filled image's fill amount 0..1.
 Tween FillAmountTo(Image& image, float end, float duration);
-// A canvas element's anchored position and size delta.
-Tween AnchorPosTo(RectTransform& rt, Vec2 end, float duration, bool snapping = false);
-Tween AnchorPosXTo(RectTransform& rt, float end, float duration, bool snapping = false);
-Tween AnchorPosYTo(RectTransform& rt, float end, float duration, bool snapping = false);
-Tween SizeDeltaTo(RectTransform& rt, Vec2 end, float duration);
 // Volume fade of an audio source (0..1), in the time the tween is set to.
 Tween VolumeTo(AudioSource& source, float end, float duration);
 

@@ -102,13 +102,6 @@ QV_TWEEN_TO(Color)
 
 Sequence NewSequence(Object& owner) { return RunnerOf(owner.GetScene()).NewSequence(owner); }
 Sequence NewSequence(Component& owner) { return RunnerOf(owner.GetScene()).NewSequence(owner); }
-Tween DelayedCall(Component& owner, float delay, std::function<void()> fn, bool unscaled) {
-  return RunnerOf(owner.GetScene()).DelayedCall(owner, delay, std::move(fn), unscaled);
-}
-Tween DelayedCall(Object& owner, float delay, std::function<void()> fn, bool unscaled) {
-  return RunnerOf(owner.GetScene()).DelayedCall(owner, delay, std::move(fn), unscaled);
-}
-
 int Kill(Object& target, bool complete) { return RunnerOf(target.GetScene()).Kill(target, complete); }
 int Kill(Transform& target, bool complete) { return Kill(target.GetObject(), complete); }
 int Kill(Component& target, bool complete) { return RunnerOf(target.GetScene()).Kill(target, complete); }
@@ -143,10 +136,8 @@ Tween LocalMove(Transform& t, Vec3 end, float duration, bool snapping) {
   }
 QV_AXIS_MOVE(MoveX, Position, SetPosition, x)
 QV_AXIS_MOVE(MoveY, Position, SetPosition, y)
-QV_AXIS_MOVE(MoveZ, Position, SetPosition, z)
 QV_AXIS_MOVE(LocalMoveX, LocalPosition, SetLocalPosition, x)
 QV_AXIS_MOVE(LocalMoveY, LocalPosition, SetLocalPosition, y)
-QV_AXIS_MOVE(LocalMoveZ, LocalPosition, SetLocalPosition, z)
 #undef QV_AXIS_MOVE
 
 // ---- scale ----
@@ -172,7 +163,6 @@ Tween Scale(Transform& t, float uniform, float duration) { return Scale(t, Vec3{
   }
 QV_AXIS_SCALE(ScaleX, x)
 QV_AXIS_SCALE(ScaleY, y)
-QV_AXIS_SCALE(ScaleZ, z)
 #undef QV_AXIS_SCALE
 
 // ---- rotation ----
@@ -217,12 +207,6 @@ Tween PunchScale(Transform& t, Vec3 punch, float duration, int vibrato, float el
   Transform* p = &t;
   return Offset(
       t, [p] { return p->LocalScale(); }, [p](Vec3 v) { p->SetLocalScale(v); },
-      PunchKeys(punch, duration, vibrato, elasticity), duration, false);
-}
-Tween PunchRotation(Transform& t, Vec3 punch, float duration, int vibrato, float elasticity) {
-  Transform* p = &t;
-  return Offset(
-      t, [p] { return p->LocalEulerAngles(); }, [p](Vec3 v) { p->SetLocalEulerAngles(v); },
       PunchKeys(punch, duration, vibrato, elasticity), duration, false);
 }
 
@@ -272,14 +256,8 @@ Tween PathImpl(Transform& t, std::function<Vec3()> get, std::function<void(Vec3)
 }
 }  // namespace
 
-Tween Jump(Transform& t, Vec3 end, float jumpPower, int numJumps, float duration, bool snapping) {
-  return JumpImpl(t, PosGet(&t), PosSet(&t), end, jumpPower, numJumps, duration, snapping);
-}
 Tween LocalJump(Transform& t, Vec3 end, float jumpPower, int numJumps, float duration, bool snapping) {
   return JumpImpl(t, LocalPosGet(&t), LocalPosSet(&t), end, jumpPower, numJumps, duration, snapping);
-}
-Tween Path(Transform& t, std::vector<Vec3> points, float duration, bool closed) {
-  return PathImpl(t, PosGet(&t), PosSet(&t), std::move(points), duration, closed);
 }
 Tween LocalPath(Transform& t, std::vector<Vec3> points, float duration, bool closed) {
   return PathImpl(t, LocalPosGet(&t), LocalPosSet(&t), std::move(points), duration, closed);
@@ -287,10 +265,6 @@ Tween LocalPath(Transform& t, std::vector<Vec3> points, float duration, bool clo
 
 // ---- values of other components ----
 
-Tween ColorTo(Component& target, std::function<Color()> getter, std::function<void(Color)> setter, Color end,
-              float duration) {
-  return To<Color>(target, std::move(getter), std::move(setter), end, duration);
-}
 Tween FadeTo(Component& target, std::function<Color()> getter, std::function<void(Color)> setter, float alpha,
              float duration) {
   auto get = std::make_shared<std::function<Color()>>(std::move(getter));
@@ -304,15 +278,7 @@ Tween FadeTo(Component& target, std::function<Color()> getter, std::function<voi
       },
       alpha, duration);
 }
-Tween FloatTo(Component& target, std::function<float()> getter, std::function<void(float)> setter, float end,
-              float duration) {
-  return To<float>(target, std::move(getter), std::move(setter), end, duration);
-}
 
-Tween ColorTo(Renderer& r, Color end, float duration) {
-  Renderer* p = &r;
-  return To<Color>(r, [p] { return p->GetColor(); }, [p](Color c) { p->SetColor(c); }, end, duration);
-}
 Tween FadeTo(Renderer& r, float alpha, float duration) {
   Renderer* p = &r;
   return To<float>(
@@ -323,12 +289,6 @@ Tween ColorTo(Graphic& g, Color end, float duration) {
   Graphic* p = &g;
   return To<Color>(g, [p] { return p->GetColor(); }, [p](Color c) { p->SetColor(c); }, end, duration);
 }
-Tween FadeTo(Graphic& g, float alpha, float duration) {
-  Graphic* p = &g;
-  return To<float>(
-      g, [p] { return p->GetColor().a; }, [p](float a) { p->SetColor(p->GetColor().WithAlpha(a)); }, alpha,
-      duration);
-}
 Tween SizeTo(SpriteRenderer& s, Vec2 end, float duration) {
   SpriteRenderer* p = &s;
   return To<Vec2>(s, [p] { return p->Size(); }, [p](Vec2 v) { p->SetSize(v); }, end, duration);
@@ -336,30 +296,6 @@ Tween SizeTo(SpriteRenderer& s, Vec2 end, float duration) {
 Tween FillAmountTo(Image& image, float end, float duration) {
   Image* p = &image;
   return To<float>(image, [p] { return p->FillAmount(); }, [p](float f) { p->SetFillAmount(f); }, end, duration);
-}
-Tween AnchorPosTo(RectTransform& rt, Vec2 end, float duration, bool snapping) {
-  RectTransform* p = &rt;
-  return To<Vec2>(rt, [p] { return p->AnchoredPosition(); }, [p](Vec2 v) { p->SetAnchoredPosition(v); }, end,
-                  duration)
-      .SetSnapping(snapping);
-}
-Tween AnchorPosXTo(RectTransform& rt, float end, float duration, bool snapping) {
-  RectTransform* p = &rt;
-  return To<float>(
-             rt, [p] { return p->AnchoredPosition().x; },
-             [p](float v) { p->SetAnchoredPosition({v, p->AnchoredPosition().y}); }, end, duration)
-      .SetSnapping(snapping);
-}
-Tween AnchorPosYTo(RectTransform& rt, float end, float duration, bool snapping) {
-  RectTransform* p = &rt;
-  return To<float>(
-             rt, [p] { return p->AnchoredPosition().y; },
-             [p](float v) { p->SetAnchoredPosition({p->AnchoredPosition().x, v}); }, end, duration)
-      .SetSnapping(snapping);
-}
-Tween SizeDeltaTo(RectTransform& rt, Vec2 end, float duration) {
-  RectTransform* p = &rt;
-  return To<Vec2>(rt, [p] { return p->SizeDelta(); }, [p](Vec2 v) { p->SetSizeDelta(v); }, end, duration);
 }
 Tween VolumeTo(AudioSource& source, float end, float duration) {
   AudioSource* p = &source;

@@ -60,7 +60,6 @@ class Intro : public eng::Component {
   void Layout();
   void ProgressAnimation(eng::Vec3 s0);
   void StartStripes();
-  void ElementsEnter();
   void RefreshProgress(eng::Vec3 s0);
   void ShowProgress(float value);
   void LocaleChanged();

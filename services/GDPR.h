@@ -1,5 +1,7 @@
 #pragma once
 // The in-game consent popup: may adverts be personalised? Agree or deny stores the answer and closes.
+// Nothing in the game's flow opens it (the settings' consent row shows the consent banner); it is
+// kept to be opened by name, as the popups are.
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
