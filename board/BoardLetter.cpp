@@ -61,4 +61,3 @@ void BoardLetter::MouseOver() {
   if (_selectionMode) return;
   if (func) func(*this, ON_MOUSE_OVER, _locked);
 }
-
