@@ -110,6 +110,19 @@ Paths::Paths() {
   cache_ = (xdgCache && *xdgCache ? fs::path(xdgCache) : homeDir / ".cache") / "quorvane";
 }
 
+namespace {
+
+fs::path Absolute(const fs::path& p) {
+  std::error_code ec;
+  fs::path out = p.empty() ? p : fs::absolute(p, ec);
+  return ec ? p : out.lexically_normal();
+}
+
+}  // namespace
+
+void Paths::SetPersistentDataPath(const fs::path& p) { data_ = Absolute(p); }
+void Paths::SetTemporaryCachePath(const fs::path& p) { cache_ = Absolute(p); }
+
 bool Paths::Ensure() const {
   bool ok = true;
   for (auto& p : {data_, cache_}) {

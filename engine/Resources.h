@@ -59,8 +59,10 @@ class Paths {
   Paths();
   const std::filesystem::path& PersistentDataPath() const { return data_; }
   const std::filesystem::path& TemporaryCachePath() const { return cache_; }
-  void SetPersistentDataPath(std::filesystem::path p) { data_ = std::move(p); }
-  void SetTemporaryCachePath(std::filesystem::path p) { cache_ = std::move(p); }
+  // Kept absolute (a relative folder is taken from the working folder at the time it is set), so what
+  // the game tells the player or hands another program names the same place from anywhere.
+  void SetPersistentDataPath(const std::filesystem::path& p);
+  void SetTemporaryCachePath(const std::filesystem::path& p);
   // Creates both folders if needed; false (with a log line) when that fails.
   bool Ensure() const;
 

@@ -1,6 +1,9 @@
 #include "services/Notification.h"
 
+#include <algorithm>
+
 #include "engine/Scene.h"
+#include "engine/Text.h"
 #include "engine/UI.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
@@ -47,7 +50,32 @@ void Notification::OnDestroy() {
 }
 
 void Notification::SetMessage(const std::string& message) {
-  if (auto* t = _body.Get()) t->SetText(message);
+  eng::Text* body = _body.Get();
+  if (!body) return;
+  if (_bodySize <= 0) _bodySize = body->FontSize();
+  body->SetFontSize(_bodySize);
+  body->SetText(message);
+  // Wrapping goes between words; one wider than the box (a file's path) would be cut in two, so the
+  // font shrinks until the widest word fits.
+  auto* rt = body->GetRectTransform();
+  const float room = rt ? rt->GetRect().width : 0;
+  if (!(room > 0)) return;
+  float widest = 0;
+  eng::TextBlock probe;
+  probe.SetWordWrapping(false);
+  probe.SetBold(body->Bold());
+  probe.SetFontSize(_bodySize);
+  const std::string plain = eng::richtext::Parse(message).plain;
+  std::size_t start = 0;
+  while (start < plain.size()) {
+    const std::size_t end = std::min(plain.find_first_of(" \n", start), plain.size());
+    if (end > start) {
+      probe.SetText(plain.substr(start, end - start));
+      widest = std::max(widest, probe.Bounds().width);
+    }
+    start = end + 1;
+  }
+  if (widest > room) body->SetFontSize(_bodySize * room / widest * 0.98f);
 }
 
 void Notification::ShowCancelButton(bool show) {

@@ -19,6 +19,7 @@ class Notification : public eng::Component {
   // Raised before the closing slide starts.
   eng::Event<NotificationResponse> OnResponse;
 
+  // The body's text; a word too wide for the box (a path) makes the font smaller rather than break.
   void SetMessage(const std::string& message);
   // false: hides the "no" button and centres the "yes" button in its parent.
   void ShowCancelButton(bool show);
@@ -46,4 +47,5 @@ class Notification : public eng::Component {
   eng::Ref<eng::UIButton> _closeButton, _yesButton, _noButton;
   eng::Connection _closeConn, _yesConn, _noConn, _localeChanged;
   bool _closing = false;
+  float _bodySize = 0;  // the body's font size as the template made it
 };

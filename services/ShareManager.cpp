@@ -47,15 +47,23 @@ std::string WriteWhole(const std::filesystem::path& file, const std::vector<std:
   return {};
 }
 
-// The path as the player reads it: the home folder as "~", so it fits the message box.
-std::string Shown(const std::filesystem::path& file) {
-  std::string path = file.string();
+// A folder as the player reads it: the home folder as "~".
+std::string ShownFolder(const std::filesystem::path& folder) {
+  std::string path = folder.string();
   const char* home = std::getenv("HOME");
   if (!home || !*home) return path;
   std::string prefix = home;
   if (prefix.back() != '/') prefix += '/';
   if (path.rfind(prefix, 0) == 0) path = "~/" + path.substr(prefix.size());
   return path;
+}
+
+// The path as the player reads it: the home folder as "~", so it fits the message box, and the file name
+// on a line of its own, so the box's wrapping never breaks it in two.
+std::string Shown(const std::filesystem::path& file) {
+  std::string folder = ShownFolder(file.parent_path());
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder + "\n" + file.filename().string();
 }
 
 }  // namespace

@@ -245,3 +245,29 @@ TEST_F(CoreTest, RandomIsSeededAndInRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder given relative (a command-line option, say) is kept absolute, from the working folder.
+TEST(Paths, FoldersAreKeptAbsolute) {
+  namespace fs = std::filesystem;
+  eng::Paths paths;
+  EXPECT_TRUE(paths.PersistentDataPath().is_absolute());
+  EXPECT_TRUE(paths.TemporaryCachePath().is_absolute());
+  struct Case {
+    const char* given;
+    fs::path kept;
+  } cases[] = {
+      {"cache", fs::current_path() / "cache"},
+      {"./a/../cache/", fs::current_path() / "cache/"},
+      {"/tmp/qv cache", "/tmp/qv cache"},
+  };
+  for (const Case& c : cases) {
+    paths.SetTemporaryCachePath(c.given);
+    EXPECT_EQ(paths.TemporaryCachePath(), c.kept) << c.given;
+    paths.SetPersistentDataPath(c.given);
+    EXPECT_EQ(paths.PersistentDataPath(), c.kept) << c.given;
+  }
+}
+
+}  // namespace

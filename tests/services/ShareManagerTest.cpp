@@ -196,8 +196,15 @@ TEST(ShareManager, WithoutAComposerThePlayerIsToldWhereThePictureIs) {
     Notification* note = popups.Popups()[0]->GetComponent<Notification>();
     ASSERT_NE(note, nullptr);
     const fs::path file = w.Sheet().Shared().at(0).file;
-    EXPECT_EQ(note->Body()->GetText(), w.world.Text(StringIds::ShareSaved, {"~/cache/" + file.filename().string()}));
+    const std::string name = file.filename().string();
+    EXPECT_EQ(note->Body()->GetText(), w.world.Text(StringIds::ShareSaved, {"~/cache/\n" + name}));
     EXPECT_NE(note->Body()->GetText().find("αποθηκεύτηκε"), std::string::npos);
+    // The file name, at the end of the message, lies whole on one line of the box.
+    const eng::TextBlock& body = note->Body()->Block();
+    const int n = body.CharacterCount(), first = n - static_cast<int>(name.size());
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(body.Character(first - 1).character, U'\n');
+    EXPECT_EQ(body.Character(n - 1).line, body.Character(first).line) << "the file name is not broken";
     // A picture to look at (a long path must wrap inside the box), when the run names a folder for them.
     if (const char* dir = std::getenv("QV_TEST_TMP"); dir && outcome == Outcome::Opened) {
       w.world.Run(1);
