@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <thread>
 
 #include "engine/Log.h"
@@ -58,6 +59,45 @@ bool OpenUrl(const std::string& url) {
   // leaves no zombie behind.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return true;
+}
+
+UrlLaunch::~UrlLaunch() {
+  // Nobody asks any more: xdg-open is still reaped, off the main loop, so it leaves no zombie.
+  if (result_ == Result::Pending && pid_ > 0) std::thread([pid = pid_] { waitpid(pid, nullptr, 0); }).detach();
+}
+
+UrlLaunch::Result UrlLaunch::Poll() { return Reap(false); }
+UrlLaunch::Result UrlLaunch::Wait() { return Reap(true); }
+
+UrlLaunch::Result UrlLaunch::Reap(bool block) {
+  if (result_ != Result::Pending || pid_ <= 0) return result_;
+  int status = 0;
+  const pid_t r = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+  if (r == 0) return result_;
+  if (r < 0) result_ = Result::Failed;
+  else result_ = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Result::Opened : Result::Failed;
+  if (result_ == Result::Failed)
+    eng::log::Warning("No browser took the address (xdg-open " +
+                      (r > 0 && WIFEXITED(status) ? "ended with status " + std::to_string(WEXITSTATUS(status))
+                                                  : std::string("could not be waited for")) +
+                      ")");
+  return result_;
+}
+
+std::unique_ptr<UrlLaunch> LaunchUrl(const std::string& url) {
+  using Result = UrlLaunch::Result;
+  if (!IsWebAddress(url)) {
+    eng::log::Warning("Refused to open address: " + url);
+    return std::make_unique<UrlLaunch>(Result::Failed);
+  }
+  if (Opener()) return std::make_unique<UrlLaunch>(Opener()(url) ? Result::Opened : Result::Failed);
+  std::string error;
+  const pid_t pid = SpawnDetached({"xdg-open", url}, error);
+  if (pid < 0) {
+    eng::log::Warning("Cannot open address (xdg-open: " + error + "): " + url);
+    return std::make_unique<UrlLaunch>(Result::Failed);
+  }
+  return std::make_unique<UrlLaunch>(Result::Pending, pid);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -11,6 +12,31 @@ namespace platform {
 bool OpenUrl(const std::string& url);
 // The check OpenUrl makes.
 bool IsWebAddress(const std::string& url);
+
+// An address handed to the browser, whose outcome comes later: xdg-open ends with an error when no
+// browser takes the address. Polled on the main loop, never waited for there.
+class UrlLaunch {
+ public:
+  enum class Result { Pending, Opened, Failed };
+  explicit UrlLaunch(Result result, int pid = -1) : result_(result), pid_(pid) {}
+  ~UrlLaunch();
+  UrlLaunch(const UrlLaunch&) = delete;
+  UrlLaunch& operator=(const UrlLaunch&) = delete;
+
+  // Pending while xdg-open runs; then whether it succeeded.
+  Result Poll();
+  // Blocks until the outcome is known (tests).
+  Result Wait();
+
+ private:
+  Result Reap(bool block);
+  Result result_;
+  int pid_;
+};
+
+// As OpenUrl, keeping the outcome: Failed at once for a refused address or one xdg-open cannot
+// start, else Pending until xdg-open ends. A test double's answer is the outcome at once.
+std::unique_ptr<UrlLaunch> LaunchUrl(const std::string& url);
 
 // Tests hand in a double that sees the addresses instead of a browser; null brings the desktop back.
 // Refused addresses never reach it.

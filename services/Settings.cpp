@@ -10,10 +10,12 @@
 #include "platform/DeploymentSettings.h"
 #include "services/AdsManager.h"
 #include "services/GameFlow.h"
+#include "services/LocaleManager.h"
 #include "services/NotificationsManager.h"
 #include "services/PopUpManager.h"
 #include "services/SceneLookups.h"
 #include "services/SoundManager.h"
+#include "services/StringIds.h"
 #include "state/Persistency.h"
 
 namespace {
@@ -214,7 +216,26 @@ void Settings::OnPolicyClicked() {
     eng::log::Warning("No privacy-policy address is set (" + std::string(PRIVACY_POLICY_SETTING) + ")");
     return;
   }
-  platform::OpenUrl(url);
+  _policyLaunch = platform::LaunchUrl(url);
+  _policyUrl = url;
+  Update();  // a refusal is known at once
+}
+
+void Settings::Update() {
+  platform::UrlLaunch* launch = _policyLaunch.get();
+  if (!launch) return;
+  const platform::UrlLaunch::Result result = launch->Poll();
+  if (result == platform::UrlLaunch::Result::Pending) return;
+  _policyLaunch.reset();
+  if (result == platform::UrlLaunch::Result::Opened) return;
+  // No browser showed it: say so, with the address to open by hand, as ask a friend tells where its
+  // picture went.
+  PopUpManager* popups = GetScene().FindService<PopUpManager>();
+  if (!popups) return;
+  const LocaleManager* locale = GetScene().FindService<LocaleManager>();
+  popups->CreateNotification(locale ? locale->GetString(StringIds::SettingsPolicyFailed, {_policyUrl})
+                                    : std::string(StringIds::SettingsPolicyFailed),
+                             false);
 }
 
 void Settings::OnGDPRClicked() {

@@ -2,12 +2,14 @@
 // The settings popup: the player's four switches (sounds, music, notifications, personalised adverts),
 // each saved and applied the moment it is pressed, the privacy policy, the consent banner, the language
 // popup and, during play, the way back home.
+#include <memory>
 #include <string>
 
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
+#include "platform/Browser.h"
 
 namespace eng {
 class Image;
@@ -49,6 +51,8 @@ class Settings : public eng::Component {
  private:
   void Awake() override;
   void Start() override;
+  // Learns whether the privacy policy's browser opened.
+  void Update() override;
   void OnDestroy() override;
   void Click();
   void ShowIcon(eng::UIButton* button, const eng::SpriteRef& normal, bool on);
@@ -58,5 +62,7 @@ class Settings : public eng::Component {
   eng::Connection _closeConn, _homeConn, _soundConn, _musicConn, _notificationsConn, _adsConn, _policyConn, _gdprConn,
       _languageConn, _personalisedConn;
   bool _closing = false;
-  bool _inGame = false;  // opened over a level: the home row shows
+  bool _inGame = false;
+  std::unique_ptr<platform::UrlLaunch> _policyLaunch;  // the policy being opened, until its outcome is in
+  std::string _policyUrl;                              // opened over a level: the home row shows
 };

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
 #include "platform/Browser.h"
+#include "support/TempSave.h"
 
 namespace {
 
@@ -43,6 +47,45 @@ TEST(Browser, OnlyWebAddressesWithAHostReachTheBrowser) {
     EXPECT_EQ(log.ContainsSubstring("Refused to open address"), !c.opens);
   }
   platform::SetUrlOpener(nullptr);
+}
+
+// A launch learns, on a later poll, whether xdg-open got a browser to take the address: its exit
+// status, from a stand-in on PATH. A refused address, or no xdg-open at all, fails at once.
+TEST(Browser, ALaunchTellsWhetherABrowserTookTheAddress) {
+  namespace fs = std::filesystem;
+  using Result = platform::UrlLaunch::Result;
+  testsupport::TempSave save;
+  const fs::path dir = save.Dir() / "bin";
+  fs::create_directories(dir);
+  const char* old = std::getenv("PATH");
+  const std::string oldPath = old ? old : "";
+  ::setenv("PATH", dir.c_str(), 1);
+  struct Case {
+    const char* name;
+    int status;  // of the stand-in xdg-open; -1: there is none
+    const char* url;
+    Result result;
+  } cases[] = {
+      {"a browser opens it", 0, "https://quorvane.example/privacy", Result::Opened},
+      {"no browser (xdg-open's status 3)", 3, "https://quorvane.example/privacy", Result::Failed},
+      {"no xdg-open", -1, "https://quorvane.example/privacy", Result::Failed},
+      {"a refused address", 0, "file:///etc/passwd", Result::Failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir / "xdg-open");
+    if (c.status >= 0) {
+      std::ofstream(dir / "xdg-open") << "#!/bin/sh\nexit " << c.status << "\n";
+      fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+    }
+    eng::LogCapture log;
+    auto launch = platform::LaunchUrl(c.url);
+    ASSERT_NE(launch, nullptr);
+    EXPECT_EQ(launch->Wait(), c.result);
+    EXPECT_EQ(launch->Poll(), c.result) << "the outcome stays";
+    EXPECT_EQ(log.ContainsSubstring("Refused to open address"), std::string(c.url).rfind("file:", 0) == 0);
+  }
+  ::setenv("PATH", oldPath.c_str(), 1);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/DeploymentSettings.h"
 #include "platform/PushDouble.h"
 #include "services/GDPR.h"
+#include "services/Notification.h"
 #include "services/NotificationsManager.h"
 #include "services/OpenHyperlinks.h"
 #include "services/Settings.h"
@@ -358,6 +359,31 @@ TEST_F(SettingsTest, ThePolicyRowOpensTheConfiguredAddressAndNothingElse) {
   Tap(GDPR);
   EXPECT_TRUE(log.Contains("On GDPR clicked!"));
   EXPECT_EQ(browser.opened.size(), 1u) << "the consent row opens no address";
+}
+
+// When no browser takes the address, the player is told, with the address to open by hand; when one
+// does, nothing more shows. The outcome comes on a later frame than the tap.
+TEST_F(SettingsTest, ThePolicyRowSaysSoWhenNoBrowserOpensIt) {
+  for (bool opens : {false, true}) {
+    SCOPED_TRACE(opens ? "a browser opens it" : "no browser");
+    Boot({});
+    platform::SetUrlOpener([opens](const std::string&) { return opens; });
+    ASSERT_NE(OpenFromHome(), nullptr);
+    Tap(POLICY);
+    world->Run(1);
+    platform::SetUrlOpener(nullptr);
+    Notification* note = nullptr;
+    for (eng::Object* p : Popups().Popups())
+      if (auto* n = p->GetComponent<Notification>()) note = n;
+    EXPECT_NE(SettingsPopup(), nullptr) << "the settings stay";
+    if (opens) {
+      EXPECT_EQ(note, nullptr);
+      continue;
+    }
+    ASSERT_NE(note, nullptr) << "a message tells the player";
+    EXPECT_EQ(note->Body()->GetText(), world->Text(StringIds::SettingsPolicyFailed, {Settings::PrivacyPolicyUrl(Scene())}));
+    EXPECT_FALSE(note->NoButton()->GetObject().ActiveSelf()) << "only OK";
+  }
 }
 
 // At rest the panel lies on the screen, every switch and row inside it and clear of one another, and each
