@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -86,7 +88,33 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int ch
       samples_(std::move(samples)),
       channels_(channels == 2 ? 2 : 1),
       sampleRate_(sampleRate > 0 ? sampleRate : 44100),
-      id_(gNextClip++) {}
+      id_(gNextClip++) {
+  const size_t block = static_cast<size_t>(kEnvelopeFrames * channels_);
+  envelope_.reserve(samples_.size() / block + 1);
+  for (size_t i = 0; i < samples_.size(); i += block) {
+    int peak = 0;
+    for (size_t j = i; j < std::min(samples_.size(), i + block); ++j) peak = std::max(peak, std::abs(int{samples_[j]}));
+    envelope_.push_back(static_cast<float>(peak) / 32768.0f);
+  }
+}
+
+float AudioClip::PeakBetween(double from, double to, bool loop) const {
+  const auto blocks = static_cast<long>(envelope_.size());
+  if (blocks == 0 || to < from) return 0;
+  const double perBlock = static_cast<double>(kEnvelopeFrames) / sampleRate_;
+  auto first = static_cast<long>(std::floor(from / perBlock)), last = static_cast<long>(std::floor(to / perBlock));
+  if (!loop) {
+    first = std::max(first, 0L);
+    last = std::min(last, blocks - 1);
+  } else if (last - first >= blocks) {
+    first = 0;
+    last = blocks - 1;
+  }
+  float peak = 0;
+  for (long b = first; b <= last; ++b)
+    peak = std::max(peak, envelope_[static_cast<size_t>(((b % blocks) + blocks) % blocks)]);
+  return peak;
+}
 
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::vector<std::int16_t> samples,
                                                         int channels, int sampleRate) {
@@ -263,6 +291,7 @@ void Audio::Begin(AudioSource& s) {
   s.state_ = AudioSource::State::Sounding;
   s.pos_ = 0;
   s.posTime_ = s.dueAt_;
+  UpdateGain(0);  // turned down before the new sound is heard, never after
   if (!device_ || !s.clip_) return;
   auto it = device_->sources.find(s.id_);
   if (it == device_->sources.end()) return;
@@ -274,6 +303,10 @@ void Audio::Begin(AudioSource& s) {
 
 void Audio::Halt(AudioSource& s) {
   s.state_ = AudioSource::State::Stopped;
+  if (s.fadeStops_) {
+    s.fadeStops_ = false;
+    s.fading_ = false;
+  }
   if (!device_) return;
   if (auto it = device_->sources.find(s.id_); it != device_->sources.end()) {
     alSourceStop(it->second);
@@ -330,9 +363,49 @@ void Audio::Update() {
         s.volume_ = s.fadeFrom_ + (s.fadeTo_ - s.fadeFrom_) * static_cast<float>(std::max(0.0, t));
       }
       Apply(s);
+      if (!s.fading_ && s.fadeStops_) Halt(s);
     }
     if (s.state_ == AudioSource::State::Waiting && now + kEps >= s.dueAt_) Begin(s);
     if (s.state_ == AudioSource::State::Sounding && !DeviceSounding(s)) s.state_ = AudioSource::State::Stopped;
+  }
+  UpdateGain(now - gainUpdatedAt_);
+}
+
+float Audio::PeakAhead() const {
+  // Steps of one envelope block of a 44.1 kHz clip: each sound's loudest moment falls in some step.
+  constexpr double kStep = static_cast<double>(AudioClip::kEnvelopeFrames) / 44100.0;
+  const double now = Now();
+  float worst = 0;
+  for (double t = now; t < now + kLookAhead; t += kStep) {
+    float sum = 0;
+    for (const AudioSource* s : sources_) {
+      if (!s->clip_ || s->state_ == AudioSource::State::Stopped) continue;
+      double from = 0;
+      if (s->state_ == AudioSource::State::Waiting) {
+        if (s->dueAt_ >= t + kStep) continue;
+        from = std::max(0.0, t - s->dueAt_) * s->pitch_;
+      } else {
+        from = s->pos_ + (t - s->posTime_) * s->pitch_;
+      }
+      const float volume = s->fading_ ? std::max(s->volume_, s->fadeTo_) : s->volume_;
+      const float spread = s->clip_->Channels() == 1 ? kMonoToChannel : 1.0f;
+      sum += volume * spread * s->clip_->PeakBetween(from, from + kStep * s->pitch_, s->loop_);
+    }
+    worst = std::max(worst, sum);
+  }
+  return worst;
+}
+
+void Audio::UpdateGain(double dt) {
+  gainUpdatedAt_ = Now();
+  const float peak = PeakAhead();
+  const float target = peak > kCeiling ? kCeiling / peak : 1.0f;
+  const float before = gain_;
+  if (target < gain_) gain_ = target;
+  else if (dt > 0) gain_ = std::min(target, gain_ * static_cast<float>(std::pow(10.0, kReleaseDbPerSecond * dt / 20)));
+  if (device_ && gain_ != before) {
+    alListenerf(AL_GAIN, gain_);
+    device_->Check("alListenerf");
   }
 }
 
@@ -359,7 +432,7 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
 
 void AudioSource::SetVolume(float v) {
   volume_ = std::clamp(v, 0.0f, 1.0f);
-  fading_ = false;
+  fading_ = fadeStops_ = false;
   if (output_) output_->Apply(*this);
 }
 
@@ -408,10 +481,20 @@ void AudioSource::FadeVolume(float target, double seconds) {
     return;
   }
   fading_ = true;
+  fadeStops_ = false;
   fadeFrom_ = volume_;
   fadeTo_ = target;
   fadeStart_ = output_->Now();
   fadeLength_ = seconds;
+}
+
+void AudioSource::FadeOut(double seconds) {
+  if (seconds <= 0 || !output_ || !IsPlaying()) {
+    Stop();
+    return;
+  }
+  FadeVolume(0, seconds);
+  fadeStops_ = true;
 }
 
 }  // namespace eng

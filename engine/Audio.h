@@ -33,11 +33,19 @@ class AudioClip {
   const std::vector<std::int16_t>& Samples() const { return samples_; }
   std::uint64_t Id() const { return id_; }
 
+  // The loudest sample of each block of kEnvelopeFrames frames (any channel), 0..1: enough to know
+  // how loud the clip will be a few milliseconds ahead without reading its samples.
+  static constexpr int kEnvelopeFrames = 256;
+  const std::vector<float>& Envelope() const { return envelope_; }
+  // The loudest of the clip's positions from..to seconds (wrapping round when looped).
+  float PeakBetween(double from, double to, bool loop) const;
+
   AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int sampleRate);
 
  private:
   std::string name_;
   std::vector<std::int16_t> samples_;
+  std::vector<float> envelope_;
   int channels_ = 1;
   int sampleRate_ = 44100;
   std::uint64_t id_ = 0;
@@ -93,6 +101,8 @@ class AudioSource : public Component {
   // Linear volume change to target over the seconds of unscaled time, from the current volume.
   void FadeVolume(float target, double seconds);
   bool IsFading() const { return fading_; }
+  // Fades to silence over the seconds, then stops: a stop without a click. Still playing meanwhile.
+  void FadeOut(double seconds);
 
  private:
   friend class Audio;
@@ -111,7 +121,7 @@ class AudioSource : public Component {
   double dueAt_ = 0;
   // Silent timing: clip position (seconds) at posTime_.
   double pos_ = 0, posTime_ = 0;
-  bool fading_ = false;
+  bool fading_ = false, fadeStops_ = false;
   float fadeFrom_ = 0, fadeTo_ = 0;
   double fadeStart_ = 0, fadeLength_ = 0;
 };
@@ -134,6 +144,19 @@ class Audio : public SceneService {
   void SetPaused(bool on);
   bool Paused() const { return paused_; }
 
+  // Headroom of the mix. Sounds that overlap are turned down together, at once and just enough that
+  // the sum of their peaks over the next kLookAhead seconds stays under kCeiling on each output
+  // channel; the gain then comes back at kReleaseDbPerSecond. A sound alone keeps its own level.
+  static constexpr float kCeiling = 0.668f;  // -3.5 dBFS: half a decibel spare for the resampler
+  // What a centred mono source at gain 1 gives each channel of OpenAL Soft's stereo mix.
+  static constexpr float kMonoToChannel = 0.6f;
+  static constexpr double kLookAhead = 0.5;
+  static constexpr double kReleaseDbPerSecond = 12;
+  float MasterGain() const { return gain_; }
+  // The summed peak, per output channel, of what sounds over the next kLookAhead seconds, before the
+  // master gain.
+  float PeakAhead() const;
+
   // Starts waiting sources that are due, ends fades, notices clips that ended.
   void Update() override;
   int Order() const override { return 100; }
@@ -149,6 +172,8 @@ class Audio : public SceneService {
   void Apply(AudioSource& s);
   bool DeviceSounding(const AudioSource& s) const;
   double Now() const;
+  // Lowers the master gain at once when what sounds ahead needs it, or lets it come back by dt's share.
+  void UpdateGain(double dt);
 
   Scene& scene_;
   std::unique_ptr<Device> device_;
@@ -156,6 +181,8 @@ class Audio : public SceneService {
   std::vector<PlayRecord> played_;
   bool paused_ = false;
   std::vector<int> pausedSources_;
+  float gain_ = 1;
+  double gainUpdatedAt_ = 0;
 };
 
 }  // namespace eng
