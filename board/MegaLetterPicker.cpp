@@ -14,6 +14,7 @@
 #include "services/Button.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
+#include "services/SoundManager.h"
 #include "services/StringIds.h"
 #include "state/Configuration.h"
 #include "state/Persistency.h"
@@ -134,6 +135,8 @@ void MegaLetterPicker::OnLetterCallBack(BoardLetter& letter, std::string_view /*
       t->SetSelected(false);
     }
   eng::log::Info("OnLetterCallBack" + letter.Value());
+  if (SoundManager* sound = GetScene().FindService<SoundManager>())
+    sound->PlaySound(SoundManager::SoundEvents::AbstractClick);
   letter.SetLocked(true);
   letter.SetSelected(true);
   _letterPicked = letter.Value();

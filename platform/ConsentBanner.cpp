@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/Templates.h"
 #include "engine/UI.h"
+#include "platform/ClickSound.h"
 
 namespace platform {
 
@@ -61,6 +62,7 @@ void ConsentBanner::Answer(bool personalised) {
   _answered = true;
   _agree.Disconnect();
   _deny.Disconnect();
+  if (auto* click = GetScene().FindService<ClickSound>()) click->PlayClick();
   GetScene().Destroy(&GetObject());
   if (auto answer = std::exchange(onAnswer, nullptr)) answer(personalised);
 }

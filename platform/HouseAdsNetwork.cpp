@@ -18,6 +18,7 @@
 #include "engine/Sprite.h"
 #include "engine/Templates.h"
 #include "engine/UI.h"
+#include "platform/ClickSound.h"
 
 namespace platform {
 
@@ -309,6 +310,7 @@ void HouseAdCard::Close() {
   _closed = true;
   _closeClick.Disconnect();
   _onEarned = nullptr;
+  if (auto* click = GetScene().FindService<ClickSound>()) click->PlayClick();
   GetScene().Destroy(&GetObject());
   if (auto closed = std::exchange(_onClosed, nullptr)) closed();
 }

@@ -36,6 +36,8 @@ void Store::OnDestroy() {
 
 void Store::FreeCoinsClicked() {
   if (_closing) return;
+  if (SoundManager* sound = GetScene().FindService<SoundManager>())
+    sound->PlaySound(SoundManager::SoundEvents::AbstractClick);
   eng::log::Info("Show ad to earn free coins!");
   if (AdsManager* ads = GetScene().FindService<AdsManager>()) ads->PlayRewardAd(true);
 }

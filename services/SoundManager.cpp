@@ -27,9 +27,15 @@ std::unique_ptr<std::map<std::string, std::shared_ptr<const eng::AudioClip>>> So
 
 void SoundManager::ClearClipCache() { cachedAudioClipsReferences.reset(); }
 
-void SoundManager::Awake() { GetScene().Provide<SoundManager>(*this); }
+void SoundManager::Awake() {
+  GetScene().Provide<SoundManager>(*this);
+  GetScene().Provide<platform::ClickSound>(*this);
+}
 
-void SoundManager::OnDestroy() { GetScene().Withdraw<SoundManager>(*this); }
+void SoundManager::OnDestroy() {
+  GetScene().Withdraw<SoundManager>(*this);
+  GetScene().Withdraw<platform::ClickSound>(*this);
+}
 
 void SoundManager::Start() {
   _audioSourcesList.clear();
@@ -74,22 +80,38 @@ eng::AudioSource* SoundManager::FindAvailableAudioSource() const {
 void SoundManager::PlaySound(SoundEvents soundEvent, bool _loop, float _delay, float _volume, float _pitch) {
   if (!_started) return;
   if (soundEvent == SoundEvents::AmbientMusic ? !musicEnabled : !soundsEnabled) return;
-  eng::AudioSource* source = FindAvailableAudioSource();
-  if (!source) source = &AddAudioSource();
 
   switch (soundEvent) {
     case SoundEvents::AbstractClick: _volume = BUTTON_MAX_VOLUME; break;
     case SoundEvents::AbstractWoosh: _delay = 0.15f; break;
-    case SoundEvents::AmbientMusic:
-      musicAudioSourceID = source->InstanceId();
-      _volume = MUSIC_MAX_VOLUME;
-      break;
+    case SoundEvents::AmbientMusic: _volume = _musicLowered ? MUSIC_MIN_VOLUME : MUSIC_MAX_VOLUME; break;
     case SoundEvents::LetterBoardSnap1: _pitch = LetterPitch(letterSelectionIndex); break;
+    case SoundEvents::WrongWord: _volume = WRONG_WORD_VOLUME; break;
     case SoundEvents::ExtraWord:
     case SoundEvents::CorrectWord: _delay = 0.25f; break;
     case SoundEvents::CoinsRain: _volume = 0.75f; break;
     default: break;
   }
+
+  const eng::Time& time = GetScene().GetTime();
+  if (soundEvent == SoundEvents::IncrementValue) {
+    // A count calls for a tick every frame; a few a second say the same without the din.
+    if (_lastTickAt >= 0 && time.unscaledTime < _lastTickAt + TICK_SPACING_SECONDS - 1e-6) return;
+    _lastTickAt = time.unscaledTime;
+  }
+  if (!_loop) {
+    if (_requestsFrame != time.frameCount) {
+      _requests.clear();
+      _requestsFrame = time.frameCount;
+    }
+    for (const Request& r : _requests)
+      if (r.soundEvent == soundEvent && r.delay == _delay && r.pitch == _pitch) return;
+    _requests.push_back({soundEvent, _delay, _pitch});
+  }
+
+  eng::AudioSource* source = FindAvailableAudioSource();
+  if (!source) source = &AddAudioSource();
+  if (soundEvent == SoundEvents::AmbientMusic) musicAudioSourceID = source->InstanceId();
 
   source->SetClip(GetAudioClip(soundEvent));
   source->SetVolume(_volume);
@@ -112,6 +134,7 @@ void SoundManager::PlayLetterSelectionSound(int letterIndex) {
 }
 
 void SoundManager::LowerMusicVolume(bool lower) {
+  _musicLowered = lower;
   if (musicAudioSourceID == -1) return;
   for (auto* s : AudioSourcesList())
     if (s->InstanceId() == musicAudioSourceID)
@@ -120,7 +143,7 @@ void SoundManager::LowerMusicVolume(bool lower) {
 
 void SoundManager::StopAudioClip(SoundEvents) {
   for (auto* s : AudioSourcesList())
-    if (s->InstanceId() == musicAudioSourceID) s->Stop();
+    if (s->InstanceId() == musicAudioSourceID) s->FadeOut(MUSIC_STOP_SECONDS);
 }
 
 void SoundManager::SetMusicEnabled(bool on) {

@@ -10,8 +10,9 @@
 #include "engine/Audio.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
+#include "platform/ClickSound.h"
 
-class SoundManager : public eng::Component {
+class SoundManager : public eng::Component, public platform::ClickSound {
  public:
   enum class SoundEvents : int {
     AbstractClick = 0,
@@ -33,33 +34,45 @@ class SoundManager : public eng::Component {
   static constexpr float BUTTON_MAX_VOLUME = 0.8f;
   static constexpr int AUDIOSOURCES_MAX_NUM = 10;
   static constexpr double MUSIC_FADE_SECONDS = 2.0;
+  // Stopping the music takes this long, so it ends without a click.
+  static constexpr double MUSIC_STOP_SECONDS = 0.25;
+  // A count plays IncrementValue at most this often, however many frames it runs.
+  static constexpr double TICK_SPACING_SECONDS = 0.125;
+  // The wrong-word buzz sits below the success sounds rather than over them.
+  static constexpr float WRONG_WORD_VOLUME = 0.6f;
 
   // Sound event -> resource path.
   static const std::map<SoundEvents, std::string> AudioClip;
 
   // Some sounds replace the caller's volume, delay or pitch with their own. Does nothing before the
-  // first frame, or when the sound's switch is off.
+  // first frame, or when the sound's switch is off. An effect asked for twice in one frame (same
+  // delay and pitch) plays once: the two would only sound as one, twice as loud.
   void PlaySound(SoundEvents soundEvent, bool _loop = false, float _delay = 0, float _volume = 1, float _pitch = 1);
   // The snap for the letterIndex-th letter of a drag (1 for the first), pitched LetterPitch(letterIndex).
   void PlayLetterSelectionSound(int letterIndex);
   // A rising major scale from 1.0 (the first letter) to 2.0 (the eighth and after).
   static float LetterPitch(int letterIndex);
-  // Fades the music to MUSIC_MIN_VOLUME (lower) or MUSIC_MAX_VOLUME over 2 s; nothing before music started.
+  // Fades the music to MUSIC_MIN_VOLUME (lower) or MUSIC_MAX_VOLUME over 2 s. Remembered before
+  // the music has started too: music started later begins at that volume.
   void LowerMusicVolume(bool lower);
-  // Stops the source that last started the music, whatever the argument.
+  bool MusicLowered() const { return _musicLowered; }
+  // Fades out and stops the source that last started the music, whatever the argument.
   void StopAudioClip(SoundEvents soundEvent);
 
   bool SoundsEnabled() const { return soundsEnabled; }
   // Only stores the switch; effects already playing go on.
   void SetSoundsEnabled(bool on) { soundsEnabled = on; }
   bool MusicEnabled() const { return musicEnabled; }
-  // Starts the music from the beginning, or stops it.
+  // Starts the music from the beginning (at the volume of the screen showing), or stops it.
   void SetMusicEnabled(bool on);
 
   // The pool in creation order.
   std::vector<eng::AudioSource*> AudioSourcesList() const;
   int MusicAudioSourceID() const { return musicAudioSourceID; }
   int LetterSelectionIndex() const { return letterSelectionIndex; }
+
+  // AbstractClick, for the screens of the platform layer.
+  void PlayClick() override { PlaySound(SoundEvents::AbstractClick); }
 
   // The clip cache lives for the process; tests that switch resource folders empty it first.
   static void ClearClipCache();
@@ -84,4 +97,13 @@ class SoundManager : public eng::Component {
   bool soundsEnabled = false;
   bool musicEnabled = false;
   bool _started = false;
+  bool _musicLowered = false;
+  double _lastTickAt = -1;
+  // The effects asked for in the frame _requestsFrame.
+  struct Request {
+    SoundEvents soundEvent;
+    float delay, pitch;
+  };
+  std::vector<Request> _requests;
+  int _requestsFrame = -1;
 };

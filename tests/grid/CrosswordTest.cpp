@@ -279,7 +279,7 @@ TEST(Crossword, ARestartShowsTheSavedLettersAndReplaysThePendingWord) {
   const auto& played = world.Scene().Service<eng::Audio>().Played();
   int letterSounds = 0;
   for (std::size_t i = sounds; i < played.size(); ++i) letterSounds += played[i].clip == "Audio/LetterDisplay";
-  EXPECT_EQ(letterSounds, 4) << "three restored cells and the first replayed letter";
+  EXPECT_EQ(letterSounds, 1) << "three restored cells and the first replayed letter, all in one frame, sound as one";
   // The pending word is played again; only the cells that were not restored burst.
   world.Run(1.0);
   EXPECT_EQ(Board(*grid), "ΑΒΓΔΕΖΗ/Γ     ./Ε     .");

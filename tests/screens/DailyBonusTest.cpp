@@ -208,7 +208,8 @@ TEST_F(DailyBonusTest, NewSaveOpensReadyAndCountsThePrize) {
   EXPECT_NE(midway, "100");
   scene->RunSeconds(0.6);
   EXPECT_EQ(TextOf("MainContainer/Bubble/CoinSack/Label"), "100");
-  EXPECT_GT(Played("IncrementValue"), 30) << "a tick on every step of the count";
+  EXPECT_NEAR(Played("IncrementValue"), 1 / SoundManager::TICK_SPACING_SECONDS, 1)
+      << "a few ticks a second, not one a frame";
   EXPECT_EQ(Played("ValueReached"), 1);
   // The pulse, then the sack bobs and swells for as long as the popup is open.
   eng::Transform* sack = At("MainContainer/Bubble/CoinSack");
@@ -248,7 +249,7 @@ TEST_F(DailyBonusTest, CollectingPaysOnceSchedulesTheReminderAndRainsCoins) {
   Tap(*At("MainContainer/OkButton"));
   EXPECT_EQ(Shared::Persistency().Coins(), coins + 100);
   EXPECT_EQ(Shared::Persistency().SecondsToBonusCollection(), 21600);
-  EXPECT_EQ(Played("AbstractClick"), clicks + 2) << "the collect and the close";
+  EXPECT_EQ(Played("AbstractClick"), clicks + 1) << "the collect and the close, in one frame, click once";
   EXPECT_TRUE(log.Contains("Res: True"));
   EXPECT_TRUE(log.Contains("Schedule LocalNotification For Bonus after seconds: 21600"));
   ASSERT_EQ(push->posts.size(), 1u);

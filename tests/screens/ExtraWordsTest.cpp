@@ -24,6 +24,7 @@
 #include "screens/ExtraWordsList.h"
 #include "screens/ExtraWordsRow.h"
 #include "screens/Tutorial.h"
+#include "services/SoundManager.h"
 #include "services/StringIds.h"
 #include "support/PopupLook.h"
 #include "tests/board/LevelWorld.h"
@@ -169,7 +170,7 @@ TEST_F(ExtraWordsPopup, ShowsTheStoredWordsAgainstTheTarget) {
   }
 }
 
-// Whether or not the bonus is due, the prize counts to 100 over a second with a tick a frame, lands with
+// Whether or not the bonus is due, the prize counts to 100 over a second with a few ticks, lands with
 // one chime, and then the sack and the amount bob about their own places.
 TEST_F(ExtraWordsPopup, PrizeAlwaysCountsToTheBonus) {
   for (int n : {0, 12}) {
@@ -186,7 +187,7 @@ TEST_F(ExtraWordsPopup, PrizeAlwaysCountsToTheBonus) {
     Scene().RunSeconds(0.6);
     EXPECT_EQ(screen.PrizeShown(), 100);
     EXPECT_EQ(TextOf("MainContainer/PrizeContainer/Label"), "100");
-    EXPECT_NEAR(Played("IncrementValue", start - 1e-6), 60, 2);
+    EXPECT_NEAR(Played("IncrementValue", start - 1e-6), 1 / SoundManager::TICK_SPACING_SECONDS, 1);
     EXPECT_EQ(Played("ValueReached", start - 1e-6), 1);
 
     // Settled into the endless part: each bobs between its place and a little above it, never aside.
@@ -221,8 +222,9 @@ TEST_F(ExtraWordsPopup, PrizeAlwaysCountsToTheBonus) {
   }
 }
 
-// Thirteen words pay one bonus: the exchange clears them all, pays 100 once, saves both, clicks twice
-// (collect and close) and leaves under the coin rain; the top bar shows the coins when the rain is over.
+// Thirteen words pay one bonus: the exchange clears them all, pays 100 once, saves both, clicks once
+// (collect and close fall in one frame) and leaves under the coin rain; the top bar shows the coins when the rain is
+// over.
 TEST_F(ExtraWordsPopup, CollectingPaysOnceClearsEveryWordAndLeavesUnderTheCoinRain) {
   Store(13);
   const int coins = world->Store().Coins();
@@ -238,7 +240,7 @@ TEST_F(ExtraWordsPopup, CollectingPaysOnceClearsEveryWordAndLeavesUnderTheCoinRa
 
   EXPECT_EQ(world->Store().Coins(), coins + 100);
   EXPECT_TRUE(world->Store().GetExtraWords().empty());
-  EXPECT_EQ(Played("AbstractClick", before), 2);
+  EXPECT_EQ(Played("AbstractClick", before), 1);
   EXPECT_EQ(Screen()->RunningTweens(), 0) << "every recorded tween stopped";
   ASSERT_NE(OpenPopup(PopUpManager::WideTemplate(PopUpManager::COIN_RAIN)), nullptr);
   eng::Ref<eng::Object> rain(OpenPopup(PopUpManager::WideTemplate(PopUpManager::COIN_RAIN)));

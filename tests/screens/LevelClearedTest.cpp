@@ -178,7 +178,8 @@ TEST_F(LevelClearedTest, LevelNumberCountsFromHalfway) {
     EXPECT_EQ(TextOf("MainContainer/LevelComplete/LevelNumber")->GetText(), std::to_string(c.cleared));
     const int ticks = Played("IncrementValue", countStart - 1e-6);
     if (c.ticks) {
-      EXPECT_NEAR(ticks, c.seconds * 60, 2) << "one tick per frame of the count";
+      EXPECT_NEAR(ticks, std::ceil(c.seconds / SoundManager::TICK_SPACING_SECONDS), 1)
+          << "a few ticks a second, not one a frame";
     } else {
       EXPECT_EQ(ticks, 0);
     }
@@ -260,9 +261,9 @@ TEST_F(LevelClearedTest, ShowEndsInIdlesWithTheRewardCounted) {
   EXPECT_EQ(TextOf("MainContainer/AwardContainer/Label")->GetText(), "+15");
   EXPECT_EQ(Played("ValueReached"), 2) << "the level and the reward";
   const auto reached = PlayTimes("ValueReached");
-  // The reward count begins 0.8 + 0.5 s after the level count ends and lasts 1 s, a tick a frame.
+  // The reward count begins 0.8 + 0.5 s after the level count ends and lasts 1 s, with a few ticks.
   EXPECT_NEAR(reached[1] - reached[0], 0.8 + 0.5 + 1, 2.5 / 60);
-  EXPECT_NEAR(Played("IncrementValue", reached[0] + 1.3 - 1e-6), 60, 2);
+  EXPECT_NEAR(Played("IncrementValue", reached[0] + 1.3 - 1e-6), 1 / SoundManager::TICK_SPACING_SECONDS, 1);
   EXPECT_EQ(Played("LevelCleared"), 1) << "the fanfare with the intro";
   EXPECT_EQ(Character()->GetAnimationState().GetCurrent(0)->AnimationName(), LevelCleared::IDLE_ANIMATION);
 

@@ -169,7 +169,7 @@ TEST_F(SettingsTest, FromHomeTheHomeButtonIsHiddenAndTheClosePutsThePopupAway) {
   EXPECT_EQ(world->GetManager().currentState, std::optional<std::string>(GameFlow::STATE_HOME));
 }
 
-TEST_F(SettingsTest, FromALevelTheHomeButtonGoesHomeWithTwoClicks) {
+TEST_F(SettingsTest, FromALevelTheHomeButtonGoesHomeWithOneClick) {
   ASSERT_NE(OpenFromLevel(), nullptr);
   ASSERT_TRUE(At(HOME)->GetObject().ActiveSelf());
   const std::size_t from = PlayedSoFar();
@@ -177,7 +177,7 @@ TEST_F(SettingsTest, FromALevelTheHomeButtonGoesHomeWithTwoClicks) {
   world->Run(1);
   EXPECT_EQ(world->GetManager().currentState, std::optional<std::string>(GameFlow::STATE_HOME));
   EXPECT_EQ(SettingsPopup(), nullptr);
-  EXPECT_EQ(Clicks(from), 2) << "one for going home, one for closing";
+  EXPECT_EQ(Clicks(from), 1) << "going home and closing fall in one frame: they click once, not twice as loud";
 }
 
 TEST_F(SettingsTest, SoundsOffStillClicksAndSoundsOnIsSilent) {
@@ -198,16 +198,20 @@ TEST_F(SettingsTest, SoundsOffStillClicksAndSoundsOnIsSilent) {
   EXPECT_NE(Picture(SOUND), OffPicture(SOUND));
 }
 
-TEST_F(SettingsTest, MusicOffStopsItAtOnceAndOnRestartsItFromTheBeginningDuringPlay) {
+TEST_F(SettingsTest, MusicOffFadesItOutAndOnRestartsItFromTheBeginningAtTheLevelsVolume) {
   ASSERT_NE(OpenFromLevel(), nullptr);
-  Sound().LowerMusicVolume(true);  // as a popup over the level might leave it
   world->Run(3);
   ASSERT_NE(Music(), nullptr);
   ASSERT_TRUE(Music()->IsPlaying());
+  EXPECT_FLOAT_EQ(Music()->Volume(), SoundManager::MUSIC_MIN_VOLUME) << "lowered for the level";
 
   Tap(MUSIC);
-  EXPECT_FALSE(Music() && Music()->IsPlaying()) << "stopped in the frame of the press";
   EXPECT_FALSE(world->Store().MusicEnabled());
+  eng::AudioSource* old = Music();
+  ASSERT_NE(old, nullptr);
+  EXPECT_TRUE(old->IsFading()) << "a short fade, not a cut";
+  world->Run(SoundManager::MUSIC_STOP_SECONDS + 0.05);
+  EXPECT_FALSE(old->IsPlaying());
 
   const std::size_t from = PlayedSoFar();
   Tap(MUSIC);
@@ -215,7 +219,7 @@ TEST_F(SettingsTest, MusicOffStopsItAtOnceAndOnRestartsItFromTheBeginningDuringP
   auto music = std::find_if(played.begin() + static_cast<long>(from), played.end(),
                             [](const eng::PlayRecord& r) { return r.clip == "Audio/AmbientMusic"; });
   ASSERT_NE(music, played.end()) << "started again";
-  EXPECT_FLOAT_EQ(music->volume, SoundManager::MUSIC_MAX_VOLUME);
+  EXPECT_FLOAT_EQ(music->volume, SoundManager::MUSIC_MIN_VOLUME) << "still in the level";
   EXPECT_TRUE(music->loop);
   ASSERT_NE(Music(), nullptr);
   EXPECT_TRUE(Music()->IsPlaying());

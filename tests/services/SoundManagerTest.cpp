@@ -106,7 +106,7 @@ TEST_F(SoundManagerTest, PerSoundOverridesReplaceTheCallersValues) {
       {SE::CorrectWord, 0.5f, 1, 1, 0.25f, 1, 1},
       {SE::CoinsRain, 0, 1, 1, 0, 0.75f, 1},
       {SE::LetterDisplay, 0.25f, 1, 1, 0.25f, 1, 1},  // the shuffle's delay is its own
-      {SE::WrongWord, 0.1f, 0.5f, 1.2f, 0.1f, 0.5f, 1.2f},
+      {SE::WrongWord, 0.1f, 1, 1.2f, 0.1f, SoundManager::WRONG_WORD_VOLUME, 1.2f},
       {SE::IncrementValue, 0, 1, 1, 0, 1, 1},
       {SE::ValueReached, 0, 1, 1, 0, 1, 1},
       {SE::LevelCleared, 0, 1, 1, 0, 1, 1},
@@ -115,6 +115,7 @@ TEST_F(SoundManagerTest, PerSoundOverridesReplaceTheCallersValues) {
   for (const Case& c : cases) {
     const std::string path = SoundManager::AudioClip.at(c.event);
     SCOPED_TRACE(path);
+    scene->Frame();
     sm.PlaySound(c.event, false, c.delay, c.volume, c.pitch);
     EXPECT_EQ(Last().clip, path);
     EXPECT_NEAR(Last().delay, c.wantDelay, 1e-6);
@@ -139,11 +140,13 @@ TEST_F(SoundManagerTest, TheLatestFreeSourceIsTakenAndTheEleventhIsAdded) {
   SoundManager& sm = Make();
   std::vector<int> used;
   for (int i = 0; i < 10; ++i) {
+    scene->Frame();
     sm.PlaySound(SE::LevelCleared);
     used.push_back(Index(sm, Last().source));
   }
   const std::vector<int> expected = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
   EXPECT_EQ(used, expected) << "each time the last free one in the pool";
+  scene->Frame();
   sm.PlaySound(SE::LevelCleared);
   ASSERT_EQ(sm.AudioSourcesList().size(), 11u) << "all ten busy: an eleventh source";
   EXPECT_EQ(Index(sm, Last().source), 10);
@@ -187,6 +190,7 @@ TEST_F(SoundManagerTest, LetterSnapsClimbAMajorScaleFromTheClipsOwnPitch) {
   const int semitones[] = {0, 2, 4, 5, 7, 9, 11};
   float last = 0;
   for (int letter = 1; letter <= 7; ++letter) {
+    scene->Frame();
     sm.PlayLetterSelectionSound(letter);
     EXPECT_EQ(sm.LetterSelectionIndex(), letter);
     EXPECT_EQ(Last().clip, "Audio/LetterBoardSnap1");
@@ -197,6 +201,7 @@ TEST_F(SoundManagerTest, LetterSnapsClimbAMajorScaleFromTheClipsOwnPitch) {
   EXPECT_LT(last, 2.0f) << "seven letters stay within one octave";
   // Out of the wheel's range: never below the clip's pitch, never past the octave.
   for (auto [letter, pitch] : {std::pair{0, 1.0f}, {-3, 1.0f}, {8, 2.0f}, {400, 2.0f}}) {
+    scene->Frame();
     sm.PlayLetterSelectionSound(letter);
     EXPECT_FLOAT_EQ(Last().pitch, pitch) << "letter " << letter;
   }
@@ -204,9 +209,6 @@ TEST_F(SoundManagerTest, LetterSnapsClimbAMajorScaleFromTheClipsOwnPitch) {
 
 TEST_F(SoundManagerTest, MusicFadesDownAndUpOverTwoSeconds) {
   SoundManager& sm = Make();
-  sm.LowerMusicVolume(true);
-  for (auto* s : sm.AudioSourcesList()) EXPECT_FALSE(s->IsFading()) << "no music yet: nothing to lower";
-
   sm.PlaySound(SE::AmbientMusic, true);
   eng::AudioSource* music = Source(sm, sm.MusicAudioSourceID());
   ASSERT_NE(music, nullptr);
@@ -224,22 +226,62 @@ TEST_F(SoundManagerTest, MusicFadesDownAndUpOverTwoSeconds) {
   EXPECT_TRUE(music->IsPlaying());
 }
 
-TEST_F(SoundManagerTest, MusicSwitchStopsAndRestartsTheMusic) {
+TEST_F(SoundManagerTest, MusicStartsAtTheVolumeOfTheScreenShowing) {
+  struct Case {
+    const char* name;
+    std::vector<bool> lowered;  // LowerMusicVolume calls before the start, in order
+    float want;
+  };
+  const Case cases[] = {
+      {"never lowered", {}, SoundManager::MUSIC_MAX_VOLUME},
+      {"lowered before any music", {true}, SoundManager::MUSIC_MIN_VOLUME},
+      {"lowered, then raised", {true, false}, SoundManager::MUSIC_MAX_VOLUME},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoundManager& sm = Make();
+    for (bool lower : c.lowered) sm.LowerMusicVolume(lower);
+    for (auto* s : sm.AudioSourcesList()) EXPECT_FALSE(s->IsFading()) << "no music yet: nothing to fade";
+    sm.PlaySound(SE::AmbientMusic, true);
+    EXPECT_FLOAT_EQ(Last().volume, c.want);
+    EXPECT_EQ(sm.MusicLowered(), !c.lowered.empty() && c.lowered.back());
+  }
+}
+
+TEST_F(SoundManagerTest, MusicSwitchedOffFadesOutAndOnAgainComesBackAtTheLevelsVolume) {
   SoundManager& sm = Make();
-  sm.PlaySound(SE::AmbientMusic, true);
+  sm.PlaySound(SE::AmbientMusic, true);  // at home
   eng::AudioSource* music = Source(sm, sm.MusicAudioSourceID());
-  sm.LowerMusicVolume(true);
+  sm.LowerMusicVolume(true);  // a level starts
   scene->RunSeconds(2.5);
   sm.SetMusicEnabled(false);
   EXPECT_FALSE(sm.MusicEnabled());
-  EXPECT_FALSE(music->IsPlaying()) << "switching music off stops it at once";
+  EXPECT_TRUE(music->IsPlaying()) << "no cut: the music fades out";
+  scene->RunFrames(7);
+  EXPECT_GT(music->Volume(), 0.0f);
+  EXPECT_LT(music->Volume(), SoundManager::MUSIC_MIN_VOLUME);
+  scene->RunSeconds(SoundManager::MUSIC_STOP_SECONDS);
+  EXPECT_FALSE(music->IsPlaying()) << "and then stops";
+
   const size_t before = Output().Played().size();
   sm.SetMusicEnabled(true);
   ASSERT_EQ(Output().Played().size(), before + 1);
   EXPECT_EQ(Last().clip, "Audio/AmbientMusic");
   EXPECT_TRUE(Last().loop);
-  EXPECT_FLOAT_EQ(Last().volume, 0.7f) << "a new start is at full music volume, whatever screen shows";
+  EXPECT_FLOAT_EQ(Last().volume, SoundManager::MUSIC_MIN_VOLUME) << "still in the level: the level's music volume";
   EXPECT_EQ(sm.MusicAudioSourceID(), Last().source);
+  eng::AudioSource* again = Source(sm, Last().source);
+  sm.LowerMusicVolume(false);  // home again
+  scene->RunSeconds(SoundManager::MUSIC_FADE_SECONDS);
+  EXPECT_FLOAT_EQ(again->Volume(), SoundManager::MUSIC_MAX_VOLUME);
+
+  // Off and on within the fade: the old playback goes on fading out, the new one starts.
+  sm.SetMusicEnabled(false);
+  sm.SetMusicEnabled(true);
+  EXPECT_NE(Last().source, again->InstanceId());
+  scene->RunSeconds(SoundManager::MUSIC_STOP_SECONDS + 0.05);
+  EXPECT_FALSE(again->IsPlaying());
+  EXPECT_TRUE(Source(sm, sm.MusicAudioSourceID())->IsPlaying());
 
   sm.SetSoundsEnabled(false);
   EXPECT_TRUE(Source(sm, sm.MusicAudioSourceID())->IsPlaying()) << "the sounds switch leaves the music alone";
@@ -250,11 +292,13 @@ TEST_F(SoundManagerTest, AStoppedMusicSourceMayBeReusedAndStillCountsAsTheMusic)
   sm.PlaySound(SE::AmbientMusic, true);
   const int musicId = sm.MusicAudioSourceID();
   sm.StopAudioClip(SE::AmbientMusic);
+  scene->RunSeconds(SoundManager::MUSIC_STOP_SECONDS + 0.05);
   sm.PlaySound(SE::ValueReached);
   ASSERT_EQ(Last().source, musicId) << "the stopped music source is the latest free one";
   eng::AudioSource* effect = Source(sm, musicId);
   EXPECT_TRUE(effect->IsPlaying());
   sm.StopAudioClip(SE::WrongWord);  // the argument does not matter
+  scene->RunSeconds(SoundManager::MUSIC_STOP_SECONDS + 0.05);
   EXPECT_FALSE(effect->IsPlaying());
 }
 
