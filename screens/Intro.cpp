@@ -283,6 +283,7 @@ void Intro::RefreshProgress(eng::Vec3 s0) {
 void Intro::ProgressAnimation(eng::Vec3 s0) {
   if (!stageRectTrans) return;
   const float target = static_cast<float>(std::min(CurrentLevel(GetScene()) + 1, MAX_LEVELS));
+  _progressTarget = target;
   auto value = std::make_shared<float>(0.0f);
   _progressCount.Kill();
   _progressCount = eng::tween::To<float>(
@@ -293,9 +294,11 @@ void Intro::ProgressAnimation(eng::Vec3 s0) {
                        },
                        target, 1.0f)
                        .SetEase(eng::Ease::OutSine);
-  eng::tween::Scale(*stageRectTrans, {s0.x + 0.2f, s0.y + 0.2f, s0.z}, 1.0f)
-      .SetEase(eng::Ease::OutSine)
-      .OnComplete([this, s0] { ShakeRect(s0); });
+  _progressRestScale = s0;
+  _progressSwell.Kill();
+  _progressSwell = eng::tween::Scale(*stageRectTrans, {s0.x + 0.2f, s0.y + 0.2f, s0.z}, 1.0f)
+                       .SetEase(eng::Ease::OutSine)
+                       .OnComplete([this, s0] { ShakeRect(s0); });
 }
 
 void Intro::ShakeRect(eng::Vec3 scale) {
@@ -393,6 +396,14 @@ void Intro::OnEnable() {
 void Intro::OnDisable() {
   _enabled = false;
   if (stripesTrans) eng::tween::Kill(*stripesTrans, false);
+  if (_progressCount.IsActive() || _progressSwell.IsActive()) {
+    // Play pressed during the count: its ticks and its ding are not carried into the level. The
+    // panel is left at rest with the number the count was heading for.
+    _progressCount.Kill();
+    _progressSwell.Kill();
+    if (stageRectTrans) stageRectTrans->SetLocalScale(_progressRestScale);
+    ShowProgress(_progressTarget);
+  }
   if (isHighlightOn) deActivateBonusHighlight();
 }
 

@@ -98,5 +98,8 @@ class Intro : public eng::Component {
   eng::Connection _startConn, _settingsConn, _bonusConn, _localeChanged;
   std::optional<float> _progressShown;  // the level number the progress text shows
   eng::Tween _progressCount;
+  eng::Tween _progressSwell;              // the panel's swell under the count; its end rings the count out
+  eng::Vec3 _progressRestScale;           // the panel's scale before the swell
+  float _progressTarget = 0;              // the number the count heads for
   eng::Ref<eng::Object> _damagedMessage;  // the "level data damaged" message Play opened, while it is up
 };

@@ -93,8 +93,29 @@ TEST_F(IntroTest, LevelElevenCountsToTwelveInOneSecond) {
   EXPECT_NE(midway, Expected(12)) << "still counting";
   scene.RunSeconds(0.6);
   EXPECT_EQ(ProgressText(), Expected(12));
-  EXPECT_GT(Played("IncrementValue"), 5) << "a tick on every frame past 10";
+  // Past 10 for the last 0.37 s of the count: a few ticks, not one a frame.
+  EXPECT_GE(Played("IncrementValue"), 2);
+  EXPECT_LE(Played("IncrementValue"), 4);
   EXPECT_EQ(Played("ValueReached"), 1);
+}
+
+TEST_F(IntroTest, PlayPressedDuringTheCountLeavesItsTicksAndDingAtHome) {
+  Boot(11);
+  eng::Transform* panel = manager->IntroObject()->GetTransform().Find("stageRect");
+  ASSERT_NE(panel, nullptr);
+  const eng::Vec3 rest = panel->LocalScale();
+  scene.RunSeconds(0.72 + 0.25 + 0.7);  // counting past 10, ticking, the panel swollen
+  ASSERT_GT(Played("IncrementValue"), 0);
+  ASSERT_GT(panel->LocalScale().x, rest.x);
+  intro->OnStart();
+  scene.Frame();
+  ASSERT_FALSE(manager->IntroObject()->ActiveInHierarchy()) << "the level is showing";
+  const int ticks = Played("IncrementValue");
+  scene.RunSeconds(2);
+  EXPECT_EQ(Played("IncrementValue"), ticks) << "no tick in the level";
+  EXPECT_EQ(Played("ValueReached"), 0) << "no ding in the level";
+  EXPECT_EQ(ProgressText(), Expected(12)) << "the panel holds the number the count was heading for";
+  EXPECT_FLOAT_EQ(panel->LocalScale().x, rest.x) << "and is back at rest";
 }
 
 TEST_F(IntroTest, ProgressRoundsHalvesToEven) {
