@@ -222,6 +222,7 @@ Audio::Audio(Scene& scene) : scene_(scene) {
   device_->device = dev;
   device_->context = ctx;
   alGetError();
+  alListenerf(AL_GAIN, gain_);
   const ALCchar* name = alcGetString(dev, ALC_DEVICE_SPECIFIER);
   log::Info(std::string("Sound device: ") + (name ? name : "default"));
 }
@@ -399,7 +400,7 @@ float Audio::PeakAhead() const {
 void Audio::UpdateGain(double dt) {
   gainUpdatedAt_ = Now();
   const float peak = PeakAhead();
-  const float target = peak > kCeiling ? kCeiling / peak : 1.0f;
+  const float target = peak * kMakeUp > kCeiling ? kCeiling / peak : kMakeUp;
   const float before = gain_;
   if (target < gain_) gain_ = target;
   else if (dt > 0) gain_ = std::min(target, gain_ * static_cast<float>(std::pow(10.0, kReleaseDbPerSecond * dt / 20)));

@@ -146,12 +146,14 @@ class Audio : public SceneService {
 
   // Headroom of the mix. Sounds that overlap are turned down together, at once and just enough that
   // the sum of their peaks over the next kLookAhead seconds stays under kCeiling on each output
-  // channel; the gain then comes back at kReleaseDbPerSecond. A sound alone keeps its own level.
+  // channel; the gain then comes back at kReleaseDbPerSecond. Alone, a sound plays kMakeUp louder:
+  // the headroom it leaves pays for the overlaps, so the game as a whole sounds as loud as before.
   static constexpr float kCeiling = 0.668f;  // -3.5 dBFS: half a decibel spare for the resampler
+  static constexpr float kMakeUp = 1.189f;   // +1.5 dB
   // What a centred mono source at gain 1 gives each channel of OpenAL Soft's stereo mix.
   static constexpr float kMonoToChannel = 0.6f;
-  static constexpr double kLookAhead = 0.5;
-  static constexpr double kReleaseDbPerSecond = 12;
+  static constexpr double kLookAhead = 0.1;
+  static constexpr double kReleaseDbPerSecond = 30;
   float MasterGain() const { return gain_; }
   // The summed peak, per output channel, of what sounds over the next kLookAhead seconds, before the
   // master gain.
@@ -181,7 +183,7 @@ class Audio : public SceneService {
   std::vector<PlayRecord> played_;
   bool paused_ = false;
   std::vector<int> pausedSources_;
-  float gain_ = 1;
+  float gain_ = kMakeUp;
   double gainUpdatedAt_ = 0;
 };
 

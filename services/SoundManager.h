@@ -39,7 +39,7 @@ class SoundManager : public eng::Component, public platform::ClickSound {
   // A count plays IncrementValue at most this often, however many frames it runs.
   static constexpr double TICK_SPACING_SECONDS = 0.125;
   // The wrong-word buzz sits below the success sounds rather than over them.
-  static constexpr float WRONG_WORD_VOLUME = 0.6f;
+  static constexpr float WRONG_WORD_VOLUME = 0.5f;
 
   // Sound event -> resource path.
   static const std::map<SoundEvents, std::string> AudioClip;

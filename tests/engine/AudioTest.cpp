@@ -204,6 +204,103 @@ TEST_F(AudioTest, FadeIsLinearAndEndsExactlyOnTime) {
   EXPECT_FLOAT_EQ(src.Volume(), 1.0f) << "a volume set directly ends the fade";
 }
 
+TEST_F(AudioTest, FadeOutEndsInAStopAndANewPlayIsNotCutShort) {
+  eng::Scene scene;
+  auto clip = eng::AudioClip::FromSamples("Tone", std::vector<std::int16_t>(44100 * 4, 8000), 1, 44100);
+  auto& src = NewSource(scene);
+  src.SetClip(clip);
+  src.SetVolume(0.6f);
+  src.Play();
+  src.FadeOut(0.25);
+  scene.RunFrames(8);
+  EXPECT_TRUE(src.IsPlaying()) << "still sounding while it fades";
+  EXPECT_NEAR(src.Volume(), 0.6f * (1 - 8.0f / 15), 1e-3);
+  scene.RunFrames(7);
+  EXPECT_FALSE(src.IsPlaying()) << "stopped once silent";
+  EXPECT_FLOAT_EQ(src.Volume(), 0.0f);
+
+  // Played again in the middle of a fade-out: the new playback keeps going.
+  src.SetVolume(0.6f);
+  src.Play();
+  src.FadeOut(0.25);
+  scene.RunFrames(5);
+  src.SetVolume(0.6f);
+  src.Play();
+  scene.RunFrames(30);
+  EXPECT_TRUE(src.IsPlaying());
+  EXPECT_FLOAT_EQ(src.Volume(), 0.6f);
+
+  // Nothing playing, or no time to fade: a plain stop.
+  src.FadeOut(0);
+  EXPECT_FALSE(src.IsPlaying());
+  src.FadeOut(0.25);
+  EXPECT_FALSE(src.IsFading());
+}
+
+// Square waves of a known height: the mix's peak is exactly the sum of the heights of what sounds.
+TEST_F(AudioTest, OverlappingSoundsShareTheHeadroomAndTheGainComesBack) {
+  auto square = [](float height, double seconds) {
+    std::vector<std::int16_t> s(static_cast<size_t>(seconds * 44100));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<std::int16_t>((i / 50 % 2 ? 1 : -1) * height * 32767);
+    return eng::AudioClip::FromSamples("Square", std::move(s), 1, 44100);
+  };
+  struct Case {
+    const char* name;
+    std::vector<float> heights;  // sounds started together, at gain 1
+    bool turnedDown;
+  };
+  const Case cases[] = {
+      {"a sound alone keeps its level and more", {0.9f}, false},
+      {"two quiet ones fit together", {0.3f, 0.3f}, false},
+      {"two loud ones", {0.9f, 0.9f}, true},
+      {"a found word's pile-up", {0.7f, 0.6f, 0.6f, 0.5f}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::Scene scene;
+    auto& out = scene.Service<eng::Audio>();
+    float sum = 0;
+    for (float h : c.heights) {
+      auto& src = NewSource(scene);
+      src.SetClip(square(h, 0.3));
+      src.Play();
+      sum += h * eng::Audio::kMonoToChannel;
+    }
+    EXPECT_LE(out.MasterGain() * sum, eng::Audio::kCeiling + 1e-4) << "turned down before it is heard";
+    EXPECT_LE(out.MasterGain() * sum, 0.708f) << "3 dB of headroom";
+    if (c.turnedDown) {
+      EXPECT_NEAR(out.MasterGain() * sum, eng::Audio::kCeiling, 1e-3) << "and no further than needed";
+    } else {
+      EXPECT_FLOAT_EQ(out.MasterGain(), eng::Audio::kMakeUp);
+    }
+    scene.RunSeconds(0.3 + 0.5);
+    EXPECT_FLOAT_EQ(out.MasterGain(), eng::Audio::kMakeUp) << "back once they have ended";
+  }
+}
+
+TEST_F(AudioTest, ADelayedSoundIsMadeRoomForWhenItStarts) {
+  eng::Scene scene;
+  auto& out = scene.Service<eng::Audio>();
+  auto clip = eng::AudioClip::FromSamples("Loud", std::vector<std::int16_t>(44100, 29000), 1, 44100);
+  auto& first = NewSource(scene);
+  first.SetClip(clip);
+  first.Play();
+  const float alone = out.MasterGain();
+  auto& later = NewSource(scene);
+  later.SetClip(clip);
+  later.PlayDelayed(0.2);
+  const float both = out.MasterGain();
+  EXPECT_FLOAT_EQ(both, alone) << "nothing to make room for yet";
+  float worst = 0;
+  for (int i = 0; i < 30; ++i) {
+    scene.Frame();
+    const float sounding = (first.IsSounding() ? 1 : 0) + (later.IsSounding() ? 1 : 0);
+    worst = std::max(worst, out.MasterGain() * sounding * 29000 / 32768 * eng::Audio::kMonoToChannel);
+  }
+  EXPECT_TRUE(later.IsSounding());
+  EXPECT_LE(worst, eng::Audio::kCeiling + 1e-4);
+}
+
 TEST_F(AudioTest, ChangingTheClipStopsAndDestroyedSourcesLeaveTheOutput) {
   eng::Scene scene({.resources = dir});
   auto clip = eng::AudioClip::Load(scene.GetResources(), "Audio/Half");

@@ -1,11 +1,11 @@
-#include "services/SoundManager.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "flow/Shared.h"
+#include "services/SoundManager.h"
 #include "state/Persistency.h"
 #include "support/TempSave.h"
 
@@ -302,6 +303,57 @@ TEST_F(SoundManagerTest, AStoppedMusicSourceMayBeReusedAndStillCountsAsTheMusic)
   EXPECT_FALSE(effect->IsPlaying());
 }
 
+TEST_F(SoundManagerTest, CountTicksComeAFewTimesASecondHoweverManyCountsAskForThem) {
+  SoundManager& sm = Make();
+  std::vector<double> ticks;
+  auto count = [&] {
+    for (const auto& r : Output().Played())
+      if (r.clip == "Audio/IncrementValue") ticks.push_back(r.requestedAt);
+  };
+  for (int frame = 0; frame < 60; ++frame) {
+    sm.PlaySound(SE::IncrementValue);  // one count...
+    sm.PlaySound(SE::IncrementValue);  // ...and another at the same time
+    if (frame % 20 == 0) sm.PlaySound(SE::AbstractClick);
+    scene->Frame();
+  }
+  count();
+  EXPECT_NEAR(static_cast<double>(ticks.size()), 1 / SoundManager::TICK_SPACING_SECONDS, 1);
+  for (size_t i = 1; i < ticks.size(); ++i)
+    EXPECT_GE(ticks[i] - ticks[i - 1], SoundManager::TICK_SPACING_SECONDS - 1e-6);
+  EXPECT_EQ(std::count_if(Output().Played().begin(), Output().Played().end(),
+                          [](const eng::PlayRecord& r) { return r.clip == "Audio/AbstractClick"; }),
+            3)
+      << "other sounds are not spaced";
+}
+
+TEST_F(SoundManagerTest, TheSameSoundTwiceInOneFramePlaysOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(SoundManager&)> second;
+    bool sameFrame;
+    size_t plays;
+  };
+  const Case cases[] = {
+      {"the same click", [](SoundManager& sm) { sm.PlaySound(SE::AbstractClick); }, true, 1},
+      {"another sound", [](SoundManager& sm) { sm.PlaySound(SE::WrongWord); }, true, 2},
+      {"the click at another delay", [](SoundManager& sm) { sm.PlaySound(SE::AbstractClick, false, 0.1f); }, true, 2},
+      {"the click in the next frame", [](SoundManager& sm) { sm.PlaySound(SE::AbstractClick); }, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoundManager& sm = Make();
+    sm.PlaySound(SE::AbstractClick);
+    if (!c.sameFrame) scene->Frame();
+    c.second(sm);
+    EXPECT_EQ(Output().Played().size(), c.plays);
+  }
+  // Two letters typed in one frame climb the scale: both heard.
+  SoundManager& sm = Make();
+  sm.PlayLetterSelectionSound(1);
+  sm.PlayLetterSelectionSound(2);
+  EXPECT_EQ(Output().Played().size(), 2u);
+}
+
 TEST_F(SoundManagerTest, NothingPlaysBeforeTheFirstFrame) {
   Shared::Persistency();
   scene = std::make_unique<eng::Scene>();
@@ -313,6 +365,84 @@ TEST_F(SoundManagerTest, NothingPlaysBeforeTheFirstFrame) {
   EXPECT_TRUE(sm.AudioSourcesList().empty());
   scene->Frame();
   EXPECT_EQ(sm.AudioSourcesList().size(), 10u);
+}
+
+// Loudness as heard: the loudest 400 ms of the clip (RMS, dB) at the volume it is played at. Unweighted,
+// it undersells the brighter success sounds, so "softer" here is softer to the ear too.
+double Loudness(const eng::AudioClip& clip, float volume) {
+  const auto& s = clip.Samples();
+  const size_t window = static_cast<size_t>(0.4 * clip.SampleRate());
+  double best = 0;
+  for (size_t start = 0; start < s.size(); start += window / 8) {
+    double sum = 0;
+    for (size_t i = start; i < std::min(s.size(), start + window); ++i) sum += double(s[i]) * s[i];
+    best = std::max(best, sum / window);
+  }
+  return 20 * std::log10(volume * std::sqrt(best) / 32768);
+}
+
+TEST_F(SoundManagerTest, AWrongWordSoundsSofterThanAFoundOne) {
+  SoundManager& sm = Make();
+  auto heard = [&](SE event) {
+    scene->Frame();
+    sm.PlaySound(event);
+    return Loudness(*eng::AudioClip::Load(scene->GetResources(), Last().clip), Last().volume);
+  };
+  const double wrong = heard(SE::WrongWord);
+  for (SE success : {SE::CorrectWord, SE::ExtraWord}) {
+    SCOPED_TRACE(SoundManager::AudioClip.at(success));
+    EXPECT_LT(wrong, heard(success) - 1.0);
+  }
+}
+
+// The mix's peak over the next frame, from the clips' own samples and what was asked of the output:
+// what each playing clip can reach in that span, summed, at the master gain of the moment.
+float MixPeakNextFrame(eng::Audio& out, const eng::Resources& res, double now) {
+  constexpr double kFrame = 1.0 / 60;
+  static std::map<std::string, std::shared_ptr<const eng::AudioClip>> clips;
+  float sum = 0;
+  for (const eng::PlayRecord& r : out.Played()) {
+    if (r.clip.empty()) continue;
+    auto& clip = clips[r.clip];
+    if (!clip) clip = eng::AudioClip::Load(res, r.clip);
+    const double start = r.requestedAt + r.delay;
+    const auto& s = clip->Samples();
+    const long from = std::max(0L, static_cast<long>((now - start) * r.pitch * clip->SampleRate()));
+    const long to = std::min(static_cast<long>(s.size()),
+                             static_cast<long>((now + kFrame - start) * r.pitch * clip->SampleRate()) + 1);
+    int peak = 0;
+    for (long i = from; i < to; ++i) peak = std::max(peak, std::abs(int{s[static_cast<size_t>(i)]}));
+    sum += r.volume * eng::Audio::kMonoToChannel * static_cast<float>(peak) / 32768;
+  }
+  return sum * out.MasterGain();
+}
+
+// A quick five-letter word found: a snap per letter, the correct-word chime, a pop per revealed cell
+// and the first snap of the next word, over the level's music.
+TEST_F(SoundManagerTest, AFoundWordKeepsThreeDecibelsOfHeadroom) {
+  SoundManager& sm = Make();
+  sm.LowerMusicVolume(true);
+  sm.PlaySound(SE::AmbientMusic, true);
+  eng::Audio& out = Output();
+  const eng::Resources& res = scene->GetResources();
+  float worst = 0;
+  auto frame = [&] {
+    scene->Frame();
+    worst = std::max(worst, MixPeakNextFrame(out, res, scene->GetTime().unscaledTime));
+  };
+  for (int letter = 1; letter <= 5; ++letter) {
+    sm.PlayLetterSelectionSound(letter);
+    for (int i = 0; i < 4; ++i) frame();
+  }
+  sm.PlaySound(SE::CorrectWord);
+  for (int cell = 0; cell < 5; ++cell) {
+    sm.PlaySound(SE::LetterDisplay);
+    for (int i = 0; i < 6; ++i) frame();
+    if (cell == 2) sm.PlayLetterSelectionSound(1);
+  }
+  for (int i = 0; i < 60; ++i) frame();
+  EXPECT_LT(worst, 0.708f) << "peak " << 20 * std::log10(worst) << " dBFS";
+  EXPECT_GT(worst, 0.5f) << "and not made quiet to get there";
 }
 
 // The game's own clips: all there, short, soft at both ends and never clipped.
@@ -331,7 +461,7 @@ TEST(GameSounds, EveryClipLoadsAndIsShortAndClean) {
       EXPECT_LE(clip->Length(), 2.0);
     }
     if (event == SE::IncrementValue) {
-      EXPECT_LE(clip->Length(), 0.05) << "it plays on every frame of a count";
+      EXPECT_LE(clip->Length(), 0.05) << "a short tick";
     }
     const auto& s = clip->Samples();
     ASSERT_FALSE(s.empty());
