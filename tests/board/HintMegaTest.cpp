@@ -12,6 +12,7 @@
 
 #include "board/MegaLetterPicker.h"
 #include "board/PowerUp.h"
+#include "engine/Audio.h"
 #include "engine/TextRenderer.h"
 #include "engine/UI.h"
 #include "flow/Shared.h"
@@ -577,10 +578,18 @@ TEST(MegaLetterPicker, ASecondTileMovesTheHighlightOkReportsItAndCloseReportsNot
 
   BoardLetter* first = picker->BoardLetters()[0].Get();
   BoardLetter* second = picker->BoardLetters()[4].Get();
+  auto clicks = [&] {
+    const auto& played = world.Scene().Service<eng::Audio>().Played();
+    return std::count_if(played.begin(), played.end(),
+                         [](const eng::PlayRecord& r) { return r.clip == "Audio/AbstractClick"; });
+  };
+  const auto before = clicks();
   world.Tap(first->GetTransform().Position());
   EXPECT_TRUE(first->Locked() && first->Selected());
   EXPECT_TRUE(ok->GetObject().ActiveSelf());
+  EXPECT_EQ(clicks(), before + 1) << "a tile clicks when pressed";
   world.Tap(second->GetTransform().Position());
+  EXPECT_EQ(clicks(), before + 2);
   for (const auto& t : picker->BoardLetters()) EXPECT_EQ(t->Locked() && t->Selected(), t.Get() == second) << t->Value();
   EXPECT_EQ(picker->LetterPicked(), second->Value());
 

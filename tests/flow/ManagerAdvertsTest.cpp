@@ -2,9 +2,11 @@
 // through its handler, the store's free-coins button with and without an advert.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
@@ -102,7 +104,12 @@ TEST_F(ManagerAdvertsTest, FreeCoinsWithoutAnAdvertSaysSoAndTheStoreStaysOpen) {
   Store* store = OpenStore();
   ASSERT_NE(store, nullptr);
   eng::LogCapture log;
+  const auto& played = scene.Service<eng::Audio>().Played();
+  const size_t before = played.size();
   Press(*store, "MainContainer/VerticalGroup/FreeCoins");
+  EXPECT_TRUE(std::any_of(played.begin() + static_cast<long>(before), played.end(), [](const eng::PlayRecord& r) {
+    return r.clip == "Audio/AbstractClick";
+  })) << "the button clicks";
   EXPECT_TRUE(log.Contains("Show ad to earn free coins!"));
   EXPECT_TRUE(log.Contains("PlayRewardAd."));
   scene.Frame();

@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "platform/ConsentBanner.h"
+#include "support/CountingClick.h"
 #include "support/TempSave.h"
 
 namespace {
@@ -29,6 +30,7 @@ std::string Slurp(const fs::path& file) {
 
 class ConsentBannerTest : public ::testing::Test {
  protected:
+  ConsentBannerTest() { scene.Provide<platform::ClickSound>(click); }
   // Ready's flag, or -1 when it did not come.
   int Start(DesktopConsentService& service) {
     int collect = -1;
@@ -53,13 +55,16 @@ class ConsentBannerTest : public ::testing::Test {
     if (!banner) return response;
     eng::Ref<eng::Object> ref(banner);
     scene.RunFrames(3);
+    const int clicks = click.clicks;
     Tap(*banner, button);
     EXPECT_FALSE(ref) << "the banner removes itself once answered";
+    EXPECT_EQ(click.clicks, clicks + 1) << "the answer clicks like any other button";
     return response;
   }
 
   testsupport::TempSave save;
   eng::Scene scene;
+  testsupport::CountingClick click;
   fs::path File() const { return save.Dir() / DesktopConsentService::CONSENT_FILE; }
 };
 

@@ -16,6 +16,7 @@
 #include "engine/UI.h"
 #include "engine/Utf8.h"
 #include "platform/HouseAdsNetwork.h"
+#include "support/CountingClick.h"
 #include "support/TempSave.h"
 
 namespace {
@@ -34,6 +35,7 @@ const char* kCards = R"([
 class HouseAdsNetworkTest : public ::testing::Test {
  protected:
   explicit HouseAdsNetworkTest(const std::string& cards = kCards) {
+    scene.Provide<platform::ClickSound>(click);
     fs::create_directories(save.Dir() / "Ads");
     WriteCards(cards);
   }
@@ -87,6 +89,7 @@ class HouseAdsNetworkTest : public ::testing::Test {
 
   testsupport::TempSave save;
   eng::Scene scene;
+  testsupport::CountingClick click;
 };
 
 TEST_F(HouseAdsNetworkTest, CallbacksRunOnTheWorkerAtTheMainLoopsNextRun) {
@@ -164,7 +167,9 @@ TEST_F(HouseAdsNetworkTest, WatchedToTheEndRewardsClosedEarlyDoesNot) {
       EXPECT_EQ(Countdown(), "2");
       EXPECT_FALSE(Done());
     }
+    const int clicks = click.clicks;
     TapClose();
+    EXPECT_EQ(click.clicks, clicks + 1) << "the close button clicks";
     network->RunMainThreadActions();
     EXPECT_EQ(Card(), nullptr);
     EXPECT_EQ(events.back(), "closed");
