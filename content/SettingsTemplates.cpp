@@ -21,7 +21,7 @@ struct SettingsLayout {
   float row;          // height of a row of the vertical group
   float rowSpacing;
   float titleSize, rowTextSize;
-  float creditHeight = 96, creditTextSize = 30;  // the meanings' credit at the panel's foot
+  float creditHeight = 96, creditTextSize = 28;  // the meanings' credit at the panel's foot
 };
 
 eng::Object& Title(eng::Object& main, std::string_view id, float size) {
@@ -146,7 +146,7 @@ void BuildSettings(eng::Object& root, const SettingsLayout& l) {
                                         .anchorMax = {1, 0},
                                         .pivot = {0.5f, 0},
                                         .position = {0, 36},
-                                        .size = {-140, l.creditHeight}});
+                                        .size = {-100, l.creditHeight}});
   build::UiText(credit, std::string(StringIds::SettingsMeaningsCredit), l.creditTextSize, build::Col(palette::TextSoft),
                 eng::TextAlign::Center, false)
       .SetEnableWordWrapping(true);

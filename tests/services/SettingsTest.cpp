@@ -484,34 +484,41 @@ TEST_F(SettingsTest, TheCreditSitsInThePanelUnderTheLastRowFromALevelAndFromHome
   for (leveltest::ScreenDef screen :
        {leveltest::ScreenDef{540, 960}, leveltest::ScreenDef{1080, 1920}, leveltest::ScreenDef{1080, 1440}}) {
     SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
-    float gapBelow[2] = {0, 0}, gapAbove[2] = {0, 0};
-    for (int fromHome : {0, 1}) {
-      SCOPED_TRACE(fromHome ? "from home" : "from a level");
-      Boot(screen);
-      auto graphics = eng::Graphics::CreateSoftware(screen.width, screen.height);
-      ASSERT_TRUE(graphics);
-      graphics->Attach(Scene());
-      ASSERT_NE(fromHome ? OpenFromHome() : OpenFromLevel(), nullptr);
-      world->Run(1);
-      if (const char* dir = std::getenv("QV_SETTINGS_SHOTS"))
-        testsupport::Shoot(Scene(), *graphics, dir,
-                           std::string(fromHome ? "settings_home_" : "settings_level_") + std::to_string(screen.width) +
-                               "x" + std::to_string(screen.height) + ".png");
-      const eng::Rect panel = OnScreen("MainContainer");
-      const eng::Rect credit = OnScreen("MainContainer/MeaningsCredit");
-      const eng::Rect last = OnScreen(fromHome ? GDPR : HOME);
-      // Screen y counts up: the credit's top is under the last row's bottom, and inside the panel.
-      EXPECT_GE(credit.y, panel.y - 0.5f);
-      EXPECT_LE(credit.x + credit.width, panel.x + panel.width + 0.5f);
-      EXPECT_GE(credit.x, panel.x - 0.5f);
-      EXPECT_LE(credit.y + credit.height, last.y + 0.5f) << "clear of the last row";
-      gapAbove[fromHome] = last.y - (credit.y + credit.height);
-      gapBelow[fromHome] = credit.y - panel.y;
-      auto* text = At("MainContainer/MeaningsCredit")->GetObject().GetComponent<eng::Text>();
-      EXPECT_LE(text->TextBounds().height, text->GetRectTransform()->GetRect().height + 0.5f) << text->GetText();
+    for (const char* locale : {"el_GR", "en_US"}) {
+      SCOPED_TRACE(locale);
+      float gapBelow[2] = {0, 0}, gapAbove[2] = {0, 0};
+      for (int fromHome : {0, 1}) {
+        SCOPED_TRACE(fromHome ? "from home" : "from a level");
+        Boot(screen);
+        world->Store().SetLocale(locale);
+        world->Restart();
+        ReachHome();
+        ASSERT_EQ(world->GetManager().Locale()->Locale(), locale);
+        auto graphics = eng::Graphics::CreateSoftware(screen.width, screen.height);
+        ASSERT_TRUE(graphics);
+        graphics->Attach(Scene());
+        ASSERT_NE(fromHome ? OpenFromHome() : OpenFromLevel(), nullptr);
+        world->Run(1);
+        if (const char* dir = std::getenv("QV_SETTINGS_SHOTS"))
+          testsupport::Shoot(Scene(), *graphics, dir,
+                             std::string(fromHome ? "settings_home_" : "settings_level_") + locale + "_" +
+                                 std::to_string(screen.width) + "x" + std::to_string(screen.height) + ".png");
+        const eng::Rect panel = OnScreen("MainContainer");
+        const eng::Rect credit = OnScreen("MainContainer/MeaningsCredit");
+        const eng::Rect last = OnScreen(fromHome ? GDPR : HOME);
+        // Screen y counts up: the credit's top is under the last row's bottom, and inside the panel.
+        EXPECT_GE(credit.y, panel.y - 0.5f);
+        EXPECT_LE(credit.x + credit.width, panel.x + panel.width + 0.5f);
+        EXPECT_GE(credit.x, panel.x - 0.5f);
+        EXPECT_LE(credit.y + credit.height, last.y + 0.5f) << "clear of the last row";
+        gapAbove[fromHome] = last.y - (credit.y + credit.height);
+        gapBelow[fromHome] = credit.y - panel.y;
+        auto* text = At("MainContainer/MeaningsCredit")->GetObject().GetComponent<eng::Text>();
+        EXPECT_LE(text->TextBounds().height, text->GetRectTransform()->GetRect().height + 0.5f) << text->GetText();
+      }
+      EXPECT_NEAR(gapAbove[1], gapAbove[0], 1) << "no empty band where the home row would be";
+      EXPECT_NEAR(gapBelow[1], gapBelow[0], 1);
     }
-    EXPECT_NEAR(gapAbove[1], gapAbove[0], 1) << "no empty band where the home row would be";
-    EXPECT_NEAR(gapBelow[1], gapBelow[0], 1);
   }
 }
 
