@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "flow/Shared.h"
+#include "platform/Browser.h"
 #include "state/Persistency.h"
 #include "state/SaveFile.h"
 
@@ -73,6 +74,12 @@ int main(int argc, char** argv) {
   struct SaveOnExit {
     ~SaveOnExit() { Shared::ClosePersistency(); }
   } saveOnExit;
+  // Headless runs launch nothing outside: an address the game would open is only logged.
+  if (opt.app.headless)
+    platform::SetUrlOpener([](const std::string& url) {
+      eng::log::Info("Headless: the address is not opened: " + url);
+      return true;
+    });
   eng::Application app(opt.app);
   if (opt.autoplay < 0) return app.Run([](eng::Scene& scene) { BuildMainScene(scene); });
 

@@ -2,6 +2,7 @@
 // unlocked (the eleventh), and the picture lands in the cache folder; headless, nothing is launched.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -54,6 +55,31 @@ TEST(AutoplayShareTest, AskAFriendOncePerRunFromTheFirstLevelWhereItIsUnlocked) 
     }
     EXPECT_EQ(pictures, c.presses);
   }
+}
+
+// A headless run hands nothing to the desktop: the picture of ask a friend stays in the cache and the
+// settings' policy row only logs its address. Stand-ins for the desktop's helpers, first on the PATH,
+// would note any start.
+TEST(AutoplayShareTest, AHeadlessRunLaunchesNothing) {
+  testsupport::TempSave save;
+  const fs::path bin = save.Dir() / "bin", started = save.Dir() / "started.txt";
+  fs::create_directories(bin);
+  for (const char* helper : {"xdg-open", "xdg-email", "sensible-browser", "x-www-browser"}) {
+    const fs::path script = bin / helper;
+    std::ofstream(script) << "#!/bin/sh\necho " << helper << " >> '" << started.string() << "'\n";
+    fs::permissions(script, fs::perms::owner_all);
+  }
+  const fs::path cache = save.Dir() / "cache";
+  const testsupport::ExeRun play =
+      testsupport::RunQuorvane("env PATH=" + testsupport::Quoted(bin.string() + ":" + std::getenv("PATH")),
+                               "--headless --from-level 10 --autoplay 2 --data-dir " + testsupport::Quoted(save.Dir()) +
+                                   " --cache-dir " + testsupport::Quoted(cache),
+                               true);
+  ASSERT_EQ(play.status, 0) << play.out;
+  EXPECT_EQ(Count(play.out, "Autoplay: pressing ask a friend\n"), 1) << play.out;
+  EXPECT_EQ(Count(play.out, "On policy clicked!\n"), 1) << play.out;
+  EXPECT_EQ(Count(play.out, "Headless: the address is not opened: https://"), 1) << play.out;
+  EXPECT_FALSE(fs::exists(started)) << "started: " << std::ifstream(started).rdbuf();
 }
 
 }  // namespace
