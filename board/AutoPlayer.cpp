@@ -162,6 +162,11 @@ void AutoPlayer::Play(int levels, Finished finished, bool keyboard) {
   askFriendDone_ = false;
   meaningDone_ = false;
   levelWordsStage_ = 0;
+  // The settings have no key.
+  NextTour(keyboard ? Tour::Done : Tour::OtherLanguage);
+  firstLocale_.clear();
+  bookOpened_ = refused_ = false;
+  hintPrice_.reset();
   playStart_ = clock_;
   if (levels <= 0) {
     Finish(0, "0 levels cleared");
@@ -269,6 +274,8 @@ std::optional<eng::Vec2> ScreenPointOf(const eng::Scene& scene, eng::Transform* 
 
 }  // namespace
 
+std::optional<eng::Vec2> AutoPlayer::PointOf(eng::Transform* t) const { return ScreenPointOf(scene_, t); }
+
 std::optional<eng::Vec2> AutoPlayer::StartButton() const {
   GameFlow* flow = scene_.FindService<GameFlow>();
   eng::Object* intro = flow ? flow->IntroObject() : nullptr;
@@ -292,20 +299,44 @@ eng::Object* AutoPlayer::GameOverPopup() const {
   return nullptr;
 }
 
-std::optional<eng::Vec2> AutoPlayer::PlayFromStartButton() const {
+std::optional<eng::Vec2> AutoPlayer::GameOverButton(bool fromThousand) const {
   eng::Object* popup = GameOverPopup();
-  return popup ? ScreenPointOf(scene_, popup->GetTransform().Find("MainContainer/PlayFromStartButton")) : std::nullopt;
+  const char* path = fromThousand ? "MainContainer/PlayFromThousandButton" : "MainContainer/PlayFromStartButton";
+  return popup ? ScreenPointOf(scene_, popup->GetTransform().Find(path)) : std::nullopt;
 }
 
-std::optional<eng::Vec2> AutoPlayer::MessageOkButton() const {
+Notification* AutoPlayer::TopMessage() const {
   PopUpManager* popups = scene_.FindService<PopUpManager>();
-  if (!popups) return std::nullopt;
+  if (!popups) return nullptr;
   // The newest box lies on top: one under it cannot be reached until it has gone.
   const auto& open = popups->Popups();
   for (auto p = open.rbegin(); p != open.rend(); ++p)
     if (auto* note = (*p)->GetComponent<Notification>(); note && note->YesButton())
-      if (auto at = ScreenPointOf(scene_, &note->YesButton()->GetTransform())) return at;
-  return std::nullopt;
+      if (ScreenPointOf(scene_, &note->YesButton()->GetTransform())) return note;
+  return nullptr;
+}
+
+void AutoPlayer::AnswerMessage(Notification& note) {
+  eng::UIButton* no = note.NoButton();
+  if (const auto at = no && !refused_ ? ScreenPointOf(scene_, &no->GetTransform()) : std::nullopt) {
+    const std::size_t queued = steps_.size();
+    TapWhenSettled(at, eng::Key::Escape);
+    if (steps_.size() == queued) return;
+    refused_ = true;
+    eng::log::Info("Autoplay: answering no");
+    // A refused hint is neither used nor paid: it is asked for again, and answered yes.
+    if (hintPrice_) {
+      --tally_.powerUps;
+      --tally_.hints;
+      tally_.coinsPaid -= *hintPrice_;
+      hintPrice_.reset();
+      hintDue_ = true;
+    }
+    return;
+  }
+  const std::size_t queued = steps_.size();
+  TapWhenSettled(ScreenPointOf(scene_, &note.YesButton()->GetTransform()));
+  if (steps_.size() != queued) hintPrice_.reset();
 }
 
 bool AutoPlayer::CollectBonus() {
@@ -413,8 +444,12 @@ bool AutoPlayer::TapWhenSettled(std::optional<eng::Vec2> button, eng::Key key) {
   buttonStill_ = still ? buttonStill_ + 1 : 0;
   buttonAt_ = button;
   const double now = clock_;
-  if (buttonStill_ < SETTLED_FRAMES || now - lastTap_ < RETAP_AFTER) return true;
+  // The same button again only after a while (its first tap may still be at work); another at once.
+  const bool again =
+      lastTapAt_ && std::fabs(lastTapAt_->x - button->x) < 0.5f && std::fabs(lastTapAt_->y - button->y) < 0.5f;
+  if (buttonStill_ < SETTLED_FRAMES || (again && now - lastTap_ < RETAP_AFTER)) return true;
   lastTap_ = now;
+  lastTapAt_ = button;
   const std::string how = !keyboard_                ? "tapping"
                           : key == eng::Key::Escape ? "pressing Escape for"
                                                     : "pressing Enter for";
@@ -495,12 +530,21 @@ bool AutoPlayer::ExchangeExtraWords(Level& level) {
   }
   if (keyboard_) return false;  // the book has no key
   const auto stored = scene_.Service<Persistency>().GetExtraWords().size();
-  if (static_cast<int>(stored) < scene_.Service<Configuration>().XtraWordsForBonus()) return false;
+  // Due, or once a run as soon as it holds a word: then only over a calm level, or the tap is lost.
+  if (static_cast<int>(stored) < scene_.Service<Configuration>().XtraWordsForBonus()) {
+    if (bookOpened_ || stored == 0) return false;
+    const PopUpManager* popups = scene_.FindService<PopUpManager>();
+    const SelectionBoard* board = level.Board();
+    if ((popups && (!popups->Popups().empty() || popups->ShadowAlpha() > 0)) || (board && board->CurrentToolTip()))
+      return false;
+  }
   eng::Object* book = level.bookIcon.Get();
   if (!book || !book->ActiveInHierarchy()) return false;
   TapWhenSettled(scene_.GetCamera().WorldToScreenPoint(book->GetTransform().Position()));
-  if (steps_.size() != queued)
+  if (steps_.size() != queued) {
+    bookOpened_ = true;
     eng::log::Info("Autoplay: opening the book (" + std::to_string(stored) + " extra words)");
+  }
   return true;
 }
 
@@ -596,6 +640,7 @@ bool AutoPlayer::PowerUpsFirst(Level& level) {
     ++tally_.powerUps;
     ++count;
     if (used) tally_.coinsPaid = CoinMath::Add(tally_.coinsPaid, cost);
+    if (type == PowerUp::PowerType::Hint) hintPrice_ = used ? cost : 0;
     return true;
   };
   // The mega first: on its levels it gets the coins before the hint takes them.
@@ -603,56 +648,6 @@ bool AutoPlayer::PowerUpsFirst(Level& level) {
     return true;
   if (use(hintDue_, PowerUp::PowerType::Hint, store.HintPowerupUsed(), economy.HintCost(), tally_.hints)) return true;
   return hintDue_ || megaDue_;
-}
-
-bool AutoPlayer::SettingsOnce(Level& level) {
-  if (settingsDone_) return false;
-  PopUpManager* popups = scene_.FindService<PopUpManager>();
-  if (!popups) return false;
-  auto open = [popups](std::string_view name) -> eng::Object* {
-    for (eng::Object* p : popups->Popups())
-      if (p->Name().rfind(PopUpManager::WideTemplate(name), 0) == 0 && !p->IsDestroying()) return p;
-    return nullptr;
-  };
-  // Over the settings, the language popup: the language in use chosen again (the run stays as it
-  // was), then its close button.
-  if (eng::Object* language = open(PopUpManager::LANGUAGE_SELECTION)) {
-    const LocaleManager* locale = scene_.FindService<LocaleManager>();
-    eng::Transform* target = nullptr;
-    if (!languagePicked_ && locale)
-      target = language->GetTransform().Find(std::string(LanguageSelection::LANGUAGES) + "/" + locale->Locale());
-    if (target) {
-      const std::size_t queued = steps_.size();
-      TapWhenSettled(ScreenPointOf(scene_, target));
-      if (steps_.size() != queued) languagePicked_ = true;
-    } else {
-      TapWhenSettled(ScreenPointOf(scene_, language->GetTransform().Find("MainContainer/CloseButton")));
-      languageDone_ = true;
-    }
-    return true;
-  }
-  for (eng::Object* p : popups->Popups())
-    if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::SETTINGS), 0) == 0) {
-      settingsOpened_ = true;
-      // Wait while the language popup slides away, so the next tap lands on the settings.
-      if (languageDone_ && popups->Popups().size() > 1) return true;
-      const char* next = languageDone_ ? "MainContainer/CloseButton" : "MainContainer/Vertical_Group/Language";
-      TapWhenSettled(ScreenPointOf(scene_, p->GetTransform().Find(next)));
-      return true;
-    }
-  if (settingsOpened_ || keyboard_) {  // the level's settings button has no key
-    settingsDone_ = true;
-    return false;
-  }
-  // Only over a calm level: no other popup, no tooltip catching the tap.
-  SelectionBoard* board = level.Board();
-  if (!popups->Popups().empty() || popups->ShadowAlpha() > 0 || (board && board->CurrentToolTip())) return false;
-  eng::Object* holder = level.levelsHolder.Get();
-  if (!holder || !holder->ActiveInHierarchy()) return false;
-  const std::size_t queued = steps_.size();
-  TapWhenSettled(scene_.GetCamera().WorldToScreenPoint(holder->GetTransform().Position()));
-  if (steps_.size() != queued) eng::log::Info("Autoplay: opening the settings");
-  return true;
 }
 
 bool AutoPlayer::MeaningOnce(Level& level) {
@@ -719,11 +714,12 @@ void AutoPlayer::Think() {
   if (phase_ != Phase::Idle && phase_ != Phase::Settling && AnswerConsent()) return;
   if (phase_ != Phase::Idle && WatchAdvert()) return;
   // A message box covers everything under it: read, then closed with its button, as a player would.
-  if (phase_ != Phase::Idle && phase_ != Phase::Settling && MessageOkButton()) {
-    TapWhenSettled(MessageOkButton());
-    replan_ = phase_ == Phase::Playing || phase_ == Phase::WaitClear;
-    return;
-  }
+  if (phase_ != Phase::Idle && phase_ != Phase::Settling)
+    if (Notification* note = TopMessage()) {
+      AnswerMessage(*note);
+      replan_ = phase_ == Phase::Playing || phase_ == Phase::WaitClear;
+      return;
+    }
   if ((phase_ == Phase::Playing || phase_ == Phase::WaitClear) && AnswerPicker()) return;
   switch (phase_) {
     case Phase::Idle: return;
@@ -735,11 +731,12 @@ void AutoPlayer::Think() {
       }
       if (flow && flow->CurrentState() && *flow->CurrentState() == GameFlow::STATE_HOME) {
         // With every level cleared the start button opens the game-over screen: left by playing from
-        // the start, it comes home again with a level to play.
+        // level 1000, it comes home again with a level to play.
         if (GameOverPopup()) {
-          TapWhenSettled(PlayFromStartButton());
+          TapWhenSettled(GameOverButton(true));
           return;
         }
+        if (HomeTour()) return;
         // A due bonus first, then the home screen's start button, pressed as a player would; without a
         // home screen, the state it would switch to.
         if (CollectBonus()) return;
@@ -761,6 +758,17 @@ void AutoPlayer::Think() {
       const bool fresh = level && !levelObject_.Is(&level->GetObject());
       if (fresh && board && !board->LetterInstances().empty()) {
         levelObject_ = &level->GetObject();
+        if (tour_ == Tour::Resume && level->LevelIndex() == levelIndex_) {
+          // Back from home: only what was left of the level, with nothing done again.
+          NextTour(Tour::Done);
+          PlanRest(*level);
+          shuffleDue_ = hintDue_ = megaDue_ = false;
+          store_ = StoreVisit::Done;
+          powerUpAt_.reset();
+          eng::log::Info("Autoplay: back on " + LevelName(levelIndex_));
+          Enter(words_.empty() ? Phase::WaitClear : Phase::Playing);
+          return;
+        }
         // The screen's own level: one found complete on entry is cleared before the player looks.
         levelIndex_ = level->LevelIndex();
         if (tally_.firstLevel < 0) tally_.firstLevel = levelIndex_;
@@ -786,6 +794,11 @@ void AutoPlayer::Think() {
 
     case Phase::Playing:
     case Phase::WaitClear:
+      // Home through the settings: the start button leads back.
+      if (tour_ == Tour::Home && !ShownLevel()) {
+        Enter(Phase::Loading);
+        return;
+      }
       if (current != levelIndex_) {
         ++cleared_;
         tally_.lastLevel = levelIndex_;
@@ -811,7 +824,14 @@ void AutoPlayer::Think() {
       if (Level* level = ShownLevel(); level && AskFriendOnce(*level)) return;
       if (Level* level = ShownLevel(); level && MeaningOnce(*level)) return;
       if (Level* level = ShownLevel(); level && PowerUpsFirst(*level)) return;
-      if (Level* level = ShownLevel(); level && SettingsOnce(*level)) return;
+      if (Level* level = ShownLevel(); level && SettingsTour(*level)) return;
+      // A tooltip shown again on a level entered anew (back from home) would take the drag.
+      if (Level* level = ShownLevel(); level && !words_.empty() && level->Board())
+        if (ToolTip* tip = level->Board()->CurrentToolTip(); tip && tip->Shadow()) {
+          eng::log::Info("Autoplay: closing the tooltip");
+          QueueTap(level->Board()->GetTransform().Position(), eng::Key::Escape, FRAMES_AFTER_WORD);
+          return;
+        }
       while (!words_.empty()) {
         const Planned next = words_.front();
         words_.pop_front();
@@ -833,7 +853,7 @@ void AutoPlayer::Think() {
       // After the last level the game-over screen comes up instead: left by playing from the start,
       // it goes home, where the start button leads on. Its buttons wait hidden for the owl's intro.
       if (PopUpManager* popups = scene_.FindService<PopUpManager>(); popups && GameOverPopup()) {
-        TapWhenSettled(PlayFromStartButton());
+        TapWhenSettled(GameOverButton(false));
       } else if (flow && flow->CurrentState() && *flow->CurrentState() == GameFlow::STATE_HOME &&
                  (!popups || popups->Popups().empty())) {
         Enter(Phase::Loading);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Input.h"
@@ -20,6 +21,7 @@
 #include "engine/Scene.h"
 
 class Level;
+class Notification;
 class SelectionBoard;
 class BoardLetter;
 
@@ -127,9 +129,8 @@ class AutoPlayer : public eng::SceneService {
   std::optional<eng::Vec2> NextLevelButton() const;
   // The open game-over screen, and its "play from the start" button once it shows.
   eng::Object* GameOverPopup() const;
-  std::optional<eng::Vec2> PlayFromStartButton() const;
-  // The green button of an open message box (a save that cannot be written, damaged levels).
-  std::optional<eng::Vec2> MessageOkButton() const;
+  // Its "from level 20" button, or "from level 1000", once it shows.
+  std::optional<eng::Vec2> GameOverButton(bool fromThousand) const;
   // Once per level where shuffle is unlocked, before the words: taps a tooltip away first, then the
   // shuffle button, and waits for the tiles to settle. False when there is nothing (more) to do.
   bool ShuffleFirst(Level& level);
@@ -157,10 +158,21 @@ class AutoPlayer : public eng::SceneService {
   // In an open letter picker: taps a tile, then OK; close when it offers no letter. False when no
   // picker is open.
   bool AnswerPicker();
-  // Once per run: taps the level screen's settings button, the settings' language row, the language
-  // in use, the language popup's close button, then the settings' close button, waiting while the
-  // popups are up. False when there is nothing (more) to do.
-  bool SettingsOnce(Level& level);
+  // Once per run, through the settings (Tour): over the first calm level the other language is
+  // chosen, and the level is played in it; before its last word the first language again, then the
+  // settings' home button. At home (HomeTour) the gear, each switch off and on again, the policy and
+  // consent rows, the close button; then the start button leads back to the level's last word. False
+  // when there is nothing (more) to do here.
+  bool SettingsTour(Level& level);
+  bool HomeTour();
+  // An open popup of that name that is not being destroyed.
+  eng::Object* OpenPopup(std::string_view name) const;
+  // Where a button is on the screen, while it is shown.
+  std::optional<eng::Vec2> PointOf(eng::Transform* t) const;
+  // The newest open message box: answered with its green button, the first one of the run with a red
+  // button with that one (Escape with the keyboard); a hint asked for and refused is asked again.
+  Notification* TopMessage() const;
+  void AnswerMessage(Notification& note);
   // On every STORE_EVERY-th level, before the words: the coin counter opens the store, its free-coins
   // button plays an advert, which is watched to its end and closed, then the store is closed. False
   // when there is nothing (more) to do.
@@ -189,6 +201,7 @@ class AutoPlayer : public eng::SceneService {
   std::optional<eng::Vec2> buttonAt_;
   int buttonStill_ = 0;
   double lastTap_ = -1e9;
+  std::optional<eng::Vec2> lastTapAt_;
   std::deque<Step> steps_;
   Phase phase_ = Phase::Idle;
   enum class StoreVisit { Due, Watching, Closing, Done };
@@ -215,7 +228,18 @@ class AutoPlayer : public eng::SceneService {
   bool hintDue_ = false, megaDue_ = false;
   // A power-up button was tapped at this game time: its popup and reveal are waited for, a while.
   std::optional<double> powerUpAt_;
-  bool settingsOpened_ = false, settingsDone_ = false, languagePicked_ = false, languageDone_ = false;
+  enum class Tour { OtherLanguage, FirstLanguage, Home, Resume, Done };
+  Tour tour_ = Tour::OtherLanguage;
+  std::string firstLocale_;
+  // Of the popup the tour is in: what it has done there.
+  bool settingsOpened_ = false, languagePicked_ = false, languageDone_ = false;
+  bool gearTapped_ = false, switchesDone_ = false, consentAsked_ = false;
+  void NextTour(Tour next);
+  // Plans the grid words of the level not found yet (back on a level left for home).
+  void PlanRest(Level& level);
+  bool bookOpened_ = false;       // the book pressed once a run, whatever it holds
+  bool refused_ = false;          // a message box answered with its red button
+  std::optional<int> hintPrice_;  // the hint's question is up: what its tally counted
   bool keyboard_ = false;
   int typedWords_ = 0;  // with the keyboard: words typed, every other one with the Latin keys
   std::vector<std::string> played_;

@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "flow/Shared.h"
 #include "state/Persistency.h"
@@ -145,24 +146,50 @@ TEST(AutoplayRunTest, FromLevelStartsThereOnAFreshOrAnExistingSave) {
   }
 }
 
-// From the last level, through the game-over screen: its "play from the start" button leads home at
-// level 20, and the second level played is that one.
-TEST(AutoplayRunTest, PastTheLastLevelThroughTheGameOverScreenToLevelTwenty) {
-  testsupport::TempSave save;
-  Shared::Persistency().SetCurrentLevel(2923);
-  Shared::FinishWrites();
-  const std::string dir = testsupport::Quoted(save.Dir());
-  const RunResult play = Quorvane("--headless --autoplay 2 --data-dir " + dir + " --cache-dir " + dir);
-  ASSERT_EQ(play.status, 0) << play.out;
-  for (const char* line : {"Autoplay: playing level 2924", "Autoplay: level 2924 cleared", "Play from start!",
-                           "Autoplay: playing level 20", "Autoplay: level 20 cleared",
-                           "autoplay: 2 levels cleared (2924 to 2924, then 20 to 20);"})
-    EXPECT_NE(play.out.find(line), std::string::npos) << line << "\n" << play.out;
-  EXPECT_LT(play.out.find("Play from start!"), play.out.find("Autoplay: playing level 20"));
+// Past the last level, the game-over screen: after the last level itself its "from level 20" button
+// leads home at level 20; from a save with every level cleared (Play at home opens the screen) its
+// "from level 1000" button. The level played next is that one.
+TEST(AutoplayRunTest, PastTheLastLevelThroughTheGameOverScreen) {
+  struct Case {
+    int saved;  // the saved current level
+    int levels;
+    std::vector<std::string> lines;  // in this order
+    const char* level;               // saved at the end
+  };
+  const Case cases[] = {
+      {2923,
+       2,
+       {"Autoplay: playing level 2924", "Autoplay: level 2924 cleared", "Play from start!",
+        "Autoplay: playing level 20", "Autoplay: level 20 cleared",
+        "autoplay: 2 levels cleared (2924 to 2924, then 20 to 20);"},
+       "20"},
+      {2924,
+       1,
+       {"play from thousand stage!", "Autoplay: playing level 1000", "Autoplay: level 1000 cleared",
+        "autoplay: 1 level cleared (1000 to 1000);"},
+       "1000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    testsupport::TempSave save;
+    Shared::Persistency().SetCurrentLevel(c.saved);
+    Shared::FinishWrites();
+    const std::string dir = testsupport::Quoted(save.Dir());
+    const RunResult play =
+        Quorvane("--headless --autoplay " + std::to_string(c.levels) + " --data-dir " + dir + " --cache-dir " + dir);
+    ASSERT_EQ(play.status, 0) << play.out;
+    std::size_t at = 0;
+    for (const std::string& line : c.lines) {
+      const std::size_t found = play.out.find(line, at);
+      EXPECT_NE(found, std::string::npos) << line << "\n" << play.out;
+      if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(play.out.find(c.saved == 2923 ? "play from thousand stage!" : "Play from start!"), std::string::npos);
 
-  const RunResult saved = Quorvane("--print-save --data-dir " + dir);
-  ASSERT_EQ(saved.status, 0) << saved.out;
-  EXPECT_NE(saved.out.find("\"_currentLevel\": 20,"), std::string::npos) << saved.out;
+    const RunResult saved = Quorvane("--print-save --data-dir " + dir);
+    ASSERT_EQ(saved.status, 0) << saved.out;
+    EXPECT_NE(saved.out.find(std::string("\"_currentLevel\": ") + c.level + ","), std::string::npos) << saved.out;
+  }
 }
 
 // A save that cannot be written, or cannot be read: the player is told once, closes the message and

@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Stored, AutoPlayerExtraWords,
                          ::testing::Values(
                              // Due from the start: the book first, then the level's own extra word is kept.
                              StoredCase{12, 1, "Autoplay: opening the book (12 extra words)"},
-                             // The level's extra word is the tenth: the popup opens by itself.
-                             StoredCase{9, 0, nullptr}));
+                             // The level's extra word is the tenth: the popup opens by itself, after
+                             // the book was opened once (as once a run) with nothing to collect.
+                             StoredCase{9, 0, "Autoplay: opening the book (9 extra words)"}));
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "flow/Shared.h"
 #include "level/LevelInfo.h"
 #include "level/LevelLoader.h"
+#include "platform/Browser.h"
+#include "services/Settings.h"
 #include "tests/board/LevelWorld.h"
 #include "tests/support/TempSave.h"
 
@@ -145,23 +147,6 @@ TEST(AutoPlayer, PlaysAWrongAndAnExtraWordBesideTheGridWords) {
   EXPECT_EQ(world.Store().CurrentLevel(), 3);
 }
 
-// A save with every level cleared (left so by a kill while the game-over screen was up): Play at home
-// opens that screen, and autoplay leaves it by playing from the start, as a player would.
-TEST(AutoPlayer, FromASaveWithEveryLevelClearedGoesThroughTheGameOverScreen) {
-  leveltest::LevelWorld world(std::vector<std::string>(21, leveltest::Five()));
-  world.Store().SetCurrentLevel(Persistency::MAX_LEVEL);
-  world.GetManager().DisplayState(Manager::STATE_HOME);
-  eng::LogCapture log;
-  AutoPlayer& player = world.Player();
-  player.Play(1, nullptr);
-  const double limit = world.Scene().GetTime().unscaledTime + 120;
-  while (!player.Done() && world.Scene().GetTime().unscaledTime < limit) world.Scene().Frame();
-  ASSERT_TRUE(player.Done());
-  EXPECT_EQ(player.Status(), 0) << player.Message();
-  EXPECT_TRUE(log.Contains("Play from start!"));
-  EXPECT_EQ(world.Store().CurrentLevel(), 20) << "level 20 played";
-}
-
 TEST(AutoPlayer, SpellsOnlyWhatTheWheelHolds) {
   leveltest::LevelWorld world;
   world.Show(2);
@@ -178,30 +163,75 @@ TEST(AutoPlayer, SpellsOnlyWhatTheWheelHolds) {
 
 namespace {
 
-// Once a run, over the first calm level: the settings opened with the level holder, the language popup
-// from its row, the language in use chosen again and both closed with their buttons; nothing changes.
-TEST(AutoPlayer, OpensTheSettingsAndTheLanguagePopupAndClosesThemThroughThePointer) {
+// Records the addresses the game hands to the browser instead of opening them.
+struct BrowserDouble {
+  BrowserDouble() {
+    platform::SetUrlOpener([this](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    });
+  }
+  ~BrowserDouble() { platform::SetUrlOpener(nullptr); }
+  std::vector<std::string> opened;
+};
+
+// Once a run, through the pointer: the settings from the level holder, the other language chosen and
+// the level played in it; before its last word the first language again and the settings' home
+// button; at home the gear, each switch off and on again, the policy and consent rows; then back to
+// the level for its last word. Every setting ends as it was.
+TEST(AutoPlayer, TakesTheSettingsTourThroughThePointer) {
   leveltest::LevelWorld world;
+  BrowserDouble browser;
+  world.Store().SetCurrentLevel(2);
   world.GetManager().DisplayState(Manager::STATE_HOME);
   AutoPlayer& player = world.Player();
   eng::LogCapture log;
   player.Play(1, nullptr);
-  std::vector<std::string> seen;
+  std::vector<std::string> seen, localeOfWord;
   PopUpManager& popups = world.Scene().Service<PopUpManager>();
-  const double limit = world.Scene().GetTime().unscaledTime + 90;
+  bool settingsAtHome = false;
+  const double limit = world.Scene().GetTime().unscaledTime + 120;
   while (!player.Done() && world.Scene().GetTime().unscaledTime < limit) {
     world.Scene().Frame();
-    for (eng::Object* p : popups.Popups())
+    for (eng::Object* p : popups.Popups()) {
       if (std::find(seen.begin(), seen.end(), p->Name()) == seen.end()) seen.push_back(p->Name());
+      if (p->Name() == "SettingsPopup" && world.GetManager().currentState == Manager::STATE_HOME) settingsAtHome = true;
+    }
+    while (localeOfWord.size() < player.Played().size()) localeOfWord.push_back(world.GetManager().Locale()->Locale());
   }
   ASSERT_TRUE(player.Done());
   EXPECT_EQ(player.Status(), 0) << player.Message();
-  EXPECT_TRUE(Has(seen, "SettingsPopup"));
+  EXPECT_EQ(world.Store().CurrentLevel(), 3);
   EXPECT_TRUE(Has(seen, "LanguageSelectionPopup"));
-  EXPECT_EQ(log.Count("Autoplay: opening the settings"), 1);
+  EXPECT_TRUE(settingsAtHome);
+  // The book, pressed once its first word is in, though it holds no bonus yet.
+  EXPECT_TRUE(Has(seen, "ExtraWordsPopup"));
+  EXPECT_EQ(log.Count("Autoplay: opening the book (1 extra words)"), 1);
+
+  // Every word once, all but the last in English, the last one after the way home, in Greek.
+  EXPECT_EQ(player.Played(), (std::vector<std::string>{player.Played().front(), "ΒΑΔ", "ΑΒΓΔΕ", "ΑΕΔ", "ΕΓΒΑ"}));
+  EXPECT_EQ(localeOfWord, (std::vector<std::string>{"en_US", "en_US", "en_US", "en_US", "el_GR"}));
+  const auto& lines = log.Lines();
+  auto at = [&](std::string_view line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+  EXPECT_LT(at("Autoplay: going home through the settings"), at("Autoplay: back on level 3"));
+  EXPECT_EQ(player.Summary().find("words typed: 5 (grid 3, extra 1, wrong 1)") != std::string::npos, true)
+      << player.Summary();
+
+  // Each switch twice, the policy's address handed to the browser, the banner shown again and answered.
+  for (const char* line : {" Sound Btn Clicked!", " Music Btn Clicked!", " Notifications Btn Clicked!",
+                           "relative ads clicked!", "Autoplay: opening the settings"})
+    EXPECT_EQ(log.Count(line), 2) << line;
+  for (const char* line : {"Autoplay: opening the settings at home", "On policy clicked!", "On GDPR clicked!",
+                           "User response received: personalised"})
+    EXPECT_EQ(log.Count(line), 1) << line;
+  EXPECT_EQ(browser.opened, std::vector<std::string>{Settings::PrivacyPolicyUrl(world.Scene())});
+
   EXPECT_EQ(world.GetManager().Locale()->Locale(), "el_GR");
+  EXPECT_EQ(world.Store().Locale(), std::optional<std::string>("el_GR"));
   EXPECT_TRUE(world.Store().SoundsEnabled());
   EXPECT_TRUE(world.Store().MusicEnabled());
+  EXPECT_TRUE(world.Store().NotificationsEnabled());
+  EXPECT_TRUE(world.Store().AdsRelativeEnabled());
 }
 
 }  // namespace
