@@ -63,6 +63,9 @@ class Transform {
   Vec2 TransformPoint(Vec2 local) const { return LocalToWorld().Apply(local); }
   Vec2 InverseTransformPoint(Vec2 world) const { return WorldToLocal().Apply(world); }
 
+  // A transform lives and dies with its object: a Ref to it reads null once the object is gone.
+  std::weak_ptr<const void> Token() const;
+
  private:
   Object& owner_;
   Vec3 localPosition_{};
@@ -222,5 +225,7 @@ template <class T>
 T* Component::GetComponent() const {
   return object_->GetComponent<T>();
 }
+
+inline std::weak_ptr<const void> Transform::Token() const { return owner_.Token(); }
 
 }  // namespace eng

@@ -60,6 +60,8 @@ TEST_F(CoreTest, LifecycleRunsInOrderAndDestroyIsDeferred) {
 
   eng::Ref<eng::Object> handle(obj);
   eng::Ref<eng::Component> compHandle(obj->GetComponent<Recorder>());
+  eng::Ref<eng::Transform> childTransform(obj->GetTransform().GetChild(0));
+  ASSERT_TRUE(childTransform);
   scene.Destroy(obj);
   EXPECT_TRUE(handle);  // still there until the end of the frame
   scene.Step(1.0f / 60);
@@ -68,6 +70,7 @@ TEST_F(CoreTest, LifecycleRunsInOrderAndDestroyIsDeferred) {
   EXPECT_EQ(trace, (std::vector<std::string>{"a:disable", "a:destroy", "b:disable", "b:destroy"}));
   EXPECT_FALSE(handle);
   EXPECT_FALSE(compHandle);
+  EXPECT_FALSE(childTransform) << "a transform goes with its object";
   EXPECT_EQ(handle.Get(), nullptr);
   EXPECT_TRUE(scene.Roots().empty());
 }
