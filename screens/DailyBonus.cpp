@@ -55,8 +55,8 @@ void DailyBonus::Awake() {
     _goldBorder = t->GetObject().GetComponent<eng::RectTransform>();
   _star1 = Path(root, "MainContainer/GoldBorder/StarGlow1");
   _star2 = Path(root, "MainContainer/GoldBorder/StarGlow2");
-  if (eng::UIButton* b = _close.Get()) _closeConn = b->OnClick().Add([this] { ClosePopUp(); });
-  if (eng::UIButton* b = _collectButton.Get()) _collectConn = b->OnClick().Add([this] { CollectBonus(); });
+  OnClick(_close.Get(), [this] { ClosePopUp(); });
+  OnClick(_collectButton.Get(), [this] { CollectBonus(); });
   if (eng::Transform* c = Path(root, "MainContainer/Character")) {
     character = c->GetObject().GetComponent<eng::SkeletonAnimation>();
     if (character) character->Initialize(true);
@@ -100,7 +100,7 @@ void DailyBonus::PrizeCounted() {
   if (!sack) return;
   // The shakes end here, so the sack's loops start from where it rests.
   eng::tween::KillAndClear(_shakes);
-  std::erase_if(tweenersToKill, [](const eng::Tween& t) { return !t.IsActive(); });
+  std::erase_if(Recorded(), [](const eng::Tween& t) { return !t.IsActive(); });
   sack->SetLocalPosition(_sackRest);
   Record(tw::Scale(*sack, 1.2f, 0.15f).OnComplete([this, sack] {
     Record(tw::Scale(*sack, 1.0f, 0.1f).OnComplete([this, sack] {
@@ -137,7 +137,7 @@ void DailyBonus::Loop(const char* animation) {
 // ---- every frame ----
 
 void DailyBonus::Update() {
-  if (bonusReady || _closing) return;
+  if (bonusReady || Closing()) return;
   const long left = GetScene().Service<Persistency>().SecondsToBonusCollection();
   if (left <= 0) {
     showBonusReadyData();
@@ -159,7 +159,7 @@ void DailyBonus::showBonusReadyData() {
 // ---- the buttons ----
 
 void DailyBonus::CollectBonus() {
-  if (_closing) return;
+  if (Closing()) return;
   Play(GetScene(), SE::AbstractClick);
   const bool r = GetScene().Service<Persistency>().CollectBonus();
   if (NotificationsManager* push = GetScene().FindService<NotificationsManager>())
@@ -169,24 +169,4 @@ void DailyBonus::CollectBonus() {
   if (PopUpManager* popups = GetScene().FindService<PopUpManager>())
     popups->CreatePopup(PopUpManager::COIN_RAIN, false);
   ClosePopUp();
-}
-
-void DailyBonus::ClosePopUp() {
-  // A second press while sliding out closes nothing more.
-  if (_closing) return;
-  _closing = true;
-  Play(GetScene(), SE::AbstractClick);
-  Unsubscribe();
-  eng::tween::KillAndClear(tweenersToKill);
-  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
-}
-
-void DailyBonus::Unsubscribe() {
-  _closeConn.Disconnect();
-  _collectConn.Disconnect();
-}
-
-void DailyBonus::OnDestroy() {
-  Unsubscribe();
-  eng::tween::KillAndClear(tweenersToKill);
 }

@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Tween.h"
+#include "services/PopUp.h"
 
 namespace eng {
 class RectTransform;
@@ -17,15 +18,13 @@ class UIButton;
 class SkeletonAnimation;
 }  // namespace eng
 
-class DailyBonus : public eng::Component {
+class DailyBonus : public PopUp {
  public:
   static constexpr const char* WAIT_ANIMATION = "BonusScreenWait";
   static constexpr const char* READY_ANIMATION = "BonusScreenReady";
 
   // The collect button's click: pays when due, schedules the reminder whatever, rains coins, closes.
   void CollectBonus();
-  // The close button's click; also the end of collecting.
-  void ClosePopUp();
   // The ready texts and an enabled button.
   void showBonusReadyData();
 
@@ -35,21 +34,16 @@ class DailyBonus : public eng::Component {
   bool BonusReady() const { return bonusReady; }
   eng::UIButton* CollectButton() const { return _collectButton.Get(); }
   eng::UIButton* CloseButton() const { return _close.Get(); }
-  // Tweens still recorded (the count, the sack's loops, the stars).
-  std::size_t RecordedTweens() const { return tweenersToKill.size(); }
 
  private:
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
   void CountPrize();
   void PrizeCounted();
   void RunStars();
   void Loop(const char* animation);
-  void Record(eng::Tween t) { tweenersToKill.push_back(t); }
-  void Unsubscribe();
 
   eng::Ref<eng::UIButton> _close;
   eng::Text* _title = nullptr;
@@ -63,10 +57,7 @@ class DailyBonus : public eng::Component {
   eng::Transform* _star2 = nullptr;
   eng::SkeletonAnimation* character = nullptr;
   bool bonusReady = false;
-  std::vector<eng::Tween> tweenersToKill;
   std::vector<eng::Tween> _shakes;
 
   eng::Vec3 _sackRest{};
-  bool _closing = false;
-  eng::Connection _closeConn, _collectConn;
 };

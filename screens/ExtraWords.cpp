@@ -52,7 +52,6 @@ void SetText(eng::Text* text, std::string value) {
 void ExtraWords::Start() {
   eng::Scene& scene = GetScene();
   eng::Transform& root = GetTransform();
-  tweenersToKill.clear();
   _closeButton = On<eng::UIButton>(Path(root, "MainContainer/CloseButton"));
   _collectButton = On<eng::UIButton>(Path(root, "MainContainer/CollectButton"));
   _infoText = TextAt(root, "MainContainer/WordsMissingText/InfoText");
@@ -77,9 +76,9 @@ void ExtraWords::Start() {
   StartStripes();
   CountPrize();
 
-  if (eng::UIButton* b = _closeButton.Get()) _closeConn = b->OnClick().Add([this] { ClosePopUp(); });
+  OnClick(_closeButton.Get(), [this] { ClosePopUp(); });
   if (eng::UIButton* b = _collectButton.Get()) {
-    _collectConn = b->OnClick().Add([this] { CollectBonus(); });
+    OnClick(b, [this] { CollectBonus(); });
     b->SetInteractable(_bonusDue);
     b->GetObject().SetActive(_bonusDue);
   }
@@ -140,12 +139,12 @@ void ExtraWords::PrizeReached() {
 
   if (eng::Transform* sack = _coinsSackTrans) {
     tw::Scale(*sack, 1.5f, 0.15f).SetLink(*this).OnComplete([this, sack] {
-      if (_closing) return;
+      if (Closing()) return;
       const float y = sack->LocalPosition().y;
       Record(tw::LocalMoveY(*sack, y + 20, 0.35f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo));
       // The stretch swings from the sack's own size, so it begins once the pulse is back at 1.
       tw::Scale(*sack, 1, 0.1f).SetLink(*this).OnComplete([this, sack] {
-        if (_closing) return;
+        if (Closing()) return;
         Record(tw::ScaleX(*sack, 1.2f, 0.35f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo));
       });
     });
@@ -154,11 +153,11 @@ void ExtraWords::PrizeReached() {
   if (eng::Text* text = _bonusAmountText.Get()) {
     eng::Transform* t = &text->GetTransform();
     tw::Scale(*t, 1.5f, 0.1f).SetLink(*this).OnComplete([this, t] {
-      if (!_closing) tw::Scale(*t, 1, 0.15f).SetLink(*this);
+      if (!Closing()) tw::Scale(*t, 1, 0.15f).SetLink(*this);
     });
     const eng::Vec3 rest = t->LocalPosition();
     tw::LocalJump(*t, rest, 40, 1, 0.2f).SetLink(*this).OnComplete([this, t, rest] {
-      if (_closing) return;
+      if (Closing()) return;
       Record(tw::LocalMoveY(*t, rest.y + 30, 0.4f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo));
     });
   }
@@ -191,34 +190,14 @@ void ExtraWords::UpdateProgress(float value) {
 // ---- the buttons ----
 
 void ExtraWords::CollectBonus() {
-  if (_closing) return;
+  if (Closing()) return;
   GetScene().Service<Persistency>().CollectExtraWordsBonus();
   Play(GetScene(), SE::AbstractClick);
   if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->CreatePopup(PopUpManager::COIN_RAIN, true);
   ClosePopUp();
 }
 
-void ExtraWords::ClosePopUp() {
-  if (_closing) return;
-  _closing = true;
-  Play(GetScene(), SE::AbstractClick);
-  Unsubscribe();
-  eng::tween::KillAndClear(tweenersToKill);
-  _shakes.clear();
-  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
-}
-
-void ExtraWords::Unsubscribe() {
-  _closeConn.Disconnect();
-  _collectConn.Disconnect();
-}
-
-void ExtraWords::OnDestroy() {
-  Unsubscribe();
-  eng::tween::KillAndClear(tweenersToKill);
-}
-
 int ExtraWords::RunningTweens() const {
   return static_cast<int>(
-      std::count_if(tweenersToKill.begin(), tweenersToKill.end(), [](const eng::Tween& t) { return t.IsActive(); }));
+      std::count_if(Recorded().begin(), Recorded().end(), [](const eng::Tween& t) { return t.IsActive(); }));
 }

@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Tween.h"
+#include "services/PopUp.h"
 
 namespace eng {
 class Image;
@@ -18,7 +19,7 @@ class UIButton;
 }  // namespace eng
 class ExtraWordsList;
 
-class ExtraWords : public eng::Component {
+class ExtraWords : public PopUp {
  public:
   static constexpr const char* WAIT_ANIMATION = "ExtraWordsWait";
   static constexpr const char* READY_ANIMATION = "ExtraWordsReady";
@@ -29,14 +30,12 @@ class ExtraWords : public eng::Component {
 
   // The fill tween's setter: the bar's fill amount.
   void UpdateProgress(float value);
-  // Button handlers.
+  // The collect button's handler; the close button's is ClosePopUp.
   void CollectBonus();
-  void ClosePopUp();
 
   // What the popup decided and shows (tests, the autoplay player).
   int WordCount() const { return _wordCount; }
   bool BonusDue() const { return _bonusDue; }
-  bool Closing() const { return _closing; }
   int PrizeShown() const { return _prizeShown; }
   eng::UIButton* CollectButton() const { return _collectButton.Get(); }
   eng::UIButton* CloseButton() const { return _closeButton.Get(); }
@@ -46,14 +45,12 @@ class ExtraWords : public eng::Component {
 
  private:
   void Start() override;
-  void OnDestroy() override;
+  void OnClosing() override { _shakes.clear(); }
 
   void StartStripes();
   void CountPrize();
   void PrizeReached();
   void FillBar();
-  void Record(eng::Tween t) { tweenersToKill.push_back(std::move(t)); }
-  void Unsubscribe();
 
   eng::Ref<eng::UIButton> _closeButton;
   eng::Ref<eng::UIButton> _collectButton;
@@ -63,13 +60,10 @@ class ExtraWords : public eng::Component {
   eng::Transform* _coinsSackTrans = nullptr;
   eng::Transform* _stripesTrans = nullptr;
   eng::SkeletonAnimation* character = nullptr;
-  std::vector<eng::Tween> tweenersToKill;
   // The shakes of the count, stopped when it lands so the pulses start from the resting places.
   std::vector<eng::Tween> _shakes;
 
   int _wordCount = 0;
   bool _bonusDue = false;
-  bool _closing = false;
   int _prizeShown = 0;
-  eng::Connection _closeConn, _collectConn;
 };

@@ -4,13 +4,11 @@
 #include <cmath>
 
 #include "engine/Camera.h"
-#include "engine/Log.h"
 #include "engine/Skeleton.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/UI.h"
 #include "screens/LevelWords.h"
 #include "services/LocaleManager.h"
-#include "services/PopUpManager.h"
 #include "services/SceneLookups.h"
 #include "services/SoundManager.h"
 #include "services/StringIds.h"
@@ -62,7 +60,6 @@ void GameOver::Awake() {
     W = size.x;
     H = size.y;
   }
-  tweenersToKill.clear();
   starsContainer = Path(root, "MainContainer/Stars");
 
   congratsTrans = Path(root, "MainContainer/CongratsText");
@@ -137,20 +134,19 @@ void GameOver::Awake() {
     const char* path;
     std::string_view caption;
     eng::Ref<eng::UIButton>* button;
-    eng::Connection* click;
     void (GameOver::*handler)();
   };
   for (const Way& way : {Way{"MainContainer/PlayFromStartButton", StringIds::GameOverPlayFromStart,
-                             &playFromStartButton, &_startClick, &GameOver::onPlayFromStartHandler},
+                             &playFromStartButton, &GameOver::onPlayFromStartHandler},
                          Way{"MainContainer/PlayFromThousandButton", StringIds::GameOverPlayFromThousand,
-                             &playFromThousandButton, &_thousandClick, &GameOver::onPlayFromThousandHandler}}) {
+                             &playFromThousandButton, &GameOver::onPlayFromThousandHandler}}) {
     eng::Transform* t = Path(root, way.path);
     if (!t) continue;
     t->SetLocalPosition({t->LocalPosition().x, -2 * H, 0});
     if (eng::Text* label = TextOf(Path(*t, "Label"))) label->SetText(Str(GetScene(), way.caption));
     if (auto* b = t->GetObject().GetComponent<eng::UIButton>()) {
       *way.button = b;
-      *way.click = b->OnClick().Add([this, h = way.handler] { (this->*h)(); });
+      OnClick(b, [this, h = way.handler] { (this->*h)(); });
     }
     Hide(t);
   }
@@ -171,12 +167,12 @@ float GameOver::NotchOverlap() const {
 
 void GameOver::Start() {
   if (character) {
-    _animStart =
-        character->GetAnimationState().OnStart().Add([this](const eng::TrackEntry& e) { onSkeletonAnimationStart(e); });
-    _animComplete = character->GetAnimationState().OnComplete().Add(
-        [this](const eng::TrackEntry& e) { onSkeletonAnimationComplete(e); });
+    Subscribe(character->GetAnimationState().OnStart().Add(
+        [this](const eng::TrackEntry& e) { onSkeletonAnimationStart(e); }));
+    _animComplete = Subscribe(character->GetAnimationState().OnComplete().Add(
+        [this](const eng::TrackEntry& e) { onSkeletonAnimationComplete(e); }));
   }
-  _delayedStart = GetScene().StartRoutine(*this, DelayedStart());
+  StartRoutine(DelayedStart());
 }
 
 eng::Routine GameOver::DelayedStart() {
@@ -259,45 +255,13 @@ void GameOver::onSkeletonAnimationComplete(const eng::TrackEntry& trackEntry) {
 // ---- the buttons ----
 
 void GameOver::onPlayFromStartHandler() {
-  if (closing) return;
-  if (OnPlayFromStart.HasSubscribers()) OnPlayFromStart.Invoke();
-  CloseMe();
+  AnswerAndClose([this] {
+    if (OnPlayFromStart.HasSubscribers()) OnPlayFromStart.Invoke();
+  });
 }
 
 void GameOver::onPlayFromThousandHandler() {
-  if (closing) return;
-  if (OnPlayFromThousand.HasSubscribers()) OnPlayFromThousand.Invoke();
-  CloseMe();
-}
-
-void GameOver::CloseMe() {
-  if (closing) return;
-  closing = true;
-  Play(GetScene(), SE::AbstractClick);
-  _startClick.Disconnect();
-  _thousandClick.Disconnect();
-  Disconnect();
-  eng::tween::KillAndClear(tweenersToKill);
-  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) {
-    popups->ClosePopup(&GetObject());
-  } else {
-    eng::log::Warning("GameOver: no popup manager to close the screen; destroying it");
-    GetScene().Destroy(&GetObject());
-  }
-}
-
-void GameOver::Disconnect() {
-  // A closing screen starts no more of its show.
-  _animStart.Disconnect();
-  _animComplete.Disconnect();
-  if (_delayedStart) GetScene().StopRoutine(_delayedStart);
-  _delayedStart = {};
-}
-
-void GameOver::OnDestroy() {
-  _startClick.Disconnect();
-  _thousandClick.Disconnect();
-  _animStart.Disconnect();
-  _animComplete.Disconnect();
-  eng::tween::KillAndClear(tweenersToKill);
+  AnswerAndClose([this] {
+    if (OnPlayFromThousand.HasSubscribers()) OnPlayFromThousand.Invoke();
+  });
 }

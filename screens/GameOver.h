@@ -12,6 +12,7 @@
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
+#include "services/PopUp.h"
 
 namespace eng {
 class RectTransform;
@@ -21,7 +22,7 @@ class SkeletonAnimation;
 class TrackEntry;
 }  // namespace eng
 
-class GameOver : public eng::Component {
+class GameOver : public PopUp {
  public:
   static constexpr const char* INTRO_ANIMATION = "LevelClearedIntro";
   static constexpr const char* IDLE_ANIMATION = "LevelClearedIdle";
@@ -37,8 +38,7 @@ class GameOver : public eng::Component {
 
   void onPlayFromStartHandler();
   void onPlayFromThousandHandler();
-  // Click, handlers off, recorded tweens stopped where they are, then the popup manager closes it.
-  void CloseMe();
+  void CloseMe() { ClosePopUp(); }
   // Character notifications; both look only at the intro.
   void onSkeletonAnimationStart(const eng::TrackEntry& trackEntry);
   void onSkeletonAnimationComplete(const eng::TrackEntry& trackEntry);
@@ -49,19 +49,15 @@ class GameOver : public eng::Component {
   eng::UIButton* PlayFromThousandButton() const { return playFromThousandButton.Get(); }
   const std::vector<eng::Transform*>& Stars() const { return stars; }
   eng::Ease TweensEase() const { return tweensEase; }
-  bool Closing() const { return closing; }
 
  private:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   // How far the ribbon at its resting place reaches into a notch at the top, in canvas units.
   float NotchOverlap() const;
   eng::Routine DelayedStart();
   void StripesFull();
-  void Record(eng::Tween t) { tweenersToKill.push_back(t); }
-  void Disconnect();
 
   eng::RectTransform* _mainRectTrans = nullptr;
   eng::Transform* starsContainer = nullptr;
@@ -77,11 +73,8 @@ class GameOver : public eng::Component {
   std::vector<eng::Vec3> starHomes;
   eng::Ref<eng::UIButton> playFromStartButton;
   eng::Ref<eng::UIButton> playFromThousandButton;
-  std::vector<eng::Tween> tweenersToKill;
   eng::Ease tweensEase = eng::Ease::OutCubic;
 
   float W = 0, H = 0;
-  bool closing = false;
-  eng::Connection _startClick, _thousandClick, _animStart, _animComplete;
-  eng::RoutineId _delayedStart{};
+  eng::Connection _animComplete;
 };

@@ -12,7 +12,6 @@
 #include "screens/Background.h"
 #include "services/GameFlow.h"
 #include "services/LocaleManager.h"
-#include "services/PopUpManager.h"
 #include "services/SceneLookups.h"
 #include "services/SoundManager.h"
 #include "services/StringIds.h"
@@ -158,16 +157,16 @@ void LevelCleared::BuildTitle() {
 // ---- before the first frame ----
 
 void LevelCleared::Start() {
-  if (eng::UIButton* b = _nextLevel.Get()) _nextLevelConn = b->OnClick().Add([this] { NextLevel(); });
+  OnClick(_nextLevel.Get(), [this] { NextLevel(); });
   // Paid once, before any of the show: the counts only display it.
   PayReward();
   if (character) {
-    _startConn =
-        character->GetAnimationState().OnStart().Add([this](const eng::TrackEntry& e) { onSkeletonAnimationStart(e); });
-    _completeConn = character->GetAnimationState().OnComplete().Add(
-        [this](const eng::TrackEntry& e) { onSkeletonAnimationComplete(e); });
+    Subscribe(character->GetAnimationState().OnStart().Add(
+        [this](const eng::TrackEntry& e) { onSkeletonAnimationStart(e); }));
+    _completeConn = Subscribe(character->GetAnimationState().OnComplete().Add(
+        [this](const eng::TrackEntry& e) { onSkeletonAnimationComplete(e); }));
   }
-  _delayedStart = GetScene().StartRoutine(*this, DelayedStart());
+  StartRoutine(DelayedStart());
 }
 
 void LevelCleared::PayReward() {
@@ -312,7 +311,7 @@ void LevelCleared::ShowAward() {
 // ---- the button ----
 
 void LevelCleared::NextLevel() {
-  GameFlow* flow = GetScene().FindService<GameFlow>();
+  if (Closing()) return;
   if (_levelTitleContainer) {
     for (int i = 0; i < _levelTitleContainer->ChildCount(); ++i) {
       eng::Transform& block = _levelTitleContainer->GetChild(i);
@@ -323,27 +322,11 @@ void LevelCleared::NextLevel() {
   }
   // The screen's own effects end here; the backdrop's clouds drift on behind every screen.
   tw::RunnerOf(GetScene()).KillAllExceptId(Background::DRIFT_TWEEN_ID, true);
-  Play(GetScene(), SE::AbstractClick);
-  Unsubscribe();
-  // After the last level the manager opens the game-over screen instead of a level.
-  if (flow) flow->NextLevel();
-  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
+  ClosePopUp();
 }
 
-void LevelCleared::Unsubscribe() {
-  _nextLevelConn.Disconnect();
-  // A closing screen starts no more of its show.
-  _startConn.Disconnect();
-  _completeConn.Disconnect();
-  if (_delayedStart) GetScene().StopRoutine(_delayedStart);
-  _delayedStart = {};
-}
-
-void LevelCleared::OnDestroy() {
-  _nextLevelConn.Disconnect();
-  _startConn.Disconnect();
-  _completeConn.Disconnect();
-  eng::tween::KillAndClear(_tweens);
+void LevelCleared::OnClosing() {
+  if (GameFlow* flow = GetScene().FindService<GameFlow>()) flow->NextLevel();
 }
 
 std::vector<eng::Object*> LevelCleared::LetterBlocks() const {

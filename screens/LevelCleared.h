@@ -11,6 +11,7 @@
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
+#include "services/PopUp.h"
 
 namespace eng {
 class RectTransform;
@@ -20,7 +21,7 @@ class SkeletonAnimation;
 class TrackEntry;
 }  // namespace eng
 
-class LevelCleared : public eng::Component {
+class LevelCleared : public PopUp {
  public:
   // Template of one title block (a LetterBlockScript with a rectangle).
   std::string titleBlockPrefab = "LevelClearedTitleBlock";
@@ -54,7 +55,8 @@ class LevelCleared : public eng::Component {
  private:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
+  // The manager moves on (the next level, or the game-over screen after the last one).
+  void OnClosing() override;
 
   void BuildTitle();
   eng::Routine DelayedStart();
@@ -62,8 +64,6 @@ class LevelCleared : public eng::Component {
   void CountLevel();
   void LevelCounted();
   void ShowAward();
-  void Record(eng::Tween t) { _tweens.push_back(t); }
-  void Unsubscribe();
 
   eng::Ref<eng::UIButton> _nextLevel;
   eng::Text* _levelNumber = nullptr;
@@ -82,8 +82,5 @@ class LevelCleared : public eng::Component {
 
   float W = 0, H = 0;
   bool paid = false;
-  // Endless tweens, stopped when the screen goes.
-  std::vector<eng::Tween> _tweens;
-  eng::Connection _nextLevelConn, _startConn, _completeConn;
-  eng::RoutineId _delayedStart{};
+  eng::Connection _completeConn;
 };

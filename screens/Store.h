@@ -4,35 +4,29 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
+#include "services/PopUp.h"
 
 namespace eng {
 class UIButton;
 }
 
-class Store : public eng::Component {
+class Store : public PopUp {
  public:
   void FreeCoinsClicked();
-  void Close();
-  bool Closing() const { return _closing; }
+  void Close() { ClosePopUp(); }
 
  private:
   void Start() override;
-  void OnDestroy() override;
 
   eng::Ref<eng::UIButton> _closeButton, _freeCoinsButton;
-  eng::Connection _closeConn, _freeCoinsConn;
-  bool _closing = false;
 };
 
-class FreeCoins : public eng::Component {
+class FreeCoins : public PopUp {
  public:
-  void Close();
+  void Close() { ClosePopUp(); }
 
  private:
   void Start() override;
-  void OnDestroy() override;
 
   eng::Ref<eng::UIButton> _closeButton;
-  eng::Connection _closeConn;
-  bool _closing = false;
 };

@@ -3,22 +3,19 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
+#include "services/PopUp.h"
 
 namespace eng {
 class UIButton;
 }
 
-class Tutorial : public eng::Component {
+class Tutorial : public PopUp {
  public:
-  // The close button's handler.
-  void ClosePopUp();
+  Tutorial() : PopUp(CloseSound::Silent) {}
   eng::UIButton* CloseButton() const { return _closeButton.Get(); }
 
  private:
   void Start() override;
-  void OnDestroy() override;
 
   eng::Ref<eng::UIButton> _closeButton;
-  eng::Connection _closeConn;
-  bool _closing = false;
 };

@@ -6,26 +6,18 @@
 #include "platform/Browser.h"
 #include "services/AdsManager.h"
 #include "services/LocaleManager.h"
-#include "services/PopUpManager.h"
 #include "services/Settings.h"
-#include "services/SoundManager.h"
 #include "services/StringIds.h"
 #include "state/Persistency.h"
 
 void GDPR::Start() {
   if (eng::Transform* t = GetTransform().Find("MainContainer"))
     mainContainer = t->GetObject().GetComponent<eng::RectTransform>();
-  if (eng::UIButton* b = agreeRelativeAds.Get()) _agreeConn = b->OnClick().Add([this] { Agree(); });
-  if (eng::UIButton* b = denyRelativeAds.Get()) _denyConn = b->OnClick().Add([this] { Deny(); });
+  OnClick(agreeRelativeAds.Get(), [this] { Agree(); });
+  OnClick(denyRelativeAds.Get(), [this] { Deny(); });
   ShowBody();
   if (LocaleManager* locale = GetScene().FindService<LocaleManager>())
-    _localeChanged = locale->OnLocaleChanged.Add([this](const std::string&) { ShowBody(); });
-}
-
-void GDPR::OnDestroy() {
-  _agreeConn.Disconnect();
-  _denyConn.Disconnect();
-  _localeChanged.Disconnect();
+    Subscribe(locale->OnLocaleChanged.Add([this](const std::string&) { ShowBody(); }));
 }
 
 void GDPR::ShowBody() {
@@ -42,14 +34,14 @@ void GDPR::ShowBody() {
 }
 
 void GDPR::Agree() {
-  if (_closing) return;
+  if (Closing()) return;
   eng::log::Info("agree personal ads!");
   Answer(true);
   Close();
 }
 
 void GDPR::Deny() {
-  if (_closing) return;
+  if (Closing()) return;
   eng::log::Info("deny personal ads!");
   Answer(false);
   Close();
@@ -62,12 +54,7 @@ void GDPR::Answer(bool personalised) {
 }
 
 void GDPR::Close() {
-  if (_closing) return;
-  _closing = true;
-  if (SoundManager* sound = GetScene().FindService<SoundManager>())
-    sound->PlaySound(SoundManager::SoundEvents::AbstractClick);
-  _agreeConn.Disconnect();
-  _denyConn.Disconnect();
-  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
+  if (Closing()) return;
+  ClosePopUp();
   if (OnClose.HasSubscribers()) OnClose.Invoke();
 }

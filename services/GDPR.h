@@ -5,6 +5,7 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
+#include "services/PopUp.h"
 
 namespace eng {
 class RectTransform;
@@ -12,7 +13,7 @@ class Text;
 class UIButton;
 }  // namespace eng
 
-class GDPR : public eng::Component {
+class GDPR : public PopUp {
  public:
   eng::Ref<eng::RectTransform> mainContainer;
   // Set by the template.
@@ -29,10 +30,6 @@ class GDPR : public eng::Component {
 
  private:
   void Start() override;
-  void OnDestroy() override;
   void ShowBody();
   void Answer(bool personalised);
-
-  eng::Connection _agreeConn, _denyConn, _localeChanged;
-  bool _closing = false;
 };

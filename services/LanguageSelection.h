@@ -7,32 +7,32 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
+#include "services/PopUp.h"
 
 namespace eng {
 class UIButton;
 }
 
-class LanguageSelection : public eng::Component {
+class LanguageSelection : public PopUp {
  public:
   // The rows: "MainContainer/Languages/<locale code>", each a button with a "Check" child.
   static constexpr const char* LANGUAGES = "MainContainer/Languages";
 
   eng::Ref<eng::UIButton> closeButton;
 
+  // Closes with only the slide's woosh, no click.
+  LanguageSelection() : PopUp(CloseSound::Silent) {}
+
   void Choose(const std::string& locale);
-  void Close();
+  void Close() { ClosePopUp(); }
 
  private:
   void Start() override;
-  void OnDestroy() override;
   void ShowCurrent();
 
   struct Row {
     std::string locale;
     eng::Ref<eng::UIButton> button;
-    eng::Connection click;
   };
   std::vector<Row> _rows;
-  eng::Connection _closeConn, _localeChanged;
-  bool _closing = false;
 };

@@ -6,9 +6,7 @@
 #include "engine/Text.h"
 #include "engine/UI.h"
 #include "services/LocaleManager.h"
-#include "services/PopUpManager.h"
 #include "services/SceneLookups.h"
-#include "services/SoundManager.h"
 
 namespace {
 using lookup::ButtonAt;
@@ -29,24 +27,17 @@ void Notification::Awake() {
   ShowLabels();
   // The caller's message is its own; the fixed labels follow a change of language while it is open.
   if (LocaleManager* locale = GetScene().FindService<LocaleManager>())
-    _localeChanged = locale->OnLocaleChanged.Add([this](const std::string&) { ShowLabels(); });
+    Subscribe(locale->OnLocaleChanged.Add([this](const std::string&) { ShowLabels(); }));
 
-  if (auto* b = _closeButton.Get()) _closeConn = b->OnClick().Add([this] { CloseClicked(); });
-  if (auto* b = _noButton.Get()) _noConn = b->OnClick().Add([this] { NoClicked(); });
-  if (auto* b = _yesButton.Get()) _yesConn = b->OnClick().Add([this] { OkClicked(); });
+  OnClick(_closeButton.Get(), [this] { CloseClicked(); });
+  OnClick(_noButton.Get(), [this] { NoClicked(); });
+  OnClick(_yesButton.Get(), [this] { OkClicked(); });
 }
 
 void Notification::ShowLabels() {
   if (auto* t = _title.Get()) t->SetText(Str(GetScene(), "popup_Notification_title"));
   if (auto* t = _yesTxt.Get()) t->SetText(Str(GetScene(), "popup_Notification_yesButton"));
   if (auto* t = _noTxt.Get()) t->SetText(Str(GetScene(), "popup_Notification_noButton"));
-}
-
-void Notification::OnDestroy() {
-  _localeChanged.Disconnect();
-  _closeConn.Disconnect();
-  _noConn.Disconnect();
-  _yesConn.Disconnect();
 }
 
 void Notification::SetMessage(const std::string& message) {
@@ -93,18 +84,11 @@ void Notification::ShowCancelButton(bool show) {
 
 void Notification::Respond(NotificationResponse r) {
   // One answer per message: presses while it slides out are ignored, so a caller never acts twice.
-  if (_closing) return;
-  _closing = true;
-  if (OnResponse.HasSubscribers()) OnResponse.Invoke(r);
-  ClosePopUp();
+  AnswerAndClose([this, r] {
+    if (OnResponse.HasSubscribers()) OnResponse.Invoke(r);
+  });
 }
 
 void Notification::OkClicked() { Respond(NotificationResponse::Ok); }
 void Notification::NoClicked() { Respond(NotificationResponse::Cancel); }
 void Notification::CloseClicked() { Respond(NotificationResponse::Close); }
-
-void Notification::ClosePopUp() {
-  if (SoundManager* sound = GetScene().FindService<SoundManager>())
-    sound->PlaySound(SoundManager::SoundEvents::AbstractClick);
-  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
-}

@@ -6,13 +6,14 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
+#include "services/PopUp.h"
 
 namespace eng {
 class Text;
 class UIButton;
 }  // namespace eng
 
-class Notification : public eng::Component {
+class Notification : public PopUp {
  public:
   enum class NotificationResponse { Ok = 0, Cancel = 1, Close = 2 };
 
@@ -38,14 +39,10 @@ class Notification : public eng::Component {
 
  private:
   void Awake() override;
-  void OnDestroy() override;
   void ShowLabels();
   void Respond(NotificationResponse r);
-  void ClosePopUp();
 
   eng::Ref<eng::Text> _title, _body, _yesTxt, _noTxt;
   eng::Ref<eng::UIButton> _closeButton, _yesButton, _noButton;
-  eng::Connection _closeConn, _yesConn, _noConn, _localeChanged;
-  bool _closing = false;
   float _bodySize = 0;  // the body's font size as the template made it
 };

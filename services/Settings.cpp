@@ -52,10 +52,6 @@ void ResizeKeepingAnchors(eng::RectTransform& panel, eng::Vec2 sizeDelta) {
   for (auto& [rt, at] : parts) rt->SetAnchoredPosition(at);
 }
 
-void Wire(eng::UIButton* b, eng::Connection& conn, std::function<void()> handler) {
-  if (b) conn = b->OnClick().Add(std::move(handler));
-}
-
 // One answer on personalised adverts: the consent record follows the switch, as the saved flag does.
 void SetPersonalised(eng::Scene& scene, bool personalised) {
   scene.Service<Persistency>().SetAdsRelativeEnabled(personalised);
@@ -100,9 +96,9 @@ void Settings::Awake() {
 }
 
 void Settings::Start() {
-  Wire(closeButton.Get(), _closeConn, [this] { Close(); });
+  OnClick(closeButton.Get(), [this] { Close(); });
   if (_inGame)
-    if (auto* home = homeButton.Get()) Wire(home, _homeConn, [this] { GoHome(); });
+    if (auto* home = homeButton.Get()) OnClick(home, [this] { GoHome(); });
 
   Persistency& saved = GetScene().Service<Persistency>();
   soundEnabled = saved.SoundsEnabled();
@@ -114,36 +110,19 @@ void Settings::Start() {
   ShowIcon(notificationsButton.Get(), notificationsBtnNormalSprite, notificationsEnabled);
   ShowRelativeAds();
 
-  Wire(soundButton.Get(), _soundConn, [this] { OnSoundBtnClicked(); });
-  Wire(musicButton.Get(), _musicConn, [this] { OnMusicBtnClicked(); });
-  Wire(notificationsButton.Get(), _notificationsConn, [this] { OnNotificationsBtnClicked(); });
-  Wire(relativeAdsButton.Get(), _adsConn, [this] { OnRelativeAdsClicked(); });
-  Wire(policyButton.Get(), _policyConn, [this] { OnPolicyClicked(); });
-  Wire(gdprButton.Get(), _gdprConn, [this] { OnGDPRClicked(); });
-  Wire(languageButton.Get(), _languageConn, [this] { OnLanguageClicked(); });
+  OnClick(soundButton.Get(), [this] { OnSoundBtnClicked(); });
+  OnClick(musicButton.Get(), [this] { OnMusicBtnClicked(); });
+  OnClick(notificationsButton.Get(), [this] { OnNotificationsBtnClicked(); });
+  OnClick(relativeAdsButton.Get(), [this] { OnRelativeAdsClicked(); });
+  OnClick(policyButton.Get(), [this] { OnPolicyClicked(); });
+  OnClick(gdprButton.Get(), [this] { OnGDPRClicked(); });
+  OnClick(languageButton.Get(), [this] { OnLanguageClicked(); });
   // The banner, shown again from the consent row over this popup, answers the same question.
   if (AdsManager* ads = GetScene().FindService<AdsManager>())
-    _personalisedConn = ads->OnPersonalisedChanged.Add([this](bool personalised) {
+    Subscribe(ads->OnPersonalisedChanged.Add([this](bool personalised) {
       adsRelativeEnabled = personalised;
       ShowRelativeAds();
-    });
-}
-
-void Settings::OnDestroy() {
-  Unwire();
-  _soundConn.Disconnect();
-  _musicConn.Disconnect();
-  _notificationsConn.Disconnect();
-  _adsConn.Disconnect();
-  _policyConn.Disconnect();
-  _gdprConn.Disconnect();
-  _languageConn.Disconnect();
-  _personalisedConn.Disconnect();
-}
-
-void Settings::Unwire() {
-  _closeConn.Disconnect();
-  _homeConn.Disconnect();
+    }));
 }
 
 void Settings::Click() {
@@ -253,13 +232,4 @@ void Settings::GoHome() {
   Click();
   if (GameFlow* flow = GetScene().FindService<GameFlow>()) flow->DisplayState(GameFlow::STATE_HOME);
   Close();
-}
-
-void Settings::Close() {
-  // One close per popup: presses while it slides out do nothing.
-  if (_closing) return;
-  _closing = true;
-  Click();
-  Unwire();
-  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
 }

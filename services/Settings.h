@@ -10,6 +10,7 @@
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 #include "platform/Browser.h"
+#include "services/PopUp.h"
 
 namespace eng {
 class Image;
@@ -23,7 +24,7 @@ class ButtonSpriteSwap : public eng::Component {
   eng::SpriteRef disabledSprite;
 };
 
-class Settings : public eng::Component {
+class Settings : public PopUp {
  public:
   static constexpr float HEIGHT_GAME = 1410.0f;
   // The deployment setting holding the privacy-policy address.
@@ -43,7 +44,7 @@ class Settings : public eng::Component {
   void OnGDPRClicked();
   void OnLanguageClicked();
   void GoHome();
-  void Close();
+  void Close() { ClosePopUp(); }
 
   // The privacy-policy address in use (the deployment setting of the scene; empty when it is not set).
   static std::string PrivacyPolicyUrl(const eng::Scene& scene);
@@ -53,16 +54,11 @@ class Settings : public eng::Component {
   void Start() override;
   // Learns whether the privacy policy's browser opened.
   void Update() override;
-  void OnDestroy() override;
   void Click();
   void ShowIcon(eng::UIButton* button, const eng::SpriteRef& normal, bool on);
   void ShowRelativeAds();
-  void Unwire();
 
-  eng::Connection _closeConn, _homeConn, _soundConn, _musicConn, _notificationsConn, _adsConn, _policyConn, _gdprConn,
-      _languageConn, _personalisedConn;
-  bool _closing = false;
-  bool _inGame = false;
+  bool _inGame = false;                                // opened over a level: the home row shows
   std::unique_ptr<platform::UrlLaunch> _policyLaunch;  // the policy being opened, until its outcome is in
-  std::string _policyUrl;                              // opened over a level: the home row shows
+  std::string _policyUrl;
 };
