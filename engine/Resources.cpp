@@ -3,9 +3,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -65,18 +64,11 @@ LoadResult Resources::Load(std::string_view path) const {
     r.error = "no such resource";
     return r;
   }
-  std::ifstream in(r.file, std::ios::binary);
-  if (!in) {
-    r.error = "cannot open " + r.file.string();
+  // Something put in the file's place since it was resolved is still never waited on.
+  if (auto read = files::ReadRegular(r.file, r.data); !read.ok()) {
+    r.error = read.error;
     return r;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    r.error = "read failed";
-    return r;
-  }
-  r.data = std::move(ss).str();
   r.ok = true;
   return r;
 }

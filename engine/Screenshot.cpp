@@ -4,9 +4,8 @@
 #include <SDL_image.h>
 
 #include <cstring>
-#include <fstream>
-#include <system_error>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -71,22 +70,9 @@ std::vector<std::uint8_t> Screenshot::CapturePng(Scene& scene) {
 }
 
 bool Screenshot::WriteFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  const std::filesystem::path tmp = file.string() + ".tmp";
-  {
-    std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-    o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!o) {
-      log::Error("Screenshot " + file.string() + " cannot be written");
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    log::Error("Screenshot " + file.string() + " cannot be written: " + ec.message());
-    std::filesystem::remove(tmp, ec);
+  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (auto wrote = files::WriteAtomically(file, data, {.mode = 0644, .sync = false}); !wrote.ok()) {
+    log::Error("Screenshot " + file.string() + " cannot be written: " + wrote.error);
     return false;
   }
   return true;

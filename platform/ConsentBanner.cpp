@@ -2,14 +2,15 @@
 
 #include <simdjson.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Templates.h"
@@ -108,39 +109,33 @@ std::string DesktopConsentService::Format(const Record& r) {
 
 void DesktopConsentService::Read() {
   _record.reset();
-  std::error_code ec;
-  if (!std::filesystem::exists(_file, ec)) return;
-  std::ifstream in(_file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text;
+  const eng::files::Result read = eng::files::ReadRegular(_file, text);
+  if (read.err == ENOENT) return;  // never asked yet
   std::string reason;
-  if (!in) reason = "cannot be read";
-  else if (auto r = Parse(text.str(), &reason)) {
+  if (!read.ok()) {
+    // Something else in its place (a pipe, a device) is never opened for a blocking read: asked again,
+    // and the answer's write replaces it.
+    eng::log::Error("Consent record " + read.error + "; asking again");
+    return;
+  }
+  if (auto r = Parse(text, &reason)) {
     _record = std::move(r);
     return;
   }
-  // Asked again; the damaged record is kept aside for whoever looks.
-  eng::log::Error("Consent record " + _file.string() + " is damaged: " + reason + "; asking again");
-  std::filesystem::rename(_file, _file.string() + ".damaged", ec);
+  // Asked again; the damaged record is kept aside for whoever looks, beside any earlier one.
+  eng::files::Result why;
+  const auto aside = eng::files::MoveAside(_file, _file.string() + ".damaged", &why);
+  eng::log::Error("Consent record " + _file.string() + " is damaged: " + reason + "; asking again" +
+                  (aside ? "; set aside as " + aside->filename().string() : "; " + why.error));
 }
 
 void DesktopConsentService::Write(const Record& record) {
   // Beside the file, then over it: a crash leaves the old record or the new one, never half.
-  const std::filesystem::path tmp = _file.string() + ".tmp";
-  std::error_code ec;
-  std::filesystem::create_directories(_file.parent_path(), ec);
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << Format(record);
-    out.flush();
-    if (!out) {
-      eng::log::Error("Consent record " + _file.string() + " could not be written; it will be asked again");
-      std::filesystem::remove(tmp, ec);
-      return;
-    }
-  }
-  std::filesystem::rename(tmp, _file, ec);
-  if (ec) eng::log::Error("Consent record " + _file.string() + " could not be written: " + ec.message());
+  const eng::files::Result wrote = eng::files::WriteAtomically(_file, Format(record));
+  if (!wrote.ok())
+    eng::log::Error("Consent record " + _file.string() + " could not be written (" + wrote.error +
+                    "); it will be asked again");
 }
 
 void DesktopConsentService::Initialize(ReadyCallback onReady, ErrorCallback onError) {

@@ -2,11 +2,12 @@
 
 #include <simdjson.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 bool DeploymentSettings::LoadText(std::string_view json, const std::string& source) {
@@ -72,16 +73,16 @@ bool DeploymentSettings::LoadText(std::string_view json, const std::string& sour
 }
 
 bool DeploymentSettings::LoadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text;
+  const eng::files::Result read = eng::files::ReadRegular(file, text);
+  if (!read.ok()) {
     _values.clear();
     _lists.clear();
-    eng::log::Error("Deployment settings " + file.string() + " cannot be read: no such file");
+    eng::log::Error("Deployment settings " +
+                    (read.err == ENOENT ? file.string() + " cannot be read: no such file" : read.error));
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return LoadText(ss.str(), file.string());
+  return LoadText(text, file.string());
 }
 
 std::optional<std::string> DeploymentSettings::String(std::string_view key) const {

@@ -2,17 +2,18 @@
 
 #include <simdjson.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 #include <thread>
 #include <utility>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -27,12 +28,17 @@ namespace platform {
 struct HouseAdsNetwork::Worker {
   // A job's work runs on the worker; what it returns is the callback, run there too when delivered.
   using Job = std::function<std::function<void()>()>;
+  using Clock = std::chrono::steady_clock;
 
   std::mutex m;
   std::condition_variable cv;
   std::deque<Job> jobs;
   std::uint64_t posted = 0, allowed = 0, delivered = 0;
   bool stop = false;
+  bool working = false;     // a job's work is under way
+  bool delivering = false;  // the main loop is inside Deliver: callbacks may run
+  bool inCallback = false;
+  bool late = false;  // a delivery gave up on work still under way; until it ends none waits for work
   std::thread thread;
 
   void Post(Job job) {
@@ -45,45 +51,81 @@ struct HouseAdsNetwork::Worker {
     cv.notify_all();
   }
 
-  void Run() {
+  // Holds itself: a worker left stuck at shutdown ends on its own, whenever its work returns.
+  static void Run(std::shared_ptr<Worker> self) {
+    Worker& w = *self;
     std::uint64_t index = 0;
     for (;;) {
-      std::unique_lock l(m);
-      cv.wait(l, [&] { return stop || !jobs.empty(); });
-      if (stop) return;
-      Job job = std::move(jobs.front());
-      jobs.pop_front();
+      std::unique_lock l(w.m);
+      w.cv.wait(l, [&] { return w.stop || !w.jobs.empty(); });
+      if (w.stop) return;
+      Job job = std::move(w.jobs.front());
+      w.jobs.pop_front();
+      w.working = true;
+      w.cv.notify_all();
       l.unlock();
       std::function<void()> callback = job ? job() : nullptr;
+      job = nullptr;
       l.lock();
+      w.working = false;
+      w.late = false;
       ++index;
-      cv.wait(l, [&] { return stop || allowed >= index; });
-      if (stop) return;
+      w.cv.notify_all();
+      // Only while the main loop waits in Deliver, so the callback never races the main loop.
+      w.cv.wait(l, [&] { return w.stop || (w.delivering && w.allowed >= index); });
+      if (w.stop) return;
+      w.inCallback = true;
       l.unlock();
       if (callback) callback();
+      callback = nullptr;
       l.lock();
-      delivered = index;
+      w.inCallback = false;
+      w.delivered = index;
       l.unlock();
-      cv.notify_all();
+      w.cv.notify_all();
     }
   }
 
-  // Main loop: everything posted so far is delivered before this returns.
-  void Deliver() {
+  // Main loop: everything posted so far is delivered before this returns, as long as its work ends
+  // in good time. Work that does not (a file system that hangs) is left to a later delivery: the
+  // main loop goes on without it, and does not wait for work again until that work has ended.
+  // False when it gave up.
+  bool Deliver() {
     std::unique_lock l(m);
     allowed = posted;
+    delivering = true;
     cv.notify_all();
-    cv.wait(l, [&] { return stop || delivered >= allowed; });
+    const Clock::time_point deadline = Clock::now() + (late ? Clock::duration::zero() : kWorkWait);
+    bool timedOut = false;
+    for (;;) {
+      if (stop || delivered >= allowed) break;
+      // A callback under way is quick and is never left running alone.
+      if (timedOut && working && !inCallback) break;
+      if (timedOut) cv.wait(l);
+      else if (cv.wait_until(l, deadline) == std::cv_status::timeout) timedOut = true;
+    }
+    delivering = false;
+    const bool gaveUp = !stop && delivered < allowed && !late;
+    if (gaveUp) late = true;
+    return !gaveUp;
   }
 
   void Stop() {
-    {
-      std::lock_guard l(m);
-      stop = true;
-    }
+    std::unique_lock l(m);
+    stop = true;
     cv.notify_all();
-    if (thread.joinable()) thread.join();
+    // Work under way gets a moment to end; a worker stuck in it is left behind rather than waited for.
+    cv.wait_for(l, kWorkWait, [&] { return !working; });
+    const bool stuck = working;
+    l.unlock();
+    if (!thread.joinable()) return;
+    if (stuck) thread.detach();
+    else thread.join();
   }
+
+  // How long the main loop waits for a job's work before it goes on without it. Reading the cards
+  // takes well under a millisecond, so only a hung file system ever reaches it.
+  static constexpr Clock::duration kWorkWait = std::chrono::milliseconds(500);
 };
 
 // ---- one loaded advert ----
@@ -174,7 +216,7 @@ HouseAdsNetwork::HouseAdsNetwork(eng::Scene& scene, std::filesystem::path resour
                                  double seconds)
     : _scene(scene), _root(std::move(resourcesRoot)), _reward(std::move(reward)), _seconds(seconds) {
   _worker = std::make_shared<Worker>();
-  _worker->thread = std::thread([w = _worker.get()] { w->Run(); });
+  _worker->thread = std::thread(&Worker::Run, _worker);
 }
 
 HouseAdsNetwork::~HouseAdsNetwork() {
@@ -182,7 +224,10 @@ HouseAdsNetwork::~HouseAdsNetwork() {
   _worker->Stop();
 }
 
-void HouseAdsNetwork::DeliverPending() { _worker->Deliver(); }
+void HouseAdsNetwork::DeliverPending() {
+  if (!_worker->Deliver())
+    eng::log::Warning("House adverts: the worker is still busy; the game goes on and takes its answer later");
+}
 
 eng::Object* HouseAdsNetwork::ShownCard() const { return _shown->Get(); }
 
@@ -220,30 +265,35 @@ std::optional<std::vector<HouseCard>> HouseAdsNetwork::ParseCards(const std::str
 
 void HouseAdsNetwork::LoadRewardedAd(const std::string& unitId, LoadCallback onLoaded) {
   std::weak_ptr<Worker> worker = _worker;
-  _worker->Post([this, worker, unitId, onLoaded = std::move(onLoaded), file = _root / CARDS_FILE,
-                 next = _nextCard]() -> std::function<void()> {
+  // Nothing of this network is captured: a worker left stuck at shutdown may end after it.
+  _worker->Post([worker, unitId, onLoaded = std::move(onLoaded), file = _root / CARDS_FILE, next = _nextCard,
+                 read = _read, scene = &_scene, shown = _shown, language = _language, reward = _reward,
+                 seconds = _seconds]() -> std::function<void()> {
     auto failed = [onLoaded](std::string error) -> std::function<void()> {
       return [onLoaded, error] {
         if (onLoaded) onLoaded(nullptr, error);
       };
     };
     if (unitId.empty()) return failed("no ad unit id");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return failed(std::string("advert cards ") + CARDS_FILE + " are missing");
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    // Never a blocking open: a named pipe in the file's place would hold the worker for ever.
+    const eng::files::Result got = read ? read(file, text) : eng::files::ReadRegular(file, text);
+    if (got.err == ENOENT) return failed(std::string("advert cards ") + CARDS_FILE + " are missing");
+    if (!got.ok()) return failed(std::string("advert cards ") + CARDS_FILE + " cannot be read: " + got.error);
     std::string reason;
-    auto cards = ParseCards(text.str(), &reason);
+    auto cards = ParseCards(text, &reason);
     if (!cards) return failed(std::string("advert cards ") + CARDS_FILE + " are damaged: " + reason);
     const HouseCard card = (*cards)[static_cast<std::size_t>(*next) % cards->size()];
     *next = (*next + 1) % static_cast<int>(cards->size());
     // Made here, handed over at delivery; the advert only touches the scene when shown (main loop).
-    auto ad = std::make_shared<Ad>(_scene, worker, _shown, _language, card, _reward, _seconds);
+    auto ad = std::make_shared<Ad>(*scene, worker, shown, language, card, reward, seconds);
     return [onLoaded, ad] {
       if (onLoaded) onLoaded(ad, "");
     };
   });
 }
+
+void HouseAdsNetwork::SetCardsReader(CardsReader read) { _read = std::move(read); }
 
 // ---- the card ----
 

@@ -5,7 +5,8 @@
 //
 // Its work (reading the cards) and its callbacks run on a worker thread, as a real network's do.
 // So that two runs of the game log and pay alike, each callback waits on the worker until the main
-// loop's next RunMainThreadActions, which holds the main loop while the worker delivers.
+// loop's next RunMainThreadActions, which holds the main loop while the worker delivers. Work that
+// hangs (a broken file system) is not waited for beyond a short while, nor at shutdown.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/Files.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "platform/AdsNetwork.h"
@@ -79,6 +81,10 @@ class HouseAdsNetwork final : public AdsNetwork {
   // Fails for an empty unit id, or when the cards file is missing, damaged or empty.
   void LoadRewardedAd(const std::string& unitId, LoadCallback onLoaded) override;
 
+  // How the worker reads the cards file; a test puts one in that hangs as a broken file system would.
+  using CardsReader = std::function<eng::files::Result(const std::filesystem::path&, std::string&)>;
+  void SetCardsReader(CardsReader read);
+
   // The cards of a cards file's text; nothing (with the reason) when it is not a list of cards.
   static std::optional<std::vector<HouseCard>> ParseCards(const std::string& text, std::string* reason = nullptr);
 
@@ -103,6 +109,7 @@ class HouseAdsNetwork final : public AdsNetwork {
   double _seconds;
   RequestConfiguration _config;
   std::shared_ptr<Worker> _worker;
+  CardsReader _read;  // empty: eng::files::ReadRegular
   // Which card the next load serves: they take turns.
   std::shared_ptr<int> _nextCard = std::make_shared<int>(0);
   std::shared_ptr<eng::Ref<eng::Object>> _shown = std::make_shared<eng::Ref<eng::Object>>();

@@ -1,18 +1,15 @@
 #include "platform/PushDesktop.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <simdjson.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <random>
-#include <sstream>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 
@@ -22,32 +19,20 @@ namespace {
 
 std::once_flag gCurlInit;
 
+// The file's text; nothing when it is missing, or (logged) unreadable or not a regular file,
+// which is never opened for a blocking read.
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string text;
+  const eng::files::Result read = eng::files::ReadRegular(file, text);
+  if (read.ok()) return text;
+  if (read.err != ENOENT) eng::log::Warning("Push: " + read.error);
+  return std::nullopt;
 }
 
-// Temporary file, flushed to disk, then renamed over the old one: a crash leaves one or the other.
 bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text, bool sync, std::string& why) {
-  const std::filesystem::path tmp = file.string() + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  if (ok && sync) ok = ::fsync(fd) == 0;
-  if (!ok) why = std::strerror(errno);
-  ::close(fd);
-  if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) {
-    why = std::strerror(errno);
-    ok = false;
-  }
-  if (!ok) std::filesystem::remove(tmp);
-  return ok;
+  const eng::files::Result wrote = eng::files::WriteAtomically(file, text, {.mode = 0600, .sync = sync});
+  why = wrote.error;
+  return wrote.ok();
 }
 
 std::string RandomId() {
@@ -247,11 +232,11 @@ void DesktopPushService::LoadReminders() {
   auto text = ReadFile(file);
   if (!text) return;
   auto damaged = [&](const std::string& why) {
-    const std::filesystem::path aside = file.string() + ".damaged";
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    eng::log::Error("Push reminders " + file.string() + " are damaged: " + why + "; set aside as " +
-                    aside.filename().string());
+    // Beside any earlier damaged copy, never over it.
+    eng::files::Result failed;
+    const auto aside = eng::files::MoveAside(file, file.string() + ".damaged", &failed);
+    eng::log::Error("Push reminders " + file.string() + " are damaged: " + why +
+                    (aside ? "; set aside as " + aside->filename().string() : "; " + failed.error));
     _reminders.clear();
   };
   simdjson::padded_string padded(*text);

@@ -1,9 +1,8 @@
 #include "services/WordMeanings.h"
 
 #include <exception>
-#include <fstream>
-#include <sstream>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 namespace {
@@ -29,13 +28,11 @@ void WordMeanings::Load() {
   try {
     // The file is about 0.6 MB: read and parsed on a worker, so no frame waits for it.
     _load = std::async(std::launch::async, [file]() -> Result {
-      std::ifstream in(file, std::ios::binary);
-      if (!in) return {std::nullopt, "could not be loaded: cannot open " + file.string()};
-      std::ostringstream ss;
-      ss << in.rdbuf();
-      if (in.bad()) return {std::nullopt, "could not be loaded: read failed"};
+      std::string text;
+      if (auto read = eng::files::ReadRegular(file, text); !read.ok())
+        return {std::nullopt, "could not be loaded: " + read.error};
       Result r;
-      r.meanings = Meanings::Parse(ss.str(), r.error);
+      r.meanings = Meanings::Parse(text, r.error);
       if (!r.meanings) r.error = "is damaged: " + r.error;
       return r;
     });

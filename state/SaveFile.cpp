@@ -1,9 +1,6 @@
 #include "state/SaveFile.h"
 
 #include <bson/bson.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -14,6 +11,7 @@
 #include <functional>
 #include <limits>
 
+#include "engine/Files.h"
 #include "engine/Utf8.h"
 
 namespace savefile {
@@ -639,104 +637,24 @@ Fault FaultOf(int err) {
 
 namespace {
 
-const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
-FileResult Failed(int err, std::string what) {
-  return {FaultOf(err), std::move(what) + ": " + std::strerror(err), err};
+FileResult FromFiles(const eng::files::Result& r) {
+  FileResult out;
+  out.madeFolder = r.madeFolder;
+  if (r.ok()) return out;
+  out.fault = r.notRegular ? Fault::NotAFile : FaultOf(r.err);
+  out.error = r.error;
+  out.err = r.err;
+  return out;
 }
 
 }  // namespace
 
 FileResult ReadFile(const std::filesystem::path& file, std::string& bytes) {
-  // Looked at before opening: opening a named pipe for reading waits for a writer, for ever.
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) {
-    const int err = errno;
-    return Failed(err, "cannot open " + file.string());
-  }
-  if (!S_ISREG(st.st_mode)) return {Fault::NotAFile, file.string() + " is " + KindOf(st.st_mode) + ", not a save file"};
-  // Non-blocking too, in case something else takes its place in between.
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    const int err = errno;
-    return Failed(err, "cannot open " + file.string());
-  }
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return {Fault::NotAFile, file.string() + " is not a regular file"};
-  }
-  std::string out;
-  char buf[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      return Failed(err, "cannot read " + file.string());
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  bytes = std::move(out);
-  return {};
+  return FromFiles(eng::files::ReadRegular(file, bytes));
 }
 
 FileResult WriteAtomically(const std::filesystem::path& file, std::string_view bytes, bool& written) {
-  written = false;
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
-  std::filesystem::path dir = file.parent_path();
-  if (dir.empty()) dir = ".";
-  auto failWith = [&](const std::string& what, int err, int fd) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
-    return Failed(err, what);
-  };
-
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    const int err = errno;
-    return Failed(err, "cannot create " + tmp.string());
-  }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      return failWith("cannot write " + tmp.string(), err, fd);
-    }
-    done += static_cast<size_t>(n);
-  }
-  // Each step's errno is taken before the message is built.
-  auto check = [&](bool ok, const char* what, const std::filesystem::path& p, int openFd) -> std::optional<FileResult> {
-    if (ok) return std::nullopt;
-    const int err = errno;
-    return failWith(std::string("cannot ") + what + " " + p.string(), err, openFd);
-  };
-  if (auto f = check(::fsync(fd) == 0, "sync", tmp, fd)) return *f;
-  if (auto f = check(::close(fd) == 0, "close", tmp, -1)) return *f;
-  if (auto f = check(::rename(tmp.c_str(), file.c_str()) == 0, "replace", file, -1)) return *f;
-  written = true;
-
-  // The rename itself is durable only once the folder is synced.
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd < 0 || ::fsync(dfd) != 0) {
-    // The new file is in place; only its durability across a power cut is in doubt.
-    const int err = errno;
-    if (dfd >= 0) ::close(dfd);
-    return Failed(err, "cannot sync folder " + dir.string());
-  }
-  ::close(dfd);
-  return {};
+  return FromFiles(eng::files::WriteAtomically(file, bytes, written));
 }
 
 }  // namespace savefile

@@ -46,6 +46,7 @@ struct FileResult {
   Fault fault = Fault::None;
   std::string error;  // the log line's reason, empty when all went well
   int err = 0;        // the system's error number behind it, when there is one
+  bool madeFolder = false;  // the folder had gone and was made again
   bool ok() const { return fault == Fault::None; }
 };
 
@@ -53,9 +54,9 @@ struct FileResult {
 // without opening it for a blocking read. Fault::Missing when it does not exist.
 FileResult ReadFile(const std::filesystem::path& file, std::string& bytes);
 
-// Writes bytes beside file, syncs them, renames over file and syncs the folder, so that either the
-// old or the new content is on disk at every instant. written tells whether the new content is in
-// place: a fault with written set means only the folder sync failed.
+// eng::files::WriteAtomically in the save's terms: either the old or the new content is on disk at
+// every instant, whatever lies beside it. written tells whether the new content is in place: a
+// fault with written set means only the folder sync failed.
 FileResult WriteAtomically(const std::filesystem::path& file, std::string_view bytes, bool& written);
 
 }  // namespace savefile

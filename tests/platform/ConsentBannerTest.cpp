@@ -1,13 +1,17 @@
 // The desktop consent service: its banner drawn by the game, the answer kept in the data folder so a
 // later start does not ask again, a damaged record asked again.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -109,15 +113,50 @@ TEST_F(ConsentBannerTest, ADamagedOrOlderRecordIsAskedAgain) {
       {"no time", R"({"version": 1, "choice": "personalised"})", true},
       {"an older question", R"({"time": "2026-01-01T00:00:00Z", "version": 0, "choice": "personalised"})", false},
   };
+  // Each damaged record is set aside beside the earlier ones, none written over.
+  std::vector<std::pair<fs::path, std::string>> asides;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove(File().string() + ".damaged");
     std::ofstream(File(), std::ios::binary | std::ios::trunc) << c.text;
     eng::LogCapture log;
     DesktopConsentService service(scene, save.Dir());
     EXPECT_EQ(Start(service), 1);
     EXPECT_EQ(log.ContainsSubstring("Consent record " + File().string() + " is damaged: "), c.damaged);
-    EXPECT_EQ(fs::exists(File().string() + ".damaged"), c.damaged) << "set aside, not lost";
+    const fs::path aside =
+        File().string() + ".damaged" + (asides.empty() ? "" : "-" + std::to_string(asides.size() + 1));
+    EXPECT_EQ(fs::exists(aside), c.damaged) << "set aside, not lost";
+    EXPECT_EQ(fs::exists(File()), !c.damaged);
+    if (c.damaged) asides.emplace_back(aside, c.text);
+    for (const auto& [file, text] : asides) EXPECT_EQ(Slurp(file), text) << file;
+  }
+}
+
+// Something other than a file in the record's place is never opened for a blocking read: the
+// question is asked again, and the answer replaces it where it can.
+TEST_F(ConsentBannerTest, ARecordOfAnotherKindIsAskedAgainWithoutWaiting) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* kind;
+    bool answerKept;
+  };
+  const std::vector<Case> cases = {
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0); }, "a named pipe", true},
+      {"a link to a device", [&] { fs::create_symlink("/dev/zero", File()); }, "a device", true},
+      {"a folder", [&] { fs::create_directory(File()); }, "a folder", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(File());
+    c.make();
+    eng::LogCapture log;
+    DesktopConsentService service(scene, save.Dir());
+    EXPECT_EQ(Start(service), 1);
+    EXPECT_TRUE(log.ContainsSubstring("Consent record " + File().string() + " is " + c.kind)) << c.kind;
+    EXPECT_FALSE(fs::exists(File().string() + ".damaged")) << "not the game's to move";
+    EXPECT_EQ(Answer(service, platform::ConsentBanner::AGREE_PATH), DesktopConsentService::PERSONALISED);
+    EXPECT_EQ(DesktopConsentService::Parse(Slurp(File())).has_value(), c.answerKept);
+    EXPECT_EQ(log.ContainsSubstring("could not be written"), !c.answerKept);
   }
 }
 

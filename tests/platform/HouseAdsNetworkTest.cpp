@@ -1,16 +1,22 @@
 // The house advertising network: cards read and callbacks run on its worker thread, delivered at the
 // main loop's RunMainThreadActions; the card's countdown, its end and its close button.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/Files.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/UI.h"
@@ -108,13 +114,19 @@ TEST_F(HouseAdsNetworkTest, CallbacksRunOnTheWorkerAtTheMainLoopsNextRun) {
 }
 
 TEST_F(HouseAdsNetworkTest, MissingDamagedOrEmptyCardsFailTheLoad) {
+  const auto cardsFile = save.Dir() / HouseAdsNetwork::CARDS_FILE;
   struct Case {
     const char* name;
-    const char* cards;  // nullptr: no file
+    const char* cards;  // nullptr: no file, or what make puts there
     const char* unit;
     const char* error;
+    std::function<void(const fs::path&)> make = nullptr;
   } cases[] = {
       {"no file", nullptr, "house/test", "advert cards Ads/cards.json are missing"},
+      // Never opened for a blocking read: the worker would wait for a writer for ever.
+      {"a named pipe", nullptr, "house/test",
+       "cannot be read: ", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+      {"a folder", nullptr, "house/test", "cannot be read: ", [](const fs::path& f) { fs::create_directory(f); }},
       {"not JSON", "[{\"heading\": ", "house/test", "advert cards Ads/cards.json are damaged: "},
       {"no list", "{}", "house/test", "advert cards Ads/cards.json are damaged: not a list of cards"},
       {"a card without text", R"([{"heading": "x"}])", "house/test", "are damaged: card 1 has no heading or text"},
@@ -123,8 +135,9 @@ TEST_F(HouseAdsNetworkTest, MissingDamagedOrEmptyCardsFailTheLoad) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    fs::remove_all(cardsFile);
     if (c.cards) WriteCards(c.cards);
-    else fs::remove(save.Dir() / HouseAdsNetwork::CARDS_FILE);
+    if (c.make) c.make(cardsFile);
     auto network = Network();
     std::string error;
     EXPECT_EQ(Load(*network, &error, c.unit), nullptr);
@@ -257,6 +270,60 @@ TEST(HouseCards, TheShippedCardsHaveEnglishTexts) {
     EXPECT_FALSE(c.textEn.empty()) << c.text;
     EXPECT_EQ(c.In("en_US").text, c.textEn);
     EXPECT_EQ(c.In("el_GR").text, c.text);
+  }
+}
+
+// A read that hangs (a broken file system) holds neither the main loop nor the end of the run: the
+// main loop goes on, takes the answer at a later run once the read returns, and a network ended
+// while its worker is still stuck ends at once.
+TEST_F(HouseAdsNetworkTest, AReadThatHangsHoldsNeitherTheMainLoopNorTheEnd) {
+  for (bool returnsInTime : {true, false}) {
+    SCOPED_TRACE(returnsInTime ? "the read returns later" : "still stuck at the end");
+    auto release = std::make_shared<std::promise<void>>();
+    auto released = release->get_future().share();
+    auto reading = std::make_shared<std::atomic<bool>>(false);
+    auto network = Network();
+    network->SetCardsReader([released, reading](const fs::path& file, std::string& text) {
+      *reading = true;
+      released.wait();
+      return eng::files::ReadRegular(file, text);
+    });
+    bool answered = false;
+    std::shared_ptr<RewardedAd> got;
+    network->LoadRewardedAd("house/test", [&](std::shared_ptr<RewardedAd> ad, const std::string&) {
+      answered = true;
+      got = std::move(ad);
+    });
+    eng::LogCapture log;
+    network->RunMainThreadActions();
+    EXPECT_TRUE(*reading);
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(log.ContainsSubstring("House adverts: the worker is still busy"));
+    // Said once; later runs do not wait for it again.
+    network->RunMainThreadActions();
+    network->RunMainThreadActions();
+    EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                            [](const std::string& l) { return l.find("still busy") != std::string::npos; }),
+              1);
+    EXPECT_FALSE(answered);
+    if (returnsInTime) {
+      release->set_value();
+      // Delivered at the first run after the read has returned, whenever the worker gets there.
+      for (int run = 0; !answered && run < 10'000'000; ++run) {
+        network->RunMainThreadActions();
+        std::this_thread::yield();
+      }
+      EXPECT_TRUE(answered);
+      EXPECT_NE(got, nullptr);
+      // And the next load is delivered at the next run again.
+      EXPECT_NE(Load(*network), nullptr);
+      network.reset();
+    } else {
+      network.reset();
+      EXPECT_FALSE(answered);
+      // The stuck worker ends on its own once the read returns, answering nobody.
+      release->set_value();
+    }
   }
 }
 

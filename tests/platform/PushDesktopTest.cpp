@@ -283,15 +283,20 @@ TEST_F(PushDesktopTest, AReminderDueWhileTheGameWasClosedIsHandedToTheNextStartO
   EXPECT_EQ(again->PendingReminders(), 1u);
 }
 
+// Each damaged file is kept beside the earlier ones, none written over.
 TEST_F(PushDesktopTest, ADamagedReminderFileIsSetAsideAndLogged) {
-  for (const char* text : {"{broken", R"({"due": 1})", R"([{"heading": "a", "contents": "b"}])",
-                           R"([{"heading": 1, "contents": "b", "due": 5}])"}) {
+  const char* const texts[] = {"{broken", R"({"due": 1})", R"([{"heading": "a", "contents": "b"}])",
+                               R"([{"heading": 1, "contents": "b", "due": 5}])"};
+  int n = 0;
+  for (const char* text : texts) {
     SCOPED_TRACE(text);
     std::ofstream(Reminders(), std::ios::binary | std::ios::trunc) << text;
     eng::LogCapture log;
     auto s = Start();
+    const std::string aside = Reminders().string() + ".damaged" + (n++ ? "-" + std::to_string(n) : "");
     EXPECT_TRUE(log.ContainsSubstring("Push reminders " + Reminders().string() + " are damaged: "));
-    EXPECT_EQ(ReadText(Reminders().string() + ".damaged"), text);
+    EXPECT_TRUE(log.ContainsSubstring("set aside as " + fs::path(aside).filename().string()));
+    EXPECT_EQ(ReadText(aside), text);
     EXPECT_FALSE(fs::exists(Reminders()));
     EXPECT_TRUE(s->TakeMissed().empty());
     EXPECT_EQ(s->PendingReminders(), 0u);
@@ -301,6 +306,7 @@ TEST_F(PushDesktopTest, ADamagedReminderFileIsSetAsideAndLogged) {
     s.reset();
     fs::remove(Reminders());
   }
+  EXPECT_EQ(ReadText(Reminders().string() + ".damaged"), texts[0]) << "the first copy is still there";
 }
 
 TEST_F(PushDesktopTest, ThePushUserIdIsMadeOnceAndKept) {
