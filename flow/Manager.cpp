@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/Camera.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "flow/Shared.h"
@@ -162,6 +163,10 @@ void Manager::ReportSaveProblem(const SaveProblem& problem) {
   auto text = [this](std::string_view id, const std::vector<LocaleValue>& parameters = {}) {
     return _locale ? _locale->GetString(id, parameters) : std::string(id);
   };
+  if (problem.kind == SaveProblem::Kind::Damaged) {
+    _popupManager->CreateNotification(text(StringIds::SaveDamaged, {eng::files::DisplayPath(problem.aside)}), false);
+    return;
+  }
   std::string reason;
   switch (problem.fault) {
     case savefile::Fault::NoPermission: reason = text(StringIds::SaveReasonNoPermission); break;

@@ -123,6 +123,8 @@ inline constexpr std::string_view SaveReasonNotAFile = "saveReasonNotAFile";
 inline constexpr std::string_view SaveReasonNoFolder = "saveReasonNoFolder";
 // $0: the system's own message.
 inline constexpr std::string_view SaveReasonOther = "saveReasonOther";
+// The save was damaged and play starts afresh; $0 is where the old one was moved.
+inline constexpr std::string_view SaveDamaged = "saveDamaged";
 
 inline constexpr std::string_view All[] = {
     NotificationTitle, NotificationYes, NotificationNo,
@@ -141,7 +143,7 @@ inline constexpr std::string_view All[] = {
     StoreTitle, StoreFreeCoins, FreeCoinsTitle, LanguageTitle,
     GdprTitle, GdprBody, GdprAgree, GdprDeny, GdprPolicyLink, LevelDataDamaged,
     SaveUnreadable, SaveFailed, SaveReasonNoPermission, SaveReasonNoSpace, SaveReasonReadOnly, SaveReasonNotAFile,
-    SaveReasonNoFolder, SaveReasonOther, ShareSaved, ShareFailed,
+    SaveReasonNoFolder, SaveReasonOther, SaveDamaged, ShareSaved, ShareFailed,
 };
 
 }  // namespace StringIds

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "state/CoinMath.h"
@@ -69,14 +70,16 @@ void Persistency::Load() {
   const savefile::FileResult read = savefile::ReadFile(_path, bytes);
   std::string error = read.error;
   bool ok = read.ok();
+  std::vector<std::string> warnings;
   if (ok) {
     _gameData = std::make_unique<GameData>(_economy);
-    std::vector<std::string> warnings;
     ok = savefile::Decode(bytes, *_gameData, error, warnings);
-    for (const auto& w : warnings) eng::log::Warning(w);
   }
   if (ok) {
-    for (const auto& note : savefile::Repair(*_gameData, MAX_LEVEL)) eng::log::Warning(note);
+    for (const auto& note : savefile::Repair(*_gameData, MAX_LEVEL)) warnings.push_back(note);
+    for (const auto& w : warnings) eng::log::Warning(w);
+    // The next write puts the repaired record in its place; the file as it was stays beside it.
+    if (!warnings.empty()) KeepUnrepaired(bytes);
     return;
   }
   eng::log::Info("Dump data not found");
@@ -88,7 +91,7 @@ void Persistency::Load() {
     // It is neither moved nor written over in this run.
     eng::log::Error("The save cannot be read (" + error + "); playing on without saving, so that it is not written over");
     _keepOffDisk = true;
-    _readProblem = SaveProblem{SaveProblem::Kind::CannotRead, read.fault, error, read.err};
+    _readProblem = SaveProblem{SaveProblem::Kind::CannotRead, read.fault, error, read.err, {}};
   } else {
     eng::log::Info(error);
     // Whatever was there stays on disk under another name: a damaged save is never silently lost.
@@ -99,23 +102,27 @@ void Persistency::Load() {
 }
 
 void Persistency::MoveAside() {
-  std::filesystem::path aside = _path;
-  aside += ".corrupt-" + FileStamp();
-  std::error_code ec;
-  for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
-    aside = _path;
-    aside += ".corrupt-" + FileStamp() + "-" + std::to_string(n);
-  }
-  std::filesystem::rename(_path, aside, ec);
-  if (!ec) {
-    eng::log::Warning("Moved the unreadable save to " + aside.string());
+  std::filesystem::path base = _path;
+  base += ".corrupt-" + FileStamp();
+  eng::files::Result why;
+  if (auto aside = eng::files::MoveAside(_path, base, &why)) {
+    eng::log::Warning("Moved the unreadable save to " + aside->string());
+    _readProblem = SaveProblem{SaveProblem::Kind::Damaged, savefile::Fault::Other, "", 0, *aside};
     return;
   }
   // Then it stays where it is, and is not written over either.
-  const std::string why = "cannot move " + _path.string() + " aside: " + ec.message();
-  eng::log::Error("The unreadable save " + why + "; playing on without saving");
+  eng::log::Error("The unreadable save " + why.error + "; playing on without saving");
   _keepOffDisk = true;
-  _readProblem = SaveProblem{SaveProblem::Kind::CannotRead, savefile::FaultOf(ec.value()), why, ec.value()};
+  _readProblem = SaveProblem{SaveProblem::Kind::CannotRead, savefile::FaultOf(why.err), why.error, why.err, {}};
+}
+
+void Persistency::KeepUnrepaired(const std::string& bytes) {
+  std::filesystem::path base = _path;
+  base += ".before-repair-" + FileStamp();
+  eng::files::Result why;
+  if (auto kept = eng::files::KeepCopy(bytes, base, &why))
+    eng::log::Warning("Kept the save as it was before its repair in " + kept->string());
+  else eng::log::Error("The save was repaired, but no copy of it as it was could be kept: " + why.error);
 }
 
 Persistency::Batch::Batch(Persistency& store) : store_(store) { ++store_._batchDepth; }
@@ -140,6 +147,7 @@ void Persistency::Flush() {
 void Persistency::CollectWrites() {
   for (SaveWriter::Result& r : _writer->TakeResults()) {
     _lastFlushOk = r.written;
+    if (r.file.madeFolder) eng::log::Warning("The folder of " + _path.string() + " had gone; made it again");
     if (r.written && r.file.ok()) {
       if (_failedInARow > 0)
         eng::log::Info("Saved " + _path.string() + " again after " + std::to_string(_failedInARow) + " failed writes");
@@ -154,7 +162,7 @@ void Persistency::CollectWrites() {
     _lastLogged = line;
     if (r.written) continue;
     ++_failedInARow;
-    _writeProblem = SaveProblem{SaveProblem::Kind::CannotWrite, r.file.fault, r.file.error, r.file.err};
+    _writeProblem = SaveProblem{SaveProblem::Kind::CannotWrite, r.file.fault, r.file.error, r.file.err, {}};
   }
 }
 

@@ -17,13 +17,15 @@
 class Configuration;
 class SaveWriter;
 
-// Something the player should hear of: their save could not be read, or cannot be written.
+// Something the player should hear of: their save could not be read, cannot be written, or was
+// damaged and has been moved aside for a fresh start.
 struct SaveProblem {
-  enum class Kind { CannotRead, CannotWrite };
+  enum class Kind { CannotRead, CannotWrite, Damaged };
   Kind kind = Kind::CannotWrite;
   savefile::Fault fault = savefile::Fault::Other;
   std::string reason;  // as logged, with the file's name
   int err = 0;         // the system's error number, when there is one
+  std::filesystem::path aside;  // Damaged: where the old save now is
 };
 
 class Persistency {
@@ -153,6 +155,7 @@ class Persistency {
  private:
   void Load();
   void MoveAside();
+  void KeepUnrepaired(const std::string& bytes);
   void Flush();
   void CollectWrites();
 

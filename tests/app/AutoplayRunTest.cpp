@@ -2,9 +2,11 @@
 // through the pointer (the home screen's start button, the words on the wheel, the level-cleared screen's
 // next-level button), and the save it leaves behind is read back with --print-save.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -192,31 +194,56 @@ TEST(AutoplayRunTest, PastTheLastLevelThroughTheGameOverScreen) {
   }
 }
 
-// A save that cannot be written, or cannot be read: the player is told once, closes the message and
-// plays on; nothing is put in place of an unreadable save.
+// A save that cannot be written, cannot be read or is damaged: the player is told once, closes the
+// message and plays on; nothing is put in place of an unreadable save.
 TEST(AutoplayRunTest, SaveProblemsAreToldOnceAndPlayGoesOn) {
   struct Case {
     const char* name;
-    const char* folder;  // made inside the data folder
-    const char* logged;  // the one error line
+    std::function<fs::path(const fs::path& dir)> dataDir;  // made ready inside dir
+    const char* logged;                                    // the one line that tells it
+    std::function<void(const fs::path& dir)> check;
   };
-  const Case cases[] = {
-      {"cannot be written", "dump_v19.dat.tmp", "[error] Cannot save "},
-      {"cannot be read", "dump_v19.dat", "[error] The save cannot be read "},
+  // A folder that cannot be made, even by root: the kernel's own.
+  const fs::path unwritable = fs::path("/sys") / ("quorvane-test-" + std::to_string(::getpid()));
+  const std::vector<Case> cases = {
+      {"cannot be written", [&](const fs::path&) { return unwritable; }, "[error] Cannot save ",
+       [&](const fs::path&) { EXPECT_FALSE(fs::exists(unwritable)); }},
+      {"cannot be read",
+       [](const fs::path& dir) {
+         fs::create_directory(dir / "dump_v19.dat");
+         return dir;
+       },
+       "[error] The save cannot be read ",
+       [](const fs::path& dir) { EXPECT_TRUE(fs::is_directory(dir / "dump_v19.dat")); }},
+      {"damaged",
+       [](const fs::path& dir) {
+         std::ofstream(dir / "dump_v19.dat") << "not a save";
+         return dir;
+       },
+       "[warning] Moved the unreadable save to ",
+       [](const fs::path& dir) {
+         int copies = 0;
+         for (const auto& e : fs::directory_iterator(dir))
+           if (e.path().filename().string().rfind("dump_v19.dat.corrupt-", 0) == 0)
+             copies += Slurp(e.path()) == "not a save";
+         EXPECT_EQ(copies, 1);
+         const RunResult saved = Quorvane("--print-save --data-dir " + testsupport::Quoted(dir));
+         EXPECT_NE(saved.out.find("\"_currentLevel\": 2,"), std::string::npos) << saved.out;
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::TempSave save;
-    std::filesystem::create_directory(save.Dir() / c.folder);
-    const std::string dir = testsupport::Quoted(save.Dir());
-    const RunResult play = Quorvane("--headless --autoplay 2 --data-dir " + dir + " --cache-dir " + dir);
+    const std::string data = testsupport::Quoted(c.dataDir(save.Dir()));
+    const std::string cache = testsupport::Quoted(save.Dir());
+    const RunResult play = Quorvane("--headless --autoplay 2 --data-dir " + data + " --cache-dir " + cache);
     ASSERT_EQ(play.status, 0) << play.out;
     EXPECT_NE(play.out.find("Autoplay: 2 levels cleared"), std::string::npos) << play.out;
-    int errors = 0;
+    int lines = 0;
     for (std::size_t at = play.out.find(c.logged); at != std::string::npos; at = play.out.find(c.logged, at + 1))
-      ++errors;
-    EXPECT_EQ(errors, 1) << play.out;
-    EXPECT_TRUE(std::filesystem::is_directory(save.Dir() / c.folder));
+      ++lines;
+    EXPECT_EQ(lines, 1) << play.out;
+    c.check(save.Dir());
   }
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Templates.h"
@@ -44,8 +46,14 @@ TEST(ManagerSaveProblemTest, ThePlayerIsToldOncePerRunWithTheReason) {
   };
   const std::vector<Case> cases = {
       {"a save as usual", [](testsupport::TempSave&) {}, {}, {}},
-      {"the save folder gone", [](testsupport::TempSave& s) { Persistency::SetDataPath(s.Dir() / "gone"); },
-       StringIds::SaveFailed, StringIds::SaveReasonNoFolder},
+      // Made again by the first write: nothing worth a word.
+      {"the save folder gone", [](testsupport::TempSave& s) { Persistency::SetDataPath(s.Dir() / "gone"); }, {}, {}},
+      {"a file in the save folder's place",
+       [](testsupport::TempSave& s) {
+         std::ofstream(s.Dir() / "data") << "in the way";
+         Persistency::SetDataPath(s.Dir() / "data");
+       },
+       StringIds::SaveUnreadable, StringIds::SaveReasonNoFolder},
       {"a folder in the save's place", [](testsupport::TempSave& s) { fs::create_directory(s.File()); },
        StringIds::SaveUnreadable, StringIds::SaveReasonNotAFile},
       {"a link to itself", [](testsupport::TempSave& s) { fs::create_symlink(s.File().filename(), s.File()); },
@@ -81,6 +89,38 @@ TEST(ManagerSaveProblemTest, ThePlayerIsToldOncePerRunWithTheReason) {
     }
     EXPECT_EQ(MessagesShown(popups).size(), 1u);
   }
+}
+
+// A damaged save is moved aside and play starts afresh: once the home screen is up the player is
+// told so, with where the old save now is, once.
+TEST(ManagerSaveProblemTest, ADamagedSaveIsToldOnceWithWhereTheCopyIs) {
+  testsupport::TempSave save;
+  save.WriteSave("not a save at all");
+  eng::Scene scene;
+  eng::Object& main = scene.CreateObject("Main");
+  Manager& manager = main.AddComponent<Manager>();
+  PopUpManager& popups = main.AddComponent<PopUpManager>();
+  manager.introPrefab = "SaveProblemTestIntro";
+  scene.RunFrames(1);
+  EXPECT_TRUE(MessagesShown(popups).empty()) << "not before the home screen";
+  scene.RunSeconds(2);
+  ASSERT_EQ(manager.currentState, std::optional<std::string>(Manager::STATE_HOME));
+  fs::path aside;
+  for (auto& e : fs::directory_iterator(save.Dir()))
+    if (e.path().filename().string().rfind("dump_v19.dat.corrupt-", 0) == 0) aside = e.path();
+  ASSERT_FALSE(aside.empty());
+  // The full path, the home folder shortened to "~" so that it fits the box.
+  const std::string where = eng::files::DisplayPath(aside);
+  EXPECT_EQ(fs::path(where).filename(), aside.filename());
+  const std::string told = manager.Locale()->GetString(StringIds::SaveDamaged, {where});
+  EXPECT_NE(told.find(where), std::string::npos) << told;
+  EXPECT_EQ(MessagesShown(popups), std::vector<std::string>{told});
+  // Play goes on with the fresh save, which is written as usual: nothing more to tell.
+  Shared::Persistency().AddCoins(1);
+  Shared::FinishWrites();
+  scene.RunSeconds(0.5);
+  EXPECT_EQ(MessagesShown(popups).size(), 1u);
+  EXPECT_TRUE(Shared::Persistency().LastFlushOk());
 }
 
 }  // namespace

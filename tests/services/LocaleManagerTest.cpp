@@ -226,6 +226,7 @@ TEST(LocaleFiles, TextsTakeTheParametersTheirCallersPass) {
       {StringIds::SaveUnreadable, 1},
       {StringIds::SaveFailed, 1},
       {StringIds::SaveReasonOther, 1},
+      {StringIds::SaveDamaged, 1},
       {StringIds::ShareSaved, 1},
       {StringIds::SettingsPolicyFailed, 1},
   };

@@ -1,5 +1,3 @@
-#include "state/Persistency.h"
-
 #include <bson/bson.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,11 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +22,7 @@
 #include "engine/Random.h"
 #include "flow/Shared.h"
 #include "state/Configuration.h"
+#include "state/Persistency.h"
 #include "state/SaveFile.h"
 #include "support/BsonDoc.h"
 #include "support/TempSave.h"
@@ -71,8 +72,25 @@ SaveClock::time_point LocalTime(int year, int month, int day, int hour, int minu
   return SaveClock::from_time_t(std::mktime(&t));
 }
 
+std::string Slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 class PersistencyTest : public ::testing::Test {
  protected:
+  // Every file beside the save that holds an earlier save (a damaged one moved aside, or one kept
+  // as it was before its repair), oldest name first.
+  std::vector<fs::path> KeptBesideTheSave() const {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(save.Dir())) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("dump_v19.dat.", 0) == 0 && name.find(".tmp") == std::string::npos) out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
   TempSave save;
   eng::LogCapture log;
 };
@@ -261,9 +279,13 @@ TEST_F(PersistencyTest, UnparsableSaveIsMovedAsideAndReplaced) {
     for (auto& e : fs::directory_iterator(save.Dir()))
       if (e.path().filename().string().rfind("dump_v19.dat.corrupt-", 0) == 0) aside.push_back(e.path());
     ASSERT_EQ(aside.size(), 1u);
-    std::ifstream in(aside[0], std::ios::binary);
-    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(kept, c.bytes);
+    EXPECT_EQ(Slurp(aside[0]), c.bytes);
+    // The player hears of it once, with where the old save went.
+    auto problem = p->TakeProblemToReport();
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->kind, SaveProblem::Kind::Damaged);
+    EXPECT_EQ(problem->aside, aside[0]);
+    EXPECT_FALSE(p->TakeProblemToReport());
     TempSave::Restart();
   }
   // As deep as is allowed still loads.
@@ -371,9 +393,15 @@ TEST_F(PersistencyTest, EachKeyIsReadOnItsOwn) {
       EXPECT_FALSE(p->SoundsEnabled());
     }
     EXPECT_EQ(log.ContainsSubstring("Saved key " + c.key), c.warns);
-    int files = 0;
-    for (auto& e : fs::directory_iterator(save.Dir())) files += e.path().filename() != "dump_v19.dat";
-    EXPECT_EQ(files, 0);
+    // A key that had to be repaired: the file as it was stays beside the save, which the next
+    // change writes over.
+    const auto kept = KeptBesideTheSave();
+    ASSERT_EQ(kept.size(), c.warns ? 1u : 0u);
+    if (c.warns) {
+      EXPECT_EQ(kept[0].filename().string().rfind("dump_v19.dat.before-repair-", 0), 0u) << kept[0];
+      EXPECT_EQ(Slurp(kept[0]), d.Bytes());
+      EXPECT_TRUE(log.ContainsSubstring("Kept the save as it was before its repair in " + kept[0].string()));
+    }
     TempSave::Restart();
   }
 }
@@ -482,23 +510,27 @@ TEST_F(PersistencyTest, UnusableValuesAreRepairedOnLoad) {
     bool board;
     bool pending;
     size_t hinted;
+    bool repaired;
   };
   const Doc ragged = Doc().Array("0", Doc().Str("0", "Α").Str("1", "Β")).Array("1", Doc().Str("0", "Γ"));
   const Doc square = Doc().Array("0", Doc().Str("0", "Α").Str("1", "Β")).Array("1", Doc().Null("0").Str("1", "Γ"));
   const std::vector<Case> cases = {
-      {"negative level", Doc().Int("_currentLevel", -3), 0, false, false, 0},
-      {"level past the last", Doc().Int("_currentLevel", 5000), 2924, false, false, 0},
-      {"every level done", Doc().Int("_currentLevel", 2924), 2924, false, false, 0},
-      {"ragged board", Doc().Array("_boardDump", ragged), 0, false, false, 0},
-      {"empty board", Doc().Array("_boardDump", Doc()), 0, false, false, 0},
-      {"rectangular board", Doc().Array("_boardDump", square), 0, true, false, 0},
-      {"bad direction", Doc().Sub("_pendingWordLocation", Location("z", "ΑΒ", 0, 0)), 0, false, false, 0},
-      {"negative start", Doc().Sub("_pendingWordLocation", Location("x", "ΑΒ", -1, 0)), 0, false, false, 0},
-      {"good location", Doc().Sub("_pendingWordLocation", Location("x", "ΑΒ", 1, 0)), 0, false, true, 0},
-      {"one bad hinted", Doc().Array("_hintedLocations", Doc().Sub("0", Location("x", "ΑΒ", 0, 0)).Sub("1", Location("x", "", 0, 0))), 0, false, false, 1},
+      {"negative level", Doc().Int("_currentLevel", -3), 0, false, false, 0, true},
+      {"level past the last", Doc().Int("_currentLevel", 5000), 2924, false, false, 0, true},
+      {"every level done", Doc().Int("_currentLevel", 2924), 2924, false, false, 0, false},
+      {"ragged board", Doc().Array("_boardDump", ragged), 0, false, false, 0, true},
+      {"empty board", Doc().Array("_boardDump", Doc()), 0, false, false, 0, true},
+      {"rectangular board", Doc().Array("_boardDump", square), 0, true, false, 0, false},
+      {"bad direction", Doc().Sub("_pendingWordLocation", Location("z", "ΑΒ", 0, 0)), 0, false, false, 0, true},
+      {"negative start", Doc().Sub("_pendingWordLocation", Location("x", "ΑΒ", -1, 0)), 0, false, false, 0, true},
+      {"good location", Doc().Sub("_pendingWordLocation", Location("x", "ΑΒ", 1, 0)), 0, false, true, 0, false},
+      {"one bad hinted",
+       Doc().Array("_hintedLocations", Doc().Sub("0", Location("x", "ΑΒ", 0, 0)).Sub("1", Location("x", "", 0, 0))), 0,
+       false, false, 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    for (const auto& f : KeptBesideTheSave()) fs::remove(f);
     save.WriteSave(c.doc.Bytes());
     Persistency* p = &Shared::Persistency();
     EXPECT_FALSE(log.Contains("Dump data not found"));
@@ -506,6 +538,12 @@ TEST_F(PersistencyTest, UnusableValuesAreRepairedOnLoad) {
     EXPECT_EQ(p->BoardDump().has_value(), c.board);
     EXPECT_EQ(p->PendingWordLocation().has_value(), c.pending);
     EXPECT_EQ(p->HintedLocations().size(), c.hinted);
+    // Repaired: the file as it was is kept beside the save.
+    const auto kept = KeptBesideTheSave();
+    ASSERT_EQ(kept.size(), c.repaired ? 1u : 0u);
+    if (c.repaired) {
+      EXPECT_EQ(Slurp(kept[0]), c.doc.Bytes());
+    }
     TempSave::Restart();
     log.Clear();
   }
@@ -752,17 +790,23 @@ TEST_F(PersistencyTest, ABatchReachesTheDiskAsOneWriteWhenItsOutermostScopeEnds)
 }
 
 TEST_F(PersistencyTest, FailedFlushIsLoggedReportedOnceAndRetried) {
-  const fs::path gone = save.Dir() / "not-yet";
-  Persistency::SetDataPath(gone);
+  const fs::path data = save.Dir() / "data";
+  fs::create_directory(data);
+  Persistency::SetDataPath(data);
   Persistency* p = &Shared::Persistency();
+  ASSERT_TRUE(p->LastFlushOk());
+  // A file where the folder was: nothing can be written until it goes.
+  fs::remove_all(data);
+  std::ofstream(data) << "in the way";
+  p->AddCoins(0);
   EXPECT_FALSE(p->LastFlushOk());
-  const std::string failed = "Cannot save " + (gone / "dump_v19.dat").string() + ": ";
+  const std::string failed = "Cannot save " + (data / "dump_v19.dat").string() + ": ";
   EXPECT_TRUE(log.ContainsSubstring(failed));
   auto problem = p->TakeProblemToReport();
   ASSERT_TRUE(problem);
   EXPECT_EQ(problem->kind, SaveProblem::Kind::CannotWrite);
-  EXPECT_EQ(problem->fault, savefile::Fault::Missing);
-  EXPECT_NE(problem->reason.find("No such file or directory"), std::string::npos) << problem->reason;
+  EXPECT_EQ(problem->fault, savefile::Fault::NoFolder);
+  EXPECT_NE(problem->reason.find("Not a directory"), std::string::npos) << problem->reason;
 
   // Each change tries again; the same failure is neither logged nor reported again.
   for (int i = 0; i < 5; ++i) p->AddCoins(2);
@@ -773,14 +817,39 @@ TEST_F(PersistencyTest, FailedFlushIsLoggedReportedOnceAndRetried) {
   for (const auto& l : log.Lines()) lines += l.rfind(failed, 0) == 0;
   EXPECT_EQ(lines, 1);
 
-  fs::create_directories(gone);
+  // Once it has gone, the next change makes the folder again and saves.
+  fs::remove(data);
   p->AddCoins(1);
   EXPECT_TRUE(p->LastFlushOk());
   EXPECT_TRUE(log.ContainsSubstring("again after"));
   TempSave::Restart();
-  Persistency::SetDataPath(gone);
+  Persistency::SetDataPath(data);
   EXPECT_EQ(Shared::Persistency().Coins(), 511);
-  for (auto& e : fs::directory_iterator(gone)) EXPECT_EQ(e.path().filename(), "dump_v19.dat");  // no temporary left
+  for (auto& e : fs::directory_iterator(data)) EXPECT_EQ(e.path().filename(), "dump_v19.dat");  // no temporary left
+}
+
+// The data folder removed while the game runs: the next change makes it again, and every change
+// after it is saved as before.
+TEST_F(PersistencyTest, AFolderRemovedWhileRunningIsMadeAgainAtTheNextWrite) {
+  const fs::path data = save.Dir() / "share" / "quorvane";
+  Persistency::SetDataPath(data);
+  Persistency* p = &Shared::Persistency();
+  ASSERT_TRUE(p->LastFlushOk()) << "the first write makes the folder too";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove_all(save.Dir() / "share");
+    log.Clear();
+    p->AddCoins(10);
+    EXPECT_TRUE(p->LastFlushOk());
+    EXPECT_TRUE(
+        log.ContainsSubstring("The folder of " + (data / "dump_v19.dat").string() + " had gone; made it again"));
+    p->AddCoins(1);
+    EXPECT_TRUE(p->LastFlushOk());
+    EXPECT_FALSE(p->TakeProblemToReport()) << "nothing for the player to hear of";
+  }
+  TempSave::Restart();
+  Persistency::SetDataPath(data);
+  EXPECT_EQ(Shared::Persistency().Coins(), 522);
 }
 
 // A failure that the next write mends before anyone asked is not worth telling the player.
