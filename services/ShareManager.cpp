@@ -3,14 +3,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <system_error>
 
+#include "engine/Files.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/Screenshot.h"
@@ -21,29 +22,15 @@
 
 namespace {
 
-// The whole file through a temporary one, so a picture of the same name is replaced at once. Runs
-// on a worker: no log lines, the reason is handed back.
+// The whole file through a temporary one, so a picture of the same name is replaced at once; then
+// all but the newest of the earlier pictures go. Runs on a worker: no log lines, the reason is
+// handed back.
 std::string WriteWhole(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  const std::filesystem::path tmp = file.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return std::strerror(errno);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      const std::string reason = std::strerror(errno);
-      std::filesystem::remove(tmp, ec);
-      return reason;
-    }
-  }
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(tmp, ignored);
-    return ec.message();
-  }
+  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  // A picture to hand over, not a save: not worth a disk sync.
+  if (auto wrote = eng::files::WriteAtomically(file, data, {.mode = 0644, .sync = false}); !wrote.ok())
+    return wrote.error;
+  ShareManager::RemoveOldPictures(file, ShareManager::KEEP_PICTURES);
   return {};
 }
 
@@ -101,6 +88,32 @@ std::string ShareManager::FileName(std::time_t when) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local);
   return std::string("quor_vane_") + stamp + ".png";
+}
+
+bool ShareManager::IsPictureName(const std::string& name) {
+  // Exactly what FileName makes: a picture the player named otherwise is theirs.
+  constexpr std::string_view prefix = "quor_vane_", suffix = ".png";
+  constexpr std::size_t digits = 14;
+  if (name.size() != prefix.size() + digits + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+    return false;
+  return std::all_of(name.begin() + prefix.size(), name.end() - suffix.size(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void ShareManager::RemoveOldPictures(const std::filesystem::path& current, std::size_t keep) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> older;
+  for (std::filesystem::directory_iterator it(current.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::path& p = it->path();
+    // Only our own pictures, and never the one just made, whatever the clock did.
+    if (p.filename() == current.filename() || !IsPictureName(p.filename().string())) continue;
+    if (it->symlink_status(ec).type() == std::filesystem::file_type::regular) older.push_back(p);
+  }
+  if (keep == 0 || older.size() < keep) return;
+  // The names carry their moment, so the newest sort last.
+  std::sort(older.begin(), older.end());
+  older.resize(older.size() - (keep - 1));
+  for (const auto& p : older) std::filesystem::remove(p, ec);
 }
 
 void ShareManager::Raise(bool finished) {

@@ -5,6 +5,7 @@
 // ScreenshotReadyEvent(true), writes the PNG into the temporary cache folder and hands it to the share
 // sheet. The encoding and the write run off the main loop; a share asked for while one is under way
 // is ignored until that one is handed over.
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -46,6 +47,13 @@ class ShareManager final : public eng::SceneService {
 
   // "quor_vane_yyyyMMddHHmmss.png" of that moment, in local time.
   static std::string FileName(std::time_t when);
+  // The cache keeps this many pictures, the one just shared among them; older ones are removed.
+  static constexpr std::size_t KEEP_PICTURES = 5;
+  // Whether a file name is one FileName makes ("quor_vane_" and 14 digits, ".png").
+  static bool IsPictureName(const std::string& name);
+  // Removes our pictures beside current, oldest first, until keep are left with current; nothing
+  // else in the folder is touched.
+  static void RemoveOldPictures(const std::filesystem::path& current, std::size_t keep);
 
   platform::ShareSheet& Sheet() { return *_sheet; }
   void SetShareSheet(std::unique_ptr<platform::ShareSheet> sheet);

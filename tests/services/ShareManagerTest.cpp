@@ -3,6 +3,7 @@
 // no mail composer takes it; and the share manager on its own, without a level screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -33,7 +34,8 @@ std::vector<std::uint8_t> Slurp(const fs::path& file) {
 std::vector<fs::path> Pictures(const fs::path& dir) {
   std::vector<fs::path> out;
   for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().extension() == ".png" || e.path().extension() == ".tmp") out.push_back(e.path());
+    if (e.path().extension() == ".png" || e.path().filename().string().find(".tmp") != std::string::npos)
+      out.push_back(e.path());
   return out;
 }
 
@@ -270,6 +272,65 @@ TEST(ShareManager, WorksWithoutSubscribersAndFailsCleanlyWithoutDrawing) {
       EXPECT_EQ(log.Count("ShareHelp: the last picture is not handed over yet; ignored"), 0);
     }
   }
+}
+
+// The cache keeps the newest few pictures, the one just shared always among them (whatever the
+// clock did); nothing but our own pictures is ever removed.
+TEST(ShareManager, OnlyTheNewestPicturesAreKept) {
+  testsupport::TempSave save;
+  eng::SceneConfig config;
+  config.screen.width = 64;
+  config.screen.height = 96;
+  config.screen.safeArea = {0, 0, 64, 96};
+  eng::Scene scene(config);
+  const fs::path cache = save.Dir() / "cache";
+  scene.GetPaths().SetTemporaryCachePath(cache);
+  auto graphics = eng::Graphics::CreateSoftware(64, 96);
+  graphics->Attach(scene);
+  scene.Service<eng::Display>().SetDrawOnDemand(true);
+  Host& host = scene.CreateObject("Host").AddComponent<Host>();
+  ShareManager& share = scene.Service<ShareManager>();
+  share.Init(host);
+  scene.Frame();
+
+  fs::create_directories(cache);
+  const std::time_t base = 1767225600;  // 2026-01-01, any zone
+  for (int i = 0; i < 7; ++i) std::ofstream(cache / ShareManager::FileName(base + i * 86400)) << "old " << i;
+  // Not ours, or not a picture file: left alone.
+  const std::vector<std::string> others = {"quor_vane_notes.txt",          "holiday.png",
+                                           "quor_vane_mine.png",           "quor_vane_20200101000000.png.txt",
+                                           "quor_vane_20200101000001.png", "quor_vane_20200101000002.png"};
+  for (int i = 0; i < 4; ++i) std::ofstream(cache / others[i]) << "x";
+  fs::create_directory(cache / others[4]);
+  std::ofstream(save.Dir() / "elsewhere.png") << "x";
+  fs::create_symlink(save.Dir() / "elsewhere.png", cache / others[5]);
+
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(cache)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  auto expect = [&](std::vector<std::time_t> pictures) {
+    std::vector<std::string> out = others;
+    for (std::time_t t : pictures) out.push_back(ShareManager::FileName(t));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  auto shareAt = [&](std::time_t when) {
+    share.SetClock([when] { return when; });
+    share.ShareHelp();
+    scene.RunFrames(3);
+    ASSERT_FALSE(share.Busy());
+  };
+  const std::time_t later = base + 30 * 86400, earlier = base - 30 * 86400;
+  shareAt(later);
+  EXPECT_EQ(names(), expect({base + 3 * 86400, base + 4 * 86400, base + 5 * 86400, base + 6 * 86400, later}));
+  // A clock set back: the new picture's name sorts first, and it is still the one kept.
+  shareAt(earlier);
+  EXPECT_EQ(names(), expect({earlier, base + 4 * 86400, base + 5 * 86400, base + 6 * 86400, later}));
+  EXPECT_TRUE(fs::exists(save.Dir() / "elsewhere.png"));
+  EXPECT_EQ(ShareManager::KEEP_PICTURES, 5u);
 }
 
 }  // namespace
