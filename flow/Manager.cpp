@@ -164,7 +164,10 @@ void Manager::ReportSaveProblem(const SaveProblem& problem) {
     return _locale ? _locale->GetString(id, parameters) : std::string(id);
   };
   if (problem.kind == SaveProblem::Kind::Damaged) {
-    _popupManager->CreateNotification(text(StringIds::SaveDamaged, {eng::files::DisplayPath(problem.aside)}), false);
+    // The file name on a line of its own, so that the box's wrapping never breaks it in two.
+    const std::string where =
+        eng::files::DisplayPath(problem.aside.parent_path()) + "/\n" + problem.aside.filename().string();
+    _popupManager->CreateNotification(text(StringIds::SaveDamaged, {where}), false);
     return;
   }
   std::string reason;

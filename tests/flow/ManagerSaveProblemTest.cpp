@@ -109,9 +109,9 @@ TEST(ManagerSaveProblemTest, ADamagedSaveIsToldOnceWithWhereTheCopyIs) {
   for (auto& e : fs::directory_iterator(save.Dir()))
     if (e.path().filename().string().rfind("dump_v19.dat.corrupt-", 0) == 0) aside = e.path();
   ASSERT_FALSE(aside.empty());
-  // The full path, the home folder shortened to "~" so that it fits the box.
-  const std::string where = eng::files::DisplayPath(aside);
-  EXPECT_EQ(fs::path(where).filename(), aside.filename());
+  // The full path, the home folder shortened to "~" and the file name on a line of its own, so that
+  // it fits the box.
+  const std::string where = eng::files::DisplayPath(aside.parent_path()) + "/\n" + aside.filename().string();
   const std::string told = manager.Locale()->GetString(StringIds::SaveDamaged, {where});
   EXPECT_NE(told.find(where), std::string::npos) << told;
   EXPECT_EQ(MessagesShown(popups), std::vector<std::string>{told});
