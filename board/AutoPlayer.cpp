@@ -5,10 +5,16 @@
 #include <cstdio>
 
 #include "board/BoardLetter.h"
+#include "board/DailyBonusPaths.h"
+#include "board/ExtraWordsPaths.h"
+#include "board/GameOverPaths.h"
+#include "board/HomePaths.h"
 #include "board/Level.h"
+#include "board/LevelClearedPaths.h"
 #include "board/MegaLetterPicker.h"
 #include "board/PowerUp.h"
 #include "board/SelectionBoard.h"
+#include "board/StorePaths.h"
 #include "board/ToolTip.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
@@ -26,6 +32,8 @@
 #include "services/LocaleManager.h"
 #include "services/Notification.h"
 #include "services/PopUpManager.h"
+#include "services/PopupPaths.h"
+#include "services/SettingsPaths.h"
 #include "services/WordMeanings.h"
 #include "state/CoinMath.h"
 #include "state/Configuration.h"
@@ -279,7 +287,7 @@ std::optional<eng::Vec2> AutoPlayer::PointOf(eng::Transform* t) const { return S
 std::optional<eng::Vec2> AutoPlayer::StartButton() const {
   GameFlow* flow = scene_.FindService<GameFlow>();
   eng::Object* intro = flow ? flow->IntroObject() : nullptr;
-  return intro ? ScreenPointOf(scene_, intro->GetTransform().Find("startButton")) : std::nullopt;
+  return intro ? ScreenPointOf(scene_, intro->GetTransform().Find(homepaths::START_BUTTON)) : std::nullopt;
 }
 
 std::optional<eng::Vec2> AutoPlayer::NextLevelButton() const {
@@ -287,7 +295,7 @@ std::optional<eng::Vec2> AutoPlayer::NextLevelButton() const {
   if (!popups) return std::nullopt;
   for (eng::Object* p : popups->Popups())
     if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::LEVEL_CLEARED), 0) == 0)
-      if (auto at = ScreenPointOf(scene_, p->GetTransform().Find("MainContainer/NextLevelButton"))) return at;
+      if (auto at = ScreenPointOf(scene_, p->GetTransform().Find(levelclearedpaths::NEXT_LEVEL_BUTTON_PATH))) return at;
   return std::nullopt;
 }
 
@@ -301,7 +309,7 @@ eng::Object* AutoPlayer::GameOverPopup() const {
 
 std::optional<eng::Vec2> AutoPlayer::GameOverButton(bool fromThousand) const {
   eng::Object* popup = GameOverPopup();
-  const char* path = fromThousand ? "MainContainer/PlayFromThousandButton" : "MainContainer/PlayFromStartButton";
+  const char* path = fromThousand ? gameoverpaths::PLAY_FROM_THOUSAND_PATH : gameoverpaths::PLAY_FROM_START_PATH;
   return popup ? ScreenPointOf(scene_, popup->GetTransform().Find(path)) : std::nullopt;
 }
 
@@ -346,10 +354,10 @@ bool AutoPlayer::CollectBonus() {
   if (!popups || !intro) return false;
   for (eng::Object* p : popups->Popups()) {
     if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::DAILY_BONUS), 0) != 0) continue;
-    eng::Transform* ok = p->GetTransform().Find("MainContainer/OkButton");
+    eng::Transform* ok = p->GetTransform().Find(dailybonuspaths::OK_BUTTON_PATH);
     auto* button = ok ? ok->GetObject().GetComponent<eng::UIButton>() : nullptr;
     const bool ready = button && button->Interactable();
-    TapWhenSettled(ScreenPointOf(scene_, ready ? ok : p->GetTransform().Find("MainContainer/CloseButton")),
+    TapWhenSettled(ScreenPointOf(scene_, ready ? ok : p->GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH)),
                    ready ? eng::Key::Enter : eng::Key::Escape);
     return true;
   }
@@ -360,7 +368,7 @@ bool AutoPlayer::CollectBonus() {
   if (scene_.Service<Persistency>().SecondsToBonusCollection() > 0) return false;
   if (!popups->Popups().empty()) return false;  // a box being read
   if (keyboard_) return false;                  // the bonus button has no key
-  return TapWhenSettled(ScreenPointOf(scene_, intro->GetTransform().Find("bonusButton")));
+  return TapWhenSettled(ScreenPointOf(scene_, intro->GetTransform().Find(homepaths::BONUS_BUTTON)));
 }
 
 bool AutoPlayer::AnswerConsent() {
@@ -400,7 +408,7 @@ bool AutoPlayer::VisitStore(Level& level) {
   eng::Object* store = StorePopup();
   if (store_ == StoreVisit::Closing) {
     if (store) {
-      TapWhenSettled(ScreenPointOf(scene_, store->GetTransform().Find("MainContainer/CloseButton")));
+      TapWhenSettled(ScreenPointOf(scene_, store->GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH)));
       return true;
     }
     store_ = StoreVisit::Done;
@@ -409,7 +417,7 @@ bool AutoPlayer::VisitStore(Level& level) {
   if (store) {
     // Free coins, pressed once the store has slid in; the card follows.
     store_ = StoreVisit::Watching;
-    TapWhenSettled(ScreenPointOf(scene_, store->GetTransform().Find("MainContainer/VerticalGroup/FreeCoins")));
+    TapWhenSettled(ScreenPointOf(scene_, store->GetTransform().Find(storepaths::FREE_COINS_PATH)));
     return true;
   }
   AdsManager* ads = scene_.FindService<AdsManager>();
@@ -520,11 +528,12 @@ bool AutoPlayer::ExchangeExtraWords(Level& level) {
   const std::size_t queued = steps_.size();
   if (eng::Object* popup = ExtraWordsPopup()) {
     // Up by the book or by a new word once enough were stored; it covers the wheel until it has gone.
-    if (auto collect = ScreenPointOf(scene_, popup->GetTransform().Find("MainContainer/CollectButton"))) {
+    if (auto collect = ScreenPointOf(scene_, popup->GetTransform().Find(extrawordspaths::COLLECT_BUTTON_PATH))) {
       TapWhenSettled(collect);
       if (steps_.size() != queued) eng::log::Info("Autoplay: collecting the extra-words bonus");
     } else {
-      TapWhenSettled(ScreenPointOf(scene_, popup->GetTransform().Find("MainContainer/CloseButton")), eng::Key::Escape);
+      TapWhenSettled(ScreenPointOf(scene_, popup->GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH)),
+                     eng::Key::Escape);
     }
     return true;
   }
@@ -682,10 +691,10 @@ bool AutoPlayer::LevelWordsOnce() {
   if (popups)
     for (eng::Object* p : popups->Popups())
       if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::LEVEL_CLEARED), 0) == 0)
-        words = p->GetTransform().Find("MainContainer/LevelWords");
-  eng::Transform* toggle = words ? words->Find("Toggle") : nullptr;
-  eng::Transform* panel = words ? words->Find("Panel") : nullptr;
-  eng::Transform* list = words ? words->Find("Panel/Words") : nullptr;
+        words = p->GetTransform().Find(levelclearedpaths::LEVEL_WORDS_PATH);
+  eng::Transform* toggle = words ? words->Find(levelclearedpaths::TOGGLE) : nullptr;
+  eng::Transform* panel = words ? words->Find(levelclearedpaths::PANEL) : nullptr;
+  eng::Transform* list = words ? words->Find(levelclearedpaths::PANEL_WORDS_PATH) : nullptr;
   if (!toggle || !panel || !list || !toggle->GetObject().ActiveInHierarchy()) return false;
   const bool shown = panel->GetObject().ActiveSelf();
   if (levelWordsStage_ == 0 && shown && list->ChildCount() > 0) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "board/AutoPlayer.h"
+#include "board/HomePaths.h"
 #include "board/Level.h"
 #include "board/SelectionBoard.h"
 #include "engine/Log.h"
@@ -13,22 +14,23 @@
 #include "services/LanguageSelection.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
+#include "services/SettingsPaths.h"
 #include "state/Persistency.h"
 
 namespace {
 
-constexpr const char* kLanguageRow = "MainContainer/Vertical_Group/Language";
-constexpr const char* kHomeRow = "MainContainer/Vertical_Group/HomeButton";
-constexpr const char* kConsentRow = "MainContainer/Vertical_Group/GDPR";
-constexpr const char* kClose = "MainContainer/CloseButton";
+constexpr const char* kLanguageRow = settingspaths::LANGUAGE_PATH;
+constexpr const char* kHomeRow = settingspaths::HOME_BUTTON_PATH;
+constexpr const char* kConsentRow = settingspaths::GDPR_PATH;
+constexpr const char* kClose = settingspaths::CLOSE_BUTTON_PATH;
 // Tapped one after the other, each switch twice (off, then on again), then the policy row.
 constexpr const char* kSwitches[] = {
-    "MainContainer/IconsContainer/Horizontal_Group/SoundOnButton",
-    "MainContainer/IconsContainer/Horizontal_Group/MusicOnButton",
-    "MainContainer/IconsContainer/Horizontal_Group/NotificationsOnButton",
-    "MainContainer/Vertical_Group/RelativeAds",
+    settingspaths::SOUND_BUTTON_PATH,
+    settingspaths::MUSIC_BUTTON_PATH,
+    settingspaths::NOTIFICATIONS_BUTTON_PATH,
+    settingspaths::RELATIVE_ADS_PATH,
 };
-constexpr const char* kPolicyRow = "MainContainer/Vertical_Group/Policy";
+constexpr const char* kPolicyRow = settingspaths::POLICY_PATH;
 // Game seconds the last word of a level waits for a calm screen before the way home is given up there.
 constexpr double kCalmWait = 60;
 
@@ -138,7 +140,7 @@ bool AutoPlayer::HomeTour() {
     // The level's settings slide away first.
     if (!popups->Popups().empty() || popups->ShadowAlpha() > 0) return true;
     const std::size_t queued = steps_.size();
-    TapWhenSettled(PointOf(intro->GetTransform().Find("settingsButton")));
+    TapWhenSettled(PointOf(intro->GetTransform().Find(homepaths::SETTINGS_BUTTON)));
     if (steps_.size() != queued) {
       gearTapped_ = true;
       eng::log::Info("Autoplay: opening the settings at home");
@@ -152,7 +154,7 @@ bool AutoPlayer::HomeTour() {
       return false;
     }
     // The gear's tap is repeated while nothing came up.
-    TapWhenSettled(PointOf(intro->GetTransform().Find("settingsButton")));
+    TapWhenSettled(PointOf(intro->GetTransform().Find(homepaths::SETTINGS_BUTTON)));
     return true;
   }
   settingsOpened_ = true;

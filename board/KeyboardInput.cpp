@@ -14,6 +14,7 @@
 #include "services/DefaultButton.h"
 #include "services/GameFlow.h"
 #include "services/PopUpManager.h"
+#include "services/PopupPaths.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ void KeyboardInput::PopupKey(eng::Object& popup, const eng::KeyEvent& e) {
   if (!Plain(e)) return;
   if (e.key == eng::Key::Escape) {
     // Only a popup that can be closed: the one without a close button waits for its own buttons.
-    eng::Transform* close = popup.GetTransform().Find("MainContainer/CloseButton");
+    eng::Transform* close = popup.GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH);
     eng::Object* button =
         close && close->GetObject().ActiveInHierarchy() ? &close->GetObject() : FindNamed(popup, "CloseButton");
     if (button) DefaultButton::Press(*button);

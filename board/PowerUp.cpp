@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "board/PowerUpPaths.h"
 #include "board/ToolTip.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
@@ -85,5 +86,5 @@ void PowerUp::Refresh() {
       }
     }
   }
-  if (eng::Transform* tag = GetTransform().Find("PriceTag")) tag->GetObject().SetActive(cost > 0);
+  if (eng::Transform* tag = GetTransform().Find(poweruppaths::PRICE_TAG)) tag->GetObject().SetActive(cost > 0);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "board/DailyBonusPaths.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Skeleton.h"
@@ -44,20 +45,20 @@ std::string DailyBonus::Countdown(long seconds) {
 
 void DailyBonus::Awake() {
   eng::Transform& root = GetTransform();
-  _close = ButtonAt(root, "MainContainer/CloseButton");
-  _title = TextAt(root, "MainContainer/TitleContainer/TextContainer/Label");
-  _sackText = TextAt(root, "MainContainer/Bubble/CoinSack/Label");
-  _sackTrans = Path(root, "MainContainer/Bubble/CoinSack");
-  _timerText = TextAt(root, "MainContainer/Bubble/Timer/Label");
-  _collectButton = ButtonAt(root, "MainContainer/OkButton");
-  _collectButtonLabel = TextAt(root, "MainContainer/OkButton/Label");
-  if (eng::Transform* t = Path(root, "MainContainer/GoldBorder"))
+  _close = ButtonAt(root, dailybonuspaths::CLOSE_BUTTON_PATH);
+  _title = TextAt(root, dailybonuspaths::TITLE_LABEL_PATH);
+  _sackText = TextAt(root, dailybonuspaths::COIN_SACK_LABEL_PATH);
+  _sackTrans = Path(root, dailybonuspaths::COIN_SACK_PATH);
+  _timerText = TextAt(root, dailybonuspaths::TIMER_LABEL_PATH);
+  _collectButton = ButtonAt(root, dailybonuspaths::OK_BUTTON_PATH);
+  _collectButtonLabel = TextAt(root, dailybonuspaths::OK_LABEL_PATH);
+  if (eng::Transform* t = Path(root, dailybonuspaths::GOLD_BORDER_PATH))
     _goldBorder = t->GetObject().GetComponent<eng::RectTransform>();
-  _star1 = Path(root, "MainContainer/GoldBorder/StarGlow1");
-  _star2 = Path(root, "MainContainer/GoldBorder/StarGlow2");
+  _star1 = Path(root, dailybonuspaths::STAR_1_PATH);
+  _star2 = Path(root, dailybonuspaths::STAR_2_PATH);
   OnClick(_close.Get(), [this] { ClosePopUp(); });
   OnClick(_collectButton.Get(), [this] { CollectBonus(); });
-  if (eng::Transform* c = Path(root, "MainContainer/Character")) {
+  if (eng::Transform* c = Path(root, dailybonuspaths::CHARACTER_PATH)) {
     character = c->GetObject().GetComponent<eng::SkeletonAnimation>();
     if (character) character->Initialize(true);
   }

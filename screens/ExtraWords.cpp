@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "board/ExtraWordsPaths.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Skeleton.h"
@@ -52,14 +53,14 @@ void SetText(eng::Text* text, std::string value) {
 void ExtraWords::Start() {
   eng::Scene& scene = GetScene();
   eng::Transform& root = GetTransform();
-  _closeButton = On<eng::UIButton>(Path(root, "MainContainer/CloseButton"));
-  _collectButton = On<eng::UIButton>(Path(root, "MainContainer/CollectButton"));
-  _infoText = TextAt(root, "MainContainer/WordsMissingText/InfoText");
-  _bonusAmountText = TextAt(root, "MainContainer/PrizeContainer/Label");
-  _fill = On<eng::Image>(Path(root, "MainContainer/ProgressBar/FillBar/Fill"));
-  _coinsSackTrans = Path(root, "MainContainer/PrizeContainer/CoinSackAward");
-  _stripesTrans = Path(root, "MainContainer/Stripes");
-  character = On<eng::SkeletonAnimation>(Path(root, "MainContainer/Character"));
+  _closeButton = On<eng::UIButton>(Path(root, extrawordspaths::CLOSE_BUTTON_PATH));
+  _collectButton = On<eng::UIButton>(Path(root, extrawordspaths::COLLECT_BUTTON_PATH));
+  _infoText = TextAt(root, extrawordspaths::INFO_TEXT_PATH);
+  _bonusAmountText = TextAt(root, extrawordspaths::PRIZE_LABEL_PATH);
+  _fill = On<eng::Image>(Path(root, extrawordspaths::FILL_PATH));
+  _coinsSackTrans = Path(root, extrawordspaths::COIN_SACK_PATH);
+  _stripesTrans = Path(root, extrawordspaths::STRIPES_PATH);
+  character = On<eng::SkeletonAnimation>(Path(root, extrawordspaths::CHARACTER_PATH));
   if (character) character->Initialize(true);
 
   const Configuration& config = GetScene().Service<Configuration>();
@@ -68,9 +69,9 @@ void ExtraWords::Start() {
   _wordCount = static_cast<int>(words.size());
   _bonusDue = _wordCount >= forBonus;
 
-  SetText(TextAt(root, "MainContainer/TitleContainer/Text_Container/Label"), Str(scene, StringIds::ExtraWordsTitle));
-  SetText(TextAt(root, "MainContainer/CollectButton/Label"), Str(scene, StringIds::ExtraWordsCollect));
-  SetText(TextAt(root, "MainContainer/ProgressBar/Label"),
+  SetText(TextAt(root, extrawordspaths::TITLE_LABEL_PATH), Str(scene, StringIds::ExtraWordsTitle));
+  SetText(TextAt(root, extrawordspaths::COLLECT_LABEL_PATH), Str(scene, StringIds::ExtraWordsCollect));
+  SetText(TextAt(root, extrawordspaths::PROGRESS_LABEL_PATH),
           std::to_string(std::min(_wordCount, forBonus)) + "/" + std::to_string(forBonus));
 
   StartStripes();
@@ -96,7 +97,7 @@ void ExtraWords::Start() {
   FillBar();
 
   // Beside the bar, the words themselves: those that count, and how many more.
-  if (auto* list = On<ExtraWordsList>(Path(root, "MainContainer/WordList"))) list->Show(words, forBonus);
+  if (auto* list = On<ExtraWordsList>(Path(root, extrawordspaths::WORD_LIST_PATH))) list->Show(words, forBonus);
 }
 
 void ExtraWords::StartStripes() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/GameOverPaths.h"
 #include "engine/Camera.h"
 #include "engine/Skeleton.h"
 #include "engine/SkeletonAnimation.h"
@@ -53,16 +54,16 @@ void Show(eng::Transform* t) {
 
 void GameOver::Awake() {
   eng::Transform& root = GetTransform();
-  if (eng::Transform* main = Path(root, "MainContainer"))
+  if (eng::Transform* main = Path(root, gameoverpaths::MAIN_CONTAINER))
     _mainRectTrans = main->GetObject().GetComponent<eng::RectTransform>();
   if (_mainRectTrans) {
     const eng::Vec2 size = _mainRectTrans->Size();
     W = size.x;
     H = size.y;
   }
-  starsContainer = Path(root, "MainContainer/Stars");
+  starsContainer = Path(root, gameoverpaths::STARS_PATH);
 
-  congratsTrans = Path(root, "MainContainer/CongratsText");
+  congratsTrans = Path(root, gameoverpaths::CONGRATS_TEXT_PATH);
   congratsText = TextOf(congratsTrans);
   // One line on the ribbon's band in every language: a longer word takes a smaller font, never a
   // second line across the ribbon's edge.
@@ -72,7 +73,7 @@ void GameOver::Awake() {
     Hide(congratsTrans);
   }
 
-  mainTextTrans = Path(root, "MainContainer/MainText");
+  mainTextTrans = Path(root, gameoverpaths::MAIN_TEXT_PATH);
   mainText = TextOf(mainTextTrans);
   if (mainText) mainText->SetText(Str(GetScene(), StringIds::GameOverMain));
   // A notch hides the top of the screen: the ribbon comes to rest below it, and the text and the ring
@@ -96,7 +97,7 @@ void GameOver::Awake() {
       const float ringDown =
           ringTop > -1e9f ? std::max(0.0f, textDown - (Edge(mainTextTrans, -1) - ringTop)) : textDown;
       MoveDown(mainTextTrans, textDown);
-      for (const char* part : {"MainContainer/Stripes", "MainContainer/Stars", "MainContainer/Character"})
+      for (const char* part : {gameoverpaths::STRIPES_PATH, gameoverpaths::STARS_PATH, gameoverpaths::CHARACTER_PATH})
         MoveDown(Path(root, part), ringDown);
     }
   }
@@ -105,13 +106,13 @@ void GameOver::Awake() {
     Hide(mainTextTrans);
   }
 
-  _stripesTrans = Path(root, "MainContainer/Stripes");
+  _stripesTrans = Path(root, gameoverpaths::STRIPES_PATH);
   if (_stripesTrans) {
     _stripesTrans->SetLocalScale({0, 0, 0});
     Hide(_stripesTrans);
   }
 
-  if (eng::Transform* c = Path(root, "MainContainer/Character")) {
+  if (eng::Transform* c = Path(root, gameoverpaths::CHARACTER_PATH)) {
     character = c->GetObject().GetComponent<eng::SkeletonAnimation>();
     if (character) {
       character->Initialize(true);
@@ -136,14 +137,14 @@ void GameOver::Awake() {
     eng::Ref<eng::UIButton>* button;
     void (GameOver::*handler)();
   };
-  for (const Way& way : {Way{"MainContainer/PlayFromStartButton", StringIds::GameOverPlayFromStart,
+  for (const Way& way : {Way{gameoverpaths::PLAY_FROM_START_PATH, StringIds::GameOverPlayFromStart,
                              &playFromStartButton, &GameOver::onPlayFromStartHandler},
-                         Way{"MainContainer/PlayFromThousandButton", StringIds::GameOverPlayFromThousand,
+                         Way{gameoverpaths::PLAY_FROM_THOUSAND_PATH, StringIds::GameOverPlayFromThousand,
                              &playFromThousandButton, &GameOver::onPlayFromThousandHandler}}) {
     eng::Transform* t = Path(root, way.path);
     if (!t) continue;
     t->SetLocalPosition({t->LocalPosition().x, -2 * H, 0});
-    if (eng::Text* label = TextOf(Path(*t, "Label"))) label->SetText(Str(GetScene(), way.caption));
+    if (eng::Text* label = TextOf(Path(*t, gameoverpaths::LABEL))) label->SetText(Str(GetScene(), way.caption));
     if (auto* b = t->GetObject().GetComponent<eng::UIButton>()) {
       *way.button = b;
       OnClick(b, [this, h = way.handler] { (this->*h)(); });

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "board/HomePaths.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
@@ -81,20 +82,20 @@ void Intro::Layout() {
   const float W = view.x, H = view.y;
   eng::Transform& root = GetTransform();
 
-  settingsButtonTrans = eng::SearchTransform(&root, "settingsButton");
-  startButtonTrans = eng::SearchTransform(&root, "startButton");
-  textButtonLabel = TextAt(root, "startButton/TextButtonLabel");
-  stripesTrans = eng::SearchTransform(&root, "stripes");
-  logoTrans = eng::SearchTransform(&root, "logo_el_GR");
-  stageRectTrans = eng::SearchTransform(&root, "stageRect");
-  textProgress = TextAt(root, "stageRect/TextProgress");
-  bonusButtonTrans = eng::SearchTransform(&root, "bonusButton");
-  timerLabel = TextAt(root, "bonusButton/timerContainer/timerLabel");
-  if (auto* t = eng::SearchTransform(&root, "bonusButton/timerContainer")) timerContainer = &t->GetObject();
-  bonusLabel = TextAt(root, "bonusButton/TextBonusLabel");
-  _bonusButtonStar1 = eng::SearchTransform(&root, "bonusButton/StarGlow1");
-  _bonusButtonStar2 = eng::SearchTransform(&root, "bonusButton/StarGlow2");
-  if (auto* t = eng::SearchTransform(&root, "bonusButton/Bonus_Button_Stars"))
+  settingsButtonTrans = eng::SearchTransform(&root, homepaths::SETTINGS_BUTTON);
+  startButtonTrans = eng::SearchTransform(&root, homepaths::START_BUTTON);
+  textButtonLabel = TextAt(root, homepaths::START_LABEL_PATH);
+  stripesTrans = eng::SearchTransform(&root, homepaths::STRIPES);
+  logoTrans = eng::SearchTransform(&root, homepaths::LOGO);
+  stageRectTrans = eng::SearchTransform(&root, homepaths::STAGE_RECT);
+  textProgress = TextAt(root, homepaths::PROGRESS_PATH);
+  bonusButtonTrans = eng::SearchTransform(&root, homepaths::BONUS_BUTTON);
+  timerLabel = TextAt(root, homepaths::TIMER_LABEL_PATH);
+  if (auto* t = eng::SearchTransform(&root, homepaths::TIMER_CONTAINER_PATH)) timerContainer = &t->GetObject();
+  bonusLabel = TextAt(root, homepaths::BONUS_LABEL_PATH);
+  _bonusButtonStar1 = eng::SearchTransform(&root, homepaths::BONUS_STAR_1_PATH);
+  _bonusButtonStar2 = eng::SearchTransform(&root, homepaths::BONUS_STAR_2_PATH);
+  if (auto* t = eng::SearchTransform(&root, homepaths::BONUS_STARS_PATH))
     bonusButtonPS = t->GetObject().GetComponent<eng::ParticleSystem>();
   if (!settingsButtonTrans || !startButtonTrans || !stripesTrans || !logoTrans || !stageRectTrans || !bonusButtonTrans)
     return;  // a damaged template: the missing parts are logged by SearchTransform

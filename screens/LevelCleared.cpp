@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "board/LevelClearedPaths.h"
 #include "engine/Log.h"
 #include "engine/Skeleton.h"
 #include "engine/SkeletonAnimation.h"
@@ -51,7 +52,7 @@ eng::Tween Pulse(eng::Transform& t, eng::Vec3 punch) {
 
 void LevelCleared::Awake() {
   eng::Transform& root = GetTransform();
-  if (eng::Transform* main = Path(root, "MainContainer"))
+  if (eng::Transform* main = Path(root, levelclearedpaths::MAIN_CONTAINER))
     _mainRectTrans = main->GetObject().GetComponent<eng::RectTransform>();
   if (_mainRectTrans) {
     const eng::Vec2 size = _mainRectTrans->Size();
@@ -60,28 +61,28 @@ void LevelCleared::Awake() {
   }
   eng::log::Info("Level cleared width =" + Number(W) + " Main height:" + Number(H));
 
-  _background = Path(root, "MainContainer/Background");
+  _background = Path(root, levelclearedpaths::BACKGROUND_PATH);
   if (_background) {
     const float s = GetScene().GetCamera().GetReferenceScale().ScaleY();
     _background->SetLocalScale({s, s, 0});
   }
 
-  _levelTitleContainer = Path(root, "MainContainer/LevelComplete/LevelTitle");
+  _levelTitleContainer = Path(root, levelclearedpaths::LEVEL_TITLE_PATH);
   BuildTitle();
 
-  if (eng::Transform* b = Path(root, "MainContainer/NextLevelButton")) {
+  if (eng::Transform* b = Path(root, levelclearedpaths::NEXT_LEVEL_BUTTON_PATH)) {
     _nextLevel = b->GetObject().GetComponent<eng::UIButton>();
     const eng::Vec3 p = b->LocalPosition();
     b->SetLocalPosition({3 * W, p.y, p.z});
   }
-  _levelNumber = TextAt(root, "MainContainer/LevelComplete/LevelNumber");
-  _completedText = TextAt(root, "MainContainer/LevelComplete/CompletedText");
-  _nextLevelText = TextAt(root, "MainContainer/NextLevelButton/Label");
-  _levelAward = TextAt(root, "MainContainer/AwardContainer/Label");
-  _Sack = Path(root, "MainContainer/AwardContainer/Sack");
+  _levelNumber = TextAt(root, levelclearedpaths::LEVEL_NUMBER_PATH);
+  _completedText = TextAt(root, levelclearedpaths::COMPLETED_TEXT_PATH);
+  _nextLevelText = TextAt(root, levelclearedpaths::NEXT_LEVEL_LABEL_PATH);
+  _levelAward = TextAt(root, levelclearedpaths::AWARD_LABEL_PATH);
+  _Sack = Path(root, levelclearedpaths::SACK_PATH);
   if (_levelNumber) _levelNumber->GetObject().SetActive(false);
 
-  _stripesTrans = Path(root, "MainContainer/Stripes");
+  _stripesTrans = Path(root, levelclearedpaths::STRIPES_PATH);
   if (_stripesTrans) _stripesTrans->SetLocalScale({0, 0, 0});
 
   currentLevel = GetScene().Service<Persistency>().CurrentLevel();
@@ -92,7 +93,7 @@ void LevelCleared::Awake() {
   if (_completedText) {
     _completedText->SetText(Str(GetScene(), StringIds::LevelClearedBanner));
     // The caption's node moves, whether the text sits on it or below it.
-    if (eng::Transform* t = Path(root, "MainContainer/LevelComplete/CompletedText")) {
+    if (eng::Transform* t = Path(root, levelclearedpaths::COMPLETED_TEXT_PATH)) {
       const eng::Vec3 p = t->LocalPosition();
       t->SetLocalPosition({3 * W, p.y, p.z});
     }
@@ -110,7 +111,7 @@ void LevelCleared::Awake() {
     _Sack->SetLocalPosition({5 * W, p.y, p.z});
   }
 
-  if (eng::Transform* c = Path(root, "MainContainer/Character")) {
+  if (eng::Transform* c = Path(root, levelclearedpaths::CHARACTER_PATH)) {
     character = c->GetObject().GetComponent<eng::SkeletonAnimation>();
     if (character) character->Initialize(true);
     c->GetObject().SetActive(false);
@@ -259,7 +260,7 @@ void LevelCleared::LevelCounted() {
     });
   }
   if (_completedText) {
-    eng::Transform* t = Path(GetTransform(), "MainContainer/LevelComplete/CompletedText");
+    eng::Transform* t = Path(GetTransform(), levelclearedpaths::COMPLETED_TEXT_PATH);
     if (t) {
       tw::LocalMoveX(*t, 0, 0.75f).SetEase(eng::Ease::OutElastic).SetLink(*this).OnComplete([this, t] {
         Record(Bob(*t, t->LocalPosition().y + 12, 0.5f));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/GridMeanings.h"
+#include "board/LevelClearedPaths.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "level/LevelInfo.h"
@@ -15,10 +16,12 @@
 
 void LevelWords::Start() {
   eng::Scene& scene = GetScene();
-  if (eng::Transform* t = GetTransform().Find("Toggle")) _toggle = t->GetObject().GetComponent<eng::UIButton>();
-  if (eng::Transform* p = GetTransform().Find("Panel")) _panel = &p->GetObject();
-  if (eng::Transform* l = GetTransform().Find("Panel/Words")) _list = &l->GetObject();
-  if (eng::Transform* m = GetTransform().Find("Panel/Meaning")) _meaning = m->GetObject().GetComponent<eng::Text>();
+  if (eng::Transform* t = GetTransform().Find(levelclearedpaths::TOGGLE))
+    _toggle = t->GetObject().GetComponent<eng::UIButton>();
+  if (eng::Transform* p = GetTransform().Find(levelclearedpaths::PANEL)) _panel = &p->GetObject();
+  if (eng::Transform* l = GetTransform().Find(levelclearedpaths::PANEL_WORDS_PATH)) _list = &l->GetObject();
+  if (eng::Transform* m = GetTransform().Find(levelclearedpaths::PANEL_MEANING_PATH))
+    _meaning = m->GetObject().GetComponent<eng::Text>();
   if (eng::Object* panel = _panel.Get()) panel->SetActive(false);
 
   // The screen opens once the saved level has moved on: the cleared level is the one before it.
@@ -37,7 +40,8 @@ void LevelWords::Start() {
   }
   const LocaleManager* locale = scene.FindService<LocaleManager>();
   const std::string caption = locale ? locale->GetString(StringIds::LevelWords) : std::string(StringIds::LevelWords);
-  for (eng::Transform* t : {toggle->GetTransform().Find("Label"), GetTransform().Find("Panel/Title")})
+  for (eng::Transform* t : {toggle->GetTransform().Find(levelclearedpaths::LABEL),
+                            GetTransform().Find(levelclearedpaths::PANEL_TITLE_PATH)})
     if (auto* text = t ? t->GetObject().GetComponent<eng::Text>() : nullptr) text->SetText(caption);
   _toggleClick = toggle->OnClick().Add([this] { ShowPanel(!PanelShown()); });
 }

@@ -1,5 +1,6 @@
 #include "screens/Store.h"
 
+#include "board/StorePaths.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
@@ -14,9 +15,9 @@ eng::UIButton* ButtonAt(eng::Transform* root, const char* path) {
 }  // namespace
 
 void Store::Start() {
-  eng::Transform* main = eng::SearchTransform(&GetTransform(), "MainContainer");
-  _closeButton = ButtonAt(main, "CloseButton");
-  _freeCoinsButton = ButtonAt(main, "VerticalGroup/FreeCoins");
+  eng::Transform* main = eng::SearchTransform(&GetTransform(), storepaths::MAIN_CONTAINER);
+  _closeButton = ButtonAt(main, storepaths::CLOSE_BUTTON);
+  _freeCoinsButton = ButtonAt(main, storepaths::FREE_COINS_IN_MAIN);
   OnClick(_closeButton.Get(), [this] { Close(); });
   OnClick(_freeCoinsButton.Get(), [this] { FreeCoinsClicked(); });
 }
@@ -30,6 +31,6 @@ void Store::FreeCoinsClicked() {
 }
 
 void FreeCoins::Start() {
-  _closeButton = ButtonAt(eng::SearchTransform(&GetTransform(), "MainContainer"), "CloseButton");
+  _closeButton = ButtonAt(eng::SearchTransform(&GetTransform(), storepaths::MAIN_CONTAINER), storepaths::CLOSE_BUTTON);
   OnClick(_closeButton.Get(), [this] { Close(); });
 }

@@ -7,11 +7,12 @@
 #include "services/AdsManager.h"
 #include "services/LocaleManager.h"
 #include "services/Settings.h"
+#include "services/SettingsPaths.h"
 #include "services/StringIds.h"
 #include "state/Persistency.h"
 
 void GDPR::Start() {
-  if (eng::Transform* t = GetTransform().Find("MainContainer"))
+  if (eng::Transform* t = GetTransform().Find(settingspaths::MAIN_CONTAINER))
     mainContainer = t->GetObject().GetComponent<eng::RectTransform>();
   OnClick(agreeRelativeAds.Get(), [this] { Agree(); });
   OnClick(denyRelativeAds.Get(), [this] { Deny(); });

@@ -4,11 +4,12 @@
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "services/LocaleManager.h"
+#include "services/SettingsPaths.h"
 #include "services/SoundManager.h"
 
 void LanguageSelection::Start() {
   eng::Transform& root = GetTransform();
-  if (eng::Transform* t = eng::SearchTransform(&root, "MainContainer/CloseButton"))
+  if (eng::Transform* t = eng::SearchTransform(&root, settingspaths::CLOSE_BUTTON_PATH))
     closeButton = t->GetObject().GetComponent<eng::UIButton>();
   OnClick(closeButton.Get(), [this] { Close(); });
 
@@ -32,7 +33,7 @@ void LanguageSelection::ShowCurrent() {
   LocaleManager* locale = GetScene().FindService<LocaleManager>();
   for (Row& row : _rows)
     if (eng::UIButton* b = row.button.Get())
-      if (eng::Transform* check = b->GetTransform().Find("Check"))
+      if (eng::Transform* check = b->GetTransform().Find(settingspaths::CHECK))
         check->GetObject().SetActive(locale && locale->Locale() == row.locale);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "services/PopUp.h"
+#include "services/SettingsPaths.h"
 
 namespace eng {
 class UIButton;
@@ -15,8 +16,8 @@ class UIButton;
 
 class LanguageSelection : public PopUp {
  public:
-  // The rows: "MainContainer/Languages/<locale code>", each a button with a "Check" child.
-  static constexpr const char* LANGUAGES = "MainContainer/Languages";
+  // The rows: a button per locale code under it, each with a check child.
+  static constexpr const char* LANGUAGES = settingspaths::LANGUAGES_PATH;
 
   eng::Ref<eng::UIButton> closeButton;
 

@@ -6,6 +6,7 @@
 #include "engine/Text.h"
 #include "engine/UI.h"
 #include "services/LocaleManager.h"
+#include "services/NotificationPaths.h"
 #include "services/SceneLookups.h"
 
 namespace {
@@ -16,13 +17,13 @@ using lookup::TextAt;
 
 void Notification::Awake() {
   eng::Transform& root = GetTransform();
-  _title = TextAt(root, "MainContainer/TitleContainer/Text_Container");
-  _body = TextAt(root, "MainContainer/BodyText");
-  _yesTxt = TextAt(root, "MainContainer/ButtonGreen");
-  _noTxt = TextAt(root, "MainContainer/ButtonRed");
-  _closeButton = ButtonAt(root, "MainContainer/CloseButton");
-  _yesButton = ButtonAt(root, "MainContainer/ButtonGreen");
-  _noButton = ButtonAt(root, "MainContainer/ButtonRed");
+  _title = TextAt(root, notificationpaths::TITLE_PATH);
+  _body = TextAt(root, notificationpaths::BODY_TEXT_PATH);
+  _yesTxt = TextAt(root, notificationpaths::BUTTON_GREEN_PATH);
+  _noTxt = TextAt(root, notificationpaths::BUTTON_RED_PATH);
+  _closeButton = ButtonAt(root, notificationpaths::CLOSE_BUTTON_PATH);
+  _yesButton = ButtonAt(root, notificationpaths::BUTTON_GREEN_PATH);
+  _noButton = ButtonAt(root, notificationpaths::BUTTON_RED_PATH);
 
   ShowLabels();
   // The caller's message is its own; the fixed labels follow a change of language while it is open.

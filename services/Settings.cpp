@@ -14,6 +14,7 @@
 #include "services/NotificationsManager.h"
 #include "services/PopUpManager.h"
 #include "services/SceneLookups.h"
+#include "services/SettingsPaths.h"
 #include "services/SoundManager.h"
 #include "services/StringIds.h"
 #include "state/Persistency.h"
@@ -67,16 +68,16 @@ std::string Settings::PrivacyPolicyUrl(const eng::Scene& scene) {
 
 void Settings::Awake() {
   eng::Transform& root = GetTransform();
-  if (eng::Transform* t = eng::SearchTransform(&root, "MainContainer"))
+  if (eng::Transform* t = eng::SearchTransform(&root, settingspaths::MAIN_CONTAINER))
     mainContainer = t->GetObject().GetComponent<eng::RectTransform>();
-  soundButton = ButtonAt(root, "MainContainer/IconsContainer/Horizontal_Group/SoundOnButton");
-  musicButton = ButtonAt(root, "MainContainer/IconsContainer/Horizontal_Group/MusicOnButton");
-  notificationsButton = ButtonAt(root, "MainContainer/IconsContainer/Horizontal_Group/NotificationsOnButton");
-  relativeAdsButton = ButtonAt(root, "MainContainer/Vertical_Group/RelativeAds");
-  policyButton = ButtonAt(root, "MainContainer/Vertical_Group/Policy");
-  gdprButton = ButtonAt(root, "MainContainer/Vertical_Group/GDPR");
-  languageButton = ButtonAt(root, "MainContainer/Vertical_Group/Language");
-  homeButton = ButtonAt(root, "MainContainer/Vertical_Group/HomeButton");
+  soundButton = ButtonAt(root, settingspaths::SOUND_BUTTON_PATH);
+  musicButton = ButtonAt(root, settingspaths::MUSIC_BUTTON_PATH);
+  notificationsButton = ButtonAt(root, settingspaths::NOTIFICATIONS_BUTTON_PATH);
+  relativeAdsButton = ButtonAt(root, settingspaths::RELATIVE_ADS_PATH);
+  policyButton = ButtonAt(root, settingspaths::POLICY_PATH);
+  gdprButton = ButtonAt(root, settingspaths::GDPR_PATH);
+  languageButton = ButtonAt(root, settingspaths::LANGUAGE_PATH);
+  homeButton = ButtonAt(root, settingspaths::HOME_BUTTON_PATH);
   // The close button is the first button of the popup, depth first.
   closeButton = GetObject().GetComponentInChildren<eng::UIButton>(true);
   // The panel's height, as the popup opens (so it is the popup's own size, which a resize comes back to).
@@ -141,8 +142,10 @@ void Settings::ShowIcon(eng::UIButton* button, const eng::SpriteRef& normal, boo
 void Settings::ShowRelativeAds() {
   eng::UIButton* b = relativeAdsButton.Get();
   if (!b) return;
-  if (eng::Transform* on = b->GetTransform().Find("ON")) on->GetObject().SetActive(adsRelativeEnabled);
-  if (eng::Transform* off = b->GetTransform().Find("OFF")) off->GetObject().SetActive(!adsRelativeEnabled);
+  if (eng::Transform* on = b->GetTransform().Find(settingspaths::RELATIVE_ADS_ON))
+    on->GetObject().SetActive(adsRelativeEnabled);
+  if (eng::Transform* off = b->GetTransform().Find(settingspaths::RELATIVE_ADS_OFF))
+    off->GetObject().SetActive(!adsRelativeEnabled);
 }
 
 void Settings::OnSoundBtnClicked() {
