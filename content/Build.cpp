@@ -5,6 +5,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "engine/UI.h"
+#include "services/PopupPaths.h"
 
 namespace build {
 
@@ -73,7 +74,7 @@ eng::UIButton& UiButton(eng::Object& obj, std::string_view art, const std::strin
   auto& button = obj.AddComponent<eng::UIButton>();
   auto* rt = obj.GetComponent<eng::RectTransform>();
   const eng::Vec2 size = rt ? rt->SizeDelta() : eng::Vec2{360, 136};
-  eng::Object& labelObj = UiChild(obj, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  eng::Object& labelObj = UiChild(obj, popuppaths::LABEL, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   (void)size;
   UiText(labelObj, label, fontSize, textColor);
   return button;

@@ -1,5 +1,6 @@
 // The extra-words popup in the tall and the square layout, one row of its word list, and the
 // how-to-play popup.
+#include "board/ExtraWordsPaths.h"
 #include "content/Build.h"
 #include "content/Palette.h"
 #include "engine/SkeletonAnimation.h"
@@ -20,16 +21,17 @@ using build::Col;
 // The panel's title band and close button, as the message popup has them.
 void TitleAndClose(eng::Object& main, float titleSize) {
   eng::Object& title = build::UiChild(
-      main, "TitleContainer",
+      main, extrawordspaths::TITLE_CONTAINER,
       {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {0, -10}, .size = {-240, 160}});
-  eng::Object& textContainer =
-      build::UiChild(title, "Text_Container", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  eng::Object& textContainer = build::UiChild(title, extrawordspaths::TEXT_CONTAINER,
+                                              {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   eng::Object& label =
-      build::UiChild(textContainer, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+      build::UiChild(textContainer, extrawordspaths::LABEL, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   build::UiText(label, "", titleSize, Col(palette::TextLight));
 
-  eng::Object& close = build::UiChild(
-      main, "CloseButton", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-40, -40}, .size = {110, 110}});
+  eng::Object& close =
+      build::UiChild(main, extrawordspaths::CLOSE_BUTTON,
+                     {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-40, -40}, .size = {110, 110}});
   build::UiImage(close, "Art/Buttons/close");
   close.AddComponent<eng::UIButton>();
 }
@@ -55,47 +57,52 @@ constexpr float kSackCentre = 60;
 
 void BuildExtraWords(eng::Object& root, const ExtraWordsLayout& l) {
   build::Canvas(root, 10);
-  eng::Object& main = build::UiChild(root, "MainContainer", {.size = l.panel});
+  eng::Object& main = build::UiChild(root, extrawordspaths::MAIN_CONTAINER, {.size = l.panel});
   build::UiImage(main, "Art/Popups/panel", true);
 
   eng::Object& stage = build::UiChild(main, "Stage", {.position = l.stage, .size = l.stageSize});
   build::UiImage(stage, "Art/ExtraWords/stage", true).SetRaycastTarget(false);
 
-  eng::Object& stripes = build::UiChild(
-      main, "Stripes", {.position = {l.prize.x, l.prize.y + kSackCentre}, .size = {l.stripesSize, l.stripesSize}});
+  eng::Object& stripes =
+      build::UiChild(main, extrawordspaths::STRIPES,
+                     {.position = {l.prize.x, l.prize.y + kSackCentre}, .size = {l.stripesSize, l.stripesSize}});
   build::UiImage(stripes, "Art/Backdrop/rays", false, eng::Color::White().WithAlpha(0.9f)).SetRaycastTarget(false);
 
-  eng::Object& character =
-      build::UiChild(main, "Character", {.pivot = {0.5f, 0}, .position = l.character, .size = {600, 720}});
+  eng::Object& character = build::UiChild(main, extrawordspaths::CHARACTER,
+                                          {.pivot = {0.5f, 0}, .position = l.character, .size = {600, 720}});
   character.GetTransform().SetLocalScale({l.characterScale, l.characterScale, 1});
   character.AddComponent<eng::SkeletonAnimation>("Skeletons/Mascot");
 
-  eng::Object& prize = build::UiChild(main, "PrizeContainer", {.position = l.prize, .size = {380, 400}});
-  eng::Object& sack =
-      build::UiChild(prize, "CoinSackAward", {.pivot = {0.5f, 0.03f}, .position = {0, -70}, .size = {260, 260}});
+  eng::Object& prize =
+      build::UiChild(main, extrawordspaths::PRIZE_CONTAINER, {.position = l.prize, .size = {380, 400}});
+  eng::Object& sack = build::UiChild(prize, extrawordspaths::COIN_SACK_AWARD,
+                                     {.pivot = {0.5f, 0.03f}, .position = {0, -70}, .size = {260, 260}});
   build::UiImage(sack, "Art/LevelCleared/sack").SetRaycastTarget(false);
-  eng::Object& amount = build::UiChild(prize, "Label", {.position = {0, -135}, .size = {360, 130}});
+  eng::Object& amount = build::UiChild(prize, extrawordspaths::LABEL, {.position = {0, -135}, .size = {360, 130}});
   build::UiText(amount, "0", 112, Col(palette::CoinGold));
 
-  eng::Object& missing = build::UiChild(main, "WordsMissingText", {.position = l.info, .size = l.infoSize});
-  eng::Object& info = build::UiChild(missing, "InfoText", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  eng::Object& missing =
+      build::UiChild(main, extrawordspaths::WORDS_MISSING_TEXT, {.position = l.info, .size = l.infoSize});
+  eng::Object& info =
+      build::UiChild(missing, extrawordspaths::INFO_TEXT, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   build::UiText(info, "", 50, Col(palette::TextDark)).SetEnableWordWrapping(true);
 
-  eng::Object& bar = build::UiChild(main, "ProgressBar", {.position = l.bar, .size = kTrack});
+  eng::Object& bar = build::UiChild(main, extrawordspaths::PROGRESS_BAR, {.position = l.bar, .size = kTrack});
   build::UiImage(bar, "Art/Popups/progress_track", true).SetRaycastTarget(false);
-  eng::Object& fillBar = build::UiChild(bar, "FillBar", {.size = kFill});
-  eng::Object& fill = build::UiChild(fillBar, "Fill", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  eng::Object& fillBar = build::UiChild(bar, extrawordspaths::FILL_BAR, {.size = kFill});
+  eng::Object& fill =
+      build::UiChild(fillBar, extrawordspaths::FILL, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   auto& fillImage = build::UiImage(fill, "Art/ExtraWords/progress_fill_long");
   fillImage.SetType(eng::Image::Type::Filled);
   fillImage.SetFillMethod(eng::Image::FillMethod::Horizontal);
   fillImage.SetFillOrigin(eng::Image::FillOrigin::LeftOrBottom);
   fillImage.SetFillAmount(0);
   fillImage.SetRaycastTarget(false);
-  eng::Object& counter =
-      build::UiChild(bar, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 2}, .size = {0, 0}});
+  eng::Object& counter = build::UiChild(bar, extrawordspaths::LABEL,
+                                        {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 2}, .size = {0, 0}});
   build::UiText(counter, "", 46, Col(palette::TextDark));
 
-  eng::Object& list = build::UiChild(main, "WordList", {.position = l.list, .size = l.listSize});
+  eng::Object& list = build::UiChild(main, extrawordspaths::WORD_LIST, {.position = l.list, .size = l.listSize});
   eng::Object& more = build::UiChild(
       list, "More",
       {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .position = {0, 0}, .size = {0, 56}});
@@ -103,7 +110,8 @@ void BuildExtraWords(eng::Object& root, const ExtraWordsLayout& l) {
   more.SetActive(false);
   list.AddComponent<ExtraWordsList>();
 
-  eng::Object& collect = build::UiChild(main, "CollectButton", {.position = l.collect, .size = l.collectSize});
+  eng::Object& collect =
+      build::UiChild(main, extrawordspaths::COLLECT_BUTTON, {.position = l.collect, .size = l.collectSize});
   build::UiButton(collect, "Art/Buttons/pill_green", "", 70, Col(palette::TextLight));
   collect.AddComponent<DefaultButton>();
 
@@ -151,8 +159,8 @@ QV_TEMPLATE("ExtraWordsRow", [](eng::Object& root) {
   auto& rt = root.AddComponent<eng::RectTransform>();
   rt.SetSizeDelta({336, 86});
   build::UiImage(root, "Art/ExtraWords/word_chip", true).SetRaycastTarget(false);
-  eng::Object& label =
-      build::UiChild(root, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 3}, .size = {-24, 0}});
+  eng::Object& label = build::UiChild(root, extrawordspaths::LABEL,
+                                      {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 3}, .size = {-24, 0}});
   build::UiText(label, "", 44, Col(palette::TextDark));
   // The word's first English gloss under the word, smaller but as readable on a phone; hidden when there
   // is none.
@@ -173,7 +181,7 @@ struct TutorialLayout {
 
 void BuildTutorial(eng::Object& root, const TutorialLayout& l) {
   build::Canvas(root, 10);
-  eng::Object& main = build::UiChild(root, "MainContainer", {.size = l.panel});
+  eng::Object& main = build::UiChild(root, extrawordspaths::MAIN_CONTAINER, {.size = l.panel});
   build::UiImage(main, "Art/Popups/panel", true);
   TitleAndClose(main, 68);
   if (eng::Transform* label = eng::SearchTransform(&main.GetTransform(), "TitleContainer/Text_Container/Label"))
@@ -202,7 +210,8 @@ void BuildTutorial(eng::Object& root, const TutorialLayout& l) {
           icon, "Letter", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 4}, .size = {0, 0}});
       build::UiText(letter, "Λ", 76, Col(palette::CellLetter));
     }
-    eng::Object& text = build::UiChild(row, "Label", {.position = {80, 0}, .size = {l.textWidth, l.rowHeight}});
+    eng::Object& text =
+        build::UiChild(row, extrawordspaths::LABEL, {.position = {80, 0}, .size = {l.textWidth, l.rowHeight}});
     auto& t = build::UiText(text, "", 46, Col(palette::TextDark), eng::TextAlign::Left, false);
     t.SetEnableWordWrapping(true);
     text.AddComponent<LocalisedText>(std::string(s.text));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "board/GameOverPaths.h"
 #include "content/Build.h"
 #include "content/Palette.h"
 #include "engine/SkeletonAnimation.h"
@@ -35,26 +36,28 @@ struct GameOverLayout {
 
 void BuildGameOver(eng::Object& root, const GameOverLayout& l) {
   build::Canvas(root, 10);
-  eng::Object& main = build::UiChild(root, "MainContainer", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  eng::Object& main =
+      build::UiChild(root, gameoverpaths::MAIN_CONTAINER, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
 
   // The level-cleared screen's violet veil, a little denser: the home screen's logo and buttons may be
   // behind it. It also takes the taps meant for whatever is behind.
   eng::Object& background =
-      build::UiChild(main, "Background", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+      build::UiChild(main, gameoverpaths::BACKGROUND, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   background.AddComponent<eng::Image>().SetColor(Col(palette::PanelHeader.WithAlpha(0xE8)));
 
-  eng::Object& stripes = build::UiChild(main, "Stripes", {.position = l.ring, .size = {l.stripesSize, l.stripesSize}});
+  eng::Object& stripes =
+      build::UiChild(main, gameoverpaths::STRIPES, {.position = l.ring, .size = {l.stripesSize, l.stripesSize}});
   build::UiImage(stripes, "Art/Backdrop/rays", false, eng::Color::White().WithAlpha(0.8f)).SetRaycastTarget(false);
 
   // A ring of stars, big and small in turn, a little off the circle so it looks scattered by hand.
-  eng::Object& ring = build::UiChild(main, "Stars", {.position = l.ring, .size = {0, 0}});
+  eng::Object& ring = build::UiChild(main, gameoverpaths::STARS, {.position = l.ring, .size = {0, 0}});
   for (int i = 0; i < l.starCount; ++i) {
     const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(l.starCount) +
                     std::numbers::pi_v<float> / 2;
     const bool big = i % 2 == 0;
     const float r = l.ringRadius * (big ? 1.0f : 0.9f);
     const float size = big ? 112.0f : 72.0f;
-    eng::Object& star = build::UiChild(ring, "Star" + std::to_string(i + 1),
+    eng::Object& star = build::UiChild(ring, gameoverpaths::STAR + std::to_string(i + 1),
                                        {.position = {r * std::cos(a), r * std::sin(a)}, .size = {size, size}});
     star.GetTransform().SetLocalEulerAngles({0, 0, static_cast<float>((i * 37) % 50 - 25)});
     build::UiImage(star, "Art/Icons/star").SetRaycastTarget(false);
@@ -62,29 +65,32 @@ void BuildGameOver(eng::Object& root, const GameOverLayout& l) {
 
   // The owl stands in the middle of the ring: its feet as far below the centre as its head is above.
   const float owlHeight = 720 * l.characterScale;
-  eng::Object& character = build::UiChild(
-      main, "Character", {.pivot = {0.5f, 0}, .position = {l.ring.x, l.ring.y - 0.5f * owlHeight}, .size = {600, 720}});
+  eng::Object& character =
+      build::UiChild(main, gameoverpaths::CHARACTER,
+                     {.pivot = {0.5f, 0}, .position = {l.ring.x, l.ring.y - 0.5f * owlHeight}, .size = {600, 720}});
   character.GetTransform().SetLocalScale({l.characterScale, l.characterScale, 1});
   character.AddComponent<eng::SkeletonAnimation>("Skeletons/Mascot");
 
   auto& screen = root.AddComponent<GameOver>();
 
-  eng::Object& congrats =
-      build::UiChild(main, "CongratsText", {.position = {0, screen.congratsTextFinalY}, .size = l.ribbon});
+  eng::Object& congrats = build::UiChild(main, gameoverpaths::CONGRATS_TEXT,
+                                         {.position = {0, screen.congratsTextFinalY}, .size = l.ribbon});
   build::UiImage(congrats, "Art/LevelCleared/ribbon", false).SetRaycastTarget(false);
-  eng::Object& congratsLabel = build::UiChild(
-      congrats, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 12}, .size = {-220, 0}});
+  eng::Object& congratsLabel =
+      build::UiChild(congrats, gameoverpaths::LABEL,
+                     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 12}, .size = {-220, 0}});
   build::UiText(congratsLabel, "", l.congratsSize, Col(palette::TextLight));
 
-  eng::Object& mainText = build::UiChild(main, "MainText", {.position = {0, l.mainTextY}, .size = l.mainTextBox});
+  eng::Object& mainText =
+      build::UiChild(main, gameoverpaths::MAIN_TEXT, {.position = {0, l.mainTextY}, .size = l.mainTextBox});
   build::UiText(mainText, "", l.mainTextSize, Col(palette::TextLight)).SetEnableWordWrapping(true);
 
-  eng::Object& fromStart =
-      build::UiChild(main, "PlayFromStartButton", {.position = {0, screen.startZeroBtnFinalY}, .size = l.buttonSize});
+  eng::Object& fromStart = build::UiChild(main, gameoverpaths::PLAY_FROM_START_BUTTON,
+                                          {.position = {0, screen.startZeroBtnFinalY}, .size = l.buttonSize});
   build::UiButton(fromStart, "Art/Buttons/pill_green", "", l.buttonTextSize, Col(palette::TextLight));
   fromStart.AddComponent<DefaultButton>();
-  eng::Object& fromThousand =
-      build::UiChild(main, "PlayFromThousandButton", {.position = {0, screen.thousandBtnFinalY}, .size = l.buttonSize});
+  eng::Object& fromThousand = build::UiChild(main, gameoverpaths::PLAY_FROM_THOUSAND_BUTTON,
+                                             {.position = {0, screen.thousandBtnFinalY}, .size = l.buttonSize});
   build::UiButton(fromThousand, "Art/Buttons/pill_blue", "", l.buttonTextSize, Col(palette::TextLight));
 }
 

@@ -1,6 +1,5 @@
 // The home screen and the coin rain.
-#include "services/DefaultButton.h"
-#include "services/Button.h"
+#include "board/HomePaths.h"
 #include "content/Build.h"
 #include "content/Palette.h"
 #include "content/Sorting.h"
@@ -13,6 +12,8 @@
 #include "engine/UI.h"
 #include "screens/CoinRain.h"
 #include "screens/Intro.h"
+#include "services/Button.h"
+#include "services/DefaultButton.h"
 
 namespace {
 
@@ -27,46 +28,46 @@ Button& Pill(eng::Object& obj, std::string_view art, eng::Vec2 size) {
 }
 
 void BuildIntro(eng::Object& root) {
-  eng::Object& stripes = build::Child(root, "stripes");
+  eng::Object& stripes = build::Child(root, homepaths::STRIPES);
   build::Sprite(stripes, "Art/Backdrop/rays", L, 0).SetColor(eng::Color::White().WithAlpha(0.55f));
 
   // The logo's art is wider than the view at reference scale; its holder keeps the layout's scale.
-  eng::Object& logo = build::Child(root, "logo_el_GR");
+  eng::Object& logo = build::Child(root, homepaths::LOGO);
   eng::Object& logoArt = build::Child(logo, "Art");
   logoArt.GetTransform().SetLocalScale({0.82f, 0.82f, 1});
   build::Sprite(logoArt, "Art/Logo/logo_el_GR", L, 20);
 
-  eng::Object& stage = build::Child(root, "stageRect");
+  eng::Object& stage = build::Child(root, homepaths::STAGE_RECT);
   build::SlicedSprite(stage, "Art/Popups/panel_plain", {7.2f, 1.7f}, L, 10);
-  eng::Object& progress = build::Child(stage, "TextProgress");
+  eng::Object& progress = build::Child(stage, homepaths::TEXT_PROGRESS);
   build::WorldText(progress, "", 6.5f, Col(palette::TextDark), L, 11);
 
-  eng::Object& start = build::Child(root, "startButton");
+  eng::Object& start = build::Child(root, homepaths::START_BUTTON);
   Pill(start, "Art/Buttons/pill_green", {5.4f, 1.7f});
   start.AddComponent<DefaultButton>();
-  eng::Object& startLabel = build::Child(start, "TextButtonLabel", {0.35f, 0.05f, 0});
+  eng::Object& startLabel = build::Child(start, homepaths::TEXT_BUTTON_LABEL, {0.35f, 0.05f, 0});
   build::WorldText(startLabel, "", 8, Col(palette::TextLight), L, 12);
   eng::Object& play = build::Child(start, "PlayIcon", {-1.75f, 0.05f, 0});
   play.GetTransform().SetLocalScale({0.75f, 0.75f, 1});
   build::Sprite(play, "Art/Icons/play", L, 12);
 
-  eng::Object& bonus = build::Child(root, "bonusButton");
+  eng::Object& bonus = build::Child(root, homepaths::BONUS_BUTTON);
   Pill(bonus, "Art/Buttons/pill_orange", {5.0f, 1.6f});
   eng::Object& gift = build::Child(bonus, "GiftIcon", {-1.65f, 0.05f, 0});
   gift.GetTransform().SetLocalScale({0.8f, 0.8f, 1});
   build::Sprite(gift, "Art/Icons/gift", L, 12);
-  eng::Object& bonusLabel = build::Child(bonus, "TextBonusLabel", {0.45f, 0.28f, 0});
+  eng::Object& bonusLabel = build::Child(bonus, homepaths::TEXT_BONUS_LABEL, {0.45f, 0.28f, 0});
   build::WorldText(bonusLabel, "", 5.5f, Col(palette::TextLight), L, 12);
-  eng::Object& timer = build::Child(bonus, "timerContainer", {0.45f, -0.32f, 0});
-  eng::Object& timerLabel = build::Child(timer, "timerLabel");
+  eng::Object& timer = build::Child(bonus, homepaths::TIMER_CONTAINER, {0.45f, -0.32f, 0});
+  eng::Object& timerLabel = build::Child(timer, homepaths::TIMER_LABEL);
   build::WorldText(timerLabel, "", 4.8f, Col(palette::TextLight), L, 12);
-  for (const char* name : {"StarGlow1", "StarGlow2"}) {
+  for (const char* name : {homepaths::STAR_GLOW_1, homepaths::STAR_GLOW_2}) {
     eng::Object& star = build::Child(bonus, name);
     star.GetTransform().SetLocalScale({0.6f, 0.6f, 1});
     build::Sprite(star, "Art/Backdrop/glow_star", L, 14);
     star.SetActive(false);
   }
-  eng::Object& stars = build::Child(bonus, "Bonus_Button_Stars");
+  eng::Object& stars = build::Child(bonus, homepaths::BONUS_BUTTON_STARS);
   eng::ParticleSettings ps;
   ps.burstCount = 12;
   ps.lifetime = {0.6f, 1.2f};
@@ -81,7 +82,7 @@ void BuildIntro(eng::Object& root) {
   system.SetSortingOrder(15);
   stars.SetActive(false);
 
-  eng::Object& settings = build::Child(root, "settingsButton");
+  eng::Object& settings = build::Child(root, homepaths::SETTINGS_BUTTON);
   build::Sprite(settings, "Art/Buttons/round", L, 10);
   settings.AddComponent<eng::CircleCollider2D>(0.8f);
   settings.AddComponent<Button>();

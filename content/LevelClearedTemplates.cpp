@@ -1,5 +1,5 @@
 // The level-cleared screen, in the tall and the square layout, and its title block.
-#include "services/DefaultButton.h"
+#include "board/LevelClearedPaths.h"
 #include "content/Build.h"
 #include "content/Palette.h"
 #include "engine/SkeletonAnimation.h"
@@ -8,6 +8,7 @@
 #include "grid/LetterBlockScript.h"
 #include "screens/LevelCleared.h"
 #include "screens/LevelWords.h"
+#include "services/DefaultButton.h"
 
 namespace {
 
@@ -31,56 +32,67 @@ struct LevelClearedLayout {
 
 void BuildLevelCleared(eng::Object& root, const LevelClearedLayout& l) {
   build::Canvas(root, 10);
-  eng::Object& main =
-      build::UiChild(root, "MainContainer", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  eng::Object& main = build::UiChild(root, levelclearedpaths::MAIN_CONTAINER,
+                                     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
 
   // A violet veil over the shared shadow, so the rays and the gold read; it also takes the taps that
   // would otherwise reach the level behind.
   eng::Object& background =
-      build::UiChild(main, "Background", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+      build::UiChild(main, levelclearedpaths::BACKGROUND, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   background.AddComponent<eng::Image>().SetColor(Col(palette::PanelHeader.WithAlpha(0xD0)));
 
-  eng::Object& stripes = build::UiChild(main, "Stripes", {.position = l.stripes, .size = {l.stripesSize, l.stripesSize}});
+  eng::Object& stripes =
+      build::UiChild(main, levelclearedpaths::STRIPES, {.position = l.stripes, .size = {l.stripesSize, l.stripesSize}});
   build::UiImage(stripes, "Art/Backdrop/rays", false, eng::Color::White().WithAlpha(0.8f)).SetRaycastTarget(false);
 
-  eng::Object& character = build::UiChild(main, "Character", {.pivot = {0.5f, 0}, .position = l.character, .size = {600, 720}});
+  eng::Object& character = build::UiChild(main, levelclearedpaths::CHARACTER,
+                                          {.pivot = {0.5f, 0}, .position = l.character, .size = {600, 720}});
   character.GetTransform().SetLocalScale({l.characterScale, l.characterScale, 1});
   character.AddComponent<eng::SkeletonAnimation>("Skeletons/Mascot");
 
-  eng::Object& complete = build::UiChild(main, "LevelComplete", {.position = l.levelComplete, .size = {1000, 200}});
-  build::UiChild(complete, "LevelTitle", {.size = {0, 170}});
-  eng::Object& number = build::UiChild(complete, "LevelNumber", {.position = {0, -200}, .size = {700, 220}});
+  eng::Object& complete =
+      build::UiChild(main, levelclearedpaths::LEVEL_COMPLETE, {.position = l.levelComplete, .size = {1000, 200}});
+  build::UiChild(complete, levelclearedpaths::LEVEL_TITLE, {.size = {0, 170}});
+  eng::Object& number =
+      build::UiChild(complete, levelclearedpaths::LEVEL_NUMBER, {.position = {0, -200}, .size = {700, 220}});
   build::UiText(number, "", 170, Col(palette::CoinGold));
 
-  eng::Object& caption = build::UiChild(complete, "CompletedText", {.position = {0, l.captionY}, .size = l.ribbon});
+  eng::Object& caption =
+      build::UiChild(complete, levelclearedpaths::COMPLETED_TEXT, {.position = {0, l.captionY}, .size = l.ribbon});
   build::UiImage(caption, "Art/LevelCleared/ribbon", false).SetRaycastTarget(false);
-  eng::Object& captionLabel = build::UiChild(caption, "Label",
-                                             {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 12}, .size = {-200, 0}});
+  eng::Object& captionLabel =
+      build::UiChild(caption, levelclearedpaths::LABEL,
+                     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 12}, .size = {-200, 0}});
   build::UiText(captionLabel, "", l.captionSize, Col(palette::TextLight));
 
-  eng::Object& award = build::UiChild(main, "AwardContainer", {.position = l.award, .size = {700, 300}});
-  eng::Object& sack = build::UiChild(award, "Sack", {.pivot = {0.5f, 0.03f}, .position = {-120, -130}, .size = {300, 300}});
+  eng::Object& award =
+      build::UiChild(main, levelclearedpaths::AWARD_CONTAINER, {.position = l.award, .size = {700, 300}});
+  eng::Object& sack = build::UiChild(award, levelclearedpaths::SACK,
+                                     {.pivot = {0.5f, 0.03f}, .position = {-120, -130}, .size = {300, 300}});
   build::UiImage(sack, "Art/LevelCleared/sack").SetRaycastTarget(false);
-  eng::Object& awardLabel = build::UiChild(award, "Label", {.position = {189.6f, -10}, .size = {340, 180}});
+  eng::Object& awardLabel =
+      build::UiChild(award, levelclearedpaths::LABEL, {.position = {189.6f, -10}, .size = {340, 180}});
   build::UiText(awardLabel, "+", 140, Col(palette::CoinGold));
 
-  eng::Object& next = build::UiChild(main, "NextLevelButton", {.position = l.button, .size = l.buttonSize});
+  eng::Object& next =
+      build::UiChild(main, levelclearedpaths::NEXT_LEVEL_BUTTON, {.position = l.button, .size = l.buttonSize});
   build::UiButton(next, "Art/Buttons/pill_orange", "", 78, Col(palette::TextLight));
   next.AddComponent<DefaultButton>();
 
   // The words of the level: a chip in the bottom-left corner, clear of the button; its panel over
   // the middle of the screen, above the button.
   eng::Object& words =
-      build::UiChild(main, "LevelWords", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+      build::UiChild(main, levelclearedpaths::LEVEL_WORDS, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   eng::Object& toggle = build::UiChild(
-      words, "Toggle", {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {24, 16}, .size = {390, 80}});
+      words, levelclearedpaths::TOGGLE,
+      {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {24, 16}, .size = {390, 80}});
   build::UiButton(toggle, "Art/Buttons/pill_green", "", 34, Col(palette::TextLight));
-  eng::Object& panel = build::UiChild(words, "Panel", {.position = {0, 40}, .size = {880, 760}});
+  eng::Object& panel = build::UiChild(words, levelclearedpaths::PANEL, {.position = {0, 40}, .size = {880, 760}});
   build::UiImage(panel, "Art/Popups/panel", true);
-  eng::Object& title = build::UiChild(panel, "Title", {.position = {0, 300}, .size = {800, 110}});
+  eng::Object& title = build::UiChild(panel, levelclearedpaths::TITLE, {.position = {0, 300}, .size = {800, 110}});
   build::UiText(title, "", 56, Col(palette::TextLight));
-  build::UiChild(panel, "Words", {.position = {0, -10}, .size = {780, 420}});
-  eng::Object& meaning = build::UiChild(panel, "Meaning", {.position = {0, -300}, .size = {800, 150}});
+  build::UiChild(panel, levelclearedpaths::WORDS, {.position = {0, -10}, .size = {780, 420}});
+  eng::Object& meaning = build::UiChild(panel, levelclearedpaths::MEANING, {.position = {0, -300}, .size = {800, 150}});
   build::UiText(meaning, "", 44, Col(palette::TextDark)).SetEnableWordWrapping(true);
   words.AddComponent<LevelWords>();
 
@@ -124,8 +136,8 @@ QV_TEMPLATE("LevelWordsChip", [](eng::Object& root) {
   rt.SetSizeDelta({240, 72});
   build::UiImage(root, "Art/ExtraWords/word_chip", true);
   root.AddComponent<eng::UIButton>();
-  eng::Object& label =
-      build::UiChild(root, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 3}, .size = {-24, 0}});
+  eng::Object& label = build::UiChild(root, levelclearedpaths::LABEL,
+                                      {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 3}, .size = {-24, 0}});
   build::UiText(label, "", 44, Col(palette::TextDark));
 });
 

@@ -1,6 +1,4 @@
 // The shared shadow and the message popup, in the tall and the square layout.
-#include "services/DefaultButton.h"
-#include "services/Button.h"
 #include "content/Build.h"
 #include "content/Palette.h"
 #include "content/Sorting.h"
@@ -8,7 +6,10 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Templates.h"
 #include "engine/UI.h"
+#include "services/Button.h"
+#include "services/DefaultButton.h"
 #include "services/Notification.h"
+#include "services/NotificationPaths.h"
 
 namespace {
 
@@ -29,38 +30,46 @@ struct NotificationLayout {
 
 void BuildNotification(eng::Object& root, const NotificationLayout& l) {
   build::Canvas(root, 10);
-  eng::Object& main = build::UiChild(root, "MainContainer", {.size = l.panel});
+  eng::Object& main = build::UiChild(root, notificationpaths::MAIN_CONTAINER, {.size = l.panel});
   build::UiImage(main, "Art/Popups/panel", true);
 
-  eng::Object& title = build::UiChild(main, "TitleContainer",
-                                      {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1},
-                                       .position = {0, -20}, .size = {-160, 150}});
-  eng::Object& textContainer =
-      build::UiChild(title, "Text_Container", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-  eng::Object& titleLabel = build::UiChild(textContainer, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  eng::Object& title = build::UiChild(
+      main, notificationpaths::TITLE_CONTAINER,
+      {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {0, -20}, .size = {-160, 150}});
+  eng::Object& textContainer = build::UiChild(title, notificationpaths::TEXT_CONTAINER,
+                                              {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  eng::Object& titleLabel = build::UiChild(textContainer, notificationpaths::LABEL,
+                                           {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   build::UiText(titleLabel, "", l.titleSize, build::Col(palette::TextLight));
 
-  eng::Object& body = build::UiChild(main, "BodyText",
-                                     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 10},
-                                      .size = {-140, -(170 + l.button.y + 120)}});
+  eng::Object& body = build::UiChild(
+      main, notificationpaths::BODY_TEXT,
+      {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 10}, .size = {-140, -(170 + l.button.y + 120)}});
   auto& bodyText = build::UiText(body, "", l.bodySize, build::Col(palette::TextDark), eng::TextAlign::Center, false);
   bodyText.SetEnableWordWrapping(true);
 
   // Yes on the right, no on the left; the yes button is anchored at the right edge with its pivot there,
   // so hiding "no" can centre it by moving it half the spare width.
   const float margin = 70;
-  eng::Object& yes = build::UiChild(main, "ButtonGreen",
-                                    {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .pivot = {1, 0.5f},
-                                     .position = {-margin, 60 + l.button.y / 2}, .size = l.button});
+  eng::Object& yes = build::UiChild(main, notificationpaths::BUTTON_GREEN,
+                                    {.anchorMin = {1, 0},
+                                     .anchorMax = {1, 0},
+                                     .pivot = {1, 0.5f},
+                                     .position = {-margin, 60 + l.button.y / 2},
+                                     .size = l.button});
   build::UiButton(yes, "Art/Buttons/pill_green", "", l.buttonSize, build::Col(palette::TextLight));
   yes.AddComponent<DefaultButton>();
-  eng::Object& no = build::UiChild(main, "ButtonRed",
-                                   {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0.5f},
-                                    .position = {margin, 60 + l.button.y / 2}, .size = l.button});
+  eng::Object& no = build::UiChild(main, notificationpaths::BUTTON_RED,
+                                   {.anchorMin = {0, 0},
+                                    .anchorMax = {0, 0},
+                                    .pivot = {0, 0.5f},
+                                    .position = {margin, 60 + l.button.y / 2},
+                                    .size = l.button});
   build::UiButton(no, "Art/Buttons/pill_red", "", l.buttonSize, build::Col(palette::TextLight));
 
-  eng::Object& close = build::UiChild(main, "CloseButton",
-                                      {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-40, -40}, .size = {110, 110}});
+  eng::Object& close =
+      build::UiChild(main, notificationpaths::CLOSE_BUTTON,
+                     {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-40, -40}, .size = {110, 110}});
   build::UiImage(close, "Art/Buttons/close");
   close.AddComponent<eng::UIButton>();
 

@@ -3,8 +3,8 @@
 // Sorting: the buttons on the board layer, below the tiles (order 10), so where a tile's generous hit
 // circle reaches a button the tile wins; the tooltip (its tap-catching shadow first) and the hand on the
 // overlay layer, above everything of the level and below every popup.
-#include "services/Button.h"
 #include "board/PowerUp.h"
+#include "board/PowerUpPaths.h"
 #include "board/ToolTip.h"
 #include "content/Build.h"
 #include "content/Palette.h"
@@ -16,6 +16,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Templates.h"
 #include "engine/TextRenderer.h"
+#include "services/Button.h"
 
 namespace {
 
@@ -47,10 +48,10 @@ QV_TEMPLATE("PowerUp", [](eng::Object& root) {
   text.SetEnableWordWrapping(false);
 
   // The price badge on the button's top-right shoulder.
-  eng::Object& tag = build::Child(root, "PriceTag", {0.3f, 0.52f, 0});
+  eng::Object& tag = build::Child(root, poweruppaths::PRICE_TAG, {0.3f, 0.52f, 0});
   tag.GetTransform().SetLocalScale({0.6f, 0.6f, 1});
   build::Sprite(tag, "Art/Buttons/price_tag", sorting::Board, 3);
-  eng::Object& coins = build::Child(tag, "Coins", {0, 0.03f, 0});
+  eng::Object& coins = build::Child(tag, poweruppaths::COINS, {0, 0.03f, 0});
   build::WorldText(coins, "", 4.6f, build::Col(palette::TextDark), sorting::Board, 4).SetEnableWordWrapping(false);
 
   auto& button = root.AddComponent<PowerUp>();

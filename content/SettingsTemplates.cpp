@@ -10,6 +10,7 @@
 #include "services/LocaleManager.h"
 #include "services/OpenHyperlinks.h"
 #include "services/Settings.h"
+#include "services/SettingsPaths.h"
 #include "services/StringIds.h"
 
 namespace {
@@ -26,12 +27,12 @@ struct SettingsLayout {
 
 eng::Object& Title(eng::Object& main, std::string_view id, float size) {
   eng::Object& title = build::UiChild(
-      main, "TitleContainer",
+      main, settingspaths::TITLE_CONTAINER,
       {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {0, -20}, .size = {-160, 150}});
   eng::Object& textContainer =
-      build::UiChild(title, "Text_Container", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+      build::UiChild(title, settingspaths::TEXT_CONTAINER, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   eng::Object& label =
-      build::UiChild(textContainer, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+      build::UiChild(textContainer, settingspaths::LABEL, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   build::UiText(label, std::string(id), size, build::Col(palette::TextLight));
   label.AddComponent<LocalisedText>(std::string(id));
   return title;
@@ -39,8 +40,9 @@ eng::Object& Title(eng::Object& main, std::string_view id, float size) {
 
 // First in the hierarchy, so it is the popup's first button.
 void CloseButton(eng::Object& main) {
-  eng::Object& close = build::UiChild(
-      main, "CloseButton", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-40, -40}, .size = {110, 110}});
+  eng::Object& close =
+      build::UiChild(main, settingspaths::CLOSE_BUTTON,
+                     {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-40, -40}, .size = {110, 110}});
   build::UiImage(close, "Art/Buttons/close");
   close.AddComponent<eng::UIButton>();
 }
@@ -58,7 +60,7 @@ eng::Object& Row(eng::Object& group, const char* name, std::string_view id, cons
   eng::Object& row = build::UiChild(group, name, {.size = {l.width - 140, l.row}});
   build::UiImage(row, "Art/Popups/panel_plain", true);
   row.AddComponent<eng::UIButton>();
-  eng::Object& label = build::UiChild(row, "Label",
+  eng::Object& label = build::UiChild(row, settingspaths::LABEL,
                                       {.anchorMin = {0, 0},
                                        .anchorMax = {1, 1},
                                        .pivot = {0, 0.5f},
@@ -75,36 +77,36 @@ eng::Object& PillRow(eng::Object& group, const char* name, const char* art, std:
                      const SettingsLayout& l) {
   eng::Object& row = build::UiChild(group, name, {.size = {l.width - 140, l.row}});
   build::UiButton(row, art, std::string(id), l.rowTextSize, build::Col(palette::TextLight));
-  if (eng::Transform* label = row.GetTransform().Find("Label"))
+  if (eng::Transform* label = row.GetTransform().Find(settingspaths::LABEL))
     label->GetObject().AddComponent<LocalisedText>(std::string(id));
   return row;
 }
 
 void BuildSettings(eng::Object& root, const SettingsLayout& l) {
   build::Canvas(root, 10);
-  eng::Object& main = build::UiChild(root, "MainContainer", {.size = {l.width, Settings::HEIGHT_GAME}});
+  eng::Object& main = build::UiChild(root, settingspaths::MAIN_CONTAINER, {.size = {l.width, Settings::HEIGHT_GAME}});
   build::UiImage(main, "Art/Popups/panel", true);
   CloseButton(main);
   Title(main, StringIds::SettingsTitle, l.titleSize);
 
   const float iconsHeight = l.icon + 60;
-  eng::Object& icons = build::UiChild(main, "IconsContainer",
+  eng::Object& icons = build::UiChild(main, settingspaths::ICONS_CONTAINER,
                                       {.anchorMin = {0.5f, 1},
                                        .anchorMax = {0.5f, 1},
                                        .pivot = {0.5f, 1},
                                        .position = {0, -200},
                                        .size = {l.width - 140, iconsHeight}});
   build::UiImage(icons, "Art/Popups/panel_plain", true);
-  eng::Object& horizontal =
-      build::UiChild(icons, "Horizontal_Group", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  eng::Object& horizontal = build::UiChild(icons, settingspaths::HORIZONTAL_GROUP,
+                                           {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   auto& h = horizontal.AddComponent<eng::HorizontalLayoutGroup>();
   h.SetSpacing(l.iconSpacing);
   h.SetChildAlignment(eng::TextAlign::Center);
-  IconSwitch(horizontal, "SoundOnButton", "Art/Icons/speaker", "Art/Icons/speaker_off", l.icon);
-  IconSwitch(horizontal, "MusicOnButton", "Art/Icons/music", "Art/Icons/music_off", l.icon);
-  IconSwitch(horizontal, "NotificationsOnButton", "Art/Icons/bell", "Art/Icons/bell_off", l.icon);
+  IconSwitch(horizontal, settingspaths::SOUND_ON_BUTTON, "Art/Icons/speaker", "Art/Icons/speaker_off", l.icon);
+  IconSwitch(horizontal, settingspaths::MUSIC_ON_BUTTON, "Art/Icons/music", "Art/Icons/music_off", l.icon);
+  IconSwitch(horizontal, settingspaths::NOTIFICATIONS_ON_BUTTON, "Art/Icons/bell", "Art/Icons/bell_off", l.icon);
 
-  eng::Object& vertical = build::UiChild(main, "Vertical_Group",
+  eng::Object& vertical = build::UiChild(main, settingspaths::VERTICAL_GROUP,
                                          {.anchorMin = {0.5f, 1},
                                           .anchorMax = {0.5f, 1},
                                           .pivot = {0.5f, 1},
@@ -116,18 +118,19 @@ void BuildSettings(eng::Object& root, const SettingsLayout& l) {
 
   // Personalised adverts: a switch at the right whose "ON" or "OFF" picture shows.
   const float toggleW = 140 * 1.2f, toggleH = 76 * 1.2f;
-  eng::Object& ads = Row(vertical, "RelativeAds", StringIds::SettingsRelativeAds, l, toggleW + 40);
-  for (const char* state : {"ON", "OFF"}) {
+  eng::Object& ads = Row(vertical, settingspaths::RELATIVE_ADS, StringIds::SettingsRelativeAds, l, toggleW + 40);
+  for (const char* state : {settingspaths::RELATIVE_ADS_ON, settingspaths::RELATIVE_ADS_OFF}) {
     eng::Object& t = build::UiChild(ads, state,
                                     {.anchorMin = {1, 0.5f},
                                      .anchorMax = {1, 0.5f},
                                      .pivot = {1, 0.5f},
                                      .position = {-30, 0},
                                      .size = {toggleW, toggleH}});
-    build::UiImage(t, state == std::string("ON") ? "Art/Popups/toggle_on" : "Art/Popups/toggle_off")
+    build::UiImage(
+        t, state == std::string(settingspaths::RELATIVE_ADS_ON) ? "Art/Popups/toggle_on" : "Art/Popups/toggle_off")
         .SetRaycastTarget(false);
   }
-  eng::Object& language = Row(vertical, "Language", StringIds::SettingsLanguage, l, l.row);
+  eng::Object& language = Row(vertical, settingspaths::LANGUAGE, StringIds::SettingsLanguage, l, l.row);
   eng::Object& globe = build::UiChild(language, "Icon",
                                       {.anchorMin = {1, 0.5f},
                                        .anchorMax = {1, 0.5f},
@@ -135,13 +138,13 @@ void BuildSettings(eng::Object& root, const SettingsLayout& l) {
                                        .position = {-40, 0},
                                        .size = {l.row - 30, l.row - 30}});
   build::UiImage(globe, "Art/Icons/globe").SetRaycastTarget(false);
-  PillRow(vertical, "Policy", "Art/Buttons/pill_blue", StringIds::SettingsPolicy, l);
-  PillRow(vertical, "GDPR", "Art/Buttons/pill_blue", StringIds::SettingsGdpr, l);
-  PillRow(vertical, "HomeButton", "Art/Buttons/pill_orange", StringIds::SettingsHome, l);
+  PillRow(vertical, settingspaths::POLICY, "Art/Buttons/pill_blue", StringIds::SettingsPolicy, l);
+  PillRow(vertical, settingspaths::GDPR_ROW, "Art/Buttons/pill_blue", StringIds::SettingsGdpr, l);
+  PillRow(vertical, settingspaths::HOME_BUTTON, "Art/Buttons/pill_orange", StringIds::SettingsHome, l);
 
   // The source of the word meanings, as its licence asks: at the foot of the panel, under the last row
   // (the panel is as tall as its rows, so it follows them), never over what the shadow dims.
-  eng::Object& credit = build::UiChild(main, "MeaningsCredit",
+  eng::Object& credit = build::UiChild(main, settingspaths::MEANINGS_CREDIT,
                                        {.anchorMin = {0, 0},
                                         .anchorMax = {1, 0},
                                         .pivot = {0.5f, 0},
@@ -162,11 +165,11 @@ void BuildLanguageSelection(eng::Object& root, float width, float rowTextSize) {
   const float row = 150, spacing = 30;
   const std::pair<const char*, const char*> languages[] = {{"el_GR", "Ελληνικά"}, {"en_US", "English"}};
   const float height = 200 + 2 * row + spacing + 110;
-  eng::Object& main = build::UiChild(root, "MainContainer", {.size = {width, height}});
+  eng::Object& main = build::UiChild(root, settingspaths::MAIN_CONTAINER, {.size = {width, height}});
   build::UiImage(main, "Art/Popups/panel", true);
   CloseButton(main);
   Title(main, StringIds::LanguageTitle, 64);
-  eng::Object& list = build::UiChild(main, "Languages",
+  eng::Object& list = build::UiChild(main, settingspaths::LANGUAGES,
                                      {.anchorMin = {0.5f, 1},
                                       .anchorMax = {0.5f, 1},
                                       .pivot = {0.5f, 1},
@@ -180,11 +183,11 @@ void BuildLanguageSelection(eng::Object& root, float width, float rowTextSize) {
     build::UiImage(r, "Art/Popups/panel_plain", true);
     r.AddComponent<eng::UIButton>();
     eng::Object& label = build::UiChild(
-        r, "Label",
+        r, settingspaths::LABEL,
         {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0, 0.5f}, .position = {40, 0}, .size = {-(80 + row), 0}});
     label.GetComponent<eng::RectTransform>()->SetAnchoredPosition({40, 0});
     build::UiText(label, name, rowTextSize, build::Col(palette::TextDark), eng::TextAlign::Left);
-    eng::Object& check = build::UiChild(r, "Check",
+    eng::Object& check = build::UiChild(r, settingspaths::CHECK,
                                         {.anchorMin = {1, 0.5f},
                                          .anchorMax = {1, 0.5f},
                                          .pivot = {1, 0.5f},
@@ -199,12 +202,12 @@ void BuildLanguageSelection(eng::Object& root, float width, float rowTextSize) {
 // The consent popup: the question, a link to the privacy policy, yes and no.
 void BuildGdpr(eng::Object& root, eng::Vec2 panel, float bodySize) {
   build::Canvas(root, 11);
-  eng::Object& main = build::UiChild(root, "MainContainer", {.size = panel});
+  eng::Object& main = build::UiChild(root, settingspaths::MAIN_CONTAINER, {.size = panel});
   build::UiImage(main, "Art/Popups/panel", true);
   Title(main, StringIds::GdprTitle, 64);
   const eng::Vec2 button{330, 130};
   eng::Object& body = build::UiChild(
-      main, "BodyText",
+      main, settingspaths::BODY_TEXT,
       {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 10}, .size = {-140, -(170 + button.y + 120)}});
   auto& text = build::UiText(body, "", bodySize, build::Col(palette::TextDark), eng::TextAlign::Center, false);
   text.SetEnableWordWrapping(true);
@@ -216,12 +219,14 @@ void BuildGdpr(eng::Object& root, eng::Vec2 panel, float bodySize) {
         main, name,
         {.anchorMin = anchor, .anchorMax = anchor, .pivot = pivot, .position = {x, 60 + button.y / 2}, .size = button});
     eng::UIButton& ui = build::UiButton(b, art, std::string(id), 52, build::Col(palette::TextLight));
-    if (eng::Transform* label = b.GetTransform().Find("Label"))
+    if (eng::Transform* label = b.GetTransform().Find(settingspaths::LABEL))
       label->GetObject().AddComponent<LocalisedText>(std::string(id));
     return ui;
   };
-  eng::UIButton& agree = button_("AgreeButton", "Art/Buttons/pill_green", StringIds::GdprAgree, {1, 0}, {1, 0.5f}, -70);
-  eng::UIButton& deny = button_("DenyButton", "Art/Buttons/pill_red", StringIds::GdprDeny, {0, 0}, {0, 0.5f}, 70);
+  eng::UIButton& agree =
+      button_(settingspaths::AGREE_BUTTON, "Art/Buttons/pill_green", StringIds::GdprAgree, {1, 0}, {1, 0.5f}, -70);
+  eng::UIButton& deny =
+      button_(settingspaths::DENY_BUTTON, "Art/Buttons/pill_red", StringIds::GdprDeny, {0, 0}, {0, 0.5f}, 70);
   auto& gdpr = root.AddComponent<GDPR>();
   gdpr.agreeRelativeAds = &agree;
   gdpr.denyRelativeAds = &deny;

@@ -1,4 +1,5 @@
 // The store (free coins for a video) and the plain free-coins popup, in the tall and the square layout.
+#include "board/StorePaths.h"
 #include "content/Build.h"
 #include "content/Palette.h"
 #include "engine/Templates.h"
@@ -15,12 +16,14 @@ void TitleAndClose(eng::Object& main, std::string_view title) {
   eng::Object& titleBox = build::UiChild(
       main, "TitleContainer",
       {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {0, -10}, .size = {-240, 160}});
-  eng::Object& label = build::UiChild(titleBox, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  eng::Object& label =
+      build::UiChild(titleBox, storepaths::LABEL, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   build::UiText(label, "", 70, Col(palette::TextLight));
   label.AddComponent<LocalisedText>(std::string(title));
 
-  eng::Object& close = build::UiChild(
-      main, "CloseButton", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-40, -40}, .size = {110, 110}});
+  eng::Object& close =
+      build::UiChild(main, storepaths::CLOSE_BUTTON,
+                     {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-40, -40}, .size = {110, 110}});
   build::UiImage(close, "Art/Buttons/close");
   close.AddComponent<eng::UIButton>();
 }
@@ -47,16 +50,16 @@ struct StoreLayout {
 
 void BuildStore(eng::Object& root, const StoreLayout& l) {
   build::Canvas(root, 10);
-  eng::Object& main = build::UiChild(root, "MainContainer", {.size = l.panel});
+  eng::Object& main = build::UiChild(root, storepaths::MAIN_CONTAINER, {.size = l.panel});
   build::UiImage(main, "Art/Popups/panel", true);
   TitleAndClose(main, StringIds::StoreTitle);
   CoinField(main, l.field, l.fieldSize);
 
   eng::Object& group =
-      build::UiChild(main, "VerticalGroup", {.position = {0, l.groupY}, .size = {l.button.x, l.button.y}});
-  eng::Object& free = build::UiChild(group, "FreeCoins", {.size = l.button});
+      build::UiChild(main, storepaths::VERTICAL_GROUP, {.position = {0, l.groupY}, .size = {l.button.x, l.button.y}});
+  eng::Object& free = build::UiChild(group, storepaths::FREE_COINS, {.size = l.button});
   build::UiButton(free, "Art/Buttons/pill_green", "", 50, Col(palette::TextLight));
-  if (eng::Transform* label = free.GetTransform().Find("Label")) {
+  if (eng::Transform* label = free.GetTransform().Find(storepaths::LABEL)) {
     label->GetObject().AddComponent<LocalisedText>(std::string(StringIds::StoreFreeCoins));
     if (auto* rt = label->GetObject().GetComponent<eng::RectTransform>()) {
       // Room on the left for the video icon.
@@ -74,7 +77,7 @@ void BuildStore(eng::Object& root, const StoreLayout& l) {
 
 void BuildFreeCoins(eng::Object& root, eng::Vec2 panel, eng::Vec2 field, eng::Vec2 fieldSize) {
   build::Canvas(root, 10);
-  eng::Object& main = build::UiChild(root, "MainContainer", {.size = panel});
+  eng::Object& main = build::UiChild(root, storepaths::MAIN_CONTAINER, {.size = panel});
   build::UiImage(main, "Art/Popups/panel", true);
   TitleAndClose(main, StringIds::FreeCoinsTitle);
   CoinField(main, field, fieldSize);
