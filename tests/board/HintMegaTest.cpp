@@ -19,6 +19,7 @@
 #include "grid/LetterContainer.h"
 #include "level/LevelInfo.h"
 #include "services/Notification.h"
+#include "services/PopupPaths.h"
 #include "services/StringIds.h"
 #include "state/Configuration.h"
 #include "tests/board/LevelWorld.h"
@@ -215,7 +216,7 @@ TEST(HintPowerUp, WithoutTheCoinsTheStoreOpensAndNothingIsRevealed) {
   // The store closed again, and with the price in hand it goes through.
   for (eng::Object* p : world.Popups().Popups())
     if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::STORE), 0) == 0)
-      if (eng::Transform* close = p->GetTransform().Find("MainContainer/CloseButton"))
+      if (eng::Transform* close = p->GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH))
         world.TapUi(close->GetObject().GetComponent<eng::UIButton>());
   world.Run(1);
   store.AddCoins(1);

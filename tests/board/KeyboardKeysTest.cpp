@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/PowerUp.h"
+#include "board/StorePaths.h"
 #include "engine/Audio.h"
 #include "engine/UI.h"
 #include "engine/Window.h"
@@ -37,7 +38,7 @@ eng::Object* WatchFromTheStore(LevelWorld& world, eng::Object*& store) {
   EXPECT_TRUE(ads && ads->HasRewardedAd());
   store = world.GetManager().PopUpManager()->CreatePopup(PopUpManager::STORE, true);
   world.Run(1);
-  eng::Transform* free = store ? store->GetTransform().Find("MainContainer/VerticalGroup/FreeCoins") : nullptr;
+  eng::Transform* free = store ? store->GetTransform().Find(storepaths::FREE_COINS_PATH) : nullptr;
   EXPECT_NE(free, nullptr);
   if (!free) return nullptr;
   free->GetObject().GetComponent<eng::UIButton>()->OnClick().Invoke();

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "board/PowerUp.h"
+#include "board/PowerUpPaths.h"
 #include "board/ToolTip.h"
 #include "engine/Audio.h"
 #include "engine/Graphics.h"
@@ -205,7 +206,7 @@ TEST(PowerUpBadges, HintAndMegaAreFreeUntilTheirFirstUseThenShowTheirPrice) {
   };
   for (const Case& c : cases) {
     PowerUp& p = *board.PowerUpButton(c.type);
-    eng::TextRenderer* coins = TextOf(p, "PriceTag/Coins");
+    eng::TextRenderer* coins = TextOf(p, poweruppaths::PRICE_COINS_PATH);
     ASSERT_NE(coins, nullptr);
     EXPECT_EQ(TextOf(p, "Label")->Text(), world.Text(PowerUp::Name(c.type)));
     EXPECT_TRUE(p.GetTransform().Find("PriceTag")->GetObject().ActiveSelf());
@@ -227,7 +228,7 @@ TEST(PowerUpBadges, HintAndMegaAreFreeUntilTheirFirstUseThenShowTheirPrice) {
   // The used flags are read when the next level screen builds its badges.
   world.Restart();
   Level& again = world.Show();
-  EXPECT_EQ(TextOf(*again.Board()->PowerUpButton(Type::Hint), "PriceTag/Coins")->Text(),
+  EXPECT_EQ(TextOf(*again.Board()->PowerUpButton(Type::Hint), poweruppaths::PRICE_COINS_PATH)->Text(),
             std::to_string(Shared::Configuration().HintCost()));
 }
 

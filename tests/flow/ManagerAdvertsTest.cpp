@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "board/StorePaths.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -106,7 +107,7 @@ TEST_F(ManagerAdvertsTest, FreeCoinsWithoutAnAdvertSaysSoAndTheStoreStaysOpen) {
   eng::LogCapture log;
   const auto& played = scene.Service<eng::Audio>().Played();
   const size_t before = played.size();
-  Press(*store, "MainContainer/VerticalGroup/FreeCoins");
+  Press(*store, storepaths::FREE_COINS_PATH);
   EXPECT_TRUE(std::any_of(played.begin() + static_cast<long>(before), played.end(), [](const eng::PlayRecord& r) {
     return r.clip == "Audio/AbstractClick";
   })) << "the button clicks";
@@ -122,13 +123,13 @@ TEST_F(ManagerAdvertsTest, StoreFreeCoinsShowsTheAdvertAndStaysOpenThenCloses) {
   Store* store = OpenStore();
   ASSERT_NE(store, nullptr);
   eng::Ref<eng::Object> popup(&store->GetObject());
-  Press(*store, "MainContainer/VerticalGroup/FreeCoins");
+  Press(*store, storepaths::FREE_COINS_PATH);
   EXPECT_EQ(ad->shows, 1);
   EXPECT_TRUE(ads->giveReward);
   scene.RunSeconds(1);
   EXPECT_TRUE(popup) << "the store stays open while the advert runs";
-  Press(*store, "MainContainer/CloseButton");
-  Press(*store, "MainContainer/CloseButton");  // a second press while it slides out does nothing
+  Press(*store, storepaths::CLOSE_BUTTON_PATH);
+  Press(*store, storepaths::CLOSE_BUTTON_PATH);  // a second press while it slides out does nothing
   scene.RunSeconds(1);
   EXPECT_FALSE(popup);
   EXPECT_EQ(ad->shows, 1);

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "board/DailyBonusPaths.h"
+#include "board/HomePaths.h"
 #include "board/RayCast.h"
 #include "engine/Audio.h"
 #include "engine/Graphics.h"
@@ -99,7 +101,7 @@ class DailyBonusTest : public ::testing::Test {
     return manager->Locale()->GetString(id, p);
   }
   std::string Animation() {
-    auto* c = At("MainContainer/Character")->GetObject().GetComponent<eng::SkeletonAnimation>();
+    auto* c = At(dailybonuspaths::CHARACTER_PATH)->GetObject().GetComponent<eng::SkeletonAnimation>();
     const eng::TrackEntry* e = c ? c->GetAnimationState().GetCurrent(0) : nullptr;
     return e ? e->AnimationName() : "";
   }
@@ -144,30 +146,30 @@ TEST_F(DailyBonusTest, WaitsWithTheCountdownThenTurnsReadyWithoutReopening) {
   SetSecondsLeft(3725);
   Open();
   EXPECT_EQ(popup->Name(), "DailyBonusPopup");
-  EXPECT_EQ(TextOf("MainContainer/TitleContainer/TextContainer/Label"), Str("popup_DailyBonus_title"));
-  EXPECT_EQ(TextOf("MainContainer/Bubble/Timer/Label"), Str("popup_DailyBonus_waitToCollect", {"01:02:05"}));
+  EXPECT_EQ(TextOf(dailybonuspaths::TITLE_LABEL_PATH), Str("popup_DailyBonus_title"));
+  EXPECT_EQ(TextOf(dailybonuspaths::TIMER_LABEL_PATH), Str("popup_DailyBonus_waitToCollect", {"01:02:05"}));
   EXPECT_FALSE(bonus->CollectButton()->Interactable());
-  EXPECT_EQ(TextOf("MainContainer/OkButton/Label"), Str("popup_DailyBonus_collectBonusButtonDisabled"));
+  EXPECT_EQ(TextOf(dailybonuspaths::OK_LABEL_PATH), Str("popup_DailyBonus_collectBonusButtonDisabled"));
   EXPECT_EQ(Animation(), DailyBonus::WAIT_ANIMATION);
 
   // A press on the disabled button pays nothing.
   const int coins = Shared::Persistency().Coins();
-  Tap(*At("MainContainer/OkButton"));
+  Tap(*At(dailybonuspaths::OK_BUTTON_PATH));
   EXPECT_EQ(Shared::Persistency().Coins(), coins);
   EXPECT_TRUE(popupRef);
 
   for (auto [left, text] : {std::pair{59L, "00:00:59"}, std::pair{1L, "00:00:01"}}) {
     SetSecondsLeft(left);
     scene->Frame();
-    EXPECT_EQ(TextOf("MainContainer/Bubble/Timer/Label"), Str("popup_DailyBonus_waitToCollect", {text})) << left;
+    EXPECT_EQ(TextOf(dailybonuspaths::TIMER_LABEL_PATH), Str("popup_DailyBonus_waitToCollect", {text})) << left;
     EXPECT_FALSE(bonus->BonusReady());
   }
   SetSecondsLeft(0);
   scene->Frame();
   EXPECT_TRUE(bonus->BonusReady());
-  EXPECT_EQ(TextOf("MainContainer/Bubble/Timer/Label"), Str("popup_DailyBonus_collectBonus"));
+  EXPECT_EQ(TextOf(dailybonuspaths::TIMER_LABEL_PATH), Str("popup_DailyBonus_collectBonus"));
   EXPECT_TRUE(bonus->CollectButton()->Interactable());
-  EXPECT_EQ(TextOf("MainContainer/OkButton/Label"), Str("popup_DailyBonus_collectBonusButton"));
+  EXPECT_EQ(TextOf(dailybonuspaths::OK_LABEL_PATH), Str("popup_DailyBonus_collectBonusButton"));
   EXPECT_EQ(Animation(), DailyBonus::READY_ANIMATION);
   // It never goes back while open, even with the clock set back.
   SetSecondsLeft(100);
@@ -182,15 +184,15 @@ TEST_F(DailyBonusTest, AClockSetBackWaitsOneIntervalAtMost) {
   Shared::Persistency().CollectBonus();
   now -= std::chrono::hours(20) + std::chrono::minutes(3);  // 26 h 3 min before the saved moment
   scene->Frame();
-  eng::Transform* timer = manager->IntroObject()->GetTransform().Find("bonusButton/timerContainer/timerLabel");
+  eng::Transform* timer = manager->IntroObject()->GetTransform().Find(homepaths::TIMER_LABEL_PATH);
   ASSERT_NE(timer, nullptr);
   EXPECT_EQ(timer->GetObject().GetComponent<eng::TextRenderer>()->Text(), "06:00:00");
   Open();
-  EXPECT_EQ(TextOf("MainContainer/Bubble/Timer/Label"), Str("popup_DailyBonus_waitToCollect", {"06:00:00"}));
+  EXPECT_EQ(TextOf(dailybonuspaths::TIMER_LABEL_PATH), Str("popup_DailyBonus_waitToCollect", {"06:00:00"}));
   EXPECT_FALSE(bonus->CollectButton()->Interactable());
   now += seconds(1);
   scene->Frame();
-  EXPECT_EQ(TextOf("MainContainer/Bubble/Timer/Label"), Str("popup_DailyBonus_waitToCollect", {"05:59:59"}));
+  EXPECT_EQ(TextOf(dailybonuspaths::TIMER_LABEL_PATH), Str("popup_DailyBonus_waitToCollect", {"05:59:59"}));
   now += seconds(6 * 3600 - 1);
   scene->Frame();
   EXPECT_TRUE(bonus->BonusReady()) << "due six hours on, not a day";
@@ -204,15 +206,15 @@ TEST_F(DailyBonusTest, NewSaveOpensReadyAndCountsThePrize) {
   EXPECT_TRUE(bonus->CollectButton()->Interactable());
   EXPECT_EQ(Animation(), DailyBonus::READY_ANIMATION);
   scene->RunSeconds(0.5);
-  const std::string midway = TextOf("MainContainer/Bubble/CoinSack/Label");
+  const std::string midway = TextOf(dailybonuspaths::COIN_SACK_LABEL_PATH);
   EXPECT_NE(midway, "100");
   scene->RunSeconds(0.6);
-  EXPECT_EQ(TextOf("MainContainer/Bubble/CoinSack/Label"), "100");
+  EXPECT_EQ(TextOf(dailybonuspaths::COIN_SACK_LABEL_PATH), "100");
   EXPECT_NEAR(Played("IncrementValue"), 1 / SoundManager::TICK_SPACING_SECONDS, 1)
       << "a few ticks a second, not one a frame";
   EXPECT_EQ(Played("ValueReached"), 1);
   // The pulse, then the sack bobs and swells for as long as the popup is open.
-  eng::Transform* sack = At("MainContainer/Bubble/CoinSack");
+  eng::Transform* sack = At(dailybonuspaths::COIN_SACK_PATH);
   scene->RunSeconds(0.3);
   const float y = sack->LocalPosition().y;
   scene->RunSeconds(0.2);
@@ -223,9 +225,9 @@ TEST_F(DailyBonusTest, NewSaveOpensReadyAndCountsThePrize) {
 TEST_F(DailyBonusTest, StarsRunTheFrameHalfALapApart) {
   Boot();
   Open();
-  eng::Transform* s1 = At("MainContainer/GoldBorder/StarGlow1");
-  eng::Transform* s2 = At("MainContainer/GoldBorder/StarGlow2");
-  const eng::Vec2 size = At("MainContainer/GoldBorder")->GetObject().GetComponent<eng::RectTransform>()->Size();
+  eng::Transform* s1 = At(dailybonuspaths::STAR_1_PATH);
+  eng::Transform* s2 = At(dailybonuspaths::STAR_2_PATH);
+  const eng::Vec2 size = At(dailybonuspaths::GOLD_BORDER_PATH)->GetObject().GetComponent<eng::RectTransform>()->Size();
   const float w = size.x / 2, h = size.y / 2;
   auto near = [](eng::Vec3 a, eng::Vec2 b) { return std::fabs(a.x - b.x) < 6 && std::fabs(a.y - b.y) < 6; };
   EXPECT_TRUE(near(s1->LocalPosition(), {w, h}));
@@ -246,7 +248,7 @@ TEST_F(DailyBonusTest, CollectingPaysOnceSchedulesTheReminderAndRainsCoins) {
   const int coins = Shared::Persistency().Coins();
   const int clicks = Played("AbstractClick");
   eng::LogCapture log;
-  Tap(*At("MainContainer/OkButton"));
+  Tap(*At(dailybonuspaths::OK_BUTTON_PATH));
   EXPECT_EQ(Shared::Persistency().Coins(), coins + 100);
   EXPECT_EQ(Shared::Persistency().SecondsToBonusCollection(), 21600);
   EXPECT_EQ(Played("AbstractClick"), clicks + 1) << "the collect and the close, in one frame, click once";
@@ -259,15 +261,15 @@ TEST_F(DailyBonusTest, CollectingPaysOnceSchedulesTheReminderAndRainsCoins) {
   EXPECT_TRUE(CoinRainOpen());
   // Every recorded tween stopped; the popup slides away and is gone.
   EXPECT_EQ(bonus->RecordedTweens(), 0u);
-  EXPECT_FALSE(eng::tween::IsTweening(*At("MainContainer/GoldBorder/StarGlow1")));
-  EXPECT_FALSE(eng::tween::IsTweening(*At("MainContainer/Bubble/CoinSack")));
+  EXPECT_FALSE(eng::tween::IsTweening(*At(dailybonuspaths::STAR_1_PATH)));
+  EXPECT_FALSE(eng::tween::IsTweening(*At(dailybonuspaths::COIN_SACK_PATH)));
   scene->RunSeconds(0.6);
   EXPECT_FALSE(popupRef);
   EXPECT_FALSE(manager->PopUpManager()->Shadow()->ActiveInHierarchy()) << "the coin rain falls without the shadow";
   // Opened again: waiting, about 6 hours to go.
   Open();
   EXPECT_FALSE(bonus->BonusReady());
-  EXPECT_EQ(TextOf("MainContainer/Bubble/Timer/Label"), Str("popup_DailyBonus_waitToCollect", {"06:00:00"}));
+  EXPECT_EQ(TextOf(dailybonuspaths::TIMER_LABEL_PATH), Str("popup_DailyBonus_waitToCollect", {"06:00:00"}));
 }
 
 TEST_F(DailyBonusTest, ACollectionNotDuePaysNothingButStillSchedulesAndCloses) {
@@ -310,7 +312,7 @@ TEST_F(DailyBonusTest, AnEndpointThatRefusesOrNeverAnswersLogsErrorAndTheGameGoe
     Open();
     const int coins = Shared::Persistency().Coins();
     eng::LogCapture log;
-    Tap(*At("MainContainer/OkButton"));
+    Tap(*At(dailybonuspaths::OK_BUTTON_PATH));
     if (!refused) {
       ASSERT_TRUE(server.WaitForRequests(1));
     }
@@ -349,7 +351,7 @@ TEST_F(DailyBonusTest, AHeadlessRunAsksNoBusAndCollectsWithoutAReminder) {
   EXPECT_EQ(at[2], "NotificationPermissionChanged: Denied");
   EXPECT_EQ(at[3], "Push service start-up requested");
   Open();
-  Tap(*At("MainContainer/OkButton"));
+  Tap(*At(dailybonuspaths::OK_BUTTON_PATH));
   EXPECT_TRUE(log.Contains("Res: True"));
   EXPECT_FALSE(std::filesystem::exists(save.Dir() / platform::DesktopPushService::REMINDERS_FILE));
 }
@@ -371,10 +373,9 @@ TEST_F(DailyBonusTest, CloseStopsEveryRecordedTween) {
   scene->RunSeconds(2);
   ASSERT_GT(bonus->RecordedTweens(), 0u);
   const int coins = Shared::Persistency().Coins();
-  Tap(*At("MainContainer/CloseButton"));
+  Tap(*At(dailybonuspaths::CLOSE_BUTTON_PATH));
   EXPECT_EQ(bonus->RecordedTweens(), 0u);
-  for (const char* path :
-       {"MainContainer/GoldBorder/StarGlow1", "MainContainer/GoldBorder/StarGlow2", "MainContainer/Bubble/CoinSack"})
+  for (const char* path : {dailybonuspaths::STAR_1_PATH, dailybonuspaths::STAR_2_PATH, dailybonuspaths::COIN_SACK_PATH})
     EXPECT_FALSE(eng::tween::IsTweening(*At(path))) << path;
   EXPECT_FALSE(CoinRainOpen());
   EXPECT_TRUE(push->posts.empty());
@@ -410,14 +411,14 @@ TEST_F(DailyBonusTest, LooksRightOnTallAndSquareScreens) {
     auto overlaps = [](const eng::Rect& a, const eng::Rect& b) {
       return a.x + 2 < b.x + b.width && b.x + 2 < a.x + a.width && a.y + 2 < b.y + b.height && b.y + 2 < a.y + a.height;
     };
-    const eng::Rect panel = OnScreen(*At("MainContainer")), border = OnScreen(*At("MainContainer/GoldBorder")),
-                    button = OnScreen(*At("MainContainer/OkButton")),
-                    timer = OnScreen(*At("MainContainer/Bubble/Timer"));
+    const eng::Rect panel = OnScreen(*At("MainContainer")), border = OnScreen(*At(dailybonuspaths::GOLD_BORDER_PATH)),
+                    button = OnScreen(*At(dailybonuspaths::OK_BUTTON_PATH)),
+                    timer = OnScreen(*At(dailybonuspaths::TIMER_PATH));
     for (auto& r : {panel, border, button, timer})
       EXPECT_TRUE(inside(r)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
     EXPECT_FALSE(overlaps(border, button)) << "frame and button";
     // The owl's drawn height: its rect is the rig's canvas, its feet on the rect's bottom.
-    eng::Rect owl = OnScreen(*At("MainContainer/Character"));
+    eng::Rect owl = OnScreen(*At(dailybonuspaths::CHARACTER_PATH));
     EXPECT_TRUE(inside(owl));
     EXPECT_FALSE(overlaps(owl, button)) << "owl and button";
     scene.reset();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "board/ExtraWordsPaths.h"
 #include "engine/Audio.h"
 #include "engine/Graphics.h"
 #include "engine/Screenshot.h"
@@ -130,15 +131,15 @@ TEST_F(ExtraWordsPopup, ShowsTheStoredWordsAgainstTheTarget) {
     ExtraWords& screen = Open();
     EXPECT_EQ(screen.WordCount(), c.n);
     EXPECT_EQ(screen.BonusDue(), c.collect);
-    EXPECT_EQ(TextOf("MainContainer/TitleContainer/Text_Container/Label"), world->Text(StringIds::ExtraWordsTitle));
-    EXPECT_EQ(TextOf("MainContainer/CollectButton/Label"), world->Text(StringIds::ExtraWordsCollect));
-    EXPECT_EQ(TextOf("MainContainer/ProgressBar/Label"), c.counter);
-    EXPECT_EQ(TextOf("MainContainer/WordsMissingText/InfoText"),
+    EXPECT_EQ(TextOf(extrawordspaths::TITLE_LABEL_PATH), world->Text(StringIds::ExtraWordsTitle));
+    EXPECT_EQ(TextOf(extrawordspaths::COLLECT_LABEL_PATH), world->Text(StringIds::ExtraWordsCollect));
+    EXPECT_EQ(TextOf(extrawordspaths::PROGRESS_LABEL_PATH), c.counter);
+    EXPECT_EQ(TextOf(extrawordspaths::INFO_TEXT_PATH),
               c.missing < 0 ? world->Text(c.info) : world->Text(c.info, {c.missing}));
-    eng::Object& collect = At("MainContainer/CollectButton")->GetObject();
+    eng::Object& collect = At(extrawordspaths::COLLECT_BUTTON_PATH)->GetObject();
     EXPECT_EQ(collect.ActiveSelf(), c.collect);
     EXPECT_EQ(collect.GetComponent<eng::UIButton>()->Interactable(), c.collect);
-    auto* character = At("MainContainer/Character")->GetObject().GetComponent<eng::SkeletonAnimation>();
+    auto* character = At(extrawordspaths::CHARACTER_PATH)->GetObject().GetComponent<eng::SkeletonAnimation>();
     const eng::TrackEntry* track = character->GetAnimationState().GetCurrent(0);
     ASSERT_NE(track, nullptr);
     EXPECT_EQ(track->AnimationName(), c.animation);
@@ -178,15 +179,15 @@ TEST_F(ExtraWordsPopup, PrizeAlwaysCountsToTheBonus) {
     Store(n);
     ExtraWords& screen = Open();
     const double start = Now();
-    eng::Transform* amount = At("MainContainer/PrizeContainer/Label");
-    eng::Transform* sack = At("MainContainer/PrizeContainer/CoinSackAward");
+    eng::Transform* amount = At(extrawordspaths::PRIZE_LABEL_PATH);
+    eng::Transform* sack = At(extrawordspaths::COIN_SACK_PATH);
     const eng::Vec3 amountRest = amount->LocalPosition(), sackRest = sack->LocalPosition();
     Scene().RunSeconds(0.5);
     EXPECT_GT(screen.PrizeShown(), 20);
     EXPECT_LT(screen.PrizeShown(), 80);
     Scene().RunSeconds(0.6);
     EXPECT_EQ(screen.PrizeShown(), 100);
-    EXPECT_EQ(TextOf("MainContainer/PrizeContainer/Label"), "100");
+    EXPECT_EQ(TextOf(extrawordspaths::PRIZE_LABEL_PATH), "100");
     EXPECT_NEAR(Played("IncrementValue", start - 1e-6), 1 / SoundManager::TICK_SPACING_SECONDS, 1);
     EXPECT_EQ(Played("ValueReached", start - 1e-6), 1);
 
@@ -234,7 +235,7 @@ TEST_F(ExtraWordsPopup, CollectingPaysOnceClearsEveryWordAndLeavesUnderTheCoinRa
   popupRef = popup;
   ASSERT_NE(Screen(), nullptr);
   Scene().RunSeconds(1);
-  eng::Transform& button = *At("MainContainer/CollectButton");
+  eng::Transform& button = *At(extrawordspaths::COLLECT_BUTTON_PATH);
   const double before = Now();
   Tap(button);
 
@@ -263,7 +264,7 @@ TEST_F(ExtraWordsPopup, CollectingPaysOnceClearsEveryWordAndLeavesUnderTheCoinRa
   EXPECT_TRUE(Shared::Persistency().GetExtraWords().empty());
   ExtraWords& again = Open();
   EXPECT_EQ(again.WordCount(), 0);
-  EXPECT_EQ(TextOf("MainContainer/ProgressBar/Label"), "0/10");
+  EXPECT_EQ(TextOf(extrawordspaths::PROGRESS_LABEL_PATH), "0/10");
 }
 
 TEST_F(ExtraWordsPopup, CloseStopsEveryRecordedTweenAndKeepsTheWords) {
@@ -271,10 +272,10 @@ TEST_F(ExtraWordsPopup, CloseStopsEveryRecordedTweenAndKeepsTheWords) {
   ExtraWords& screen = Open();
   Scene().RunSeconds(2);
   ASSERT_GT(screen.RunningTweens(), 0);
-  eng::Transform* stripes = At("MainContainer/Stripes");
+  eng::Transform* stripes = At(extrawordspaths::STRIPES_PATH);
   const double before = Now();
   const int coins = world->Store().Coins();
-  Tap(*At("MainContainer/CloseButton"));
+  Tap(*At(extrawordspaths::CLOSE_BUTTON_PATH));
   EXPECT_EQ(screen.RunningTweens(), 0);
   EXPECT_EQ(Played("AbstractClick", before), 1);
   const eng::Vec3 angle = stripes->LocalEulerAngles();
@@ -299,7 +300,7 @@ TEST_F(ExtraWordsPopup, BookShowsWhenTheBonusIsDue) {
   popupRef = popup;
   Scene().RunSeconds(1);
   ASSERT_TRUE(Screen()->BonusDue());
-  Tap(*At("MainContainer/CollectButton"));
+  Tap(*At(extrawordspaths::COLLECT_BUTTON_PATH));
   EXPECT_FALSE(badge->ActiveSelf()) << "nothing due once collected";
 
   // A level screen built with the bonus due shows it at once.
@@ -317,7 +318,7 @@ TEST_F(ExtraWordsPopup, EachWordShowsItsFirstGlossUnderIt) {
   Store(4);
   Open();
   const std::vector<ExtraWordsRow*> rows =
-      At("MainContainer/WordList")->GetObject().GetComponent<ExtraWordsList>()->Rows();
+      At(extrawordspaths::WORD_LIST_PATH)->GetObject().GetComponent<ExtraWordsList>()->Rows();
   ASSERT_EQ(rows.size(), 4u);
   struct Case {
     std::size_t row;
@@ -363,7 +364,7 @@ TEST_F(ExtraWordsPopup, GlossesAreReadableOnASmallScreen) {
   ASSERT_TRUE(eng::Screenshot::Capture(Scene(), image));
 
   int measured = 0;
-  for (ExtraWordsRow* row : At("MainContainer/WordList")->GetObject().GetComponent<ExtraWordsList>()->Rows()) {
+  for (ExtraWordsRow* row : At(extrawordspaths::WORD_LIST_PATH)->GetObject().GetComponent<ExtraWordsList>()->Rows()) {
     eng::Text* gloss = row->Gloss();
     if (!gloss || !gloss->GetObject().ActiveSelf()) continue;
     if (gloss->GetText().find_first_of("bdfhklt") == std::string::npos) continue;  // the tall letters
@@ -402,7 +403,7 @@ TEST_F(ExtraWordsPopup, ListsTheWordsThatCountInColumns) {
     SCOPED_TRACE(c.n);
     Store(c.n);
     Open();
-    auto* list = At("MainContainer/WordList")->GetObject().GetComponent<ExtraWordsList>();
+    auto* list = At(extrawordspaths::WORD_LIST_PATH)->GetObject().GetComponent<ExtraWordsList>();
     ASSERT_NE(list, nullptr);
     const std::vector<ExtraWordsRow*> rows = list->Rows();
     ASSERT_EQ(static_cast<int>(rows.size()), std::min(c.n, 10));
@@ -445,9 +446,9 @@ TEST_F(ExtraWordsPopup, TutorialOpensByNameAndClosesSilently) {
   popupRef = popup;
   ASSERT_NE(popup->GetComponent<Tutorial>(), nullptr);
   Scene().RunSeconds(1);
-  EXPECT_EQ(TextOf("MainContainer/TitleContainer/Text_Container/Label"), world->Text(StringIds::TutorialTitle));
+  EXPECT_EQ(TextOf(extrawordspaths::TITLE_LABEL_PATH), world->Text(StringIds::TutorialTitle));
   EXPECT_EQ(TextOf("MainContainer/Book/Label"), world->Text(StringIds::TutorialExtra));
-  Tap(*At("MainContainer/CloseButton"));
+  Tap(*At(extrawordspaths::CLOSE_BUTTON_PATH));
   Scene().RunSeconds(0.5);
   EXPECT_FALSE(popupRef);
   EXPECT_EQ(Played("AbstractClick", before), 0) << "the tutorial closes without a click";
@@ -493,9 +494,10 @@ TEST_F(ExtraWordsPopup, LooksRightOnTallAndSquareScreens) {
       // At rest every part lies on the screen and none covers another.
       const eng::Rect view{0, 0, static_cast<float>(c.w), static_cast<float>(c.h)};
       std::vector<std::pair<std::string, eng::Rect>> parts;
-      for (const char* path : {"MainContainer/TitleContainer", "MainContainer/Character",
-                               "MainContainer/PrizeContainer", "MainContainer/WordsMissingText",
-                               "MainContainer/ProgressBar", "MainContainer/WordList", "MainContainer/CollectButton"})
+      for (const char* path :
+           {extrawordspaths::TITLE_PATH, extrawordspaths::CHARACTER_PATH, extrawordspaths::PRIZE_PATH,
+            extrawordspaths::WORDS_MISSING_PATH, extrawordspaths::PROGRESS_BAR_PATH, extrawordspaths::WORD_LIST_PATH,
+            extrawordspaths::COLLECT_BUTTON_PATH})
         if (At(path)->GetObject().ActiveSelf()) parts.emplace_back(path, OnScreen(*At(path)));
       for (auto& [name, r] : parts)
         EXPECT_TRUE(view.Contains({r.x, r.y}) && view.Contains({r.x + r.width - 1, r.y + r.height - 1})) << name;
@@ -507,8 +509,9 @@ TEST_F(ExtraWordsPopup, LooksRightOnTallAndSquareScreens) {
         for (std::size_t j = i + 1; j < parts.size(); ++j)
           EXPECT_FALSE(overlaps(parts[i].second, parts[j].second)) << parts[i].first << " and " << parts[j].first;
       // The words stay in their list.
-      const eng::Rect list = OnScreen(*At("MainContainer/WordList"));
-      for (ExtraWordsRow* row : At("MainContainer/WordList")->GetObject().GetComponent<ExtraWordsList>()->Rows()) {
+      const eng::Rect list = OnScreen(*At(extrawordspaths::WORD_LIST_PATH));
+      for (ExtraWordsRow* row :
+           At(extrawordspaths::WORD_LIST_PATH)->GetObject().GetComponent<ExtraWordsList>()->Rows()) {
         const eng::Rect r = OnScreen(row->GetTransform());
         EXPECT_TRUE(list.Contains({r.x, r.y}) && list.Contains({r.x + r.width - 1, r.y + r.height - 1})) << row->Word();
       }

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "board/GameOverPaths.h"
+#include "board/HomePaths.h"
+#include "board/LevelClearedPaths.h"
 #include "board/RayCast.h"
 #include "engine/Audio.h"
 #include "engine/Graphics.h"
@@ -73,7 +76,7 @@ class GameOverTest : public ::testing::Test {
     ASSERT_EQ(popups->Popups().size(), 1u);
     eng::Object* cleared = popups->Popups().back();
     scene->RunSeconds(1.3);
-    Tap(*cleared->GetTransform().Find("MainContainer/NextLevelButton"));
+    Tap(*cleared->GetTransform().Find(levelclearedpaths::NEXT_LEVEL_BUTTON_PATH));
   }
   // Takes the open game-over screen and starts watching its owl.
   void Take() {
@@ -102,7 +105,7 @@ class GameOverTest : public ::testing::Test {
 
   eng::Transform* At(std::string_view path) { return popup->GetTransform().Find(path); }
   eng::SkeletonAnimation* Character() {
-    return At("MainContainer/Character")->GetObject().GetComponent<eng::SkeletonAnimation>();
+    return At(gameoverpaths::CHARACTER_PATH)->GetObject().GetComponent<eng::SkeletonAnimation>();
   }
   int Played(const std::string& clipPart) {
     auto& played = scene->Service<eng::Audio>().Played();
@@ -117,7 +120,7 @@ class GameOverTest : public ::testing::Test {
   void Tap(eng::Transform& element) { testsupport::TapCentre(*scene, element); }
   eng::Rect OnScreen(eng::Transform& t) { return testsupport::ScreenRect(t); }
   std::string ProgressText() {
-    auto* t = manager->IntroObject()->GetTransform().Find("stageRect/TextProgress");
+    auto* t = manager->IntroObject()->GetTransform().Find(homepaths::PROGRESS_PATH);
     return t ? t->GetObject().GetComponent<eng::TextRenderer>()->Text() : "";
   }
 
@@ -138,18 +141,18 @@ TEST_F(GameOverTest, WaitsHiddenThenBurstsOutAndSlidesInOneAfterAnother) {
   Take();
   const float W = screen->MainSize().x, H = screen->MainSize().y;
   ASSERT_GT(H, 0);
-  eng::Transform* congrats = At("MainContainer/CongratsText");
-  eng::Transform* mainText = At("MainContainer/MainText");
-  eng::Transform* fromStart = At("MainContainer/PlayFromStartButton");
-  eng::Transform* fromThousand = At("MainContainer/PlayFromThousandButton");
-  eng::Transform* stripes = At("MainContainer/Stripes");
-  eng::Transform* ring = At("MainContainer/Stars");
+  eng::Transform* congrats = At(gameoverpaths::CONGRATS_TEXT_PATH);
+  eng::Transform* mainText = At(gameoverpaths::MAIN_TEXT_PATH);
+  eng::Transform* fromStart = At(gameoverpaths::PLAY_FROM_START_PATH);
+  eng::Transform* fromThousand = At(gameoverpaths::PLAY_FROM_THOUSAND_PATH);
+  eng::Transform* stripes = At(gameoverpaths::STRIPES_PATH);
+  eng::Transform* ring = At(gameoverpaths::STARS_PATH);
   EXPECT_FLOAT_EQ(congrats->LocalPosition().y, 2 * H);
   EXPECT_FLOAT_EQ(mainText->LocalPosition().x, 3 * W);
   EXPECT_FLOAT_EQ(fromStart->LocalPosition().y, -2 * H);
   EXPECT_FLOAT_EQ(fromThousand->LocalPosition().y, -2 * H);
   EXPECT_FLOAT_EQ(stripes->LocalScale().x, 0);
-  for (eng::Transform* t : {congrats, mainText, fromStart, fromThousand, stripes, At("MainContainer/Character")})
+  for (eng::Transform* t : {congrats, mainText, fromStart, fromThousand, stripes, At(gameoverpaths::CHARACTER_PATH)})
     EXPECT_FALSE(t->GetObject().ActiveSelf()) << t->GetObject().Name();
   ASSERT_FALSE(screen->Stars().empty());
   for (eng::Transform* star : screen->Stars()) EXPECT_FALSE(star->GetObject().ActiveSelf());
@@ -221,8 +224,8 @@ TEST_F(GameOverTest, EachButtonLeadsHomeAtItsLevel) {
     const char* logged;
   };
   for (const Case c :
-       {Case{"MainContainer/PlayFromStartButton", "MainContainer/PlayFromThousandButton", 19, "Play from start!"},
-        Case{"MainContainer/PlayFromThousandButton", "MainContainer/PlayFromStartButton", 999,
+       {Case{gameoverpaths::PLAY_FROM_START_PATH, gameoverpaths::PLAY_FROM_THOUSAND_PATH, 19, "Play from start!"},
+        Case{gameoverpaths::PLAY_FROM_THOUSAND_PATH, gameoverpaths::PLAY_FROM_START_PATH, 999,
              "play from thousand stage!"}}) {
     SCOPED_TRACE(c.button);
     Boot(2923);
@@ -252,8 +255,8 @@ TEST_F(GameOverTest, EachButtonLeadsHomeAtItsLevel) {
     EXPECT_EQ(Played("AbstractClick"), clicks + 1);
     EXPECT_EQ(log.Count(c.logged), 1);
     EXPECT_EQ(Shared::Persistency().CurrentLevel(), c.level);
-    EXPECT_FALSE(eng::tween::IsTweening(*At("MainContainer/Stripes"))) << "the endless turns are stopped";
-    EXPECT_FALSE(eng::tween::IsTweening(*At("MainContainer/Stars")));
+    EXPECT_FALSE(eng::tween::IsTweening(*At(gameoverpaths::STRIPES_PATH))) << "the endless turns are stopped";
+    EXPECT_FALSE(eng::tween::IsTweening(*At(gameoverpaths::STARS_PATH)));
 
     scene->RunSeconds(1);
     EXPECT_FALSE(popupRef) << "closed and destroyed";
@@ -282,7 +285,7 @@ TEST_F(GameOverTest, FromTheHomeScreenBackToItAtLevelTwenty) {
   manager->IntroObject()->GetComponent<Intro>()->OnStart();
   Take();
   RunToRest();
-  Tap(*At("MainContainer/PlayFromStartButton"));
+  Tap(*At(gameoverpaths::PLAY_FROM_START_PATH));
   scene->RunSeconds(3);
   EXPECT_FALSE(popupRef);
   EXPECT_EQ(Shared::Persistency().CurrentLevel(), 19);
@@ -296,7 +299,7 @@ TEST_F(GameOverTest, WithoutListenersAPressOnlyCloses) {
   Take();
   RunToRest();
   eng::LogCapture log;
-  Tap(*At("MainContainer/PlayFromStartButton"));
+  Tap(*At(gameoverpaths::PLAY_FROM_START_PATH));
   scene->RunSeconds(1);
   EXPECT_FALSE(popupRef);
   EXPECT_TRUE(popups->Popups().empty());
@@ -342,10 +345,10 @@ TEST_F(GameOverTest, LooksRightOnTallAndSquareScreens) {
     // Under a notch everything rests below the cut-out (screen y counts up from the bottom).
     const eng::Rect view{0, 0, static_cast<float>(c.w), static_cast<float>(c.h) * (1 - c.notch)};
     std::vector<std::pair<std::string, eng::Rect>> parts;
-    for (const char* path : {"MainContainer/CongratsText", "MainContainer/MainText",
-                             "MainContainer/PlayFromStartButton", "MainContainer/PlayFromThousandButton"})
+    for (const char* path : {gameoverpaths::CONGRATS_TEXT_PATH, gameoverpaths::MAIN_TEXT_PATH,
+                             gameoverpaths::PLAY_FROM_START_PATH, gameoverpaths::PLAY_FROM_THOUSAND_PATH})
       parts.emplace_back(path, OnScreen(*At(path)));
-    eng::Transform* ring = At("MainContainer/Stars");
+    eng::Transform* ring = At(gameoverpaths::STARS_PATH);
     std::vector<eng::Rect> stars;
     for (int angle = 0; angle < 360; angle += 10) {
       ring->SetLocalScale({1, 1, 1});
@@ -361,7 +364,7 @@ TEST_F(GameOverTest, LooksRightOnTallAndSquareScreens) {
     for (auto& [name, r] : parts)
       EXPECT_TRUE(inView(r)) << name << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
     // The congratulation keeps to one line within the ribbon's band, whatever the language's word.
-    auto* congrats = At("MainContainer/CongratsText/Label")->GetObject().GetComponent<eng::Text>();
+    auto* congrats = At(gameoverpaths::CONGRATS_LABEL_PATH)->GetObject().GetComponent<eng::Text>();
     EXPECT_EQ(congrats->Block().LineCount(), 1) << congrats->GetText();
     EXPECT_LE(congrats->TextBounds().width, congrats->GetRectTransform()->GetRect().width + 0.5f);
     for (std::size_t i = 0; i < parts.size(); ++i)

@@ -1,12 +1,10 @@
-#include "screens/Intro.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <string>
 
-#include "services/Button.h"
+#include "board/HomePaths.h"
 #include "board/RayCast.h"
 #include "engine/Audio.h"
 #include "engine/Scene.h"
@@ -17,6 +15,8 @@
 #include "flow/Manager.h"
 #include "flow/Shared.h"
 #include "screens/CoinRain.h"
+#include "screens/Intro.h"
+#include "services/Button.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
@@ -48,14 +48,14 @@ class IntroTest : public ::testing::Test {
     }));
   }
   std::string ProgressText() {
-    auto* t = manager->IntroObject()->GetTransform().Find("stageRect/TextProgress");
+    auto* t = manager->IntroObject()->GetTransform().Find(homepaths::PROGRESS_PATH);
     return t ? t->GetObject().GetComponent<eng::TextRenderer>()->Text() : "";
   }
   std::string Expected(int shown) {
     return manager->Locale()->GetString("progress", {"<color=\"green\"/>" + std::to_string(shown) + "</color>", 2924});
   }
   eng::TextRenderer* Timer() {
-    auto* t = manager->IntroObject()->GetTransform().Find("bonusButton/timerContainer/timerLabel");
+    auto* t = manager->IntroObject()->GetTransform().Find(homepaths::TIMER_LABEL_PATH);
     return t ? t->GetObject().GetComponent<eng::TextRenderer>() : nullptr;
   }
 
@@ -141,8 +141,8 @@ TEST_F(IntroTest, BonusCountdownThenGlowWhenDue) {
   now += std::chrono::seconds(1);
   scene.Frame();
   EXPECT_TRUE(intro->IsHighlightOn());
-  EXPECT_FALSE(manager->IntroObject()->GetTransform().Find("bonusButton/timerContainer")->GetObject().ActiveSelf());
-  auto* star = manager->IntroObject()->GetTransform().Find("bonusButton/StarGlow1");
+  EXPECT_FALSE(manager->IntroObject()->GetTransform().Find(homepaths::TIMER_CONTAINER_PATH)->GetObject().ActiveSelf());
+  auto* star = manager->IntroObject()->GetTransform().Find(homepaths::BONUS_STAR_1_PATH);
   ASSERT_TRUE(star->GetObject().ActiveSelf());
   const eng::Vec3 before = star->LocalPosition();
   scene.RunSeconds(1);

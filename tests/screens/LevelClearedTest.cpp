@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board/LevelClearedPaths.h"
 #include "board/RayCast.h"
 #include "engine/Audio.h"
 #include "engine/Graphics.h"
@@ -92,7 +93,7 @@ class LevelClearedTest : public ::testing::Test {
     return t ? t->GetObject().GetComponentInChildren<eng::Text>(true) : nullptr;
   }
   eng::SkeletonAnimation* Character() {
-    eng::Transform* t = At("MainContainer/Character");
+    eng::Transform* t = At(levelclearedpaths::CHARACTER_PATH);
     return t ? t->GetObject().GetComponent<eng::SkeletonAnimation>() : nullptr;
   }
   // Sounds requested since the mark, by part of the clip's name.
@@ -135,7 +136,7 @@ TEST_F(LevelClearedTest, PaysFifteenOnItsFirstFrameAndOnlyOnce) {
   EXPECT_TRUE(screen->Paid()) << "paid as the manager opens it, with the level it is paid for";
   scene->Frame();
   EXPECT_EQ(Shared::Persistency().Coins(), coinsBefore + 15) << "once, not again on the first frame";
-  EXPECT_EQ(TextOf("MainContainer/AwardContainer/Label")->GetText(), "+") << "the count has not begun";
+  EXPECT_EQ(TextOf(levelclearedpaths::AWARD_LABEL_PATH)->GetText(), "+") << "the count has not begun";
   // The file already holds both, as a restart would find them.
   testsupport::TempSave::Restart();
   EXPECT_EQ(Shared::Persistency().CurrentLevel(), 1);
@@ -143,7 +144,7 @@ TEST_F(LevelClearedTest, PaysFifteenOnItsFirstFrameAndOnlyOnce) {
 
   // Leaving early keeps the payment and adds nothing.
   scene->RunSeconds(1.3);
-  Tap(*At("MainContainer/NextLevelButton"));
+  Tap(*At(levelclearedpaths::NEXT_LEVEL_BUTTON_PATH));
   scene->RunSeconds(6);
   EXPECT_FALSE(popupRef) << "closed and destroyed";
   EXPECT_EQ(Shared::Persistency().Coins(), coinsBefore + 15);
@@ -162,20 +163,20 @@ TEST_F(LevelClearedTest, LevelNumberCountsFromHalfway) {
     SCOPED_TRACE("level " + std::to_string(c.cleared));
     Boot(c.cleared - 1);
     Clear();
-    eng::Transform* number = At("MainContainer/LevelComplete/LevelNumber");
+    eng::Transform* number = At(levelclearedpaths::LEVEL_NUMBER_PATH);
     EXPECT_FALSE(number->GetObject().ActiveSelf()) << "hidden until the intro ends";
     RunUntil([&] { return introDone >= 0; });
     ASSERT_GE(introDone, 0);
     EXPECT_NEAR(introDone - openedAt, 0.5 + 1.6, 0.05) << "the owl starts after 0.5 s";
     EXPECT_TRUE(number->GetObject().ActiveSelf());
     scene->RunSeconds(0.3);
-    EXPECT_EQ(TextOf("MainContainer/LevelComplete/LevelNumber")->GetText(), std::to_string(c.start)) << "still landing";
+    EXPECT_EQ(TextOf(levelclearedpaths::LEVEL_NUMBER_PATH)->GetText(), std::to_string(c.start)) << "still landing";
     RunUntil([&] { return Played("ValueReached") > 0; }, 3);
     const auto reached = PlayTimes("ValueReached");
     ASSERT_EQ(reached.size(), 1u);
     const double countStart = introDone + 0.5;
     EXPECT_NEAR(reached[0] - countStart, c.seconds, 2.5 / 60);
-    EXPECT_EQ(TextOf("MainContainer/LevelComplete/LevelNumber")->GetText(), std::to_string(c.cleared));
+    EXPECT_EQ(TextOf(levelclearedpaths::LEVEL_NUMBER_PATH)->GetText(), std::to_string(c.cleared));
     const int ticks = Played("IncrementValue", countStart - 1e-6);
     if (c.ticks) {
       EXPECT_NEAR(ticks, std::ceil(c.seconds / SoundManager::TICK_SPACING_SECONDS), 1)
@@ -215,7 +216,7 @@ TEST_F(LevelClearedTest, TitleBlocksSpellTheTitleCentredWithOddBlocksLowerAndBeh
   const std::string title = manager->Locale()->GetString("popup_LevelCleared_level");
   auto blocks = screen->LetterBlocks();
   ASSERT_EQ(blocks.size(), 7u) << title;
-  eng::Transform* container = At("MainContainer/LevelComplete/LevelTitle");
+  eng::Transform* container = At(levelclearedpaths::LEVEL_TITLE_PATH);
   EXPECT_FALSE(container->GetObject().ActiveSelf());
   const float w = blocks[0]->GetComponent<eng::RectTransform>()->Size().x;
   const float H = screen->MainSize().y;
@@ -258,7 +259,7 @@ TEST_F(LevelClearedTest, ShowEndsInIdlesWithTheRewardCounted) {
   Boot(10);
   Clear();
   scene->RunSeconds(8);
-  EXPECT_EQ(TextOf("MainContainer/AwardContainer/Label")->GetText(), "+15");
+  EXPECT_EQ(TextOf(levelclearedpaths::AWARD_LABEL_PATH)->GetText(), "+15");
   EXPECT_EQ(Played("ValueReached"), 2) << "the level and the reward";
   const auto reached = PlayTimes("ValueReached");
   // The reward count begins 0.8 + 0.5 s after the level count ends and lasts 1 s, with a few ticks.
@@ -267,10 +268,10 @@ TEST_F(LevelClearedTest, ShowEndsInIdlesWithTheRewardCounted) {
   EXPECT_EQ(Played("LevelCleared"), 1) << "the fanfare with the intro";
   EXPECT_EQ(Character()->GetAnimationState().GetCurrent(0)->AnimationName(), LevelCleared::IDLE_ANIMATION);
 
-  eng::Transform* sack = At("MainContainer/AwardContainer/Sack");
-  eng::Transform* award = At("MainContainer/AwardContainer/Label");
-  eng::Transform* caption = At("MainContainer/LevelComplete/CompletedText");
-  eng::Transform* stripes = At("MainContainer/Stripes");
+  eng::Transform* sack = At(levelclearedpaths::SACK_PATH);
+  eng::Transform* award = At(levelclearedpaths::AWARD_LABEL_PATH);
+  eng::Transform* caption = At(levelclearedpaths::COMPLETED_TEXT_PATH);
+  eng::Transform* stripes = At(levelclearedpaths::STRIPES_PATH);
   EXPECT_NEAR(sack->LocalPosition().x, screen->_sackFinalPosX, 1e-3);
   EXPECT_NEAR(award->LocalPosition().x, screen->_levelAwardFinalPosX, 0.5f);
   EXPECT_NEAR(caption->LocalPosition().x, 0, 1e-3);
@@ -293,13 +294,13 @@ TEST_F(LevelClearedTest, NextLevelCutsTheShowShortAndOpensTheNextLevel) {
   eng::Object* oldLevel = manager->LevelObject();
   ASSERT_NE(oldLevel, nullptr);
   eng::Ref<eng::Object> oldRef(oldLevel);
-  eng::Transform* button = At("MainContainer/NextLevelButton");
+  eng::Transform* button = At(levelclearedpaths::NEXT_LEVEL_BUTTON_PATH);
   // Out of reach until it slides in: a tap where it will be does nothing.
   scene->Frame();
   EXPECT_GT(button->LocalPosition().x, 1000);
   scene->RunSeconds(1.75);  // in place after 0.5 s wait, 0.15 s delay, 0.5 s slide; the owl ends at 2.1 s
   EXPECT_NEAR(button->LocalPosition().x, 0, 1e-3);
-  eng::Transform* stripes = At("MainContainer/Stripes");
+  eng::Transform* stripes = At(levelclearedpaths::STRIPES_PATH);
   ASSERT_TRUE(eng::tween::IsTweening(*stripes)) << "the rays are turning";
   ASSERT_GT(stripes->LocalEulerAngles().z, -360);
 
@@ -314,7 +315,7 @@ TEST_F(LevelClearedTest, NextLevelCutsTheShowShortAndOpensTheNextLevel) {
   // Running tweens were completed, then stopped: the endless turn ends its lap and turns no more.
   EXPECT_NEAR(stripes->LocalEulerAngles().z, -360, 1e-3);
   EXPECT_FALSE(eng::tween::IsTweening(*stripes));
-  eng::Transform* title = At("MainContainer/LevelComplete/LevelTitle");
+  eng::Transform* title = At(levelclearedpaths::LEVEL_TITLE_PATH);
   EXPECT_FALSE(title->GetObject().ActiveSelf());
   for (int i = 0; i < title->ChildCount(); ++i) {
     EXPECT_FALSE(title->GetChild(i).GetObject().ActiveSelf());
@@ -325,7 +326,7 @@ TEST_F(LevelClearedTest, NextLevelCutsTheShowShortAndOpensTheNextLevel) {
   ASSERT_TRUE(popupRef) << "still sliding";
   EXPECT_GE(introDone, 0) << "the owl's intro ended during the slide";
   EXPECT_FALSE(title->GetObject().ActiveSelf());
-  EXPECT_FALSE(At("MainContainer/LevelComplete/LevelNumber")->GetObject().ActiveSelf());
+  EXPECT_FALSE(At(levelclearedpaths::LEVEL_NUMBER_PATH)->GetObject().ActiveSelf());
   scene->RunSeconds(0.3);
   EXPECT_FALSE(popupRef);
   EXPECT_TRUE(manager->PopUpManager()->Popups().empty());
@@ -347,7 +348,7 @@ TEST_F(LevelClearedTest, NextLevelLeavesTheBackdropsCloudsDrifting) {
     ASSERT_TRUE(bg->Drift(i).IsActive()) << "cloud " << i;
     before[i - 1] = bg->Cloud(i)->LocalPosition().x;
   }
-  Tap(*At("MainContainer/NextLevelButton"));
+  Tap(*At(levelclearedpaths::NEXT_LEVEL_BUTTON_PATH));
   ASSERT_NE(manager->LevelObject(), nullptr) << "the next level is open";
   for (int i = 1; i <= 3; ++i) {
     EXPECT_TRUE(bg->Drift(i).IsActive()) << "cloud " << i;
@@ -366,7 +367,7 @@ TEST_F(LevelClearedTest, AfterTheLastLevelTheButtonOpensTheGameOverScreen) {
   scene->RunSeconds(1.3);
   eng::LogCapture log;
   const int clicks = Played("AbstractClick");
-  Tap(*At("MainContainer/NextLevelButton"));
+  Tap(*At(levelclearedpaths::NEXT_LEVEL_BUTTON_PATH));
   EXPECT_EQ(Played("AbstractClick"), clicks + 1);
   EXPECT_TRUE(log.Contains("Destroying level"));
   EXPECT_EQ(manager->LevelObject(), nullptr) << "no level after the last";
@@ -412,8 +413,8 @@ TEST_F(LevelClearedTest, LooksRightOnTallAndSquareScreens) {
     const eng::Rect view{0, 0, static_cast<float>(w), static_cast<float>(h)};
     std::vector<std::pair<std::string, eng::Rect>> parts;
     for (const char* path :
-         {"MainContainer/LevelComplete/LevelNumber", "MainContainer/LevelComplete/CompletedText",
-          "MainContainer/AwardContainer/Sack", "MainContainer/AwardContainer/Label", "MainContainer/NextLevelButton"}) {
+         {levelclearedpaths::LEVEL_NUMBER_PATH, levelclearedpaths::COMPLETED_TEXT_PATH, levelclearedpaths::SACK_PATH,
+          levelclearedpaths::AWARD_LABEL_PATH, levelclearedpaths::NEXT_LEVEL_BUTTON_PATH}) {
       parts.emplace_back(path, OnScreen(*At(path)));
     }
     eng::Rect title = OnScreen(screen->LetterBlocks().front()->GetTransform());

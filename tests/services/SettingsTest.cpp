@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "board/HomePaths.h"
 #include "engine/Audio.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
@@ -25,6 +26,7 @@
 #include "services/NotificationsManager.h"
 #include "services/OpenHyperlinks.h"
 #include "services/Settings.h"
+#include "services/SettingsPaths.h"
 #include "services/SoundManager.h"
 #include "services/StringIds.h"
 #include "support/PopupLook.h"
@@ -139,14 +141,14 @@ class SettingsTest : public ::testing::Test {
     return At(path)->GetObject().GetComponent<ButtonSpriteSwap>()->disabledSprite;
   }
 
-  static constexpr const char* SOUND = "MainContainer/IconsContainer/Horizontal_Group/SoundOnButton";
-  static constexpr const char* MUSIC = "MainContainer/IconsContainer/Horizontal_Group/MusicOnButton";
-  static constexpr const char* NOTIFICATIONS = "MainContainer/IconsContainer/Horizontal_Group/NotificationsOnButton";
-  static constexpr const char* ADS = "MainContainer/Vertical_Group/RelativeAds";
-  static constexpr const char* POLICY = "MainContainer/Vertical_Group/Policy";
-  static constexpr const char* GDPR = "MainContainer/Vertical_Group/GDPR";
-  static constexpr const char* HOME = "MainContainer/Vertical_Group/HomeButton";
-  static constexpr const char* CLOSE = "MainContainer/CloseButton";
+  static constexpr const char* SOUND = settingspaths::SOUND_BUTTON_PATH;
+  static constexpr const char* MUSIC = settingspaths::MUSIC_BUTTON_PATH;
+  static constexpr const char* NOTIFICATIONS = settingspaths::NOTIFICATIONS_BUTTON_PATH;
+  static constexpr const char* ADS = settingspaths::RELATIVE_ADS_PATH;
+  static constexpr const char* POLICY = settingspaths::POLICY_PATH;
+  static constexpr const char* GDPR = settingspaths::GDPR_PATH;
+  static constexpr const char* HOME = settingspaths::HOME_BUTTON_PATH;
+  static constexpr const char* CLOSE = settingspaths::CLOSE_BUTTON_PATH;
 
   std::unique_ptr<LevelWorld> world;
 };
@@ -155,9 +157,8 @@ TEST_F(SettingsTest, FromHomeTheHomeButtonIsHiddenAndTheClosePutsThePopupAway) {
   ASSERT_NE(OpenFromHome(), nullptr);
   EXPECT_FALSE(At(HOME)->GetObject().ActiveSelf());
   auto* main = At("MainContainer")->GetObject().GetComponent<eng::RectTransform>();
-  const float band =
-      At(HOME)->GetObject().GetComponent<eng::RectTransform>()->SizeDelta().y +
-      At("MainContainer/Vertical_Group")->GetObject().GetComponent<eng::VerticalLayoutGroup>()->Spacing();
+  const float band = At(HOME)->GetObject().GetComponent<eng::RectTransform>()->SizeDelta().y +
+                     At(settingspaths::ROWS_PATH)->GetObject().GetComponent<eng::VerticalLayoutGroup>()->Spacing();
   EXPECT_FLOAT_EQ(main->SizeDelta().y, Settings::HEIGHT_GAME - band) << "no band is kept for the hidden row";
 
   const std::size_t from = PlayedSoFar();
@@ -249,8 +250,8 @@ TEST_F(SettingsTest, EverySwitchIsSavedAtOnceAndShownSoAfterARestart) {
   EXPECT_EQ(Picture(SOUND), OffPicture(SOUND));
   EXPECT_EQ(Picture(MUSIC), OffPicture(MUSIC));
   EXPECT_EQ(Picture(NOTIFICATIONS) == OffPicture(NOTIFICATIONS), notifications);
-  EXPECT_EQ(At("MainContainer/Vertical_Group/RelativeAds/ON")->GetObject().ActiveSelf(), !ads);
-  EXPECT_EQ(At("MainContainer/Vertical_Group/RelativeAds/OFF")->GetObject().ActiveSelf(), ads);
+  EXPECT_EQ(At(settingspaths::RELATIVE_ADS_ON_PATH)->GetObject().ActiveSelf(), !ads);
+  EXPECT_EQ(At(settingspaths::RELATIVE_ADS_OFF_PATH)->GetObject().ActiveSelf(), ads);
 }
 
 TEST_F(SettingsTest, NotificationsFollowTheSwitchEvenWhenTheDeviceDeniedThem) {
@@ -293,7 +294,7 @@ TEST_F(SettingsTest, TheBannersAnswerAndThePersonalisedAdvertsSwitchAreOneChoice
     auto record = Consent::Parse(text.str());
     return record ? record->choice : "<no record>";
   };
-  auto shown = [&] { return At("MainContainer/Vertical_Group/RelativeAds/ON")->GetObject().ActiveSelf(); };
+  auto shown = [&] { return At(settingspaths::RELATIVE_ADS_ON_PATH)->GetObject().ActiveSelf(); };
   ASSERT_NE(OpenFromHome(), nullptr);
   ASSERT_TRUE(world->Store().AdsRelativeEnabled());
   ASSERT_EQ(recorded(), Consent::PERSONALISED);
@@ -341,7 +342,7 @@ TEST_F(SettingsTest, AtStartTheSavedFlagFollowsTheConsentRecord) {
     ReachHome();
     EXPECT_EQ(world->Store().AdsRelativeEnabled(), personalised);
     ASSERT_NE(OpenFromHome(), nullptr);
-    EXPECT_EQ(At("MainContainer/Vertical_Group/RelativeAds/ON")->GetObject().ActiveSelf(), personalised);
+    EXPECT_EQ(At(settingspaths::RELATIVE_ADS_ON_PATH)->GetObject().ActiveSelf(), personalised);
     Tap(CLOSE);
     world->Run(1);
   }
@@ -422,8 +423,8 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
     };
     EXPECT_TRUE(inside(view, panel));
     std::vector<std::pair<std::string, eng::Rect>> parts;
-    for (const char* path : {CLOSE, SOUND, MUSIC, NOTIFICATIONS, ADS, "MainContainer/Vertical_Group/Language", POLICY,
-                             GDPR, HOME, "MainContainer/MeaningsCredit"}) {
+    for (const char* path : {CLOSE, SOUND, MUSIC, NOTIFICATIONS, ADS, settingspaths::LANGUAGE_PATH, POLICY, GDPR, HOME,
+                             settingspaths::MEANINGS_CREDIT_PATH}) {
       parts.emplace_back(path, OnScreen(path));
       // The close button sits on the panel's corner.
       EXPECT_TRUE(inside(path == CLOSE ? view : panel, parts.back().second)) << path;
@@ -435,7 +436,7 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
                            b.y + b.height <= a.y + 0.5f;
         EXPECT_TRUE(apart) << parts[i].first << " and " << parts[j].first;
       }
-    for (const char* row : {ADS, "MainContainer/Vertical_Group/Language", POLICY, GDPR, HOME}) {
+    for (const char* row : {ADS, settingspaths::LANGUAGE_PATH, POLICY, GDPR, HOME}) {
       eng::Transform* label = At(row)->Find("Label");
       ASSERT_NE(label, nullptr) << row;
       auto* text = label->GetObject().GetComponent<eng::Text>();
@@ -456,14 +457,14 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
       const eng::Vec2 a = rt->LocalToScreen({r.x, r.y}), b = rt->LocalToScreen({r.x + r.width, r.y + r.height});
       return eng::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
     };
-    Tap("MainContainer/Vertical_Group/Language");
+    Tap(settingspaths::LANGUAGE_PATH);
     world->Run(1);
     shoot("language");
     const eng::Rect languagePanel = rectOf(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer"));
     EXPECT_TRUE(inside(view, languagePanel));
     for (const char* path : {"MainContainer/Languages/el_GR", "MainContainer/Languages/en_US"})
       EXPECT_TRUE(inside(languagePanel, rectOf(AtIn(PopUpManager::LANGUAGE_SELECTION, path)))) << path;
-    TapOn(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/CloseButton"));
+    TapOn(AtIn(PopUpManager::LANGUAGE_SELECTION, settingspaths::CLOSE_BUTTON_PATH));
     Tap(CLOSE);
     world->Run(1);
     ASSERT_NE(Popups().CreatePopup(PopUpManager::GDPR, true), nullptr);
@@ -471,9 +472,10 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
     shoot("gdpr");
     const eng::Rect gdprPanel = rectOf(AtIn(PopUpManager::GDPR, "MainContainer"));
     EXPECT_TRUE(inside(view, gdprPanel));
-    for (const char* path : {"MainContainer/AgreeButton", "MainContainer/DenyButton", "MainContainer/BodyText"})
+    for (const char* path :
+         {settingspaths::AGREE_BUTTON_PATH, settingspaths::DENY_BUTTON_PATH, settingspaths::BODY_TEXT_PATH})
       EXPECT_TRUE(inside(gdprPanel, rectOf(AtIn(PopUpManager::GDPR, path)))) << path;
-    auto* body = AtIn(PopUpManager::GDPR, "MainContainer/BodyText")->GetObject().GetComponent<eng::Text>();
+    auto* body = AtIn(PopUpManager::GDPR, settingspaths::BODY_TEXT_PATH)->GetObject().GetComponent<eng::Text>();
     EXPECT_LE(body->TextBounds().height, body->GetRectTransform()->GetRect().height + 0.5f) << "the words fit";
   }
 }
@@ -504,7 +506,7 @@ TEST_F(SettingsTest, TheCreditSitsInThePanelUnderTheLastRowFromALevelAndFromHome
                              std::string(fromHome ? "settings_home_" : "settings_level_") + locale + "_" +
                                  std::to_string(screen.width) + "x" + std::to_string(screen.height) + ".png");
         const eng::Rect panel = OnScreen("MainContainer");
-        const eng::Rect credit = OnScreen("MainContainer/MeaningsCredit");
+        const eng::Rect credit = OnScreen(settingspaths::MEANINGS_CREDIT_PATH);
         const eng::Rect last = OnScreen(fromHome ? GDPR : HOME);
         // Screen y counts up: the credit's top is under the last row's bottom, and inside the panel.
         EXPECT_GE(credit.y, panel.y - 0.5f);
@@ -513,7 +515,7 @@ TEST_F(SettingsTest, TheCreditSitsInThePanelUnderTheLastRowFromALevelAndFromHome
         EXPECT_LE(credit.y + credit.height, last.y + 0.5f) << "clear of the last row";
         gapAbove[fromHome] = last.y - (credit.y + credit.height);
         gapBelow[fromHome] = credit.y - panel.y;
-        auto* text = At("MainContainer/MeaningsCredit")->GetObject().GetComponent<eng::Text>();
+        auto* text = At(settingspaths::MEANINGS_CREDIT_PATH)->GetObject().GetComponent<eng::Text>();
         EXPECT_LE(text->TextBounds().height, text->GetRectTransform()->GetRect().height + 0.5f) << text->GetText();
       }
       EXPECT_NEAR(gapAbove[1], gapAbove[0], 1) << "no empty band where the home row would be";
@@ -530,10 +532,11 @@ TEST_F(SettingsTest, EnglishChangesTheVisibleLabelsAtOnceAndSurvivesARestart) {
   const std::vector<std::string> letters = world->WheelLetters();
   auto levelLabel = [&] { return Label(level.levelsHolder->GetTransform().Find("Label")); };
   auto bookLabel = [&] { return Label(level.bookIcon->GetTransform().Find("Label")); };
-  ASSERT_EQ(Label(At("MainContainer/TitleContainer/Text_Container/Label")), "Ρυθμίσεις");
-  EXPECT_EQ(Label(At("MainContainer/MeaningsCredit")).rfind("Σημασίες λέξεων", 0), 0u) << "the credit is in Greek too";
+  ASSERT_EQ(Label(At(settingspaths::TITLE_LABEL_PATH)), "Ρυθμίσεις");
+  EXPECT_EQ(Label(At(settingspaths::MEANINGS_CREDIT_PATH)).rfind("Σημασίες λέξεων", 0), 0u)
+      << "the credit is in Greek too";
 
-  Tap("MainContainer/Vertical_Group/Language");
+  Tap(settingspaths::LANGUAGE_PATH);
   world->Run(1);
   ASSERT_NE(PopupNamed(PopUpManager::LANGUAGE_SELECTION), nullptr) << "opened from its row";
   EXPECT_TRUE(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/Languages/el_GR/Check")->GetObject().ActiveSelf());
@@ -543,11 +546,10 @@ TEST_F(SettingsTest, EnglishChangesTheVisibleLabelsAtOnceAndSurvivesARestart) {
   Scene().Frame();  // the file arrives on the next frame
   EXPECT_EQ(world->GetManager().Locale()->Locale(), "en_US");
   EXPECT_EQ(world->Store().Locale(), std::optional<std::string>("en_US")) << "saved at once";
-  EXPECT_EQ(Label(At("MainContainer/TitleContainer/Text_Container/Label")), "Settings");
-  EXPECT_EQ(Label(At("MainContainer/Vertical_Group/Policy/Label")), "Privacy policy");
-  EXPECT_EQ(Label(At("MainContainer/MeaningsCredit")).rfind("Word meanings", 0), 0u);
-  EXPECT_EQ(Label(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/TitleContainer/Text_Container/Label")),
-            "Language");
+  EXPECT_EQ(Label(At(settingspaths::TITLE_LABEL_PATH)), "Settings");
+  EXPECT_EQ(Label(At(settingspaths::POLICY_LABEL_PATH)), "Privacy policy");
+  EXPECT_EQ(Label(At(settingspaths::MEANINGS_CREDIT_PATH)).rfind("Word meanings", 0), 0u);
+  EXPECT_EQ(Label(AtIn(PopUpManager::LANGUAGE_SELECTION, settingspaths::TITLE_LABEL_PATH)), "Language");
   EXPECT_EQ(bookLabel(), world->Text(StringIds::ExtraWords));
   EXPECT_NE(levelLabel().find("Level"), std::string::npos) << levelLabel();
   EXPECT_TRUE(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/Languages/en_US/Check")->GetObject().ActiveSelf());
@@ -556,7 +558,7 @@ TEST_F(SettingsTest, EnglishChangesTheVisibleLabelsAtOnceAndSurvivesARestart) {
 
   // Its close button puts it away without a click, leaving the settings open.
   const std::size_t from = PlayedSoFar();
-  TapOn(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/CloseButton"));
+  TapOn(AtIn(PopUpManager::LANGUAGE_SELECTION, settingspaths::CLOSE_BUTTON_PATH));
   world->Run(1);
   EXPECT_EQ(PopupNamed(PopUpManager::LANGUAGE_SELECTION), nullptr);
   EXPECT_NE(SettingsPopup(), nullptr);
@@ -565,20 +567,20 @@ TEST_F(SettingsTest, EnglishChangesTheVisibleLabelsAtOnceAndSurvivesARestart) {
   world->Restart();
   ReachHome();
   EXPECT_EQ(world->GetManager().Locale()->Locale(), "en_US") << "the next start reads it";
-  EXPECT_EQ(Label(world->GetManager().IntroObject()->GetTransform().Find("startButton/TextButtonLabel")), "Play");
+  EXPECT_EQ(Label(world->GetManager().IntroObject()->GetTransform().Find(homepaths::START_LABEL_PATH)), "Play");
   ASSERT_NE(OpenFromHome(), nullptr);
-  EXPECT_EQ(Label(At("MainContainer/TitleContainer/Text_Container/Label")), "Settings");
+  EXPECT_EQ(Label(At(settingspaths::TITLE_LABEL_PATH)), "Settings");
 }
 
 TEST_F(SettingsTest, TheHomeScreenFollowsTheLanguageAtOnce) {
   ASSERT_NE(OpenFromHome(), nullptr);
   eng::Transform& intro = world->GetManager().IntroObject()->GetTransform();
-  ASSERT_EQ(Label(intro.Find("startButton/TextButtonLabel")), "Παίξε");
+  ASSERT_EQ(Label(intro.Find(homepaths::START_LABEL_PATH)), "Παίξε");
   world->GetManager().Locale()->ChangeLocale("en_US");
   Scene().Frame();
-  EXPECT_EQ(Label(intro.Find("startButton/TextButtonLabel")), "Play");
-  EXPECT_EQ(Label(intro.Find("bonusButton/TextBonusLabel")), world->Text("bonusCoins"));
-  EXPECT_EQ(Label(intro.Find("stageRect/TextProgress"))
+  EXPECT_EQ(Label(intro.Find(homepaths::START_LABEL_PATH)), "Play");
+  EXPECT_EQ(Label(intro.Find(homepaths::BONUS_LABEL_PATH)), world->Text("bonusCoins"));
+  EXPECT_EQ(Label(intro.Find(homepaths::PROGRESS_PATH))
                 .rfind(world->Text("progress", {"<color=\"green\"/>1</color>", 2924}), 0),
             0u);
 }
@@ -606,8 +608,8 @@ TEST_F(GdprTest, AgreeAndDenyStoreTheAnswerClickAndClose) {
     bool stored;
     const char* line;
   };
-  for (const Case& c : {Case{"MainContainer/AgreeButton", true, "agree personal ads!"},
-                        Case{"MainContainer/DenyButton", false, "deny personal ads!"}}) {
+  for (const Case& c : {Case{settingspaths::AGREE_BUTTON_PATH, true, "agree personal ads!"},
+                        Case{settingspaths::DENY_BUTTON_PATH, false, "deny personal ads!"}}) {
     SCOPED_TRACE(c.button);
     world->Store().SetAdsRelativeEnabled(!c.stored);
     ::GDPR* gdpr = Open();
@@ -638,7 +640,7 @@ TEST_F(GdprTest, AgreeAndDenyStoreTheAnswerClickAndClose) {
 TEST_F(GdprTest, TheLinkLightsUpUnderThePointerAndOpensWhenTapped) {
   BrowserDouble browser;
   ASSERT_NE(Open(), nullptr);
-  eng::Transform* body = AtIn(PopUpManager::GDPR, "MainContainer/BodyText");
+  eng::Transform* body = AtIn(PopUpManager::GDPR, settingspaths::BODY_TEXT_PATH);
   ASSERT_NE(body, nullptr);
   auto* text = body->GetObject().GetComponent<eng::Text>();
   auto* links = body->GetObject().GetComponent<OpenHyperlinks>();
