@@ -699,7 +699,7 @@ bool AutoPlayer::LevelWordsOnce() {
   const bool shown = panel->GetObject().ActiveSelf();
   if (levelWordsStage_ == 0 && shown && list->ChildCount() > 0) {
     eng::log::Info("Autoplay: reading the words of the level");
-    if (const auto at = ScreenPointOf(scene_, &list->GetChild(list->ChildCount() - 1))) {
+    if (const auto at = ScreenPointOf(scene_, list->GetChild(list->ChildCount() - 1))) {
       const eng::Vec3 world = scene_.GetCamera().ScreenToWorldPoint(*at);
       steps_.push_back({Step::Kind::Press, world});
       steps_.push_back({Step::Kind::Release, world});

@@ -1,7 +1,6 @@
 #include "engine/Object.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "engine/Assert.h"
 #include "engine/Log.h"
@@ -46,10 +45,9 @@ Transform* Transform::Parent() const { return owner_.parent_ ? &owner_.parent_->
 
 int Transform::ChildCount() const { return static_cast<int>(owner_.children_.size()); }
 
-Transform& Transform::GetChild(int index) const {
-  if (!QV_ASSERT(index >= 0 && index < ChildCount(), "Transform child index out of range"))
-    throw std::out_of_range("Transform child index out of range");
-  return owner_.children_[static_cast<size_t>(index)]->transform_;
+Transform* Transform::GetChild(int index) const {
+  if (!QV_ASSERT(index >= 0 && index < ChildCount(), "Transform child index out of range")) return nullptr;
+  return &owner_.children_[static_cast<size_t>(index)]->transform_;
 }
 
 Transform* Transform::Find(std::string_view path, std::string_view* missing) const {
@@ -93,6 +91,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Vec3 worldScale = LossyScale();
   Scene& scene = owner_.scene_;
   auto self = scene.Detach(owner_);
+  if (!self) return;
   scene.Adopt(std::move(self), newParent);
   if (worldPositionStays) {
     SetPosition(worldPos);

@@ -34,7 +34,8 @@ class Transform {
   Object& GetObject() const { return owner_; }
   Transform* Parent() const;
   int ChildCount() const;
-  Transform& GetChild(int index) const;
+  // Null (and a failed QV_ASSERT) for an index outside 0 .. ChildCount() - 1.
+  Transform* GetChild(int index) const;
   // Direct child by name, or a "/"-separated path of names below this transform; null when any segment is missing.
   // With missing, the first segment not found is written there.
   Transform* Find(std::string_view path, std::string_view* missing = nullptr) const;

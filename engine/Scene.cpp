@@ -60,7 +60,7 @@ std::unique_ptr<Object> Scene::Detach(Object& obj) {
     }
   }
   QV_ASSERT(false, "Scene::Detach: object not found under its parent");
-  throw std::logic_error("Scene::Detach: object not found under its parent");
+  return nullptr;
 }
 
 Object& Scene::CreateObject(std::string name, Transform* parent) {

@@ -1,8 +1,8 @@
 #include "level/WordLocation.h"
 
 #include <algorithm>
-#include <stdexcept>
 
+#include "engine/Assert.h"
 #include "engine/Utf8.h"
 
 WordLocation::WordLocation(std::string direction_, std::string word_, int x_, int y_)
@@ -90,9 +90,7 @@ bool WordLocation::IsCompletedWithHints() const {
 }
 
 void WordLocation::UpdateMap(std::vector<std::optional<std::string>> map) {
-  if (map.size() != starts.size())
-    throw std::invalid_argument("UpdateMap of " + word + ": " + std::to_string(map.size()) + " entries for " +
-                                std::to_string(starts.size()) + " letters");
+  if (!QV_ASSERT(map.size() == starts.size(), "WordLocation::UpdateMap: one entry per letter of " + word)) return;
   hinted = std::move(map);
 }
 

@@ -37,7 +37,7 @@ class WordLocation {
   // Reveals the first hidden letter at the point's cell with the point's letter, if any.
   void AddHint(const HintPos& point);
   bool IsCompletedWithHints() const;
-  // Replaces the reveal state; one entry per letter (throws std::invalid_argument otherwise).
+  // Replaces the reveal state; one entry per letter (QV_ASSERT: another count leaves it as it was).
   void UpdateMap(std::vector<std::optional<std::string>> map);
   // The reveal state: entry i is letter i when revealed, empty otherwise.
   std::vector<std::optional<std::string>> Hinted() const;

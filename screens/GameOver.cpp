@@ -87,7 +87,7 @@ void GameOver::Awake() {
       float ringTop = -1e9f;
       if (starsContainer) {
         for (int i = 0; i < starsContainer->ChildCount(); ++i) {
-          eng::Transform& star = starsContainer->GetChild(i);
+          const eng::Transform& star = *starsContainer->GetChild(i);
           auto* rt = star.GetObject().GetComponent<eng::RectTransform>();
           const float reach = rt ? 0.5f * std::hypot(rt->Size().x, rt->Size().y) : 0;
           const eng::Vec3 p = star.LocalPosition();
@@ -123,7 +123,7 @@ void GameOver::Awake() {
 
   if (starsContainer) {
     for (int i = 0; i < starsContainer->ChildCount(); ++i) {
-      eng::Transform& star = starsContainer->GetChild(i);
+      eng::Transform& star = *starsContainer->GetChild(i);
       stars.push_back(&star);
       starHomes.push_back(star.LocalPosition());
       Hide(&star);

@@ -315,7 +315,7 @@ void LevelCleared::NextLevel() {
   if (Closing()) return;
   if (_levelTitleContainer) {
     for (int i = 0; i < _levelTitleContainer->ChildCount(); ++i) {
-      eng::Transform& block = _levelTitleContainer->GetChild(i);
+      eng::Transform& block = *_levelTitleContainer->GetChild(i);
       block.GetObject().SetActive(false);
       tw::Kill(block, false);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Assert.h"
 #include "engine/Event.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -217,6 +218,22 @@ TEST_F(CoreTest, PathLookupFailsOnAMissingSegment) {
   EXPECT_EQ(root.GetTransform().Find("A/B/C"), nullptr);
   EXPECT_EQ(scene.Find("Root/A/B"), &b);
   EXPECT_EQ(scene.Find("Nope/A"), nullptr);
+}
+
+TEST_F(CoreTest, ChildrenByIndexWithinTheCountAndNoneOutside) {
+  auto& root = scene.CreateObject("Root");
+  auto& a = scene.CreateObject("A", &root.GetTransform());
+  auto& b = scene.CreateObject("B", &root.GetTransform());
+  eng::Transform& t = root.GetTransform();
+  EXPECT_EQ(t.GetChild(0), &a.GetTransform());
+  EXPECT_EQ(t.GetChild(1), &b.GetTransform());
+  for (int index : {-1, 2}) {
+    if (eng::AssertsAbort()) {
+      EXPECT_DEATH(t.GetChild(index), "Transform child index out of range");
+    } else {
+      EXPECT_EQ(t.GetChild(index), nullptr) << index;
+    }
+  }
 }
 
 TEST_F(CoreTest, WorldTransformFollowsParent) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/Assert.h"
 #include "level/LevelInfo.h"
 #include "tests/level/LevelFixtures.h"
 
@@ -208,7 +209,17 @@ TEST(WordLocationTest, UpdateMapReplacesTheRevealState) {
   EXPECT_FALSE(w.IsCompletedWithHints());
   EXPECT_EQ(w.HintNext(), HintPos(0, 1, "Τ"));
   EXPECT_TRUE(w.IsCompletedWithHints());
-  EXPECT_THROW(w.UpdateMap({"Α"}), std::invalid_argument);
+}
+
+TEST(WordLocationTest, UpdateMapOfAnotherLengthIsAProgrammingError) {
+  WordLocation w("x", "ΑΤΑ", 0, 0);
+  w.UpdateMap({"Α", std::nullopt, "Α"});
+  if (eng::AssertsAbort()) {
+    EXPECT_DEATH(w.UpdateMap({"Α"}), "one entry per letter of ΑΤΑ");
+  } else {
+    w.UpdateMap({"Α"});
+    EXPECT_EQ(w.Hinted(), (std::vector<std::optional<std::string>>{"Α", std::nullopt, "Α"})) << "left as it was";
+  }
 }
 
 TEST(LevelModelTest, ToStringTexts) {

@@ -318,8 +318,8 @@ TEST_F(LevelClearedTest, NextLevelCutsTheShowShortAndOpensTheNextLevel) {
   eng::Transform* title = At(levelclearedpaths::LEVEL_TITLE_PATH);
   EXPECT_FALSE(title->GetObject().ActiveSelf());
   for (int i = 0; i < title->ChildCount(); ++i) {
-    EXPECT_FALSE(title->GetChild(i).GetObject().ActiveSelf());
-    EXPECT_FALSE(eng::tween::IsTweening(title->GetChild(i)));
+    EXPECT_FALSE(title->GetChild(i)->GetObject().ActiveSelf());
+    EXPECT_FALSE(eng::tween::IsTweening(*title->GetChild(i)));
   }
   // The popup slides away; the intro's end during the slide starts nothing more.
   scene->RunSeconds(0.35);
