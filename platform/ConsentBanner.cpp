@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <ctime>
 #include <sstream>
-#include <stdexcept>
 #include <system_error>
 
 #include "engine/Files.h"
@@ -148,13 +147,16 @@ void DesktopConsentService::Initialize(ReadyCallback onReady, ErrorCallback onEr
   if (onReady) onReady(collect);
 }
 
-void DesktopConsentService::ShowFirstLayer(const BannerSettings&, DismissCallback onDismiss) {
-  if (_banner) throw std::runtime_error("the consent banner is already open");
+void DesktopConsentService::ShowFirstLayer(const BannerSettings&, DismissCallback onDismiss, ErrorCallback onError) {
+  auto refuse = [&onError](const std::string& why) {
+    if (onError) onError(why);
+  };
+  if (_banner) return refuse("the consent banner is already open");
   eng::Object* banner = _scene.Instantiate(BANNER_TEMPLATE);
   auto* script = banner ? banner->GetComponent<ConsentBanner>() : nullptr;
   if (!script) {
     if (banner) _scene.Destroy(banner);
-    throw std::runtime_error(std::string("no consent banner: template ") + BANNER_TEMPLATE);
+    return refuse(std::string("no consent banner: template ") + BANNER_TEMPLATE);
   }
   _banner = banner;
   script->onAnswer = [this, onDismiss = std::move(onDismiss)](bool personalised) {

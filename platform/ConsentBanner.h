@@ -58,8 +58,9 @@ class DesktopConsentService final : public ConsentService {
   // Ready at once: consent is to be collected when there is no usable record of this version.
   // Fails when the banner cannot be drawn (no template), since no answer could then be had.
   void Initialize(ReadyCallback onReady, ErrorCallback onError) override;
-  // Throws std::runtime_error when no banner can be shown or one is already up.
-  void ShowFirstLayer(const BannerSettings& settings, DismissCallback onDismiss) override;
+  // Reports to onError when no banner can be shown (no template, or a template without the
+  // banner's component) or one is already up; that one stays and answers its own caller.
+  void ShowFirstLayer(const BannerSettings& settings, DismissCallback onDismiss, ErrorCallback onError) override;
   // The record as a short consent string, "QV<version>.<P|N>" ("" before any answer). The time stays
   // in the file: the string is logged, and two runs log alike.
   void GetTCFData(std::function<void(const std::string& tcfData)> onData) override;

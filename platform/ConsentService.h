@@ -5,7 +5,6 @@
 // main loop.
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,8 +26,9 @@ class ConsentService {
 
   virtual ~ConsentService() = default;
   virtual void Initialize(ReadyCallback onReady, ErrorCallback onError) = 0;
-  // May throw when the banner cannot be shown.
-  virtual void ShowFirstLayer(const BannerSettings& settings, DismissCallback onDismiss) = 0;
+  // Shows the banner; onDismiss follows the answer. When none can be shown, onError is called at
+  // once with the reason instead, and no dismissal follows.
+  virtual void ShowFirstLayer(const BannerSettings& settings, DismissCallback onDismiss, ErrorCallback onError) = 0;
   virtual void GetTCFData(std::function<void(const std::string& tcfData)> onData) = 0;
   // The answer on record: true for personalised adverts; empty while the question is unanswered.
   virtual std::optional<bool> Personalised() const = 0;
@@ -44,9 +44,12 @@ class FakeConsentService final : public ConsentService {
     ready = std::move(onReady);
     error = std::move(onError);
   }
-  void ShowFirstLayer(const BannerSettings&, DismissCallback onDismiss) override {
+  void ShowFirstLayer(const BannerSettings&, DismissCallback onDismiss, ErrorCallback onError) override {
     ++banners;
-    if (!showError.empty()) throw std::runtime_error(showError);
+    if (!showError.empty()) {
+      if (onError) onError(showError);
+      return;
+    }
     dismiss = std::move(onDismiss);
   }
   void GetTCFData(std::function<void(const std::string&)> onData) override {
@@ -60,7 +63,7 @@ class FakeConsentService final : public ConsentService {
 
   int initializations = 0;
   int banners = 0;
-  std::string showError;  // ShowFirstLayer throws this when set
+  std::string showError;  // ShowFirstLayer reports this to its onError when set
   std::string tcfData = "TCF-TEST";
   std::optional<bool> answer;  // what Personalised() reports; a test sets it before dismissing
   std::vector<bool> recorded;  // RecordAnswer's calls

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <limits>
 #include <optional>
 
@@ -10,6 +9,13 @@
 #include "engine/Scene.h"
 #include "platform/DeploymentSettings.h"
 #include "state/Persistency.h"
+
+namespace {
+
+// The consent service could not show its banner: the reason is logged, and nothing else changes.
+void ShowFailed(const std::string& why) { eng::log::Error("Error showing GDPR: " + why); }
+
+}  // namespace
 
 AdsManager::AdsManager() = default;
 
@@ -66,15 +72,14 @@ void AdsManager::Setup() {
           InitMobileAds();
           return;
         }
-        try {
-          _consent->ShowFirstLayer(bannerSettings, [this](const std::string& response) {
-            OnBannerDismissed(response);
-            InitMobileAds();
-          });
-        } catch (const std::exception& e) {
-          // Without an answer the adverts stay off for this run, as with any consent failure.
-          eng::log::Error(std::string("Error showing GDPR: ") + e.what());
-        }
+        // Without an answer the adverts stay off for this run, as with any consent failure.
+        _consent->ShowFirstLayer(
+            bannerSettings,
+            [this](const std::string& response) {
+              OnBannerDismissed(response);
+              InitMobileAds();
+            },
+            ShowFailed);
       },
       [](const std::string& message) { eng::log::Error(message); });
 }
@@ -193,9 +198,6 @@ void AdsManager::OnReward(const platform::AdReward& reward) {
 void AdsManager::ShowGDPR() {
   eng::log::Info("ShowGDPR.");
   if (!_consent) return;
-  try {
-    _consent->ShowFirstLayer(bannerSettings, [this](const std::string& response) { OnBannerDismissed(response); });
-  } catch (const std::exception& e) {
-    eng::log::Error(std::string("Error showing GDPR: ") + e.what());
-  }
+  _consent->ShowFirstLayer(
+      bannerSettings, [this](const std::string& response) { OnBannerDismissed(response); }, ShowFailed);
 }

@@ -15,6 +15,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Templates.h"
 #include "engine/UI.h"
 #include "platform/ConsentBanner.h"
 #include "support/CountingClick.h"
@@ -53,7 +54,8 @@ class ConsentBannerTest : public ::testing::Test {
   }
   std::string Answer(DesktopConsentService& service, const char* button) {
     std::string response = "<none>";
-    service.ShowFirstLayer({}, [&](const std::string& r) { response = r; });
+    service.ShowFirstLayer(
+        {}, [&](const std::string& r) { response = r; }, [](const std::string& e) { ADD_FAILURE() << e; });
     eng::Object* banner = service.Banner();
     EXPECT_NE(banner, nullptr);
     if (!banner) return response;
@@ -160,11 +162,40 @@ TEST_F(ConsentBannerTest, ARecordOfAnotherKindIsAskedAgainWithoutWaiting) {
   }
 }
 
-TEST_F(ConsentBannerTest, OneBannerAtATime) {
+// A banner that cannot be shown is reported to the caller, never thrown: one already up stays and
+// answers its own caller; a template without the banner's component leaves nothing behind.
+TEST_F(ConsentBannerTest, ABannerThatCannotBeShownIsReportedToTheCaller) {
   DesktopConsentService service(scene, save.Dir());
   Start(service);
-  service.ShowFirstLayer({}, [](const std::string&) {});
-  EXPECT_THROW(service.ShowFirstLayer({}, [](const std::string&) {}), std::runtime_error);
+  std::vector<std::string> first, second, errors;
+  auto record = [](std::vector<std::string>& into) { return [&into](const std::string& s) { into.push_back(s); }; };
+  service.ShowFirstLayer({}, record(first), record(errors));
+  ASSERT_TRUE(errors.empty());
+  eng::Object* shown = service.Banner();
+  ASSERT_NE(shown, nullptr);
+  service.ShowFirstLayer({}, record(second), record(errors));
+  EXPECT_EQ(errors, std::vector<std::string>{"the consent banner is already open"});
+  EXPECT_EQ(service.Banner(), shown);
+  scene.RunFrames(3);
+  Tap(*shown, platform::ConsentBanner::DENY_PATH);
+  EXPECT_EQ(first, std::vector<std::string>{DesktopConsentService::NON_PERSONALISED});
+  EXPECT_TRUE(second.empty());
+
+  // A template of that name without the banner's component (the real one back afterwards).
+  const eng::Templates::Builder real = *eng::Templates::Find(DesktopConsentService::BANNER_TEMPLATE);
+  struct Restore {
+    const eng::Templates::Builder& builder;
+    ~Restore() { eng::Templates::Register(DesktopConsentService::BANNER_TEMPLATE, builder); }
+  } restore{real};
+  eng::Templates::Register(DesktopConsentService::BANNER_TEMPLATE, [](eng::Object&) {});
+  errors.clear();
+  const int roots = static_cast<int>(scene.Roots().size());
+  service.ShowFirstLayer({}, record(second), record(errors));
+  EXPECT_EQ(errors, std::vector<std::string>{std::string("no consent banner: template ") +
+                                             DesktopConsentService::BANNER_TEMPLATE});
+  EXPECT_EQ(service.Banner(), nullptr);
+  scene.Frame();
+  EXPECT_EQ(static_cast<int>(scene.Roots().size()), roots) << "the stray instance is destroyed";
 }
 
 }  // namespace
