@@ -5,6 +5,7 @@
 
 #include "board/BoardLetter.h"
 #include "board/SelectionDisplay.h"
+#include "engine/Fail.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -83,19 +84,14 @@ bool SelectionBoard::CreateLetters() {
   } else {
     LevelLoader* loader = GetScene().FindService<LevelLoader>();
     LevelInfo* level = loader ? loader->GetCurrentLevel() : nullptr;
-    if (!level) {
-      eng::log::Error("SelectionBoard: the current level is not loaded; the wheel stays empty");
-      return false;
-    }
+    QV_FAIL_IF(!level, false, "SelectionBoard: the current level is not loaded; the wheel stays empty");
     letters = level->AllLetters();
     _allWords = level->AllWords();
     for (const WordLocation& w : level->WordsLocation()) _gridWords.push_back(w.Word());
   }
   const auto slots = GetLetterPositions(static_cast<int>(letters.size()));
-  if (!slots) {
-    eng::log::Error("Board size not supported: " + std::to_string(letters.size()) + " letters; the wheel stays empty");
-    return false;
-  }
+  QV_FAIL_IF(!slots, false,
+             "Board size not supported: " + std::to_string(letters.size()) + " letters; the wheel stays empty");
 
   // A fresh order every level: each letter gets a random key, ties keep the level's order.
   eng::Scene& scene = GetScene();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/Assert.h"
+#include "engine/Fail.h"
 #include "engine/Log.h"
 #include "engine/Templates.h"
 
@@ -73,10 +74,7 @@ Object& Scene::CreateObject(std::string name, Transform* parent) {
 Object* Scene::Instantiate(std::string_view templateName, Vec3 position, Vec3 euler, Transform* parent,
                            bool worldPosition) {
   const Templates::Builder* builder = Templates::Find(templateName);
-  if (!builder) {
-    log::Error("Missing object template \"" + std::string(templateName) + "\"");
-    return nullptr;
-  }
+  QV_FAIL_IF(!builder, nullptr, "Missing object template \"" + std::string(templateName) + "\"");
   Object& root = CreateObject(std::string(templateName), parent);
   ++buildDepth_;
   built_.push_back(Ref<Object>(&root));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/Fail.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -126,10 +127,7 @@ SpriteRef Sprites::Get(std::string_view path) {
   std::string key(path);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   LoadResult r = scene_.GetResources().Load(path);
-  if (!r.ok) {
-    log::Error("Sprite " + key + " cannot be loaded: " + r.error);
-    return nullptr;
-  }
+  QV_FAIL_IF(!r.ok, nullptr, "Sprite " + key + " cannot be loaded: " + r.error);
   // The art list of the sprite's top folder ("Art/README.md" for "Art/...").
   const std::string folder = key.substr(0, key.find('/') + 1);
   if (!folder.empty() && !listsRead_[folder]) {
@@ -148,10 +146,8 @@ SpriteRef Sprites::Get(std::string_view path) {
     bool hasPivot = false, hasBorder = false;
     SpriteMeta fromFile = meta;
     std::string error;
-    if (!ReadSvgHeader(r.data, size, fromFile, hasPivot, hasBorder, error)) {
-      log::Error("Sprite " + key + " is damaged: " + error);
-      return nullptr;
-    }
+    QV_FAIL_IF(!ReadSvgHeader(r.data, size, fromFile, hasPivot, hasBorder, error), nullptr,
+               "Sprite " + key + " is damaged: " + error);
     if (def == defined_.end()) {
       if (hasPivot) meta.pivot = fromFile.pivot;
       if (hasBorder) meta.border = fromFile.border;
@@ -159,10 +155,7 @@ SpriteRef Sprites::Get(std::string_view path) {
   } else {
     SDL_RWops* rw = SDL_RWFromConstMem(r.data.data(), static_cast<int>(r.data.size()));
     SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!s) {
-      log::Error("Sprite " + key + " is damaged: " + std::string(IMG_GetError()));
-      return nullptr;
-    }
+    QV_FAIL_IF(!s, nullptr, "Sprite " + key + " is damaged: " + std::string(IMG_GetError()));
     size = {static_cast<float>(s->w), static_cast<float>(s->h)};
     SDL_FreeSurface(s);
   }

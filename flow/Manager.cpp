@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/Camera.h"
+#include "engine/Fail.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -81,11 +82,8 @@ void Manager::CreateBackground() {
   _background = GetScene().Instantiate(backgroundPrefab, {0, 0, 0}, {0, 0, 0});
   if (eng::Object* bg = _background.Get()) _bgScript = bg->GetComponent<Background>();
   Background* script = _bgScript.Get();
-  if (!script) {
-    // Without its opening the game waits on the loading backdrop; say why.
-    eng::log::Error("Manager: the backdrop template " + backgroundPrefab + " has no Background component");
-    return;
-  }
+  // Without its opening the game waits on the loading backdrop; say why.
+  QV_FAIL_IF_VOID(!script, "Manager: the backdrop template " + backgroundPrefab + " has no Background component");
   _loadingOperations.Track(script->onBackgroundSequenceCompleteEvent);
   script->Initialize(GetReferenceScale().ScaleY());
 }
@@ -249,10 +247,7 @@ void Manager::OpenGameOver() {
     if (auto* shown = open->GetComponent<GameOver>(); shown && !shown->Closing()) return;
   eng::Object* popup = _popupManager ? _popupManager->CreatePopup(PopUpManager::GAME_OVER, true) : nullptr;
   auto* screen = popup ? popup->GetComponent<GameOver>() : nullptr;
-  if (!screen) {
-    eng::log::Error("Manager: the game-over screen could not be opened");
-    return;
-  }
+  QV_FAIL_IF_VOID(!screen, "Manager: the game-over screen could not be opened");
   _gameOver = popup;
   _playFromStart.Disconnect();
   _playFromThousand.Disconnect();

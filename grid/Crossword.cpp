@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/Fail.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "services/GameFlow.h"
 #include "grid/LetterContainer.h"
 #include "grid/SavedLevel.h"
 #include "level/LevelInfo.h"
 #include "level/LevelLoader.h"
+#include "services/GameFlow.h"
 #include "state/Persistency.h"
 
 namespace {
@@ -57,10 +58,7 @@ void Crossword::CreateLevel() {
   _loader = GetScene().FindService<LevelLoader>();
   _levelIndex = store->CurrentLevel();
   LevelInfo* level = Level();
-  if (!level) {
-    eng::log::Error("Crossword: level " + std::to_string(_levelIndex) + " is not loaded; the grid stays empty");
-    return;
-  }
+  QV_FAIL_IF_VOID(!level, "Crossword: level " + std::to_string(_levelIndex) + " is not loaded; the grid stays empty");
 
   const LevelInfo::GridCells& grid = level->Grid();
   const int rows = static_cast<int>(grid.size());

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "engine/Fail.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -49,11 +50,8 @@ void LocaleManager::OnChangeLoaded(const std::string& locale, int request, bool 
   std::string why = error;
   std::unordered_map<std::string, std::string> parsed;
   if (ok && !Parse(data, parsed, why)) ok = false;
-  if (!ok) {
-    eng::log::Error("Locale file Locales/" + locale + " could not be loaded: " + why + "; the texts stay in " +
-                    _locale);
-    return;
-  }
+  QV_FAIL_IF_VOID(!ok,
+                  "Locale file Locales/" + locale + " could not be loaded: " + why + "; the texts stay in " + _locale);
   _localeData = std::move(parsed);
   _locale = locale;
   _loaded = true;

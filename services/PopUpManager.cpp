@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Fail.h"
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
@@ -154,10 +155,7 @@ Notification* PopUpManager::CreateNotification(const std::string& message, bool 
   eng::Object* popup = CreatePopup(NOTIFICATION, true);
   if (!popup) return nullptr;
   auto* note = popup->GetComponent<Notification>();
-  if (!note) {
-    eng::log::Error("The \"Notification\" template has no Notification component");
-    return nullptr;
-  }
+  QV_FAIL_IF(!note, nullptr, "The \"Notification\" template has no Notification component");
   note->SetMessage(message);
   note->ShowCancelButton(showCancelBtn);
   return note;

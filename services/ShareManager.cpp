@@ -11,6 +11,7 @@
 #include <exception>
 #include <system_error>
 
+#include "engine/Fail.h"
 #include "engine/Files.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
@@ -127,10 +128,7 @@ void ShareManager::ShareHelp() {
     return;
   }
   eng::Component* host = _host.Get();
-  if (!host) {
-    eng::log::Error("ShareHelp: sharing is not set up (no object to capture on)");
-    return;
-  }
+  QV_FAIL_IF_VOID(!host, "ShareHelp: sharing is not set up (no object to capture on)");
   _stage = Stage::Capturing;
   Raise(false);
   // Headless runs draw only the frames someone needs: this one is.

@@ -186,8 +186,8 @@ class LevelWorld {
 inline bool PopupAsked(const eng::LogCapture& log, PopUpManager& popups, std::string_view name) {
   for (eng::Object* p : popups.Popups())
     if (p->Name().rfind(std::string(name) + "Popup", 0) == 0) return true;
-  return log.Contains("Missing object template \"" + PopUpManager::WideTemplate(name) + "\"") ||
-         log.Contains("Missing object template \"" + PopUpManager::SquareTemplate(name) + "\"");
+  return log.ContainsSubstring("Missing object template \"" + PopUpManager::WideTemplate(name) + "\"") ||
+         log.ContainsSubstring("Missing object template \"" + PopUpManager::SquareTemplate(name) + "\"");
 }
 
 }  // namespace leveltest

@@ -182,7 +182,9 @@ TEST_F(SelectionBoardLayout, LettersItCannotShowLeaveAnEmptyWheelAndALogLine) {
     const size_t objectsBefore = obj->Children().size();
     eng::LogCapture log;
     EXPECT_NO_THROW(scene.Frame());
-    EXPECT_TRUE(log.Contains(c.log));
+    // Bad data: logged with its place in the sources.
+    EXPECT_TRUE(log.ContainsSubstring("board/SelectionBoard.cpp:"));
+    EXPECT_TRUE(log.ContainsSubstring(std::string(": ") + c.log));
     EXPECT_TRUE(b->LetterInstances().empty());
     EXPECT_TRUE(b->LineInstances().empty());
     EXPECT_EQ(b->LiveDisplay(), nullptr);

@@ -74,9 +74,9 @@ TEST_F(SpriteTest, MissingAndDamagedFilesAreLoggedAndGiveNull) {
   EXPECT_EQ(sprites.Get("Art/Ui/nothing"), nullptr);
   EXPECT_TRUE(cap.ContainsSubstring("Sprite Art/Ui/nothing cannot be loaded"));
   EXPECT_EQ(sprites.Get("Art/Ui/broken"), nullptr);
-  EXPECT_TRUE(cap.Contains("Sprite Art/Ui/broken is damaged: unterminated <svg> element"));
+  EXPECT_TRUE(cap.ContainsSubstring("Sprite Art/Ui/broken is damaged: unterminated <svg> element"));
   EXPECT_EQ(sprites.Get("Art/Ui/sizeless"), nullptr);
-  EXPECT_TRUE(cap.Contains("Sprite Art/Ui/sizeless is damaged: no usable width and height"));
+  EXPECT_TRUE(cap.ContainsSubstring("Sprite Art/Ui/sizeless is damaged: no usable width and height"));
   EXPECT_EQ(sprites.Get("../outside"), nullptr);
 
   // A renderer without a sprite draws nothing and has empty bounds at its position.

@@ -190,7 +190,7 @@ TEST_F(ManagerTest, MissingBackdropKeepsTheGameLoading) {
   manager->backgroundPrefab = "NoSuchBackdrop";
   eng::LogCapture log;
   scene.RunSeconds(3);
-  EXPECT_TRUE(log.Contains("Manager: the backdrop template NoSuchBackdrop has no Background component"));
+  EXPECT_TRUE(log.ContainsSubstring("Manager: the backdrop template NoSuchBackdrop has no Background component"));
   EXPECT_EQ(manager->LoadingOperations(), 1);
   EXPECT_FALSE(manager->currentState.has_value());
 }

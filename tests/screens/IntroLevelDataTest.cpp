@@ -178,7 +178,7 @@ TEST_F(IntroLevelDataTest, PlayOnALevelThatIsNotHeldShowsTheMessageAndStaysHome)
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->Board(), nullptr);
     EXPECT_TRUE(screen->Board()->LetterInstances().empty());
-    EXPECT_TRUE(log.Contains("SelectionBoard: the current level is not loaded; the wheel stays empty"));
+    EXPECT_TRUE(log.ContainsSubstring("SelectionBoard: the current level is not loaded; the wheel stays empty"));
   }
 }
 
