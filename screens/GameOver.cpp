@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "board/GameOverPaths.h"
 #include "engine/Camera.h"
@@ -53,84 +54,115 @@ void Show(eng::Transform* t) {
 // ---- on creation ----
 
 void GameOver::Awake() {
-  eng::Transform& root = GetTransform();
-  if (eng::Transform* main = Path(root, gameoverpaths::MAIN_CONTAINER))
+  MeasureMain();
+  starsContainer = Path(GetTransform(), gameoverpaths::STARS_PATH);
+  PrepareCongrats();
+  PrepareMainText();
+  KeepClearOfNotch();
+  HideMainText();
+  PrepareRing();
+  WireWaysOn();
+  tweensEase = eng::Ease::OutCubic;
+}
+
+void GameOver::MeasureMain() {
+  if (eng::Transform* main = Path(GetTransform(), gameoverpaths::MAIN_CONTAINER))
     _mainRectTrans = main->GetObject().GetComponent<eng::RectTransform>();
-  if (_mainRectTrans) {
-    const eng::Vec2 size = _mainRectTrans->Size();
+  if (eng::RectTransform* rt = _mainRectTrans.Get()) {
+    const eng::Vec2 size = rt->Size();
     W = size.x;
     H = size.y;
   }
-  starsContainer = Path(root, gameoverpaths::STARS_PATH);
+}
 
-  congratsTrans = Path(root, gameoverpaths::CONGRATS_TEXT_PATH);
-  congratsText = TextOf(congratsTrans);
+void GameOver::PrepareCongrats() {
+  congratsTrans = Path(GetTransform(), gameoverpaths::CONGRATS_TEXT_PATH);
+  eng::Transform* t = congratsTrans.Get();
+  congratsText = TextOf(t);
   // One line on the ribbon's band in every language: a longer word takes a smaller font, never a
   // second line across the ribbon's edge.
-  if (congratsText) LevelWords::FitOnOneLine(*congratsText, Str(GetScene(), StringIds::GameOverCongrats));
-  if (congratsTrans) {
-    congratsTrans->SetLocalPosition({congratsTrans->LocalPosition().x, 2 * H, 0});
-    Hide(congratsTrans);
+  if (eng::Text* text = congratsText.Get())
+    LevelWords::FitOnOneLine(*text, Str(GetScene(), StringIds::GameOverCongrats));
+  if (t) {
+    t->SetLocalPosition({t->LocalPosition().x, 2 * H, 0});
+    Hide(t);
+  }
+}
+
+void GameOver::PrepareMainText() {
+  mainTextTrans = Path(GetTransform(), gameoverpaths::MAIN_TEXT_PATH);
+  mainText = TextOf(mainTextTrans.Get());
+  if (eng::Text* text = mainText.Get()) text->SetText(Str(GetScene(), StringIds::GameOverMain));
+}
+
+// A notch hides the top of the screen: the ribbon comes to rest below it, and the text and the ring
+// (rays, stars, owl) move down only as far as they would touch what is above them.
+void GameOver::KeepClearOfNotch() {
+  const float down = NotchOverlap();
+  if (down <= 0) return;
+  eng::Transform* ribbon = congratsTrans.Get();
+  const float ribbonBottom = Edge(ribbon, -1) - (ribbon->LocalPosition().y - congratsTextFinalY);
+  congratsTextFinalY -= down;
+  eng::Transform* text = mainTextTrans.Get();
+  if (!text) return;
+  const float textDown = std::max(0.0f, down - (ribbonBottom - Edge(text, +1)));
+  const std::optional<float> ringTop = RingTop();
+  const float ringDown = ringTop ? std::max(0.0f, textDown - (Edge(text, -1) - *ringTop)) : textDown;
+  MoveDown(text, textDown);
+  for (const char* part : {gameoverpaths::STRIPES_PATH, gameoverpaths::STARS_PATH, gameoverpaths::CHARACTER_PATH})
+    MoveDown(Path(GetTransform(), part), ringDown);
+}
+
+std::optional<float> GameOver::RingTop() const {
+  eng::Transform* ring = starsContainer.Get();
+  if (!ring || ring->ChildCount() == 0) return std::nullopt;
+  float top = -1e9f;
+  for (int i = 0; i < ring->ChildCount(); ++i) {
+    eng::Transform& star = *ring->GetChild(i);
+    auto* rt = star.GetObject().GetComponent<eng::RectTransform>();
+    const float reach = rt ? 0.5f * std::hypot(rt->Size().x, rt->Size().y) : 0;
+    const eng::Vec3 p = star.LocalPosition();
+    top = std::max(top, ring->LocalPosition().y + std::hypot(p.x, p.y) + reach);
+  }
+  return top;
+}
+
+void GameOver::HideMainText() {
+  if (eng::Transform* t = mainTextTrans.Get()) {
+    t->SetLocalPosition({3 * W, t->LocalPosition().y, 0});
+    Hide(t);
+  }
+}
+
+// The rays, the owl and the stars wait hidden for the intro; each star remembers its place on the ring.
+void GameOver::PrepareRing() {
+  _stripesTrans = Path(GetTransform(), gameoverpaths::STRIPES_PATH);
+  if (eng::Transform* t = _stripesTrans.Get()) {
+    t->SetLocalScale({0, 0, 0});
+    Hide(t);
   }
 
-  mainTextTrans = Path(root, gameoverpaths::MAIN_TEXT_PATH);
-  mainText = TextOf(mainTextTrans);
-  if (mainText) mainText->SetText(Str(GetScene(), StringIds::GameOverMain));
-  // A notch hides the top of the screen: the ribbon comes to rest below it, and the text and the ring
-  // (rays, stars, owl) move down only as far as they would touch what is above them.
-  if (const float down = NotchOverlap(); down > 0) {
-    const float ribbonBottom = Edge(congratsTrans, -1) - (congratsTrans->LocalPosition().y - congratsTextFinalY);
-    congratsTextFinalY -= down;
-    float textDown = down;
-    if (mainTextTrans) {
-      textDown = std::max(0.0f, down - (ribbonBottom - Edge(mainTextTrans, +1)));
-      float ringTop = -1e9f;
-      if (starsContainer) {
-        for (int i = 0; i < starsContainer->ChildCount(); ++i) {
-          const eng::Transform& star = *starsContainer->GetChild(i);
-          auto* rt = star.GetObject().GetComponent<eng::RectTransform>();
-          const float reach = rt ? 0.5f * std::hypot(rt->Size().x, rt->Size().y) : 0;
-          const eng::Vec3 p = star.LocalPosition();
-          ringTop = std::max(ringTop, starsContainer->LocalPosition().y + std::hypot(p.x, p.y) + reach);
-        }
-      }
-      const float ringDown =
-          ringTop > -1e9f ? std::max(0.0f, textDown - (Edge(mainTextTrans, -1) - ringTop)) : textDown;
-      MoveDown(mainTextTrans, textDown);
-      for (const char* part : {gameoverpaths::STRIPES_PATH, gameoverpaths::STARS_PATH, gameoverpaths::CHARACTER_PATH})
-        MoveDown(Path(root, part), ringDown);
-    }
-  }
-  if (mainTextTrans) {
-    mainTextTrans->SetLocalPosition({3 * W, mainTextTrans->LocalPosition().y, 0});
-    Hide(mainTextTrans);
-  }
-
-  _stripesTrans = Path(root, gameoverpaths::STRIPES_PATH);
-  if (_stripesTrans) {
-    _stripesTrans->SetLocalScale({0, 0, 0});
-    Hide(_stripesTrans);
-  }
-
-  if (eng::Transform* c = Path(root, gameoverpaths::CHARACTER_PATH)) {
+  if (eng::Transform* c = Path(GetTransform(), gameoverpaths::CHARACTER_PATH)) {
     character = c->GetObject().GetComponent<eng::SkeletonAnimation>();
-    if (character) {
-      character->Initialize(true);
-      character->GetSkeleton().SetToSetupPose();
+    if (eng::SkeletonAnimation* owl = character.Get()) {
+      owl->Initialize(true);
+      owl->GetSkeleton().SetToSetupPose();
     }
     Hide(c);
   }
 
-  if (starsContainer) {
-    for (int i = 0; i < starsContainer->ChildCount(); ++i) {
-      eng::Transform& star = *starsContainer->GetChild(i);
-      stars.push_back(&star);
+  if (eng::Transform* ring = starsContainer.Get()) {
+    for (int i = 0; i < ring->ChildCount(); ++i) {
+      eng::Transform& star = *ring->GetChild(i);
+      stars.emplace_back(star);
       starHomes.push_back(star.LocalPosition());
       Hide(&star);
     }
   }
+}
 
-  // The two ways on; their captions are the template's texts, in the player's language.
+// The two ways on; their captions are the template's texts, in the player's language.
+void GameOver::WireWaysOn() {
   struct Way {
     const char* path;
     std::string_view caption;
@@ -141,7 +173,7 @@ void GameOver::Awake() {
                              &playFromStartButton, &GameOver::onPlayFromStartHandler},
                          Way{gameoverpaths::PLAY_FROM_THOUSAND_PATH, StringIds::GameOverPlayFromThousand,
                              &playFromThousandButton, &GameOver::onPlayFromThousandHandler}}) {
-    eng::Transform* t = Path(root, way.path);
+    eng::Transform* t = Path(GetTransform(), way.path);
     if (!t) continue;
     t->SetLocalPosition({t->LocalPosition().x, -2 * H, 0});
     if (eng::Text* label = TextOf(Path(*t, gameoverpaths::LABEL))) label->SetText(Str(GetScene(), way.caption));
@@ -151,7 +183,13 @@ void GameOver::Awake() {
     }
     Hide(t);
   }
-  tweensEase = eng::Ease::OutCubic;
+}
+
+std::vector<eng::Transform*> GameOver::Stars() const {
+  std::vector<eng::Transform*> out;
+  for (const auto& star : stars)
+    if (eng::Transform* t = star.Get()) out.push_back(t);
+  return out;
 }
 
 float GameOver::NotchOverlap() const {
@@ -189,7 +227,7 @@ eng::Routine GameOver::DelayedStart() {
 void GameOver::onSkeletonAnimationStart(const eng::TrackEntry& trackEntry) {
   if (trackEntry.AnimationName() != INTRO_ANIMATION) return;
   if (_stripesTrans) {
-    Show(_stripesTrans);
+    Show(_stripesTrans.Get());
     Record(tw::Scale(*_stripesTrans, {1, 1, 1}, 1).SetEase(eng::Ease::InCirc).SetLink(*this).OnComplete([this] {
       StripesFull();
     }));
@@ -208,7 +246,8 @@ void GameOver::StripesFull() {
   // The stars burst out from one point to their places on the ring.
   const eng::Vec3 from = starsContainer->LocalPosition();
   for (std::size_t i = 0; i < stars.size(); ++i) {
-    eng::Transform* star = stars[i];
+    eng::Transform* star = stars[i].Get();
+    if (!star) continue;
     Show(star);
     star->SetLocalPosition(from);
     Record(tw::LocalMove(*star, starHomes[i], 0.2f).SetEase(tweensEase).SetLink(*this));
@@ -230,7 +269,7 @@ void GameOver::onSkeletonAnimationComplete(const eng::TrackEntry& trackEntry) {
   if (character) character->GetAnimationState().SetAnimation(0, IDLE_ANIMATION, true);
   eng::Transform* startButton = playFromStartButton ? &playFromStartButton->GetTransform() : nullptr;
   eng::Transform* thousandButton = playFromThousandButton ? &playFromThousandButton->GetTransform() : nullptr;
-  for (eng::Transform* t : {congratsTrans, mainTextTrans, startButton, thousandButton}) Show(t);
+  for (eng::Transform* t : {congratsTrans.Get(), mainTextTrans.Get(), startButton, thousandButton}) Show(t);
 
   if (congratsTrans)
     Record(tw::LocalMoveY(*congratsTrans, congratsTextFinalY, 0.5f).SetEase(tweensEase).SetLink(*this));

@@ -2,6 +2,7 @@
 // The popup for a player who has cleared every level: the owl's intro with the rays and a ring of
 // stars bursting out, then the congratulation, the text and two ways to play on (from level 20 or
 // from level 1000). It only animates, raises the chosen event and closes; the game manager does the rest.
+#include <optional>
 #include <vector>
 
 #include "engine/Ease.h"
@@ -47,28 +48,38 @@ class GameOver : public PopUp {
   eng::Vec2 MainSize() const { return {W, H}; }
   eng::UIButton* PlayFromStartButton() const { return playFromStartButton.Get(); }
   eng::UIButton* PlayFromThousandButton() const { return playFromThousandButton.Get(); }
-  const std::vector<eng::Transform*>& Stars() const { return stars; }
+  std::vector<eng::Transform*> Stars() const;
   eng::Ease TweensEase() const { return tweensEase; }
 
  private:
   void Awake() override;
   void Start() override;
 
+  // Set-up on creation, in order: every part found, placed where its entrance starts and hidden.
+  void MeasureMain();
+  void PrepareCongrats();
+  void PrepareMainText();
+  void KeepClearOfNotch();
+  void HideMainText();
+  void PrepareRing();
+  void WireWaysOn();
   // How far the ribbon at its resting place reaches into a notch at the top, in canvas units.
   float NotchOverlap() const;
+  // The highest point the ring of stars reaches in the main container; none without stars.
+  std::optional<float> RingTop() const;
   eng::Routine DelayedStart();
   void StripesFull();
 
-  eng::RectTransform* _mainRectTrans = nullptr;
-  eng::Transform* starsContainer = nullptr;
-  eng::Text* congratsText = nullptr;
-  eng::Text* mainText = nullptr;
+  eng::Ref<eng::RectTransform> _mainRectTrans;
+  eng::Ref<eng::Transform> starsContainer;
+  eng::Ref<eng::Text> congratsText;
+  eng::Ref<eng::Text> mainText;
   // The nodes that move: the texts may sit on them or on a child (a label on a ribbon).
-  eng::Transform* congratsTrans = nullptr;
-  eng::Transform* mainTextTrans = nullptr;
-  eng::Transform* _stripesTrans = nullptr;
-  eng::SkeletonAnimation* character = nullptr;
-  std::vector<eng::Transform*> stars;
+  eng::Ref<eng::Transform> congratsTrans;
+  eng::Ref<eng::Transform> mainTextTrans;
+  eng::Ref<eng::Transform> _stripesTrans;
+  eng::Ref<eng::SkeletonAnimation> character;
+  std::vector<eng::Ref<eng::Transform>> stars;
   // Where each star rests: it bursts out to here from the container's position.
   std::vector<eng::Vec3> starHomes;
   eng::Ref<eng::UIButton> playFromStartButton;
