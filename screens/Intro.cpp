@@ -77,11 +77,20 @@ eng::TextRenderer* TextAt(eng::Transform& root, std::string_view path) {
 void Intro::Awake() { Layout(); }
 
 void Intro::Layout() {
-  const float S = GetScene().GetCamera().GetReferenceScale().ScaleX();
+  if (!FindParts()) return;  // a damaged template: the missing parts are logged by SearchTransform
+  const float scale = GetScene().GetCamera().GetReferenceScale().ScaleX();
   const eng::Vec2 view = GetScene().GetCamera().GetCameraSize();
-  const float W = view.x, H = view.y;
-  eng::Transform& root = GetTransform();
+  PlaceLogo(scale, view.y);
+  PlaceSettings(scale, view);
+  PlaceStartPanelAndBonus(scale, view.y);
+  PlaceBonusCaption();
+  PlaceBonusStars();
+  isHighlightOn = false;
+  WireButtons();
+}
 
+bool Intro::FindParts() {
+  eng::Transform& root = GetTransform();
   settingsButtonTrans = eng::SearchTransform(&root, homepaths::SETTINGS_BUTTON);
   startButtonTrans = eng::SearchTransform(&root, homepaths::START_BUTTON);
   textButtonLabel = TextAt(root, homepaths::START_LABEL_PATH);
@@ -97,52 +106,71 @@ void Intro::Layout() {
   _bonusButtonStar2 = eng::SearchTransform(&root, homepaths::BONUS_STAR_2_PATH);
   if (auto* t = eng::SearchTransform(&root, homepaths::BONUS_STARS_PATH))
     bonusButtonPS = t->GetObject().GetComponent<eng::ParticleSystem>();
-  if (!settingsButtonTrans || !startButtonTrans || !stripesTrans || !logoTrans || !stageRectTrans || !bonusButtonTrans)
-    return;  // a damaged template: the missing parts are logged by SearchTransform
+  return HasParts();
+}
 
-  // Logo and stripes grow from nothing at the centre.
-  logoFinalScale = {S, S};
-  const float logoEy = Extents(*logoTrans).y;
-  logoFinalPos = {0, H / 2 - 2 * logoEy + 0.5f * logoEy};
-  logoTrans->SetPosition({0, 0, 0});
-  logoTrans->SetLocalScale({0, 0, 0});
-  stripesFinalScale = {2 * S, 2 * S};
-  stripesTrans->SetPosition(logoTrans->Position());
+bool Intro::HasParts() const {
+  return settingsButtonTrans && startButtonTrans && stripesTrans && logoTrans && stageRectTrans && bonusButtonTrans;
+}
+
+// Logo and stripes grow from nothing at the centre.
+void Intro::PlaceLogo(float scale, float height) {
+  eng::Transform& logo = *logoTrans;
+  logoFinalScale = {scale, scale};
+  const float logoEy = Extents(logo).y;
+  logoFinalPos = {0, height / 2 - 2 * logoEy + 0.5f * logoEy};
+  logo.SetPosition({0, 0, 0});
+  logo.SetLocalScale({0, 0, 0});
+  stripesFinalScale = {2 * scale, 2 * scale};
+  stripesTrans->SetPosition(logo.Position());
   stripesTrans->SetLocalScale({0, 0, 0});
+}
 
-  // Settings waits just outside the right edge, at the bottom.
-  settingsButtonTrans->SetLocalScale({S, S, 0});
-  const eng::Vec2 se = Extents(*settingsButtonTrans);
-  settingsButtonTrans->SetLocalPosition({W / 2 + se.x, se.y - H / 2, 0});
-  settingsBtnFinalPos = {W / 2 - se.x, se.y - H / 2};
+// Settings waits just outside the right edge, at the bottom.
+void Intro::PlaceSettings(float scale, eng::Vec2 view) {
+  eng::Transform& settings = *settingsButtonTrans;
+  const float width = view.x, height = view.y;
+  settings.SetLocalScale({scale, scale, 0});
+  const eng::Vec2 se = Extents(settings);
+  settings.SetLocalPosition({width / 2 + se.x, se.y - height / 2, 0});
+  settingsBtnFinalPos = {width / 2 - se.x, se.y - height / 2};
+}
 
-  // Start, panel and bonus wait below the view.
-  startButtonTrans->SetLocalScale({S, S, 0});
-  const float startEy = Extents(*startButtonTrans).y;
-  startButtonTrans->SetLocalPosition({0, -H / 2 - startEy, 0});
-  startBtnFinalPos = {0, -0.125f * H};
-  if (textButtonLabel) textButtonLabel->SetText(Str(GetScene(), "startLabel"));
+// Start, panel and bonus wait below the view.
+void Intro::PlaceStartPanelAndBonus(float scale, float height) {
+  eng::Transform& start = *startButtonTrans;
+  start.SetLocalScale({scale, scale, 0});
+  const float startEy = Extents(start).y;
+  start.SetLocalPosition({0, -height / 2 - startEy, 0});
+  startBtnFinalPos = {0, -0.125f * height};
+  if (eng::TextRenderer* label = textButtonLabel.Get()) label->SetText(Str(GetScene(), "startLabel"));
 
-  stageRectTrans->SetLocalScale({S, S, 0});
-  stageRectTrans->SetLocalPosition({0, startButtonTrans->LocalPosition().y, 0});
+  stageRectTrans->SetLocalScale({scale, scale, 0});
+  stageRectTrans->SetLocalPosition({0, start.LocalPosition().y, 0});
   const float d = eng::Vec2::Distance(logoFinalPos, startBtnFinalPos);
   stageRectFinalPos = {0, logoFinalPos.y - 0.5f * d};
 
-  bonusButtonTrans->SetLocalScale({S, S, 0});
-  bonusButtonTrans->SetLocalPosition({0, startButtonTrans->LocalPosition().y, 0});
-  const float bonusEy = Extents(*bonusButtonTrans).y;
+  eng::Transform& bonus = *bonusButtonTrans;
+  bonus.SetLocalScale({scale, scale, 0});
+  bonus.SetLocalPosition({0, start.LocalPosition().y, 0});
+  const float bonusEy = Extents(bonus).y;
   bonusBtnFinalPos = {startBtnFinalPos.x, startBtnFinalPos.y - 2 * startEy - 0.5f * bonusEy};
-  if (bonusLabel) {
-    bonusLabel->SetText(Str(GetScene(), "bonusCoins"));
-    // Alone on the button, the caption takes the middle of where caption and countdown stand together.
-    _bonusLabelWithTimer = _bonusLabelAlone = bonusLabel->GetTransform().LocalPosition();
-    // Both are children of the button.
-    if (timerContainer)
-      _bonusLabelAlone.y = (_bonusLabelWithTimer.y + timerContainer->GetTransform().LocalPosition().y) / 2;
-    PlaceBonusLabel(timerContainer && timerContainer->ActiveSelf());
-  }
+}
 
-  // Two glow stars run round the bonus button on a loop with cut corners, half a lap apart.
+void Intro::PlaceBonusCaption() {
+  eng::TextRenderer* label = bonusLabel.Get();
+  if (!label) return;
+  label->SetText(Str(GetScene(), "bonusCoins"));
+  // Alone on the button, the caption takes the middle of where caption and countdown stand together.
+  _bonusLabelWithTimer = _bonusLabelAlone = label->GetTransform().LocalPosition();
+  // Both are children of the button.
+  eng::Object* timer = timerContainer.Get();
+  if (timer) _bonusLabelAlone.y = (_bonusLabelWithTimer.y + timer->GetTransform().LocalPosition().y) / 2;
+  PlaceBonusLabel(timer && timer->ActiveSelf());
+}
+
+// Two glow stars run round the bonus button on a loop with cut corners, half a lap apart.
+void Intro::PlaceBonusStars() {
   eng::Vec2 half{1, 0.5f};
   if (auto* r = bonusButtonTrans->GetObject().GetComponent<eng::SpriteRenderer>()) half = r->Size() / 2;
   const float o = bunusButtonParticlePathPointsYOffset, r = bonusButtonCornerRadius;
@@ -159,13 +187,14 @@ void Intro::Layout() {
                     {a, top - r},
                     {a, bottom + r}};
   for (auto [star, path] :
-       {std::pair{_bonusButtonStar1, &bonusStarPath1}, std::pair{_bonusButtonStar2, &bonusStarPath2}}) {
+       {std::pair{_bonusButtonStar1.Get(), &bonusStarPath1}, std::pair{_bonusButtonStar2.Get(), &bonusStarPath2}}) {
     if (!star) continue;
     star->GetObject().SetActive(false);
     star->SetLocalPosition((*path)[0]);
   }
-  isHighlightOn = false;
+}
 
+void Intro::WireButtons() {
   if (auto* b = startButtonTrans->GetObject().GetComponent<Button>())
     _startConn = b->OnClick.Add([this] { OnStart(); });
   if (auto* b = settingsButtonTrans->GetObject().GetComponent<Button>())
@@ -175,14 +204,14 @@ void Intro::Layout() {
 }
 
 void Intro::OnScreenChanged() {
-  if (!settingsButtonTrans || !startButtonTrans || !stripesTrans || !logoTrans || !stageRectTrans || !bonusButtonTrans)
-    return;
+  if (!HasParts()) return;
   PlaceFinal();
   if (!_started) return;  // the entrance, still to come, starts from the new places
   // What the entrance has left to do is done now (the sequence first: it starts the elements' moves,
   // which then end too), towards the new places.
   eng::tween::Kill(*this, true);
-  for (eng::Transform* t : {logoTrans, stageRectTrans, startButtonTrans, bonusButtonTrans, settingsButtonTrans})
+  for (eng::Transform* t : {logoTrans.Get(), stageRectTrans.Get(), startButtonTrans.Get(), bonusButtonTrans.Get(),
+                            settingsButtonTrans.Get()})
     eng::tween::Kill(*t, true);
   logoTrans->SetLocalScale({logoFinalScale.x, logoFinalScale.y, 0});
   stripesTrans->SetLocalScale({stripesFinalScale.x, stripesFinalScale.y, 0});
@@ -222,7 +251,8 @@ void Intro::PlaceFinal() {
   bonusBtnFinalPos = {startBtnFinalPos.x, startBtnFinalPos.y - 2 * startEy - 0.5f * bonusEy};
   if (!_started) {
     const float below = -H / 2 - startEy;
-    for (eng::Transform* t : {startButtonTrans, stageRectTrans, bonusButtonTrans}) t->SetLocalPosition({0, below, 0});
+    for (eng::Transform* t : {startButtonTrans.Get(), stageRectTrans.Get(), bonusButtonTrans.Get()})
+      t->SetLocalPosition({0, below, 0});
   }
 }
 
@@ -377,7 +407,7 @@ void Intro::activateBonusHighlight() {
 void Intro::deActivateBonusHighlight() {
   isHighlightOn = false;
   if (bonusButtonPS) bonusButtonPS->GetObject().SetActive(false);
-  for (eng::Transform* star : {_bonusButtonStar1, _bonusButtonStar2}) {
+  for (eng::Transform* star : {_bonusButtonStar1.Get(), _bonusButtonStar2.Get()}) {
     if (!star) continue;
     eng::tween::Kill(*star, false);
     star->GetObject().SetActive(false);

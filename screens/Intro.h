@@ -57,7 +57,17 @@ class Intro : public eng::Component {
   void OnScreenChanged() override;
   void PlaceFinal();
 
+  // Finds the parts and puts each where its entrance starts, noting where it comes to rest.
   void Layout();
+  bool FindParts();
+  // The parts the layout cannot go without.
+  bool HasParts() const;
+  void PlaceLogo(float scale, float height);
+  void PlaceSettings(float scale, eng::Vec2 view);
+  void PlaceStartPanelAndBonus(float scale, float height);
+  void PlaceBonusCaption();
+  void PlaceBonusStars();
+  void WireButtons();
   void ProgressAnimation(eng::Vec3 s0);
   void StartStripes();
   void RefreshProgress(eng::Vec3 s0);
@@ -66,17 +76,17 @@ class Intro : public eng::Component {
   // The bonus caption shares the button with the countdown, or has it to itself when the bonus is due.
   void PlaceBonusLabel(bool withTimer);
 
-  eng::Transform* settingsButtonTrans = nullptr;
-  eng::Transform* startButtonTrans = nullptr;
-  eng::TextRenderer* textButtonLabel = nullptr;
-  eng::Transform* stripesTrans = nullptr;
-  eng::Transform* logoTrans = nullptr;
-  eng::Transform* stageRectTrans = nullptr;
-  eng::TextRenderer* textProgress = nullptr;
-  eng::Transform* bonusButtonTrans = nullptr;
-  eng::TextRenderer* timerLabel = nullptr;
-  eng::Object* timerContainer = nullptr;
-  eng::TextRenderer* bonusLabel = nullptr;
+  eng::Ref<eng::Transform> settingsButtonTrans;
+  eng::Ref<eng::Transform> startButtonTrans;
+  eng::Ref<eng::TextRenderer> textButtonLabel;
+  eng::Ref<eng::Transform> stripesTrans;
+  eng::Ref<eng::Transform> logoTrans;
+  eng::Ref<eng::Transform> stageRectTrans;
+  eng::Ref<eng::TextRenderer> textProgress;
+  eng::Ref<eng::Transform> bonusButtonTrans;
+  eng::Ref<eng::TextRenderer> timerLabel;
+  eng::Ref<eng::Object> timerContainer;
+  eng::Ref<eng::TextRenderer> bonusLabel;
   eng::Vec3 _bonusLabelWithTimer{}, _bonusLabelAlone{};  // the caption's local positions
   bool _enabled = false;
   bool _started = false;
@@ -90,9 +100,9 @@ class Intro : public eng::Component {
   eng::Vec2 settingsBtnFinalPos{};
   std::array<eng::Vec3, 9> bonusStarPath1{};
   std::array<eng::Vec3, 9> bonusStarPath2{};
-  eng::Transform* _bonusButtonStar1 = nullptr;
-  eng::Transform* _bonusButtonStar2 = nullptr;
-  eng::ParticleSystem* bonusButtonPS = nullptr;
+  eng::Ref<eng::Transform> _bonusButtonStar1;
+  eng::Ref<eng::Transform> _bonusButtonStar2;
+  eng::Ref<eng::ParticleSystem> bonusButtonPS;
   bool isHighlightOn = false;
 
   eng::Connection _startConn, _settingsConn, _bonusConn, _localeChanged;
