@@ -13,12 +13,12 @@
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "grid/LetterContainer.h"
 #include "grid/WordMarkUp.h"
 #include "level/HintPos.h"
 #include "level/WordLocation.h"
 #include "state/GameData.h"
 
-class LetterContainer;
 class LevelInfo;
 class LevelLoader;
 
@@ -28,7 +28,7 @@ class CrossWordLetter {
   CrossWordLetter(LetterContainer* letterContainer, eng::Vec2 position)
       : letterContainer(letterContainer), position(position) {}
 
-  LetterContainer* letterContainer;
+  eng::Ref<LetterContainer> letterContainer;
   eng::Vec2 position;
 };
 

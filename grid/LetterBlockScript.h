@@ -21,13 +21,13 @@ class LetterBlockScript : public eng::Component {
   float FinalYPos() const { return finalYPos; }
   void SetFinalYPos(float value) { finalYPos = value; }
 
-  eng::Text* LetterText() const { return _letterText; }
+  eng::Text* LetterText() const { return _letterText.Get(); }
 
  private:
   void Awake() override;
   void FindText();
 
-  eng::Text* _letterText = nullptr;
+  eng::Ref<eng::Text> _letterText;
   std::int32_t index = 0;
   float finalYPos = 0;
 };

@@ -13,9 +13,9 @@ eng::SpriteRenderer* RendererOf(eng::Object* o) { return o ? o->GetComponent<eng
 }  // namespace
 
 void LetterContainer::Awake() {
-  rLetterContainer = RendererOf(letterContainer);
-  rLetterContainerOutline = RendererOf(letterContainerOutline);
-  rLetterContainerFill = RendererOf(letterContainerFill);
+  rLetterContainer = RendererOf(letterContainer.Get());
+  rLetterContainerOutline = RendererOf(letterContainerOutline.Get());
+  rLetterContainerFill = RendererOf(letterContainerFill.Get());
   if (rLetterContainerOutline) rLetterContainerOutline->SetEnabled(false);
   if (rLetterContainerFill) rLetterContainerFill->SetEnabled(false);
 }
@@ -45,7 +45,8 @@ void LetterContainer::SetLetter(const std::string& value, bool shake) {
 
 eng::Vec2 LetterContainer::GetSize() const {
   eng::Vec2 size{};
-  for (const eng::SpriteRenderer* r : {rLetterContainer, rLetterContainerOutline, rLetterContainerFill}) {
+  for (const eng::SpriteRenderer* r :
+       {rLetterContainer.Get(), rLetterContainerOutline.Get(), rLetterContainerFill.Get()}) {
     if (!r) continue;
     eng::Vec3 s = r->GetBounds().size();
     size.x = std::max(size.x, s.x);

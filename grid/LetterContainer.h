@@ -7,6 +7,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Ref.h"
 #include "engine/Tween.h"
 
 namespace eng {
@@ -17,10 +18,10 @@ class TextRenderer;
 class LetterContainer : public eng::Component {
  public:
   // Set by the cell template.
-  eng::Object* letterContainer = nullptr;         // base tile, always shown
-  eng::Object* letterContainerOutline = nullptr;  // shown with the letter
-  eng::Object* letterContainerFill = nullptr;     // shown with the letter
-  eng::TextRenderer* letterText = nullptr;
+  eng::Ref<eng::Object> letterContainer;         // base tile, always shown
+  eng::Ref<eng::Object> letterContainerOutline;  // shown with the letter
+  eng::Ref<eng::Object> letterContainerFill;     // shown with the letter
+  eng::Ref<eng::TextRenderer> letterText;
 
   // Shows value; shake instead of bursting when the word was found before.
   void SetLetter(const std::string& value, bool shake);
@@ -33,18 +34,18 @@ class LetterContainer : public eng::Component {
   void SetHasParticle(bool on) { _hasParticle = on; }
 
   // The three tiles' renderers, taken on creation (null when the template lacks one).
-  eng::SpriteRenderer* BaseRenderer() const { return rLetterContainer; }
-  eng::SpriteRenderer* OutlineRenderer() const { return rLetterContainerOutline; }
-  eng::SpriteRenderer* FillRenderer() const { return rLetterContainerFill; }
+  eng::SpriteRenderer* BaseRenderer() const { return rLetterContainer.Get(); }
+  eng::SpriteRenderer* OutlineRenderer() const { return rLetterContainerOutline.Get(); }
+  eng::SpriteRenderer* FillRenderer() const { return rLetterContainerFill.Get(); }
 
   static constexpr float SHAKE_DURATION = 0.2f;
 
  private:
   void Awake() override;
 
-  eng::SpriteRenderer* rLetterContainer = nullptr;
-  eng::SpriteRenderer* rLetterContainerOutline = nullptr;
-  eng::SpriteRenderer* rLetterContainerFill = nullptr;
+  eng::Ref<eng::SpriteRenderer> rLetterContainer;
+  eng::Ref<eng::SpriteRenderer> rLetterContainerOutline;
+  eng::Ref<eng::SpriteRenderer> rLetterContainerFill;
   bool _hasParticle = false;
   std::optional<std::string> letter;
   // Only one shake at a time: a shake started while another runs would settle off the cell's place.

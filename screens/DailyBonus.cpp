@@ -80,7 +80,7 @@ void DailyBonus::Start() {
 void DailyBonus::CountPrize() {
   if (!_sackTrans) return;
   _sackRest = _sackTrans->LocalPosition();
-  eng::Transform* sack = _sackTrans;
+  eng::Transform* sack = _sackTrans.Get();
   auto value = std::make_shared<int>(0);
   Record(tw::To<int>(
              *this, [value] { return *value; }, [value](int v) { *value = v; },
@@ -97,7 +97,7 @@ void DailyBonus::CountPrize() {
 
 void DailyBonus::PrizeCounted() {
   Play(GetScene(), SE::ValueReached);
-  eng::Transform* sack = _sackTrans;
+  eng::Transform* sack = _sackTrans.Get();
   if (!sack) return;
   // The shakes end here, so the sack's loops start from where it rests.
   eng::tween::KillAndClear(_shakes);
@@ -118,7 +118,7 @@ void DailyBonus::RunStars() {
   const float w = size.x / 2, h = size.y / 2;
   const std::vector<eng::Vec3> path1{{w, h, 0}, {w, -h, 0}, {-w, -h, 0}, {-w, h, 0}, {w, h, 0}};
   const std::vector<eng::Vec3> path2{{-w, -h, 0}, {-w, h, 0}, {w, h, 0}, {w, -h, 0}, {-w, -h, 0}};
-  for (auto [star, path] : {std::pair{_star1, &path1}, std::pair{_star2, &path2}}) {
+  for (auto [star, path] : {std::pair{_star1.Get(), &path1}, std::pair{_star2.Get(), &path2}}) {
     if (!star) continue;
     star->SetLocalPosition(path->front());
     Record(tw::LocalPath(*star, std::vector<eng::Vec3>(path->begin() + 1, path->end()), 8)

@@ -46,16 +46,16 @@ class DailyBonus : public PopUp {
   void Loop(const char* animation);
 
   eng::Ref<eng::UIButton> _close;
-  eng::Text* _title = nullptr;
-  eng::Text* _sackText = nullptr;
-  eng::Transform* _sackTrans = nullptr;
-  eng::Text* _timerText = nullptr;
+  eng::Ref<eng::Text> _title;
+  eng::Ref<eng::Text> _sackText;
+  eng::Ref<eng::Transform> _sackTrans;
+  eng::Ref<eng::Text> _timerText;
   eng::Ref<eng::UIButton> _collectButton;
-  eng::Text* _collectButtonLabel = nullptr;
-  eng::RectTransform* _goldBorder = nullptr;
-  eng::Transform* _star1 = nullptr;
-  eng::Transform* _star2 = nullptr;
-  eng::SkeletonAnimation* character = nullptr;
+  eng::Ref<eng::Text> _collectButtonLabel;
+  eng::Ref<eng::RectTransform> _goldBorder;
+  eng::Ref<eng::Transform> _star1;
+  eng::Ref<eng::Transform> _star2;
+  eng::Ref<eng::SkeletonAnimation> character;
   bool bonusReady = false;
   std::vector<eng::Tween> _shakes;
 

@@ -138,7 +138,7 @@ void ExtraWords::PrizeReached() {
   for (eng::Tween& t : _shakes) t.Kill(true);
   _shakes.clear();
 
-  if (eng::Transform* sack = _coinsSackTrans) {
+  if (eng::Transform* sack = _coinsSackTrans.Get()) {
     tw::Scale(*sack, 1.5f, 0.15f).SetLink(*this).OnComplete([this, sack] {
       if (Closing()) return;
       const float y = sack->LocalPosition().y;

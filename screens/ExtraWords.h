@@ -57,9 +57,9 @@ class ExtraWords : public PopUp {
   eng::Ref<eng::Text> _infoText;
   eng::Ref<eng::Text> _bonusAmountText;
   eng::Ref<eng::Image> _fill;
-  eng::Transform* _coinsSackTrans = nullptr;
-  eng::Transform* _stripesTrans = nullptr;
-  eng::SkeletonAnimation* character = nullptr;
+  eng::Ref<eng::Transform> _coinsSackTrans;
+  eng::Ref<eng::Transform> _stripesTrans;
+  eng::Ref<eng::SkeletonAnimation> character;
   // The shakes of the count, stopped when it lands so the pulses start from the resting places.
   std::vector<eng::Tween> _shakes;
 

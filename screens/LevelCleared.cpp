@@ -124,7 +124,7 @@ void LevelCleared::BuildTitle() {
   float previousX = 0;
   int i = 0;
   for (const std::string& letter : utf8::Letters(Str(GetScene(), StringIds::LevelClearedLevel))) {
-    eng::Object* block = GetScene().Instantiate(titleBlockPrefab, {}, {}, _levelTitleContainer, false);
+    eng::Object* block = GetScene().Instantiate(titleBlockPrefab, {}, {}, _levelTitleContainer.Get(), false);
     if (!block) break;  // logged by the scene
     auto* script = block->GetComponent<LetterBlockScript>();
     if (script) {
@@ -191,7 +191,7 @@ eng::Routine LevelCleared::DelayedStart() {
 void LevelCleared::onSkeletonAnimationStart(const eng::TrackEntry& trackEntry) {
   if (trackEntry.AnimationName() != INTRO_ANIMATION) return;
   if (_stripesTrans) {
-    eng::Transform* stripes = _stripesTrans;
+    eng::Transform* stripes = _stripesTrans.Get();
     tw::Scale(*stripes, {1, 1, 1}, 1).SetEase(eng::Ease::InCirc).SetLink(*this).OnComplete([this, stripes] {
       Record(tw::LocalRotate(*stripes, {0, 0, -360}, 15, eng::RotateMode::FastBeyond360)
                  .SetRelative()
@@ -268,7 +268,7 @@ void LevelCleared::LevelCounted() {
     }
   }
   if (_Sack) {
-    eng::Transform* sack = _Sack;
+    eng::Transform* sack = _Sack.Get();
     tw::LocalMoveX(*sack, _sackFinalPosX, 0.5f)
         .SetDelay(0.8f)
         .SetEase(eng::Ease::OutElastic)

@@ -66,16 +66,16 @@ class LevelCleared : public PopUp {
   void ShowAward();
 
   eng::Ref<eng::UIButton> _nextLevel;
-  eng::Text* _levelNumber = nullptr;
-  eng::Text* _completedText = nullptr;
-  eng::Text* _nextLevelText = nullptr;
-  eng::Text* _levelAward = nullptr;
-  eng::Transform* _Sack = nullptr;
-  eng::RectTransform* _mainRectTrans = nullptr;
-  eng::Transform* _stripesTrans = nullptr;
-  eng::Transform* _levelTitleContainer = nullptr;
-  eng::Transform* _background = nullptr;
-  eng::SkeletonAnimation* character = nullptr;
+  eng::Ref<eng::Text> _levelNumber;
+  eng::Ref<eng::Text> _completedText;
+  eng::Ref<eng::Text> _nextLevelText;
+  eng::Ref<eng::Text> _levelAward;
+  eng::Ref<eng::Transform> _Sack;
+  eng::Ref<eng::RectTransform> _mainRectTrans;
+  eng::Ref<eng::Transform> _stripesTrans;
+  eng::Ref<eng::Transform> _levelTitleContainer;
+  eng::Ref<eng::Transform> _background;
+  eng::Ref<eng::SkeletonAnimation> character;
   std::vector<eng::Ref<eng::Object>> letterBlocksList;
   int currentLevel = 0;
   int awardAmount = 0;
