@@ -80,14 +80,15 @@ void DailyBonus::Start() {
 void DailyBonus::CountPrize() {
   if (!_sackTrans) return;
   _sackRest = _sackTrans->LocalPosition();
-  eng::Transform* sack = _sackTrans.Get();
   auto value = std::make_shared<int>(0);
   Record(tw::To<int>(
              *this, [value] { return *value; }, [value](int v) { *value = v; },
              GetScene().Service<Configuration>().TimeBonusCoins(), 1)
-             .OnUpdate([this, sack, value] {
+             .OnUpdate([this, value] {
                Play(GetScene(), SE::IncrementValue);
                if (_sackText) _sackText->SetText(std::to_string(*value));
+               eng::Transform* sack = _sackTrans.Get();
+               if (!sack) return;
                eng::Tween shake = tw::ShakePosition(*sack, 1, 10, 5, 90, false, true);
                Record(shake);
                _shakes.push_back(shake);

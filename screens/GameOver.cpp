@@ -274,14 +274,15 @@ void GameOver::onSkeletonAnimationComplete(const eng::TrackEntry& trackEntry) {
   if (congratsTrans)
     Record(tw::LocalMoveY(*congratsTrans, congratsTextFinalY, 0.5f).SetEase(tweensEase).SetLink(*this));
   // One after another: the text, then the first button, then the second.
-  auto thousand = [this, thousandButton] {
-    if (thousandButton)
+  // Each step looks its button up when it comes: one gone meanwhile is passed over.
+  auto thousand = [this] {
+    if (eng::UIButton* b = playFromThousandButton.Get())
       Record(
-          tw::LocalMoveY(*thousandButton, thousandBtnFinalY, 0.2f).SetDelay(0.1f).SetEase(tweensEase).SetLink(*this));
+          tw::LocalMoveY(b->GetTransform(), thousandBtnFinalY, 0.2f).SetDelay(0.1f).SetEase(tweensEase).SetLink(*this));
   };
-  auto start = [this, startButton, thousand] {
-    if (startButton)
-      Record(tw::LocalMoveY(*startButton, startZeroBtnFinalY, 0.3f)
+  auto start = [this, thousand] {
+    if (eng::UIButton* b = playFromStartButton.Get())
+      Record(tw::LocalMoveY(b->GetTransform(), startZeroBtnFinalY, 0.3f)
                  .SetEase(tweensEase)
                  .SetLink(*this)
                  .OnComplete(thousand));

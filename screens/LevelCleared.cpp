@@ -236,15 +236,17 @@ void LevelCleared::CountLevel() {
   tw::LocalMoveY(*t, _levelNumberFinalPosY, 0.5f)
       .SetEase(eng::Ease::OutElastic)
       .SetLink(*this)
-      .OnComplete([this, t, start] {
+      .OnComplete([this, start] {
         auto value = std::make_shared<int>(start);
         const float seconds = currentLevel > 10 ? 1.0f : 0.1f;
         tw::To<int>(
             *this, [value] { return *value; }, [value](int v) { *value = v; }, currentLevel, seconds)
-            .OnUpdate([this, t, value] {
+            .OnUpdate([this, value] {
               if (currentLevel >= 2) Play(GetScene(), SE::IncrementValue);
-              if (_levelNumber) _levelNumber->SetText(std::to_string(*value));
-              if (currentLevel >= 2) tw::ShakePosition(*t, 0.8f, 2, 5, 90, false, true);
+              eng::Text* number = _levelNumber.Get();
+              if (!number) return;
+              number->SetText(std::to_string(*value));
+              if (currentLevel >= 2) tw::ShakePosition(number->GetTransform(), 0.8f, 2, 5, 90, false, true);
             })
             .OnComplete([this] { LevelCounted(); });
       });
@@ -289,20 +291,24 @@ void LevelCleared::LevelCounted() {
 
 void LevelCleared::ShowAward() {
   if (!_levelAward) return;
-  eng::Transform* t = &_levelAward->GetTransform();
   auto value = std::make_shared<int>(0);
   tw::To<int>(
       *this, [value] { return *value; }, [value](int v) { *value = v; }, awardAmount, 1)
-      .OnUpdate([this, t, value] {
+      .OnUpdate([this, value] {
         Play(GetScene(), SE::IncrementValue);
+        eng::Text* award = _levelAward.Get();
+        if (!award) return;
         // Appended rather than "+" + string: GCC 12 at -O3 sees a false overlap in that operator.
         std::string text = "+";
         text += std::to_string(*value);
-        if (_levelAward) _levelAward->SetText(text);
-        tw::ShakePosition(*t, 1, 10, 5, 90, false, true);
+        award->SetText(text);
+        tw::ShakePosition(award->GetTransform(), 1, 10, 5, 90, false, true);
       })
-      .OnComplete([this, t] {
+      .OnComplete([this] {
         Play(GetScene(), SE::ValueReached);
+        eng::Text* award = _levelAward.Get();
+        if (!award) return;
+        eng::Transform* t = &award->GetTransform();
         tw::PunchScale(*t, {0.15f, 0.15f, 0}, 1, 10, 0.1f).SetLink(*this).OnComplete([this, t] {
           Record(Pulse(*t, {0.15f, 0.15f, 0}));
         });

@@ -367,6 +367,23 @@ TEST_F(DailyBonusTest, AReminderThatFellDueWhileClosedIsToldAtHome) {
   EXPECT_TRUE(told);
 }
 
+// The sack taken away while its prize is counted: the count and its end go on without it.
+TEST_F(DailyBonusTest, SackTakenAwayMidCountIsPassedOver) {
+  Boot();
+  Open();
+  scene->RunSeconds(0.3);
+  eng::Transform* sack = At("MainContainer/Bubble/CoinSack");
+  ASSERT_NE(sack, nullptr);
+  scene->Destroy(&sack->GetObject());
+  const int reached = Played("ValueReached");
+  scene->RunSeconds(2);
+  EXPECT_EQ(Played("ValueReached"), reached + 1) << "the count still ends";
+  Tap(*At("MainContainer/CloseButton"));
+  EXPECT_EQ(bonus->RecordedTweens(), 0u);
+  scene->RunSeconds(1);
+  EXPECT_FALSE(popupRef);
+}
+
 TEST_F(DailyBonusTest, CloseStopsEveryRecordedTween) {
   Boot();
   Open();

@@ -288,6 +288,33 @@ TEST_F(LevelClearedTest, ShowEndsInIdlesWithTheRewardCounted) {
   EXPECT_GT(sackScale, 1.01f);
 }
 
+// A part taken away while the show runs (a template edited live, a child destroyed by a listener)
+// is passed over by every later step of the show instead of being reached through a dead pointer.
+TEST_F(LevelClearedTest, APartTakenAwayMidShowIsPassedOver) {
+  // The counts that still end: the reward's count follows the level's, and each needs its text.
+  struct Case {
+    const char* part;
+    int reached;
+  };
+  for (const auto& [part, reached] :
+       {Case{"MainContainer/LevelComplete/LevelNumber", 0}, Case{"MainContainer/AwardContainer/Label", 1},
+        Case{"MainContainer/AwardContainer/Sack", 2}, Case{"MainContainer/Stripes", 2}}) {
+    SCOPED_TRACE(part);
+    Boot(10);
+    Clear();
+    scene->RunSeconds(0.3);
+    eng::Transform* t = At(part);
+    ASSERT_NE(t, nullptr);
+    scene->Destroy(&t->GetObject());
+    scene->RunSeconds(8);
+    EXPECT_EQ(At(part), nullptr);
+    EXPECT_EQ(Played("ValueReached"), reached);
+    Tap(*At("MainContainer/NextLevelButton"));
+    scene->RunSeconds(1);
+    EXPECT_FALSE(popupRef);
+  }
+}
+
 TEST_F(LevelClearedTest, NextLevelCutsTheShowShortAndOpensTheNextLevel) {
   Boot(4);
   Clear();
