@@ -13,7 +13,6 @@
 #include "level/LevelInfo.h"
 #include "services/Button.h"
 #include "services/LocaleManager.h"
-#include "services/PopUpManager.h"
 #include "services/SoundManager.h"
 #include "services/StringIds.h"
 #include "state/Configuration.h"
@@ -120,15 +119,15 @@ void MegaLetterPicker::Start() {
     if (eng::TextRenderer* title = _titleLabel.Get()) title->SetText(locale->GetString(StringIds::Mega));
   }
 
-  if (Button* close = _closeButton.Get()) _closeClick = close->OnClick.Add([this] { ClosePopUp(); });
+  if (Button* close = _closeButton.Get()) Subscribe(close->OnClick.Add([this] { ClosePopUp(); }));
   if (Button* ok = _okButton.Get()) {
-    _okClick = ok->OnClick.Add([this] { OKPressed(); });
+    Subscribe(ok->OnClick.Add([this] { OKPressed(); }));
     ok->GetObject().SetActive(false);
   }
 }
 
 void MegaLetterPicker::OnLetterCallBack(BoardLetter& letter, std::string_view /*status*/, bool /*locked*/) {
-  if (_closing) return;
+  if (Closing()) return;
   for (const auto& ref : _boardLetters)
     if (BoardLetter* t = ref.Get()) {
       t->SetLocked(false);
@@ -144,21 +143,6 @@ void MegaLetterPicker::OnLetterCallBack(BoardLetter& letter, std::string_view /*
 }
 
 void MegaLetterPicker::OKPressed() {
-  if (_closing || !_letterPicked || !OnAction.HasSubscribers()) return;
-  OnAction.Invoke(*_letterPicked);
-  ClosePopUp();
+  if (Closing() || !_letterPicked || !OnAction.HasSubscribers()) return;
+  AnswerAndClose([this] { OnAction.Invoke(*_letterPicked); });
 }
-
-void MegaLetterPicker::ClosePopUp() {
-  if (_closing) return;
-  _closing = true;
-  Unsubscribe();
-  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
-}
-
-void MegaLetterPicker::Unsubscribe() {
-  _okClick.Disconnect();
-  _closeClick.Disconnect();
-}
-
-void MegaLetterPicker::OnDestroy() { Unsubscribe(); }

@@ -24,6 +24,9 @@ class MegaLetterPicker : public LetterPicker {
   // Where the second row of tiles sits below the picker's centre, and where a first row of two starts.
   static constexpr float ROW_OFFSET = 1.5f;
 
+  // Closes without a click: the tiles and OK have their own sounds.
+  MegaLetterPicker() : LetterPicker(CloseSound::Silent) {}
+
   // Template data.
   std::string _boardLetter = "BoardLetter";
   eng::Ref<eng::TextRenderer> _textLabel;
@@ -48,22 +51,15 @@ class MegaLetterPicker : public LetterPicker {
   // Every tile's press lands here, whatever its state.
   void OnLetterCallBack(BoardLetter& letter, std::string_view status, bool locked);
   void OKPressed();
-  void ClosePopUp();
 
   const std::vector<eng::Ref<BoardLetter>>& BoardLetters() const { return _boardLetters; }
   const std::optional<std::string>& LetterPicked() const { return _letterPicked; }
   Button* OkButton() const { return _okButton.Get(); }
   Button* CloseButton() const { return _closeButton.Get(); }
-  // Closed (by OK or the close button) and sliding out.
-  bool Closing() const { return _closing; }
 
  private:
   void Start() override;
-  void OnDestroy() override;
-  void Unsubscribe();
 
   std::optional<std::string> _letterPicked;
   std::vector<eng::Ref<BoardLetter>> _boardLetters;
-  eng::Connection _okClick, _closeClick;
-  bool _closing = false;
 };

@@ -5,10 +5,11 @@
 
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "services/PopUp.h"
 
 class LevelInfo;
 
-class LetterPicker : public eng::Component {
+class LetterPicker : public PopUp {
  public:
   using Action = eng::Event<std::string>;
 
@@ -17,4 +18,7 @@ class LetterPicker : public eng::Component {
 
   // Builds the offer from the level; called right after the popup is created.
   virtual void SetLetters(const LevelInfo& lvlInfo) = 0;
+
+ protected:
+  explicit LetterPicker(CloseSound sound) : PopUp(sound) {}
 };
