@@ -372,13 +372,13 @@ TEST_F(DailyBonusTest, SackTakenAwayMidCountIsPassedOver) {
   Boot();
   Open();
   scene->RunSeconds(0.3);
-  eng::Transform* sack = At("MainContainer/Bubble/CoinSack");
+  eng::Transform* sack = At(dailybonuspaths::COIN_SACK_PATH);
   ASSERT_NE(sack, nullptr);
   scene->Destroy(&sack->GetObject());
   const int reached = Played("ValueReached");
   scene->RunSeconds(2);
   EXPECT_EQ(Played("ValueReached"), reached + 1) << "the count still ends";
-  Tap(*At("MainContainer/CloseButton"));
+  Tap(*At(dailybonuspaths::CLOSE_BUTTON_PATH));
   EXPECT_EQ(bonus->RecordedTweens(), 0u);
   scene->RunSeconds(1);
   EXPECT_FALSE(popupRef);

@@ -297,8 +297,8 @@ TEST_F(LevelClearedTest, APartTakenAwayMidShowIsPassedOver) {
     int reached;
   };
   for (const auto& [part, reached] :
-       {Case{"MainContainer/LevelComplete/LevelNumber", 0}, Case{"MainContainer/AwardContainer/Label", 1},
-        Case{"MainContainer/AwardContainer/Sack", 2}, Case{"MainContainer/Stripes", 2}}) {
+       {Case{levelclearedpaths::LEVEL_NUMBER_PATH, 0}, Case{levelclearedpaths::AWARD_LABEL_PATH, 1},
+        Case{levelclearedpaths::SACK_PATH, 2}, Case{levelclearedpaths::STRIPES_PATH, 2}}) {
     SCOPED_TRACE(part);
     Boot(10);
     Clear();
@@ -309,7 +309,7 @@ TEST_F(LevelClearedTest, APartTakenAwayMidShowIsPassedOver) {
     scene->RunSeconds(8);
     EXPECT_EQ(At(part), nullptr);
     EXPECT_EQ(Played("ValueReached"), reached);
-    Tap(*At("MainContainer/NextLevelButton"));
+    Tap(*At(levelclearedpaths::NEXT_LEVEL_BUTTON_PATH));
     scene->RunSeconds(1);
     EXPECT_FALSE(popupRef);
   }

@@ -14,6 +14,7 @@
 #include "engine/UI.h"
 #include "services/PopUp.h"
 #include "services/PopUpManager.h"
+#include "services/PopupPaths.h"
 #include "services/SoundManager.h"
 #include "support/TempSave.h"
 
@@ -75,7 +76,7 @@ template <class C>
 void Build(eng::Object& root) {
   eng::Scene& scene = root.GetScene();
   root.AddComponent<eng::Canvas>();
-  eng::Object& main = scene.CreateObject("MainContainer", &root.GetTransform());
+  eng::Object& main = scene.CreateObject(popuppaths::MAIN_CONTAINER, &root.GetTransform());
   main.AddComponent<eng::RectTransform>();
   eng::Object& button = scene.CreateObject("Button", &main.GetTransform());
   button.AddComponent<eng::RectTransform>();
