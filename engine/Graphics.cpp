@@ -10,6 +10,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/Fail.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
@@ -92,17 +93,11 @@ struct Graphics::Impl {
       if (surface) SDL_FreeSurface(surface);
       surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);  // no alpha: faster blending
       renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-      if (!renderer) {
-        log::Error(std::string("The off-screen renderer cannot be made: ") + SDL_GetError());
-        return false;
-      }
+      QV_FAIL_IF(!renderer, false, std::string("The off-screen renderer cannot be made: ") + SDL_GetError());
     } else {
       if (target) SDL_DestroyTexture(target);
       target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-      if (!target) {
-        log::Error(std::string("The frame target cannot be made: ") + SDL_GetError());
-        return false;
-      }
+      QV_FAIL_IF(!target, false, std::string("The frame target cannot be made: ") + SDL_GetError());
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return true;
@@ -448,10 +443,7 @@ std::unique_ptr<Graphics> Graphics::CreateForWindow(void* sdlWindow, bool vsync)
     log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
     impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   }
-  if (!impl->renderer) {
-    log::Error(std::string("No renderer for the window: ") + SDL_GetError());
-    return nullptr;
-  }
+  QV_FAIL_IF(!impl->renderer, nullptr, std::string("No renderer for the window: ") + SDL_GetError());
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(impl->renderer, &w, &h) != 0) SDL_GetWindowSize(impl->window, &w, &h);
   if (!impl->Resize(w, h)) return nullptr;
@@ -461,24 +453,16 @@ std::unique_ptr<Graphics> Graphics::CreateForWindow(void* sdlWindow, bool vsync)
 std::unique_ptr<Graphics> Graphics::CreateOffscreenAccelerated(int width, int height) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      log::Error(std::string("The offscreen video driver cannot start: ") + SDL_GetError());
-      return nullptr;
-    }
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    QV_FAIL_IF(!started, nullptr, std::string("The offscreen video driver cannot start: ") + SDL_GetError());
   }
   SDL_Window* w = SDL_CreateWindow("offscreen", 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-  if (!w) {
-    log::Error(std::string("No offscreen window: ") + SDL_GetError());
-    return nullptr;
-  }
+  QV_FAIL_IF(!w, nullptr, std::string("No offscreen window: ") + SDL_GetError());
   auto impl = std::make_unique<Impl>();
   impl->window = w;
   impl->ownsWindow = true;
   impl->renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!impl->renderer) {
-    log::Error(std::string("No accelerated renderer: ") + SDL_GetError());
-    return nullptr;
-  }
+  QV_FAIL_IF(!impl->renderer, nullptr, std::string("No accelerated renderer: ") + SDL_GetError());
   if (!impl->Resize(width, height)) return nullptr;
   return std::unique_ptr<Graphics>(new Graphics(std::move(impl)));
 }
@@ -635,10 +619,8 @@ bool Graphics::ReadPixels(PixelImage& out) {
   out.width = g.width;
   out.height = g.height;
   out.rgb.assign(static_cast<size_t>(g.width) * static_cast<size_t>(g.height) * 3, 0);
-  if (SDL_RenderReadPixels(g.renderer, nullptr, SDL_PIXELFORMAT_RGB24, out.rgb.data(), g.width * 3) != 0) {
-    log::Error(std::string("The frame cannot be read: ") + SDL_GetError());
-    return false;
-  }
+  const bool read = SDL_RenderReadPixels(g.renderer, nullptr, SDL_PIXELFORMAT_RGB24, out.rgb.data(), g.width * 3) == 0;
+  QV_FAIL_IF(!read, false, std::string("The frame cannot be read: ") + SDL_GetError());
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/Fail.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -13,10 +14,7 @@ namespace eng {
 bool Screenshot::Capture(Scene& scene, PixelImage& out) {
   auto* d = scene.FindService<Display>();
   Graphics* g = d ? d->Get() : nullptr;
-  if (!g) {
-    log::Error("Screenshot failed: the scene is not being drawn");
-    return false;
-  }
+  QV_FAIL_IF(!g, false, "Screenshot failed: the scene is not being drawn");
   const long frame = static_cast<long>(scene.GetTime().frameCount);
   if (d->DrawOnDemand() && d->DrawnFrame() != frame) {
     g->Draw(scene);

@@ -218,7 +218,7 @@ TEST(RenderScene, ScreenshotNeedsGraphicsAndEitherMayDieFirst) {
   auto scene = std::make_unique<Scene>(Config(64, 64));
   PixelImage img;
   EXPECT_FALSE(Screenshot::Capture(*scene, img));
-  EXPECT_TRUE(cap.Contains("Screenshot failed: the scene is not being drawn"));
+  EXPECT_TRUE(cap.ContainsSubstring("Screenshot failed: the scene is not being drawn"));
   EXPECT_TRUE(Screenshot::CapturePng(*scene).empty());
 
   auto g = Graphics::CreateSoftware(64, 64);
