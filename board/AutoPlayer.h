@@ -118,7 +118,18 @@ class AutoPlayer : public eng::SceneService {
   void QueueKey(eng::Key key, int wait);
   // A tap on a world point, or with the keyboard the key that does what the tap would.
   void QueueTap(eng::Vec3 world, eng::Key key, int wait);
+  // One decision a frame once the steps queued before have been fed: what lies over the game first,
+  // then the phase's own step.
   void Think();
+  bool AnswerOverlays();
+  void ThinkLoading();
+  void ThinkWaitScreen();
+  void ThinkPlaying();
+  void ThinkWaitNextLevel();
+  // What the player does on the level besides its words (the store, the power-ups, the book, a
+  // meaning, the settings); true while one of them takes this frame.
+  bool SideTrips(Level& level);
+  static std::string LevelName(int index);
   void PlanLevel(Level& level);
   void Finish(int status, const std::string& message);
   void Enter(Phase phase);

@@ -1,0 +1,181 @@
+// The autoplay player on the level: the words it plans, and the power-ups and the meaning it tries
+// once a level or once a run.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board/AutoPlayer.h"
+#include "board/BoardLetter.h"
+#include "board/Level.h"
+#include "board/PowerUp.h"
+#include "board/SelectionBoard.h"
+#include "board/ToolTip.h"
+#include "engine/Log.h"
+#include "grid/Crossword.h"
+#include "grid/LetterContainer.h"
+#include "level/LevelInfo.h"
+#include "level/WordLocation.h"
+#include "services/PopUpManager.h"
+#include "services/WordMeanings.h"
+#include "state/CoinMath.h"
+#include "state/Configuration.h"
+#include "state/Persistency.h"
+
+namespace {
+
+bool Contains(const std::vector<std::string>& list, const std::string& word) {
+  return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+}  // namespace
+
+void AutoPlayer::PlanLevel(Level& level) {
+  words_.clear();
+  LevelInfo* info = level.CurrentLevelInfo();
+  SelectionBoard* board = level.Board();
+  if (!info || !board) return;
+  // One wrong word: two letters that make no word of the level.
+  const auto& tiles = board->LetterInstances();
+  for (std::size_t i = 0; i < tiles.size() && words_.empty(); ++i)
+    for (std::size_t j = 0; j < tiles.size() && words_.empty(); ++j) {
+      if (i == j || !tiles[i] || !tiles[j]) continue;
+      const std::string w = tiles[i]->Value() + tiles[j]->Value();
+      if (!Contains(info->AllWords(), w)) words_.push_back({w, WordKind::Wrong});
+    }
+  // One extra word, where the level has one the wheel can spell.
+  for (const std::string& extra : info->ExtraWords())
+    if (!TilesFor(*board, extra).empty()) {
+      words_.push_back({extra, WordKind::Extra});
+      break;
+    }
+  for (const WordLocation& w : info->WordsLocation()) words_.push_back({w.Word(), WordKind::Grid});
+}
+
+bool AutoPlayer::ShuffleFirst(Level& level) {
+  SelectionBoard* board = level.Board();
+  PowerUp* shuffle = board ? board->PowerUpButton(PowerUp::PowerType::Shuffle) : nullptr;
+  if (!shuffleDue_ || !shuffle || !shuffle->GetObject().ActiveInHierarchy()) {
+    shuffleDue_ = false;
+    return false;
+  }
+  // The level-cleared screen may still be fading out over the new level: its shadow would take the
+  // tap. Waited for a little while only, so a popup that stays up cannot hold the level.
+  if (PopUpManager* popups = scene_.FindService<PopUpManager>();
+      popups && (!popups->Popups().empty() || popups->ShadowAlpha() > 0) && Since() < POPUP_WAIT)
+    return true;
+  // The tooltip of a newly unlocked power-up catches every tap until it is closed: a tap on its
+  // shadow (here, on the wheel's centre) closes it.
+  if (ToolTip* tip = board->CurrentToolTip(); tip && tip->Shadow()) {
+    eng::log::Info("Autoplay: closing the tooltip");
+    QueueTap(board->GetTransform().Position(), eng::Key::Escape, FRAMES_AFTER_WORD);
+    return true;
+  }
+  eng::log::Info("Autoplay: pressing shuffle");
+  QueueTap(shuffle->GetTransform().Position(), eng::Key::Space, FRAMES_AFTER_SHUFFLE);
+  ++tally_.powerUps;
+  ++tally_.shuffles;
+  shuffleDue_ = false;
+  return true;
+}
+
+bool AutoPlayer::AskFriendOnce(Level& level) {
+  SelectionBoard* board = level.Board();
+  PowerUp* ask = board ? board->PowerUpButton(PowerUp::PowerType::AskFriend) : nullptr;
+  // Ask a friend has no key.
+  if (keyboard_ || askFriendDone_ || !ask || !ask->GetObject().ActiveInHierarchy()) return false;
+  if (ToolTip* tip = board->CurrentToolTip(); tip && tip->Shadow()) {
+    eng::log::Info("Autoplay: closing the tooltip");
+    const eng::Vec3 centre = board->GetTransform().Position();
+    steps_.push_back({Step::Kind::Press, centre});
+    steps_.push_back({Step::Kind::Release, centre});
+    for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, centre});
+    return true;
+  }
+  eng::log::Info("Autoplay: pressing ask a friend");
+  const eng::Vec3 at = ask->GetTransform().Position();
+  steps_.push_back({Step::Kind::Press, at});
+  steps_.push_back({Step::Kind::Release, at});
+  for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, at});
+  askFriendDone_ = true;
+  ++tally_.powerUps;
+  ++tally_.askFriends;
+  return true;
+}
+
+bool AutoPlayer::PowerUpsFirst(Level& level) {
+  SelectionBoard* board = level.Board();
+  Crossword* grid = level.Cross();
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (!board || !grid) return false;
+  const double now = clock_;
+  const bool popupUp = popups && (!popups->Popups().empty() || popups->ShadowAlpha() > 0);
+  // What the last tap opened (a popup sliding out, letters being revealed) ends first: the shadow
+  // would take the next drag, and a power-up asked for during a reveal does nothing.
+  if (powerUpAt_) {
+    if ((popupUp || grid->LockPowerUps()) && now - *powerUpAt_ < POWER_UP_WAIT) return true;
+    powerUpAt_.reset();
+  }
+  if (!hintDue_ && !megaDue_) return false;
+  if (popupUp && Since() < POPUP_WAIT) return true;
+
+  Persistency& store = scene_.Service<Persistency>();
+  const Configuration& economy = scene_.Service<Configuration>();
+  auto use = [&](bool& due, PowerUp::PowerType type, bool used, std::int32_t cost, int& count) {
+    if (!due) return false;
+    due = false;
+    PowerUp* button = board->PowerUpButton(type);
+    if (!button || !button->GetObject().ActiveInHierarchy() || (used && !store.HasCoins(cost))) return false;
+    // The mega has no key; the hint's is Ctrl+H.
+    if (keyboard_ && type != PowerUp::PowerType::Hint) return false;
+    eng::log::Info(std::string("Autoplay: pressing ") + std::string(PowerUp::Name(type)));
+    const eng::Vec3 at = button->GetTransform().Position();
+    if (keyboard_) {
+      Step step{Step::Kind::Key, at};
+      step.key = eng::Key::Letter;
+      step.character = U'h';
+      step.ctrl = true;
+      steps_.push_back(step);
+      for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, at});
+    } else {
+      steps_.push_back({Step::Kind::Press, at});
+      steps_.push_back({Step::Kind::Release, at});
+      for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, at});
+    }
+    powerUpAt_ = now;
+    ++tally_.powerUps;
+    ++count;
+    if (used) tally_.coinsPaid = CoinMath::Add(tally_.coinsPaid, cost);
+    if (type == PowerUp::PowerType::Hint) hintPrice_ = used ? cost : 0;
+    return true;
+  };
+  // The mega first: on its levels it gets the coins before the hint takes them.
+  if (use(megaDue_, PowerUp::PowerType::Mega, store.MegaPowerupUsed(), economy.MegaHintCost(), tally_.megas))
+    return true;
+  if (use(hintDue_, PowerUp::PowerType::Hint, store.HintPowerupUsed(), economy.HintCost(), tally_.hints)) return true;
+  return hintDue_ || megaDue_;
+}
+
+bool AutoPlayer::MeaningOnce(Level& level) {
+  const Crossword* cross = level.Cross();
+  const WordMeanings* meanings = scene_.FindService<WordMeanings>();
+  // A cell has no key.
+  if (keyboard_ || meaningDone_ || !cross || !meanings || !meanings->Ready()) return false;
+  // Only over a calm level: a popup or a tooltip would take the tap.
+  const PopUpManager* popups = scene_.FindService<PopUpManager>();
+  const SelectionBoard* board = level.Board();
+  if ((popups && (!popups->Popups().empty() || popups->ShadowAlpha() > 0)) || (board && board->CurrentToolTip()))
+    return false;
+  for (int r = 0; r < cross->Rows(); ++r)
+    for (int c = 0; c < cross->Columns(); ++c) {
+      const std::vector<const WordLocation*> words = cross->FoundWordsAt(r, c);
+      if (words.empty()) continue;
+      eng::log::Info("Autoplay: reading the meaning of " + words.front()->Word());
+      const eng::Vec3 at = cross->At(r, c)->letterContainer->GetTransform().Position();
+      steps_.push_back({Step::Kind::Press, at});
+      steps_.push_back({Step::Kind::Release, at});
+      for (int f = 0; f < FRAMES_READING_MEANING; ++f) steps_.push_back({Step::Kind::Wait, at});
+      meaningDone_ = true;
+      return true;
+    }
+  return false;
+}

@@ -1,0 +1,270 @@
+// The autoplay player on the screens and popups: the home screen's buttons, the daily bonus, message
+// boxes, the consent banner, the store and its advert, the book, the mega's letter picker, the
+// level-cleared and game-over screens.
+#include "board/AutoPlayer.h"
+#include "board/BoardLetter.h"
+#include "board/DailyBonusPaths.h"
+#include "board/ExtraWordsPaths.h"
+#include "board/GameOverPaths.h"
+#include "board/HomePaths.h"
+#include "board/Level.h"
+#include "board/LevelClearedPaths.h"
+#include "board/MegaLetterPicker.h"
+#include "board/SelectionBoard.h"
+#include "board/StorePaths.h"
+#include "engine/Log.h"
+#include "engine/UI.h"
+#include "platform/ConsentBanner.h"
+#include "platform/HouseAdsNetwork.h"
+#include "services/AdsManager.h"
+#include "services/GameFlow.h"
+#include "services/Notification.h"
+#include "services/PopUpManager.h"
+#include "services/PopupPaths.h"
+#include "state/Configuration.h"
+#include "state/Persistency.h"
+
+std::optional<eng::Vec2> AutoPlayer::StartButton() const {
+  GameFlow* flow = scene_.FindService<GameFlow>();
+  eng::Object* intro = flow ? flow->IntroObject() : nullptr;
+  return intro ? PointOf(intro->GetTransform().Find(homepaths::START_BUTTON)) : std::nullopt;
+}
+
+std::optional<eng::Vec2> AutoPlayer::NextLevelButton() const {
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (!popups) return std::nullopt;
+  for (eng::Object* p : popups->Popups())
+    if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::LEVEL_CLEARED), 0) == 0)
+      if (auto at = PointOf(p->GetTransform().Find(levelclearedpaths::NEXT_LEVEL_BUTTON_PATH))) return at;
+  return std::nullopt;
+}
+
+eng::Object* AutoPlayer::GameOverPopup() const {
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (!popups) return nullptr;
+  for (eng::Object* p : popups->Popups())
+    if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::GAME_OVER), 0) == 0) return p;
+  return nullptr;
+}
+
+std::optional<eng::Vec2> AutoPlayer::GameOverButton(bool fromThousand) const {
+  eng::Object* popup = GameOverPopup();
+  const char* path = fromThousand ? gameoverpaths::PLAY_FROM_THOUSAND_PATH : gameoverpaths::PLAY_FROM_START_PATH;
+  return popup ? PointOf(popup->GetTransform().Find(path)) : std::nullopt;
+}
+
+Notification* AutoPlayer::TopMessage() const {
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (!popups) return nullptr;
+  // The newest box lies on top: one under it cannot be reached until it has gone.
+  const auto& open = popups->Popups();
+  for (auto p = open.rbegin(); p != open.rend(); ++p)
+    if (auto* note = (*p)->GetComponent<Notification>(); note && note->YesButton())
+      if (PointOf(&note->YesButton()->GetTransform())) return note;
+  return nullptr;
+}
+
+void AutoPlayer::AnswerMessage(Notification& note) {
+  eng::UIButton* no = note.NoButton();
+  if (const auto at = no && !refused_ ? PointOf(&no->GetTransform()) : std::nullopt) {
+    const std::size_t queued = steps_.size();
+    TapWhenSettled(at, eng::Key::Escape);
+    if (steps_.size() == queued) return;
+    refused_ = true;
+    eng::log::Info("Autoplay: answering no");
+    // A refused hint is neither used nor paid: it is asked for again, and answered yes.
+    if (hintPrice_) {
+      --tally_.powerUps;
+      --tally_.hints;
+      tally_.coinsPaid -= *hintPrice_;
+      hintPrice_.reset();
+      hintDue_ = true;
+    }
+    return;
+  }
+  const std::size_t queued = steps_.size();
+  TapWhenSettled(PointOf(&note.YesButton()->GetTransform()));
+  if (steps_.size() != queued) hintPrice_.reset();
+}
+
+bool AutoPlayer::CollectBonus() {
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  GameFlow* flow = scene_.FindService<GameFlow>();
+  eng::Object* intro = flow ? flow->IntroObject() : nullptr;
+  if (!popups || !intro) return false;
+  for (eng::Object* p : popups->Popups()) {
+    if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::DAILY_BONUS), 0) != 0) continue;
+    eng::Transform* ok = p->GetTransform().Find(dailybonuspaths::OK_BUTTON_PATH);
+    auto* button = ok ? ok->GetObject().GetComponent<eng::UIButton>() : nullptr;
+    const bool ready = button && button->Interactable();
+    TapWhenSettled(PointOf(ready ? ok : p->GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH)),
+                   ready ? eng::Key::Enter : eng::Key::Escape);
+    return true;
+  }
+  // The bonus's coin rain falls before play starts: a second rain over the level (the extra-words
+  // bonus) would keep the shadow up until the first one ends, and drags would meet the shadow.
+  for (eng::Object* p : popups->Popups())
+    if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::COIN_RAIN), 0) == 0) return true;
+  if (scene_.Service<Persistency>().SecondsToBonusCollection() > 0) return false;
+  if (!popups->Popups().empty()) return false;  // a box being read
+  if (keyboard_) return false;                  // the bonus button has no key
+  return TapWhenSettled(PointOf(intro->GetTransform().Find(homepaths::BONUS_BUTTON)));
+}
+
+bool AutoPlayer::AnswerConsent() {
+  eng::Object* banner = scene_.Find(platform::DesktopConsentService::BANNER_TEMPLATE);
+  if (!banner || !banner->ActiveInHierarchy()) return false;
+  TapWhenSettled(PointOf(banner->GetTransform().Find(platform::ConsentBanner::AGREE_PATH)));
+  return true;
+}
+
+eng::Object* AutoPlayer::StorePopup() const {
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (!popups) return nullptr;
+  for (eng::Object* p : popups->Popups())
+    if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::STORE), 0) == 0) return p;
+  return nullptr;
+}
+
+bool AutoPlayer::WatchAdvert() {
+  eng::Object* card = scene_.Find(platform::HouseAdsNetwork::CARD_TEMPLATE);
+  if (!card) return false;
+  // Over everything, the reward's message too: watched to its end, then closed.
+  auto* script = card->GetComponent<platform::HouseAdCard>();
+  if (script && script->Earned()) {
+    if (store_ == StoreVisit::Watching) {
+      eng::log::Info("Autoplay: the advert ran to its end");
+      ++tally_.adverts;
+    }
+    store_ = StoreVisit::Closing;
+    TapWhenSettled(PointOf(card->GetTransform().Find(platform::HouseAdCard::CLOSE_PATH)));
+  }
+  return true;
+}
+
+bool AutoPlayer::VisitStore(Level& level) {
+  if (keyboard_) store_ = StoreVisit::Done;  // the coins holder has no key
+  if (store_ == StoreVisit::Done) return false;
+  eng::Object* store = StorePopup();
+  if (store_ == StoreVisit::Closing) {
+    if (store) {
+      TapWhenSettled(PointOf(store->GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH)));
+      return true;
+    }
+    store_ = StoreVisit::Done;
+    return false;
+  }
+  if (store) {
+    // Free coins, pressed once the store has slid in; the card follows.
+    store_ = StoreVisit::Watching;
+    TapWhenSettled(PointOf(store->GetTransform().Find(storepaths::FREE_COINS_PATH)));
+    return true;
+  }
+  AdsManager* ads = scene_.FindService<AdsManager>();
+  if (!ads || !ads->HasRewardedAd()) {
+    // The first advert loads a few seconds after the start, once the consent banner is answered.
+    if (ads && Since() < ADVERT_WAIT) return true;
+    eng::log::Warning("Autoplay: no advert loaded; the store is not visited on " + LevelName(levelIndex_));
+    store_ = StoreVisit::Done;
+    return false;
+  }
+  TapWhenSettled(PointOf(level.coinsHolder ? &level.coinsHolder->GetTransform() : nullptr));
+  return true;
+}
+
+eng::Object* AutoPlayer::ExtraWordsPopup() const {
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (!popups) return nullptr;
+  for (eng::Object* p : popups->Popups())
+    if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::EXTRA_WORDS), 0) == 0) return p;
+  return nullptr;
+}
+
+bool AutoPlayer::ExchangeExtraWords(Level& level) {
+  const std::size_t queued = steps_.size();
+  if (eng::Object* popup = ExtraWordsPopup()) {
+    // Up by the book or by a new word once enough were stored; it covers the wheel until it has gone.
+    if (auto collect = PointOf(popup->GetTransform().Find(extrawordspaths::COLLECT_BUTTON_PATH))) {
+      TapWhenSettled(collect);
+      if (steps_.size() != queued) eng::log::Info("Autoplay: collecting the extra-words bonus");
+    } else {
+      TapWhenSettled(PointOf(popup->GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH)), eng::Key::Escape);
+    }
+    return true;
+  }
+  if (keyboard_) return false;  // the book has no key
+  const auto stored = scene_.Service<Persistency>().GetExtraWords().size();
+  // Due, or once a run as soon as it holds a word: then only over a calm level, or the tap is lost.
+  if (static_cast<int>(stored) < scene_.Service<Configuration>().XtraWordsForBonus()) {
+    if (bookOpened_ || stored == 0) return false;
+    const PopUpManager* popups = scene_.FindService<PopUpManager>();
+    const SelectionBoard* board = level.Board();
+    if ((popups && (!popups->Popups().empty() || popups->ShadowAlpha() > 0)) || (board && board->CurrentToolTip()))
+      return false;
+  }
+  eng::Object* book = level.bookIcon.Get();
+  if (!book || !book->ActiveInHierarchy()) return false;
+  TapWhenSettled(scene_.GetCamera().WorldToScreenPoint(book->GetTransform().Position()));
+  if (steps_.size() != queued) {
+    bookOpened_ = true;
+    eng::log::Info("Autoplay: opening the book (" + std::to_string(stored) + " extra words)");
+  }
+  return true;
+}
+
+bool AutoPlayer::AnswerPicker() {
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (!popups) return false;
+  for (eng::Object* p : popups->Popups()) {
+    auto* picker = p->GetComponent<MegaLetterPicker>();
+    if (!picker || picker->Closing()) continue;
+    if (keyboard_) {  // the picker's tiles have no keys: closed
+      TapWhenSettled(PointOf(picker->CloseButton() ? &picker->CloseButton()->GetTransform() : nullptr),
+                     eng::Key::Escape);
+      return true;
+    }
+    eng::Transform* target = nullptr;
+    if (picker->LetterPicked()) {
+      if (Button* ok = picker->OkButton()) target = &ok->GetTransform();
+    } else if (!picker->BoardLetters().empty() && picker->BoardLetters().front()) {
+      target = &picker->BoardLetters().front()->GetTransform();
+    } else if (Button* close = picker->CloseButton()) {
+      target = &close->GetTransform();
+    }
+    TapWhenSettled(PointOf(target));
+    return true;
+  }
+  return false;
+}
+
+bool AutoPlayer::LevelWordsOnce() {
+  if (levelWordsStage_ >= 2 || !steps_.empty()) return levelWordsStage_ < 2 && !steps_.empty();
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  eng::Transform* words = nullptr;
+  if (popups)
+    for (eng::Object* p : popups->Popups())
+      if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::LEVEL_CLEARED), 0) == 0)
+        words = p->GetTransform().Find(levelclearedpaths::LEVEL_WORDS_PATH);
+  eng::Transform* toggle = words ? words->Find(levelclearedpaths::TOGGLE) : nullptr;
+  eng::Transform* panel = words ? words->Find(levelclearedpaths::PANEL) : nullptr;
+  eng::Transform* list = words ? words->Find(levelclearedpaths::PANEL_WORDS_PATH) : nullptr;
+  if (!toggle || !panel || !list || !toggle->GetObject().ActiveInHierarchy()) return false;
+  const bool shown = panel->GetObject().ActiveSelf();
+  if (levelWordsStage_ == 0 && shown && list->ChildCount() > 0) {
+    eng::log::Info("Autoplay: reading the words of the level");
+    if (const auto at = PointOf(list->GetChild(list->ChildCount() - 1))) {
+      const eng::Vec3 world = scene_.GetCamera().ScreenToWorldPoint(*at);
+      steps_.push_back({Step::Kind::Press, world});
+      steps_.push_back({Step::Kind::Release, world});
+      for (int f = 0; f < FRAMES_READING_MEANING; ++f) steps_.push_back({Step::Kind::Wait, world});
+    }
+    levelWordsStage_ = 1;
+    return true;
+  }
+  if (levelWordsStage_ == 1 && !shown) {
+    levelWordsStage_ = 2;
+    return false;
+  }
+  TapWhenSettled(PointOf(toggle));
+  return true;
+}
