@@ -5,6 +5,7 @@
 #include "engine/Templates.h"
 #include "engine/UI.h"
 #include "platform/ConsentBanner.h"
+#include "platform/ConsentBannerPaths.h"
 #include "screens/LocalisedText.h"
 #include "services/DefaultButton.h"
 #include "services/StringIds.h"
@@ -15,43 +16,46 @@ using build::Col;
 
 QV_TEMPLATE("ConsentBanner", [](eng::Object& root) {
   build::Canvas(root, 60);
-  eng::Object& dim = build::UiChild(root, "Dim", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  eng::Object& dim =
+      build::UiChild(root, consentbannerpaths::DIM, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   build::UiImage(dim, "Art/Popups/panel_plain", true, Col(palette::Shadow).WithAlpha(0.55f));
 
   eng::Object& main = build::UiChild(
-      root, "MainContainer",
+      root, consentbannerpaths::MAIN_CONTAINER,
       {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .position = {0, 40}, .size = {-60, 720}});
   build::UiImage(main, "Art/Popups/panel", true);
 
   eng::Object& title = build::UiChild(
-      main, "TitleContainer",
+      main, consentbannerpaths::TITLE_CONTAINER,
       {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {0, -12}, .size = {-120, 150}});
-  eng::Object& titleLabel = build::UiChild(title, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  eng::Object& titleLabel =
+      build::UiChild(title, consentbannerpaths::LABEL, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   build::UiText(titleLabel, "", 66, Col(palette::TextLight));
   titleLabel.AddComponent<LocalisedText>(std::string(StringIds::GdprTitle));
 
-  eng::Object& shield = build::UiChild(
-      main, "Icon", {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .position = {150, -290}, .size = {150, 150}});
+  eng::Object& shield =
+      build::UiChild(main, consentbannerpaths::ICON,
+                     {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .position = {150, -290}, .size = {150, 150}});
   build::UiImage(shield, "Art/Icons/lock").SetRaycastTarget(false);
   eng::Object& body = build::UiChild(
-      main, "BodyText",
+      main, consentbannerpaths::BODY_TEXT,
       {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {90, -190}, .size = {-380, 220}});
   auto& text = build::UiText(body, "", 50, Col(palette::TextDark), eng::TextAlign::Center, false);
   text.SetEnableWordWrapping(true);
   body.AddComponent<LocalisedText>(std::string(StringIds::GdprBody));
 
   eng::Object& agree = build::UiChild(
-      main, "AgreeButton",
+      main, consentbannerpaths::AGREE_BUTTON,
       {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .pivot = {1, 0}, .position = {-70, 60}, .size = {380, 150}});
   build::UiButton(agree, "Art/Buttons/pill_green", "", 58, Col(palette::TextLight));
   agree.AddComponent<DefaultButton>();
-  if (eng::Transform* l = agree.GetTransform().Find("Label"))
+  if (eng::Transform* l = agree.GetTransform().Find(consentbannerpaths::LABEL))
     l->GetObject().AddComponent<LocalisedText>(std::string(StringIds::GdprAgree));
   eng::Object& deny = build::UiChild(
-      main, "DenyButton",
+      main, consentbannerpaths::DENY_BUTTON,
       {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {70, 60}, .size = {380, 150}});
   build::UiButton(deny, "Art/Buttons/pill_red", "", 58, Col(palette::TextLight));
-  if (eng::Transform* l = deny.GetTransform().Find("Label"))
+  if (eng::Transform* l = deny.GetTransform().Find(consentbannerpaths::LABEL))
     l->GetObject().AddComponent<LocalisedText>(std::string(StringIds::GdprDeny));
 
   root.AddComponent<platform::ConsentBanner>();

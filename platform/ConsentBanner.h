@@ -11,6 +11,7 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
+#include "platform/ConsentBannerPaths.h"
 #include "platform/ConsentService.h"
 
 namespace eng {
@@ -23,8 +24,8 @@ namespace platform {
 // The banner's own component, on the root of the BANNER_TEMPLATE instance: two answers, one callback.
 class ConsentBanner : public eng::Component {
  public:
-  static constexpr const char* AGREE_PATH = "MainContainer/AgreeButton";
-  static constexpr const char* DENY_PATH = "MainContainer/DenyButton";
+  static constexpr const char* AGREE_PATH = consentbannerpaths::AGREE_BUTTON_PATH;
+  static constexpr const char* DENY_PATH = consentbannerpaths::DENY_BUTTON_PATH;
 
   // Called once, with true for personalised adverts; the banner then removes itself.
   std::function<void(bool personalised)> onAnswer;

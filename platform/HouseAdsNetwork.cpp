@@ -316,11 +316,11 @@ void HouseAdCard::Setup(const HouseCard& card, double seconds, std::function<voi
     eng::Transform* t = GetTransform().Find(path);
     if (auto* text = t ? t->GetObject().GetComponent<eng::Text>() : nullptr) text->SetText(value);
   };
-  set("MainContainer/Heading/Label", card.heading);
-  set("MainContainer/Word/Label", card.word);
-  set("MainContainer/Body/Label", card.text);
-  if (eng::Transform* w = GetTransform().Find("MainContainer/Word")) w->GetObject().SetActive(!card.word.empty());
-  if (eng::Transform* icon = GetTransform().Find("MainContainer/Icon"))
+  set(houseadpaths::HEADING_LABEL_PATH, card.heading);
+  set(houseadpaths::WORD_LABEL_PATH, card.word);
+  set(houseadpaths::BODY_LABEL_PATH, card.text);
+  if (eng::Transform* w = GetTransform().Find(houseadpaths::WORD_PATH)) w->GetObject().SetActive(!card.word.empty());
+  if (eng::Transform* icon = GetTransform().Find(houseadpaths::ICON_PATH))
     if (auto* image = icon->GetObject().GetComponent<eng::Image>(); image && !card.icon.empty())
       image->SetSprite(GetScene().Service<eng::Sprites>().Get("Art/" + card.icon));
   ShowRemaining();

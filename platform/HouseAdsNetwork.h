@@ -20,6 +20,7 @@
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "platform/AdsNetwork.h"
+#include "platform/HouseAdPaths.h"
 
 namespace eng {
 class Scene;
@@ -45,9 +46,9 @@ struct HouseCard {
 // done; the close button ends it.
 class HouseAdCard : public eng::Component {
  public:
-  static constexpr const char* CLOSE_PATH = "MainContainer/CloseButton";
-  static constexpr const char* COUNTDOWN_PATH = "MainContainer/Countdown/Label";
-  static constexpr const char* DONE_PATH = "MainContainer/Countdown/Done";
+  static constexpr const char* CLOSE_PATH = houseadpaths::CLOSE_BUTTON_PATH;
+  static constexpr const char* COUNTDOWN_PATH = houseadpaths::COUNTDOWN_LABEL_PATH;
+  static constexpr const char* DONE_PATH = houseadpaths::DONE_PATH;
 
   void Setup(const HouseCard& card, double seconds, std::function<void()> onEarned, std::function<void()> onClosed);
   double Remaining() const { return _remaining; }

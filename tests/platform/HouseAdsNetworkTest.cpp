@@ -21,6 +21,7 @@
 #include "engine/Text.h"
 #include "engine/UI.h"
 #include "engine/Utf8.h"
+#include "platform/HouseAdPaths.h"
 #include "platform/HouseAdsNetwork.h"
 #include "support/CountingClick.h"
 #include "support/TempSave.h"
@@ -85,11 +86,11 @@ class HouseAdsNetworkTest : public ::testing::Test {
     return t && t->GetObject().ActiveSelf() && t->GetObject().GetComponent<eng::Image>();
   }
   std::string Heading() {
-    eng::Transform* t = Card()->GetTransform().Find("MainContainer/Heading/Label");
+    eng::Transform* t = Card()->GetTransform().Find(houseadpaths::HEADING_LABEL_PATH);
     return t ? t->GetObject().GetComponent<eng::Text>()->GetText() : "<none>";
   }
   std::string Body() {
-    eng::Transform* t = Card()->GetTransform().Find("MainContainer/Body/Label");
+    eng::Transform* t = Card()->GetTransform().Find(houseadpaths::BODY_LABEL_PATH);
     return t ? t->GetObject().GetComponent<eng::Text>()->GetText() : "<none>";
   }
 
@@ -214,7 +215,7 @@ TEST_F(HouseAdsNetworkTest, CardsTakeTurns) {
     ASSERT_NE(ad, nullptr);
     ad->Show(nullptr);
     scene.Frame();
-    eng::Transform* t = Card()->GetTransform().Find("MainContainer/Heading/Label");
+    eng::Transform* t = Card()->GetTransform().Find(houseadpaths::HEADING_LABEL_PATH);
     headings.push_back(t->GetObject().GetComponent<eng::Text>()->GetText());
     TapClose();
     network->RunMainThreadActions();
