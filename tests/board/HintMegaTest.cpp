@@ -99,12 +99,32 @@ class PowerUpWorld : public LevelWorld {
 
   void Press(Type type) { Tap(Screen().Board()->PowerUpButton(type)->GetTransform().Position()); }
 
-  // The message box on show, once it has slid in.
-  Notification* Confirmation() {
-    Run(0.5);
+  // The message box on show, or null.
+  Notification* OpenNotification() {
     for (eng::Object* p : Popups().Popups())
-      if (auto* n = p->GetComponent<Notification>(); n && !p->IsDestroying()) return n;
+      if (auto* n = p->GetComponent<Notification>(); n && !p->IsDestroying() && !Popups().IsClosing(p)) return n;
     return nullptr;
+  }
+  // The message box on show once it has slid in; null (and a failure) when none comes.
+  Notification* Confirmation() {
+    EXPECT_TRUE(
+        RunUntil([&] { return OpenNotification() && testsupport::AtRest(Scene(), OpenNotification()->GetObject()); },
+                 "a message box slid in", 2));
+    return OpenNotification();
+  }
+  // Every popup gone, the slide out of the last one over.
+  void RunUntilNoPopup() {
+    EXPECT_TRUE(RunUntil([&] { return Popups().Popups().empty(); }, "every popup closed", 3));
+  }
+  // The reveal of a power-up over, its buttons answering again.
+  void RunUntilRevealed(double maxSeconds = 5) {
+    EXPECT_TRUE(RunUntil([&] { return !Grid().LockPowerUps(); }, "the power-up's reveal ended", maxSeconds));
+  }
+  // The letter picker on show once it has slid in.
+  MegaLetterPicker* OpenedPicker() {
+    EXPECT_TRUE(RunUntil([&] { return Picker() && testsupport::AtRest(Scene(), Picker()->GetObject()); },
+                         "the letter picker slid in", 2));
+    return Picker();
   }
   void TapUi(eng::UIButton* button) {
     ASSERT_NE(button, nullptr);
@@ -138,8 +158,7 @@ class PowerUpWorld : public LevelWorld {
   // Mega button, the tile of that letter, OK.
   void Mega(const std::string& letter) {
     Press(Type::Mega);
-    Run(0.5);
-    MegaLetterPicker* picker = Picker();
+    MegaLetterPicker* picker = OpenedPicker();
     ASSERT_NE(picker, nullptr) << "no picker";
     BoardLetter* tile = nullptr;
     for (const auto& t : picker->BoardLetters())
@@ -170,8 +189,7 @@ TEST(HintPowerUp, TheFirstIsFreeTheSecondCostsItsPrice) {
   // The first 7-letter word's first letter, which the 3-letter word down from it shares.
   EXPECT_EQ(world.At(0, 0), "Α");
   EXPECT_EQ(world.ShownCells(), 1);
-  world.Run(0.6);
-  EXPECT_FALSE(world.Grid().LockPowerUps());
+  world.RunUntilRevealed(0.6);
   ASSERT_EQ(store.HintedLocations().size(), 4u) << "every missing word, in level order";
   EXPECT_EQ(store.HintedLocations()[0].Word(), "ΕΔΓΒΑ");
   EXPECT_EQ(store.BoardDump().value()[0][0], "Α");
@@ -187,13 +205,13 @@ TEST(HintPowerUp, TheFirstIsFreeTheSecondCostsItsPrice) {
   EXPECT_EQ(raised, 1) << "the flag is written once";
 
   // Cancel and close answer nothing.
-  world.Run(0.6);
+  world.RunUntilRevealed();
   for (int answer = 0; answer < 2; ++answer) {
     world.Press(Type::Hint);
     note = world.Confirmation();
     ASSERT_NE(note, nullptr);
     world.TapUi(answer == 0 ? note->NoButton() : note->CloseButton());
-    world.Run(1);
+    world.RunUntilNoPopup();
     EXPECT_EQ(store.Coins(), coins - 120);
     EXPECT_EQ(world.ShownCells(), 2);
   }
@@ -206,8 +224,8 @@ TEST(HintPowerUp, WithoutTheCoinsTheStoreOpensAndNothingIsRevealed) {
   store.ChargeCoins(store.Coins() - 119);
   eng::LogCapture log;
   world.Hint();
-  world.Run(1);
-  EXPECT_TRUE(leveltest::PopupAsked(log, world.Popups(), PopUpManager::STORE));
+  EXPECT_TRUE(world.RunUntil([&] { return leveltest::PopupAsked(log, world.Popups(), PopUpManager::STORE); },
+                             "the store opened", 1));
   EXPECT_EQ(store.Coins(), 119);
   EXPECT_EQ(world.ShownCells(), 0);
   EXPECT_FALSE(world.Grid().LockPowerUps()) << "released at once";
@@ -218,7 +236,7 @@ TEST(HintPowerUp, WithoutTheCoinsTheStoreOpensAndNothingIsRevealed) {
     if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::STORE), 0) == 0)
       if (eng::Transform* close = p->GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH))
         world.TapUi(close->GetObject().GetComponent<eng::UIButton>());
-  world.Run(1);
+  world.RunUntilNoPopup();
   store.AddCoins(1);
   world.Hint();
   EXPECT_EQ(store.Coins(), 0);
@@ -228,7 +246,7 @@ TEST(HintPowerUp, WithoutTheCoinsTheStoreOpensAndNothingIsRevealed) {
 TEST(HintPowerUp, GoesToTheFirstLongestWordAndItsFirstLetterNotShown) {
   PowerUpWorld world(kSevens);
   world.Spell("ΑΓΕ");  // shows the first letter of ΑΒΓΔΕΖΗ
-  world.Run(0.5);
+  world.RunUntilRevealed();
   world.Hint();
   EXPECT_EQ(world.At(0, 1), "Β");
   EXPECT_EQ(world.At(0, 6), "") << "not the second 7-letter word";
@@ -258,7 +276,7 @@ TEST(HintPowerUp, AHintThatCompletesACrossingWordRecordsItAsFound) {
 TEST(HintPowerUp, AfterARestartTheHintGoesOnFromWhatTheGridShows) {
   PowerUpWorld world(kSevens);
   world.Hint();
-  world.Run(1);
+  world.RunUntilRevealed();
   ASSERT_EQ(world.At(0, 0), "Α");
   world.Restart();
   world.Show();
@@ -276,10 +294,10 @@ TEST(MegaPowerUp, RevealsEveryHiddenCellOfTheLetterHalfASecondApartAndOffersItNo
   eng::ScopedConnection heard = store.OnMegaPowerUpUsed.Add([&] { ++raised; });
   const int coins = store.Coins();
   world.Press(Type::Mega);
-  world.Run(0.5);
+  ASSERT_NE(world.OpenedPicker(), nullptr);
   EXPECT_EQ(world.Offered(), (std::vector<std::string>{"Α", "Β", "Γ"}));
   world.Picker()->ClosePopUp();
-  world.Run(1);
+  world.RunUntilNoPopup();
 
   world.Mega("Α");
   EXPECT_EQ(store.Coins(), coins) << "the first is free";
@@ -302,20 +320,18 @@ TEST(MegaPowerUp, RevealsEveryHiddenCellOfTheLetterHalfASecondApartAndOffersItNo
 
   // Α is offered no more; Γ costs its price and completes the down word.
   world.Press(Type::Mega);
-  world.Run(0.5);
-  ASSERT_NE(world.Picker(), nullptr);
+  ASSERT_NE(world.OpenedPicker(), nullptr);
   EXPECT_EQ(world.Offered(), (std::vector<std::string>{"Β", "Γ"}));
   world.Picker()->ClosePopUp();
-  world.Run(1);
+  world.RunUntilNoPopup();
   world.Mega("Γ");
   EXPECT_EQ(store.Coins(), coins - 240);
   EXPECT_EQ(store.GetLevelWords(), std::vector<std::string>{"ΑΓΑ"});
-  world.Run(1.5);
+  world.RunUntilRevealed();
   world.Mega("Β");
-  world.Run(1);
+  EXPECT_TRUE(world.RunUntil([&] { return store.GetLevelWords().size() == 2; }, "the across word found", 1));
   EXPECT_EQ(store.GetLevelWords(), (std::vector<std::string>{"ΑΓΑ", "ΑΒΓΑ"}));
-  world.Run(1.5);
-  EXPECT_EQ(store.CurrentLevel(), kMegas + 1) << "the level is cleared";
+  EXPECT_TRUE(world.RunUntil([&] { return store.CurrentLevel() == kMegas + 1; }, "the level cleared", 3));
 }
 
 TEST(MegaPowerUp, ASecondPowerUpDuringARevealDoesNothing) {
@@ -327,8 +343,8 @@ TEST(MegaPowerUp, ASecondPowerUpDuringARevealDoesNothing) {
   const int coins = store.Coins();
   // The buttons answer nothing while the letters come.
   world.Press(Type::Hint);
-  world.Run(0.5);
-  EXPECT_EQ(world.Confirmation(), nullptr);
+  world.Run(1.0);  // longer than a message box takes to slide in
+  EXPECT_EQ(world.OpenNotification(), nullptr);
   world.Press(Type::Mega);
   world.Run(0.2);
   EXPECT_EQ(world.Picker(), nullptr);
@@ -373,7 +389,7 @@ TEST(PowerUps, ARestartDuringTheRevealKeepsWhatWasPaidFor) {
   store->SetMegaPowerupUsed(true);
   const int coins = store->Coins();
   world.Mega("Α");
-  world.Run(0.6);
+  world.Run(0.6);  // the second of three letters shown, the third half a second away
   ASSERT_EQ(world.ShownCells(), 2) << "one still to come";
   world.Restart();
   store = &world.Store();
@@ -385,7 +401,7 @@ TEST(PowerUps, ARestartDuringTheRevealKeepsWhatWasPaidFor) {
   EXPECT_EQ(world.At(2, 0), "Α");
   EXPECT_EQ(world.Store().Coins(), coins - 240) << "nothing replayed, nothing charged again";
   world.Press(Type::Mega);
-  world.Run(0.5);
+  ASSERT_NE(world.OpenedPicker(), nullptr);
   EXPECT_EQ(world.Offered(), (std::vector<std::string>{"Β", "Γ"}));
 }
 
@@ -418,9 +434,9 @@ TEST(PowerUps, AWordShownWholeCountsAsFoundWhateverShowedItsLetters) {
        [](PowerUpWorld& w) {
          w.Store().SetMegaPowerupUsed(true);
          w.Mega("Γ");
-         w.Run(2.5);
+         w.RunUntilRevealed();
          w.Mega("Ε");
-         w.Run(2.5);
+         w.RunUntilRevealed();
        }},
       {"saved board",
        [](PowerUpWorld& w) {
@@ -441,12 +457,9 @@ TEST(PowerUps, AWordShownWholeCountsAsFoundWhateverShowedItsLetters) {
     ASSERT_TRUE(world.Store().GetLevelWords().empty());
     world.Spell("ΑΒΓΔΕΖΗ");  // shows the Α of ΑΓΕ, its last hidden letter
     EXPECT_EQ(world.Store().GetLevelWords(), (std::vector<std::string>{"ΑΓΕ", "ΑΒΓΔΕΖΗ"}));
-    world.Run(1.5);
     world.Spell("ΗΖΕΔΓΒΑ");
-    world.Run(1.5);
     world.Spell("ΕΔΓΒΑ");
-    world.Run(2.5);
-    EXPECT_EQ(world.Store().CurrentLevel(), kSevens + 1) << "the level is cleared";
+    EXPECT_TRUE(world.RunUntil([&] { return world.Store().CurrentLevel() == kSevens + 1; }, "the level cleared", 3));
   }
 }
 
@@ -530,8 +543,7 @@ TEST(MegaLetterPicker, LaysOutOneRowOrTwoAroundItsCentre) {
     Persistency& store = world.Store();
     store.LevelLettersFoundWithMega().assign(all.begin() + c.offered, all.end());
     world.Press(Type::Mega);
-    world.Run(0.5);
-    MegaLetterPicker* picker = world.Picker();
+    MegaLetterPicker* picker = world.OpenedPicker();
     ASSERT_NE(picker, nullptr);
     ASSERT_EQ(picker->BoardLetters().size(), static_cast<std::size_t>(c.offered));
 
@@ -569,8 +581,7 @@ TEST(MegaLetterPicker, ASecondTileMovesTheHighlightOkReportsItAndCloseReportsNot
   PowerUpWorld world(kSevens);
   Persistency& store = world.Store();
   world.Press(Type::Mega);
-  world.Run(0.5);
-  MegaLetterPicker* picker = world.Picker();
+  MegaLetterPicker* picker = world.OpenedPicker();
   ASSERT_NE(picker, nullptr);
   EXPECT_EQ(picker->_textLabel->Text(), world.Text(StringIds::MegaHintLabelFree));
   EXPECT_EQ(picker->_okButtonLabel->Text(), world.Text(StringIds::MegaHintLabelButton));
@@ -596,7 +607,7 @@ TEST(MegaLetterPicker, ASecondTileMovesTheHighlightOkReportsItAndCloseReportsNot
 
   // Close: nothing reported, nothing paid, the flag untouched.
   world.Tap(picker->CloseButton()->GetTransform().Position());
-  world.Run(1);
+  world.RunUntilNoPopup();
   EXPECT_EQ(world.Picker(), nullptr);
   EXPECT_FALSE(store.MegaPowerupUsed());
   EXPECT_TRUE(store.LevelLettersFoundWithMega().empty());
@@ -604,8 +615,7 @@ TEST(MegaLetterPicker, ASecondTileMovesTheHighlightOkReportsItAndCloseReportsNot
 
   // Again, and OK on the second choice: that letter is the one applied.
   world.Press(Type::Mega);
-  world.Run(0.5);
-  picker = world.Picker();
+  picker = world.OpenedPicker();
   ASSERT_NE(picker, nullptr);
   BoardLetter* a = picker->BoardLetters()[1].Get();
   BoardLetter* c = picker->BoardLetters()[2].Get();
@@ -615,12 +625,11 @@ TEST(MegaLetterPicker, ASecondTileMovesTheHighlightOkReportsItAndCloseReportsNot
   world.Tap(picker->OkButton()->GetTransform().Position());
   EXPECT_EQ(store.LevelLettersFoundWithMega(), std::vector<std::string>{want});
   EXPECT_TRUE(store.MegaPowerupUsed());
-  world.Run(4);
+  world.RunUntilRevealed();
 
   // Once the free use is gone the explanation names the price.
   world.Press(Type::Mega);
-  world.Run(0.5);
-  ASSERT_NE(world.Picker(), nullptr);
+  ASSERT_NE(world.OpenedPicker(), nullptr);
   EXPECT_EQ(world.Picker()->_textLabel->Text(),
             world.Text(StringIds::MegaHintLabel, {Shared::Configuration().MegaHintCost()}));
 }

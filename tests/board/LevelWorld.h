@@ -29,6 +29,7 @@
 #include "services/PopUpManager.h"
 #include "state/Persistency.h"
 #include "support/MemoryLevels.h"
+#include "tests/support/RunUntil.h"
 #include "tests/support/TempSave.h"
 
 namespace leveltest {
@@ -120,7 +121,7 @@ class LevelWorld {
   // Drags the word across the wheel and runs until the drag and its verdict are over.
   void Spell(const std::string& word) {
     ASSERT_TRUE(Player().Spell(word)) << "the wheel cannot spell " << word;
-    for (int guard = 0; guard < 1000 && !Player().Idle(); ++guard) scene_->Frame();
+    ASSERT_TRUE(RunUntil([&] { return Player().Idle(); }, "the drag of " + word + " and its verdict ended", 17));
   }
   // Presses and releases on a world point, one frame each.
   void Tap(eng::Vec3 world) {
@@ -131,6 +132,10 @@ class LevelWorld {
     scene_->Frame();
   }
   void Run(double seconds) { scene_->RunSeconds(seconds); }
+  ::testing::AssertionResult RunUntil(const std::function<bool()>& holds, std::string_view what,
+                                      double maxSeconds = 10) {
+    return testsupport::RunUntil(*scene_, holds, what, maxSeconds);
+  }
 
   // The wheel's letters, sorted.
   std::vector<std::string> WheelLetters() {

@@ -19,6 +19,7 @@
 #include "level/RC4.h"
 #include "services/SoundManager.h"
 #include "state/Persistency.h"
+#include "tests/support/RunUntil.h"
 #include "tests/support/TempSave.h"
 
 namespace gridtest {
@@ -91,6 +92,10 @@ class World {
 
   // Runs frames until the scene's clock has moved on by the seconds.
   void Run(double seconds) { scene_->RunSeconds(seconds); }
+  ::testing::AssertionResult RunUntil(const std::function<bool()>& holds, std::string_view what,
+                                      double maxSeconds = 10) {
+    return testsupport::RunUntil(*scene_, holds, what, maxSeconds);
+  }
   double Now() const { return scene_->GetTime().time; }
   // Number of bursts the particle manager has created since the last Start/Restart.
   int BurstsCreated() const;
