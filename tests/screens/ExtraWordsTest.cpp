@@ -27,6 +27,7 @@
 #include "screens/Tutorial.h"
 #include "services/SoundManager.h"
 #include "services/StringIds.h"
+#include "services/WordMeanings.h"
 #include "support/PopupLook.h"
 #include "tests/board/LevelWorld.h"
 
@@ -96,6 +97,16 @@ class ExtraWordsPopup : public ::testing::Test {
     return label->GetObject().GetComponent<eng::TextRenderer>()->Text();
   }
   eng::Rect OnScreen(eng::Transform& t) { return testsupport::ScreenRect(t); }
+  void RunUntilClosed() {
+    EXPECT_TRUE(world->RunUntil([&] { return !popupRef; }, "the popup closed and went", 2));
+  }
+  void RunUntilAtRest() {
+    EXPECT_TRUE(
+        world->RunUntil([&] { return popupRef && testsupport::AtRest(Scene(), *popupRef); }, "the popup slid in", 2));
+  }
+  void RunUntilMeanings() {
+    EXPECT_TRUE(world->RunUntil([&] { return Scene().Service<WordMeanings>().Ready(); }, "the meanings are in", 1));
+  }
 
   std::unique_ptr<LevelWorld> world;
   Level* level = nullptr;
@@ -166,8 +177,7 @@ TEST_F(ExtraWordsPopup, ShowsTheStoredWordsAgainstTheTarget) {
     EXPECT_NEAR(fill->FillAmount(), c.fill, 1e-4);
 
     screen.ClosePopUp();
-    Scene().RunSeconds(0.6);
-    EXPECT_FALSE(popupRef) << "closed and destroyed";
+    RunUntilClosed();
   }
 }
 
@@ -219,7 +229,7 @@ TEST_F(ExtraWordsPopup, PrizeAlwaysCountsToTheBonus) {
     EXPECT_EQ(screen.RunningTweens(), 4) << "stripes, the sack's bob and stretch, the amount's bob";
 
     screen.ClosePopUp();
-    Scene().RunSeconds(0.6);
+    RunUntilClosed();
   }
 }
 
@@ -234,7 +244,7 @@ TEST_F(ExtraWordsPopup, CollectingPaysOnceClearsEveryWordAndLeavesUnderTheCoinRa
   ASSERT_NE(popup, nullptr) << "the book opens the popup";
   popupRef = popup;
   ASSERT_NE(Screen(), nullptr);
-  Scene().RunSeconds(1);
+  RunUntilAtRest();
   eng::Transform& button = *At(extrawordspaths::COLLECT_BUTTON_PATH);
   const double before = Now();
   Tap(button);
@@ -249,13 +259,11 @@ TEST_F(ExtraWordsPopup, CollectingPaysOnceClearsEveryWordAndLeavesUnderTheCoinRa
   // A second press while it slides out pays nothing more.
   Tap(button);
   EXPECT_EQ(world->Store().Coins(), coins + 100);
-  Scene().RunSeconds(0.5);
-  EXPECT_FALSE(popupRef) << "closed and destroyed";
+  RunUntilClosed();
   EXPECT_TRUE(rain) << "the rain goes on";
   EXPECT_EQ(Popups().ShadowAlpha(), 0) << "no shadow under the rain alone";
 
-  for (int i = 0; i < 60 * 15 && rain; ++i) Scene().Frame();
-  EXPECT_FALSE(rain) << "the rain has ended";
+  EXPECT_TRUE(world->RunUntil([&] { return !rain; }, "the rain ended", 15));
   EXPECT_EQ(CoinsLabel(), std::to_string(coins + 100));
 
   // The file holds it, and the next opening starts again from none.
@@ -270,7 +278,7 @@ TEST_F(ExtraWordsPopup, CollectingPaysOnceClearsEveryWordAndLeavesUnderTheCoinRa
 TEST_F(ExtraWordsPopup, CloseStopsEveryRecordedTweenAndKeepsTheWords) {
   Store(10);
   ExtraWords& screen = Open();
-  Scene().RunSeconds(2);
+  RunUntilAtRest();
   ASSERT_GT(screen.RunningTweens(), 0);
   eng::Transform* stripes = At(extrawordspaths::STRIPES_PATH);
   const double before = Now();
@@ -281,8 +289,7 @@ TEST_F(ExtraWordsPopup, CloseStopsEveryRecordedTweenAndKeepsTheWords) {
   const eng::Vec3 angle = stripes->LocalEulerAngles();
   Scene().RunSeconds(0.2);
   EXPECT_EQ(stripes->LocalEulerAngles(), angle) << "the stripes stopped turning";
-  Scene().RunSeconds(0.3);
-  EXPECT_FALSE(popupRef);
+  RunUntilClosed();
   EXPECT_EQ(world->Store().GetExtraWords().size(), 10u);
   EXPECT_EQ(world->Store().Coins(), coins);
   EXPECT_EQ(OpenPopup(PopUpManager::WideTemplate(PopUpManager::COIN_RAIN)), nullptr);
@@ -298,7 +305,7 @@ TEST_F(ExtraWordsPopup, BookShowsWhenTheBonusIsDue) {
   popup = OpenPopup(PopUpManager::WideTemplate(PopUpManager::EXTRA_WORDS));
   ASSERT_NE(popup, nullptr);
   popupRef = popup;
-  Scene().RunSeconds(1);
+  RunUntilAtRest();
   ASSERT_TRUE(Screen()->BonusDue());
   Tap(*At(extrawordspaths::COLLECT_BUTTON_PATH));
   EXPECT_FALSE(badge->ActiveSelf()) << "nothing due once collected";
@@ -314,7 +321,7 @@ TEST_F(ExtraWordsPopup, BookShowsWhenTheBonusIsDue) {
 // and "+k" for the rest.
 TEST_F(ExtraWordsPopup, EachWordShowsItsFirstGlossUnderIt) {
   // ΓΑΛΑ and ΔΑΣΟΣ are in the shipped meanings file; ΑΛΣ is no word of any level, so it has no line.
-  Scene().RunSeconds(0.2);  // the level screen has asked for the meanings; they are in
+  RunUntilMeanings();  // the level screen has asked for them
   Store(4);
   Open();
   const std::vector<ExtraWordsRow*> rows =
@@ -355,7 +362,7 @@ TEST_F(ExtraWordsPopup, GlossesAreReadableOnASmallScreen) {
   auto graphics = eng::Graphics::CreateSoftware(540, 960);
   ASSERT_TRUE(graphics);
   graphics->Attach(Scene());
-  Scene().RunSeconds(0.2);  // the meanings are in
+  RunUntilMeanings();
   Store(10);
   Open();
   Scene().RunSeconds(2.5);
@@ -435,7 +442,7 @@ TEST_F(ExtraWordsPopup, ListsTheWordsThatCountInColumns) {
       EXPECT_EQ(more->GetText(), c.more);
     }
     Screen()->ClosePopUp();
-    Scene().RunSeconds(0.6);
+    RunUntilClosed();
   }
 }
 
@@ -445,12 +452,11 @@ TEST_F(ExtraWordsPopup, TutorialOpensByNameAndClosesSilently) {
   ASSERT_NE(popup, nullptr);
   popupRef = popup;
   ASSERT_NE(popup->GetComponent<Tutorial>(), nullptr);
-  Scene().RunSeconds(1);
+  RunUntilAtRest();
   EXPECT_EQ(TextOf(extrawordspaths::TITLE_LABEL_PATH), world->Text(StringIds::TutorialTitle));
   EXPECT_EQ(TextOf("MainContainer/Book/Label"), world->Text(StringIds::TutorialExtra));
   Tap(*At(extrawordspaths::CLOSE_BUTTON_PATH));
-  Scene().RunSeconds(0.5);
-  EXPECT_FALSE(popupRef);
+  RunUntilClosed();
   EXPECT_EQ(Played("AbstractClick", before), 0) << "the tutorial closes without a click";
   EXPECT_EQ(Played("AbstractWoosh", before), 2) << "only the slides in and out";
   EXPECT_EQ(Popups().ShadowAlpha(), 0);
@@ -516,7 +522,7 @@ TEST_F(ExtraWordsPopup, LooksRightOnTallAndSquareScreens) {
         EXPECT_TRUE(list.Contains({r.x, r.y}) && list.Contains({r.x + r.width - 1, r.y + r.height - 1})) << row->Word();
       }
       Screen()->ClosePopUp();
-      Scene().RunSeconds(0.6);
+      RunUntilClosed();
     }
 
     popup = Popups().CreatePopup(PopUpManager::TUTORIAL, true);
