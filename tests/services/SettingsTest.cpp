@@ -61,7 +61,7 @@ class SettingsTest : public ::testing::Test {
   void ReachHome() {
     world->GetManager().DisplayState(GameFlow::STATE_HOME);
     ASSERT_NE(world->GetManager().IntroObject(), nullptr);
-    world->Run(3);
+    ASSERT_TRUE(world->RunUntilHomeAtRest());
   }
 
   eng::Scene& Scene() { return world->Scene(); }
@@ -78,16 +78,31 @@ class SettingsTest : public ::testing::Test {
     eng::Transform* gear = world->GetManager().IntroObject()->GetTransform().Find("settingsButton");
     EXPECT_NE(gear, nullptr);
     world->Tap(gear->Position());
-    world->Run(1);
-    return SettingsPopup();
+    return AwaitPopup(PopUpManager::SETTINGS);
   }
   // The level screen's level holder, then the popup's arrival.
   eng::Object* OpenFromLevel() {
     Level& level = world->Show(0);
     world->Run(2);
     world->Tap(level.levelsHolder->GetTransform().Position());
-    world->Run(1);
-    return SettingsPopup();
+    return AwaitPopup(PopUpManager::SETTINGS);
+  }
+  // The popup of that name once it has slid in; null (and a failure) when it does not come.
+  eng::Object* AwaitPopup(std::string_view name) {
+    EXPECT_TRUE(world->RunUntil([&] { return PopupNamed(name) && testsupport::AtRest(Scene(), *PopupNamed(name)); },
+                                std::string(name) + " popup slid in", 2));
+    return PopupNamed(name);
+  }
+  // Every popup of that name closed and gone.
+  void AwaitGone(std::string_view name) {
+    EXPECT_TRUE(world->RunUntil(
+        [&] {
+          const auto open = Popups().Popups();
+          return std::none_of(open.begin(), open.end(), [&](eng::Object* p) {
+            return p->Name().rfind(PopUpManager::WideTemplate(name), 0) == 0;
+          });
+        },
+        std::string(name) + " popup closed", 2));
   }
   eng::Object* PopupNamed(std::string_view name) {
     for (eng::Object* p : Popups().Popups())
@@ -164,8 +179,7 @@ TEST_F(SettingsTest, FromHomeTheHomeButtonIsHiddenAndTheClosePutsThePopupAway) {
   const std::size_t from = PlayedSoFar();
   Tap(CLOSE);
   Tap(CLOSE);  // a second press while it slides out does nothing more
-  world->Run(1);
-  EXPECT_EQ(SettingsPopup(), nullptr);
+  AwaitGone(PopUpManager::SETTINGS);
   EXPECT_EQ(Clicks(from), 1);
   EXPECT_EQ(world->GetManager().currentState, std::optional<std::string>(GameFlow::STATE_HOME));
 }
@@ -175,7 +189,7 @@ TEST_F(SettingsTest, FromALevelTheHomeButtonGoesHomeWithOneClick) {
   ASSERT_TRUE(At(HOME)->GetObject().ActiveSelf());
   const std::size_t from = PlayedSoFar();
   Tap(HOME);
-  world->Run(1);
+  AwaitGone(PopUpManager::SETTINGS);
   EXPECT_EQ(world->GetManager().currentState, std::optional<std::string>(GameFlow::STATE_HOME));
   EXPECT_EQ(SettingsPopup(), nullptr);
   EXPECT_EQ(Clicks(from), 1) << "going home and closing fall in one frame: they click once, not twice as loud";
@@ -201,9 +215,8 @@ TEST_F(SettingsTest, SoundsOffStillClicksAndSoundsOnIsSilent) {
 
 TEST_F(SettingsTest, MusicOffFadesItOutAndOnRestartsItFromTheBeginningAtTheLevelsVolume) {
   ASSERT_NE(OpenFromLevel(), nullptr);
-  world->Run(3);
-  ASSERT_NE(Music(), nullptr);
-  ASSERT_TRUE(Music()->IsPlaying());
+  ASSERT_TRUE(world->RunUntil([&] { return Music() && Music()->IsPlaying() && !Music()->IsFading(); },
+                              "the music settled at its level", 5));
   EXPECT_FLOAT_EQ(Music()->Volume(), SoundManager::MUSIC_MIN_VOLUME) << "lowered for the level";
 
   Tap(MUSIC);
@@ -312,11 +325,15 @@ TEST_F(SettingsTest, TheBannersAnswerAndThePersonalisedAdvertsSwitchAreOneChoice
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     Tap(GDPR);
-    world->Run(0.5);
+    ASSERT_TRUE(world->RunUntil(
+        [&] {
+          eng::Object* b = Scene().Find(Consent::BANNER_TEMPLATE);
+          return b && testsupport::AtRest(Scene(), *b);
+        },
+        "the consent row shows the banner over the settings", 2));
     eng::Object* banner = Scene().Find(Consent::BANNER_TEMPLATE);
-    ASSERT_NE(banner, nullptr) << "the consent row shows the banner over the settings";
     TapOn(banner->GetTransform().Find(c.button));
-    world->Run(0.5);
+    EXPECT_TRUE(world->RunUntil([&] { return !Scene().Find(Consent::BANNER_TEMPLATE); }, "the banner went", 2));
     EXPECT_EQ(world->Store().AdsRelativeEnabled(), c.personalised) << "saved as answered";
     EXPECT_EQ(shown(), c.personalised) << "the open switch shows the answer";
     EXPECT_EQ(recorded(), c.personalised ? Consent::PERSONALISED : Consent::NON_PERSONALISED);
@@ -340,11 +357,12 @@ TEST_F(SettingsTest, AtStartTheSavedFlagFollowsTheConsentRecord) {
                             personalised ? Consent::PERSONALISED : Consent::NON_PERSONALISED});
     world->Restart();
     ReachHome();
-    EXPECT_EQ(world->Store().AdsRelativeEnabled(), personalised);
+    EXPECT_TRUE(world->RunUntil([&] { return world->Store().AdsRelativeEnabled() == personalised; },
+                                "the consent service read the record", 5));
     ASSERT_NE(OpenFromHome(), nullptr);
     EXPECT_EQ(At(settingspaths::RELATIVE_ADS_ON_PATH)->GetObject().ActiveSelf(), personalised);
     Tap(CLOSE);
-    world->Run(1);
+    AwaitGone(PopUpManager::SETTINGS);
   }
 }
 
@@ -375,9 +393,13 @@ TEST_F(SettingsTest, ThePolicyRowSaysSoWhenNoBrowserOpensIt) {
     platform::SetUrlOpener([opens](const std::string&) { return opens; });
     ASSERT_NE(OpenFromHome(), nullptr);
     Tap(POLICY);
-    world->Run(1);
     platform::SetUrlOpener(nullptr);
     Notification* note = nullptr;
+    if (opens) {
+      world->Run(1);  // longer than a message takes to come
+    } else {
+      EXPECT_TRUE(world->RunUntil([&] { return PopupNamed(PopUpManager::NOTIFICATION); }, "a message opened", 2));
+    }
     for (eng::Object* p : Popups().Popups())
       if (auto* n = p->GetComponent<Notification>()) note = n;
     EXPECT_NE(SettingsPopup(), nullptr) << "the settings stay";
@@ -408,7 +430,6 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
     graphics->Attach(Scene());
     ASSERT_NE(OpenFromLevel(), nullptr);
     EXPECT_EQ(SettingsPopup()->Name(), c.name);
-    world->Run(1);
     if (dir) {
       ASSERT_NO_FATAL_FAILURE(testsupport::Shoot(
           Scene(), *graphics, dir,
@@ -458,7 +479,7 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
       return eng::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
     };
     Tap(settingspaths::LANGUAGE_PATH);
-    world->Run(1);
+    ASSERT_NE(AwaitPopup(PopUpManager::LANGUAGE_SELECTION), nullptr);
     shoot("language");
     const eng::Rect languagePanel = rectOf(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer"));
     EXPECT_TRUE(inside(view, languagePanel));
@@ -466,9 +487,9 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
       EXPECT_TRUE(inside(languagePanel, rectOf(AtIn(PopUpManager::LANGUAGE_SELECTION, path)))) << path;
     TapOn(AtIn(PopUpManager::LANGUAGE_SELECTION, settingspaths::CLOSE_BUTTON_PATH));
     Tap(CLOSE);
-    world->Run(1);
+    AwaitGone(PopUpManager::SETTINGS);
     ASSERT_NE(Popups().CreatePopup(PopUpManager::GDPR, true), nullptr);
-    world->Run(1);
+    ASSERT_NE(AwaitPopup(PopUpManager::GDPR), nullptr);
     shoot("gdpr");
     const eng::Rect gdprPanel = rectOf(AtIn(PopUpManager::GDPR, "MainContainer"));
     EXPECT_TRUE(inside(view, gdprPanel));
@@ -500,7 +521,6 @@ TEST_F(SettingsTest, TheCreditSitsInThePanelUnderTheLastRowFromALevelAndFromHome
         ASSERT_TRUE(graphics);
         graphics->Attach(Scene());
         ASSERT_NE(fromHome ? OpenFromHome() : OpenFromLevel(), nullptr);
-        world->Run(1);
         if (const char* dir = std::getenv("QV_SETTINGS_SHOTS"))
           testsupport::Shoot(Scene(), *graphics, dir,
                              std::string(fromHome ? "settings_home_" : "settings_level_") + locale + "_" +
@@ -537,8 +557,7 @@ TEST_F(SettingsTest, EnglishChangesTheVisibleLabelsAtOnceAndSurvivesARestart) {
       << "the credit is in Greek too";
 
   Tap(settingspaths::LANGUAGE_PATH);
-  world->Run(1);
-  ASSERT_NE(PopupNamed(PopUpManager::LANGUAGE_SELECTION), nullptr) << "opened from its row";
+  ASSERT_NE(AwaitPopup(PopUpManager::LANGUAGE_SELECTION), nullptr) << "opened from its row";
   EXPECT_TRUE(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/Languages/el_GR/Check")->GetObject().ActiveSelf());
   EXPECT_FALSE(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/Languages/en_US/Check")->GetObject().ActiveSelf());
 
@@ -559,8 +578,7 @@ TEST_F(SettingsTest, EnglishChangesTheVisibleLabelsAtOnceAndSurvivesARestart) {
   // Its close button puts it away without a click, leaving the settings open.
   const std::size_t from = PlayedSoFar();
   TapOn(AtIn(PopUpManager::LANGUAGE_SELECTION, settingspaths::CLOSE_BUTTON_PATH));
-  world->Run(1);
-  EXPECT_EQ(PopupNamed(PopUpManager::LANGUAGE_SELECTION), nullptr);
+  AwaitGone(PopUpManager::LANGUAGE_SELECTION);
   EXPECT_NE(SettingsPopup(), nullptr);
   EXPECT_EQ(Clicks(from), 0);
 
@@ -596,8 +614,8 @@ TEST_F(SettingsTest, AStrangeSavedLocaleStartsInGreek) {
 class GdprTest : public SettingsTest {
  protected:
   ::GDPR* Open() {
-    eng::Object* popup = Popups().CreatePopup(PopUpManager::GDPR, true);
-    world->Run(1);
+    if (!Popups().CreatePopup(PopUpManager::GDPR, true)) return nullptr;
+    eng::Object* popup = AwaitPopup(PopUpManager::GDPR);
     return popup ? popup->GetComponent<::GDPR>() : nullptr;
   }
 };
@@ -630,8 +648,7 @@ TEST_F(GdprTest, AgreeAndDenyStoreTheAnswerClickAndClose) {
     EXPECT_EQ(record->choice, c.stored ? Consent::PERSONALISED : Consent::NON_PERSONALISED) << "one answer";
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(Clicks(from), 1);
-    world->Run(1);
-    EXPECT_EQ(PopupNamed(PopUpManager::GDPR), nullptr);
+    AwaitGone(PopUpManager::GDPR);
   }
 }
 
