@@ -20,6 +20,7 @@
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
 #include "support/TempSave.h"
+#include "tests/support/RunUntil.h"
 
 namespace {
 
@@ -60,6 +61,21 @@ class PopUpManagerTest : public ::testing::Test {
     return static_cast<int>(std::count_if(played.begin(), played.end(), [](const eng::PlayRecord& r) {
       return r.clip.find("Woosh") != std::string::npos || r.clip.find("woosh") != std::string::npos;
     }));
+  }
+  // The popup slid in and the shadow faded up, as a player would find them.
+  void RunUntilAtRest(eng::Object* popup) {
+    ASSERT_NE(popup, nullptr);
+    eng::Ref<eng::Object> ref(popup);
+    EXPECT_TRUE(testsupport::RunUntil(
+        scene, [&] { return ref && testsupport::AtRest(scene, *ref) && !ShadowFading(); }, "the popup at rest", 2));
+  }
+  bool ShadowFading() {
+    auto* shadow = popups->Shadow() ? popups->Shadow()->GetComponent<eng::SpriteRenderer>() : nullptr;
+    return shadow && scene.Service<eng::TweenRunner>().IsTweening(*shadow);
+  }
+  void RunUntilOpen(const std::vector<eng::Object*>& open) {
+    EXPECT_TRUE(testsupport::RunUntil(
+        scene, [&] { return popups->Popups() == open; }, "the others closed", 2));
   }
   bool ShadowShown() const { return popups->Shadow() && popups->Shadow()->ActiveInHierarchy(); }
 
@@ -102,11 +118,9 @@ TEST_F(PopUpManagerTest, WorldPopupSlidesUpAndShadowFadesIn) {
 }
 
 TEST_F(PopUpManagerTest, ShadowFlagFalseNeverHidesAShownShadow) {
-  popups->CreatePopup("Settings", true);
-  scene.RunSeconds(1);
+  RunUntilAtRest(popups->CreatePopup("Settings", true));
   ASSERT_NEAR(popups->ShadowAlpha(), 0.5f, 1e-4);
-  popups->CreatePopup("DailyBonus", false);
-  scene.RunSeconds(1);
+  RunUntilAtRest(popups->CreatePopup("DailyBonus", false));
   EXPECT_TRUE(ShadowShown());
   EXPECT_NEAR(popups->ShadowAlpha(), 0.5f, 1e-4);
 }
@@ -114,42 +128,40 @@ TEST_F(PopUpManagerTest, ShadowFlagFalseNeverHidesAShownShadow) {
 TEST_F(PopUpManagerTest, LowerPopupClosesShadowStaysForTheOther) {
   eng::Object* lower = popups->CreatePopup("Settings", true);
   eng::Object* upper = popups->CreatePopup("DailyBonus", false);
-  scene.RunSeconds(1);
+  RunUntilAtRest(lower);
+  RunUntilAtRest(upper);
   popups->ClosePopup(lower);
   EXPECT_EQ(popups->Popups().size(), 2u) << "a closing popup stays listed during its slide";
-  scene.RunSeconds(0.5);
+  RunUntilOpen({upper});
   ASSERT_EQ(popups->Popups(), std::vector<eng::Object*>{upper});
   EXPECT_TRUE(ShadowShown());
   EXPECT_NEAR(popups->ShadowAlpha(), 0.5f, 1e-4);
 
   popups->ClosePopup(upper);
-  scene.RunSeconds(0.5);
-  EXPECT_TRUE(popups->Popups().empty());
+  RunUntilOpen({});
   EXPECT_FALSE(ShadowShown());
   EXPECT_EQ(popups->ShadowAlpha(), 0.0f);
 }
 
 TEST_F(PopUpManagerTest, OnlyACoinRainLeftHidesTheShadow) {
   eng::Object* bonus = popups->CreatePopup("DailyBonus", true);
-  scene.RunSeconds(1);
+  RunUntilAtRest(bonus);
   const int wooshesBefore = Wooshes();
   eng::Object* rain = popups->CreatePopup("CoinRain", false);
   ASSERT_NE(rain, nullptr);
   EXPECT_EQ(Wooshes(), wooshesBefore) << "a canvas coin rain opens silently";
   popups->ClosePopup(bonus);
-  scene.RunSeconds(0.5);
-  EXPECT_EQ(popups->Popups(), std::vector<eng::Object*>{rain});
+  RunUntilOpen({rain});
   EXPECT_FALSE(ShadowShown());
   const int wooshesAfter = Wooshes();
   popups->ClosePopup(rain);
   EXPECT_EQ(Wooshes(), wooshesAfter) << "closing a coin rain is silent";
-  scene.RunSeconds(0.5);
-  EXPECT_TRUE(popups->Popups().empty());
+  RunUntilOpen({});
 }
 
 TEST_F(PopUpManagerTest, TapOnTheShadowClosesNothing) {
   eng::Object* settings = popups->CreatePopup("Settings", true);
-  scene.RunSeconds(1);
+  RunUntilAtRest(settings);
   auto* button = popups->Shadow()->GetComponent<Button>();
   ASSERT_NE(button, nullptr);
   button->SetMouseState(Button::ON_MOUSE_DOWN);
@@ -181,11 +193,11 @@ TEST_F(PopUpManagerTest, TapsDoNotReachTheWorldBeneathAnOpenPopup) {
   ASSERT_EQ(clicks, 1) << "the tile is reachable with no popup open";
 
   eng::Object* settings = popups->CreatePopup("Settings", true);
-  scene.RunSeconds(1);
+  RunUntilAtRest(settings);
   tap();
   EXPECT_EQ(clicks, 1) << "the shadow takes the tap";
   popups->ClosePopup(settings);
-  scene.RunSeconds(0.5);
+  RunUntilOpen({});
   tap();
   EXPECT_EQ(clicks, 2);
   conn.Disconnect();
@@ -203,7 +215,7 @@ TEST_F(NotificationTest, EachAnswerIsRaisedBeforeTheClosingSlide) {
         Case{"Close", Notification::NotificationResponse::Close}}) {
     Notification* note = popups->CreateNotification("Body", true);
     ASSERT_NE(note, nullptr);
-    scene.RunSeconds(0.5);
+    RunUntilAtRest(&note->GetObject());
     eng::Transform* container = note->GetTransform().Find("MainContainer");
     ASSERT_NE(container, nullptr);
     std::vector<Notification::NotificationResponse> answers;
@@ -222,15 +234,16 @@ TEST_F(NotificationTest, EachAnswerIsRaisedBeforeTheClosingSlide) {
     b->Press();  // a second press while it slides out answers nothing more
     EXPECT_EQ(answers.size(), 1u);
     eng::Ref<eng::Object> ref(&note->GetObject());
-    scene.RunSeconds(0.5);
-    EXPECT_FALSE(ref) << "destroyed after its slide";
+    EXPECT_TRUE(testsupport::RunUntil(
+        scene, [&] { return !ref; }, "destroyed after its slide", 2));
     conn.Disconnect();
   }
   EXPECT_FALSE(ShadowShown());
 }
 
 TEST_F(NotificationTest, TextsComeFromTheLocale) {
-  scene.RunSeconds(1);  // the locale file is in
+  ASSERT_TRUE(testsupport::RunUntil(
+      scene, [&] { return manager->Locale() && manager->Locale()->Loaded(); }, "the locale file is in", 2));
   Notification* note = popups->CreateNotification("Θέλεις να συνεχίσεις;", true);
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->Body()->GetText(), "Θέλεις να συνεχίσεις;");
@@ -254,7 +267,7 @@ TEST_F(NotificationTest, TextsComeFromTheLocale) {
 TEST_F(NotificationTest, WithoutCancelOnlyTheCentredGreenButtonShows) {
   Notification* note = popups->CreateNotification("Body", false);
   ASSERT_NE(note, nullptr);
-  scene.RunSeconds(0.5);
+  RunUntilAtRest(&note->GetObject());
   EXPECT_FALSE(note->NoButton()->GetObject().ActiveInHierarchy());
   EXPECT_TRUE(note->YesButton()->GetObject().ActiveInHierarchy());
   auto* yes = note->YesButton()->GetObject().GetComponent<eng::RectTransform>();
