@@ -98,7 +98,7 @@ TEST(Crossword, ValidationResultsAndWhatTheyRecord) {
     if (c.result == WordMarkUp::Wrong || c.result == WordMarkUp::ALREADY_EXTRA_FOUND) {
       EXPECT_EQ(world.Save().ReadSave(), before) << "nothing is written";
     }
-    world.Run(0.5);
+    ASSERT_TRUE(world.RunUntil([&] { return !world.Store().PendingWordLocation(); }, "the word shown", 2));
   }
 }
 
@@ -131,9 +131,9 @@ TEST(Crossword, CrossingWordsShareTheirCellAndCompleteOthers) {
   LevelInfo& level = world.CurrentLevelInfo();
 
   grid.ValidateWord("ΑΒΓ", true);
-  world.Run(0.3);
+  ASSERT_TRUE(world.RunUntil([&] { return !world.Store().PendingWordLocation(); }, "the word shown", 2));
   grid.ValidateWord("ΑΓΒ", true);
-  world.Run(0.3);
+  ASSERT_TRUE(world.RunUntil([&] { return !world.Store().PendingWordLocation(); }, "the word shown", 2));
   EXPECT_EQ(Board(grid), "ΑΒΓ/Γ../Β..");
   // The shared cell counts once in each word; every crossed word has its one letter marked.
   EXPECT_EQ(RevealedCount(Word(level, "ΑΒΓ")), 1);
@@ -150,7 +150,7 @@ TEST(Crossword, CrossingWordsShareTheirCellAndCompleteOthers) {
   EXPECT_EQ(grid.ValidateWord("ΒΓΑ", true), WordMarkUp::Correct);
   EXPECT_EQ(world.Store().GetLevelWords(),
             (std::vector<std::string>{"ΑΒΓ", "ΑΓΒ", "ΓΑΒ", "ΒΑΓ", "ΓΒΑ", "ΒΓΑ"}));
-  world.Run(0.3);
+  ASSERT_TRUE(world.RunUntil([&] { return !world.Store().PendingWordLocation(); }, "the word shown", 2));
   EXPECT_EQ(Board(grid), "ΑΒΓ/ΓΑΒ/ΒΓΑ");
 }
 
@@ -159,7 +159,7 @@ TEST(Crossword, ACrossingCompletionStillCountsAfterARestart) {
   Crossword* grid = &world.CreateGrid();
   grid->ValidateWord("ΑΒΓ", true);
   grid->ValidateWord("ΓΑΒ", true);
-  world.Run(0.5);
+  ASSERT_TRUE(world.RunUntil([&] { return !world.Store().PendingWordLocation(); }, "the word shown", 2));
 
   world.Restart();  // the marks made by crossings are not saved
   grid = &world.CreateGrid();
@@ -167,8 +167,7 @@ TEST(Crossword, ACrossingCompletionStillCountsAfterARestart) {
   const int level = world.Store().CurrentLevel();
   EXPECT_EQ(grid->ValidateWord("ΒΓΑ", true), WordMarkUp::Correct);
   EXPECT_EQ(world.Store().GetLevelWords().size(), 6u);
-  world.Run(1.5);
-  EXPECT_EQ(world.Store().CurrentLevel(), level + 1);
+  EXPECT_TRUE(world.RunUntil([&] { return world.Store().CurrentLevel() == level + 1; }, "the level cleared", 3));
 }
 
 // When each letter appeared, in seconds after the word was validated, and when the reveal ended.
@@ -263,7 +262,7 @@ TEST(Crossword, ARestartShowsTheSavedLettersAndReplaysThePendingWord) {
   World world({Seven()});
   Crossword* grid = &world.CreateGrid();
   grid->ValidateWord("ΑΓΕ", true);
-  world.Run(0.5);
+  ASSERT_TRUE(world.RunUntil([&] { return !world.Store().PendingWordLocation(); }, "the word shown", 2));
   grid->ValidateWord("ΑΒΓΔΕΖΗ", true);
   world.Run(0.3);  // two letters of seven shown, the program stops
   EXPECT_EQ(Board(*grid), "ΑΒΓ..../Γ     ./Ε     .");
