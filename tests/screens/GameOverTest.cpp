@@ -38,6 +38,7 @@
 #include "state/Persistency.h"
 #include "support/PopupLook.h"
 #include "support/TempSave.h"
+#include "tests/support/RunUntil.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ class GameOverTest : public ::testing::Test {
   }
   // Up to the moment everything rests: the owl's intro and the buttons' slide are over.
   void RunToRest() {
-    RunUntil([&] { return introDone >= 0; });
+    RunUntil([&] { return introDone >= 0; }, "the intro ended");
     ASSERT_GE(introDone, 0) << "the intro ended";
     scene->RunSeconds(1.2);
   }
@@ -114,8 +115,8 @@ class GameOverTest : public ::testing::Test {
     }));
   }
   double Now() const { return scene->GetTime().unscaledTime; }
-  void RunUntil(const std::function<bool()>& done, double maxSeconds = 10) {
-    for (int i = 0; i < maxSeconds * 60 && !done(); ++i) scene->Frame();
+  void RunUntil(const std::function<bool()>& done, std::string_view what, double maxSeconds = 10) {
+    EXPECT_TRUE(testsupport::RunUntil(*scene, done, what, maxSeconds));
   }
   void Tap(eng::Transform& element) { testsupport::TapCentre(*scene, element); }
   eng::Rect OnScreen(eng::Transform& t) { return testsupport::ScreenRect(t); }
@@ -163,7 +164,7 @@ TEST_F(GameOverTest, WaitsHiddenThenBurstsOutAndSlidesInOneAfterAnother) {
             manager->Locale()->GetString("gameOverMain"));
 
   // The owl comes after half a second, the rays with it and the fanfare.
-  RunUntil([&] { return introStart >= 0; });
+  RunUntil([&] { return introStart >= 0; }, "the intro started");
   EXPECT_NEAR(introStart - openedAt, 0.5, 1.5 / 60);
   EXPECT_TRUE(stripes->GetObject().ActiveSelf());
   EXPECT_EQ(Played("LevelCleared"), 1);
@@ -171,7 +172,7 @@ TEST_F(GameOverTest, WaitsHiddenThenBurstsOutAndSlidesInOneAfterAnother) {
   // Once the rays are full size the stars burst out from the ring's centre to their places.
   std::vector<eng::Vec3> homes;
   for (eng::Transform* star : screen->Stars()) homes.push_back(star->LocalPosition());
-  RunUntil([&] { return screen->Stars().front()->GetObject().ActiveSelf(); }, 2);
+  RunUntil([&] { return screen->Stars().front()->GetObject().ActiveSelf(); }, "the first star came out", 2);
   EXPECT_NEAR(Now() - introStart, 1, 1.5 / 60) << "InCirc over 1 s";
   EXPECT_FLOAT_EQ(stripes->LocalScale().x, 1);
   for (std::size_t i = 0; i < homes.size(); ++i) {
@@ -193,7 +194,7 @@ TEST_F(GameOverTest, WaitsHiddenThenBurstsOutAndSlidesInOneAfterAnother) {
   EXPECT_LT(ring->LocalScale().x, 1) << "and breathes in";
 
   // After the intro: the texts and the buttons, the thousand button last, 0.4 + 0.3 + 0.1 s later.
-  RunUntil([&] { return introDone >= 0; });
+  RunUntil([&] { return introDone >= 0; }, "the intro ended");
   ASSERT_GE(introDone, 0);
   for (eng::Transform* t : {congrats, mainText, fromStart, fromThousand}) EXPECT_TRUE(t->GetObject().ActiveSelf());
   double startMoved = -1, thousandMoved = -1;
@@ -258,17 +259,16 @@ TEST_F(GameOverTest, EachButtonLeadsHomeAtItsLevel) {
     EXPECT_FALSE(eng::tween::IsTweening(*At(gameoverpaths::STRIPES_PATH))) << "the endless turns are stopped";
     EXPECT_FALSE(eng::tween::IsTweening(*At(gameoverpaths::STARS_PATH)));
 
-    scene->RunSeconds(1);
-    EXPECT_FALSE(popupRef) << "closed and destroyed";
+    RunUntil([&] { return !popupRef; }, "closed and destroyed", 2);
     EXPECT_TRUE(popups->Popups().empty());
     EXPECT_FALSE(popups->Shadow()->ActiveInHierarchy());
     EXPECT_EQ(manager->currentState, std::optional<std::string>("home"));
     EXPECT_NE(manager->GetLevelLoader()->GetLevel(c.level), nullptr) << "its file is read";
     ASSERT_NE(manager->IntroObject(), nullptr);
     EXPECT_TRUE(manager->IntroObject()->ActiveSelf());
-    scene->RunSeconds(2);
-    EXPECT_EQ(ProgressText(), manager->Locale()->GetString(
-                                  "progress", {"<color=\"green\"/>" + std::to_string(c.level + 1) + "</color>", 2924}));
+    const std::string progress = manager->Locale()->GetString(
+        "progress", {"<color=\"green\"/>" + std::to_string(c.level + 1) + "</color>", 2924});
+    RunUntil([&] { return ProgressText() == progress; }, "the home screen counted to the new level", 3);
     testsupport::TempSave::Restart();
     EXPECT_EQ(Shared::Persistency().CurrentLevel(), c.level) << "saved";
     introStartConn.Disconnect();
@@ -286,11 +286,11 @@ TEST_F(GameOverTest, FromTheHomeScreenBackToItAtLevelTwenty) {
   Take();
   RunToRest();
   Tap(*At(gameoverpaths::PLAY_FROM_START_PATH));
-  scene->RunSeconds(3);
-  EXPECT_FALSE(popupRef);
+  RunUntil([&] { return !popupRef; }, "closed and destroyed", 3);
   EXPECT_EQ(Shared::Persistency().CurrentLevel(), 19);
-  EXPECT_EQ(ProgressText(),
-            manager->Locale()->GetString("progress", {"<color=\"green\"/>" + std::string("20") + "</color>", 2924}));
+  const std::string progress =
+      manager->Locale()->GetString("progress", {"<color=\"green\"/>" + std::string("20") + "</color>", 2924});
+  RunUntil([&] { return ProgressText() == progress; }, "the home screen counted to level 20", 3);
 }
 
 TEST_F(GameOverTest, WithoutListenersAPressOnlyCloses) {
@@ -300,8 +300,7 @@ TEST_F(GameOverTest, WithoutListenersAPressOnlyCloses) {
   RunToRest();
   eng::LogCapture log;
   Tap(*At(gameoverpaths::PLAY_FROM_START_PATH));
-  scene->RunSeconds(1);
-  EXPECT_FALSE(popupRef);
+  RunUntil([&] { return !popupRef; }, "closed and destroyed", 2);
   EXPECT_TRUE(popups->Popups().empty());
   EXPECT_EQ(Shared::Persistency().CurrentLevel(), 2924);
   EXPECT_EQ(manager->currentState, std::optional<std::string>("home"));

@@ -35,6 +35,7 @@
 #include "state/Persistency.h"
 #include "support/PopupLook.h"
 #include "support/TempSave.h"
+#include "tests/support/RunUntil.h"
 
 namespace {
 
@@ -110,8 +111,8 @@ class LevelClearedTest : public ::testing::Test {
     return out;
   }
   double Now() const { return scene->GetTime().unscaledTime; }
-  void RunUntil(const std::function<bool()>& done, double maxSeconds = 10) {
-    for (int i = 0; i < maxSeconds * 60 && !done(); ++i) scene->Frame();
+  void RunUntil(const std::function<bool()>& done, std::string_view what, double maxSeconds = 10) {
+    EXPECT_TRUE(testsupport::RunUntil(*scene, done, what, maxSeconds));
   }
   void Tap(eng::Transform& element) { testsupport::TapCentre(*scene, element); }
 
@@ -145,8 +146,7 @@ TEST_F(LevelClearedTest, PaysFifteenOnItsFirstFrameAndOnlyOnce) {
   // Leaving early keeps the payment and adds nothing.
   scene->RunSeconds(1.3);
   Tap(*At(levelclearedpaths::NEXT_LEVEL_BUTTON_PATH));
-  scene->RunSeconds(6);
-  EXPECT_FALSE(popupRef) << "closed and destroyed";
+  RunUntil([&] { return !popupRef; }, "closed and destroyed", 6);
   EXPECT_EQ(Shared::Persistency().Coins(), coinsBefore + 15);
 }
 
@@ -165,13 +165,13 @@ TEST_F(LevelClearedTest, LevelNumberCountsFromHalfway) {
     Clear();
     eng::Transform* number = At(levelclearedpaths::LEVEL_NUMBER_PATH);
     EXPECT_FALSE(number->GetObject().ActiveSelf()) << "hidden until the intro ends";
-    RunUntil([&] { return introDone >= 0; });
+    RunUntil([&] { return introDone >= 0; }, "the character's intro ended");
     ASSERT_GE(introDone, 0);
     EXPECT_NEAR(introDone - openedAt, 0.5 + 1.6, 0.05) << "the owl starts after 0.5 s";
     EXPECT_TRUE(number->GetObject().ActiveSelf());
     scene->RunSeconds(0.3);
     EXPECT_EQ(TextOf(levelclearedpaths::LEVEL_NUMBER_PATH)->GetText(), std::to_string(c.start)) << "still landing";
-    RunUntil([&] { return Played("ValueReached") > 0; }, 3);
+    RunUntil([&] { return Played("ValueReached") > 0; }, "the count reached its value", 3);
     const auto reached = PlayTimes("ValueReached");
     ASSERT_EQ(reached.size(), 1u);
     const double countStart = introDone + 0.5;
@@ -241,7 +241,7 @@ TEST_F(LevelClearedTest, TitleBlocksSpellTheTitleCentredWithOddBlocksLowerAndBeh
   EXPECT_EQ(spelled, title);
 
   // After the intro the blocks drop one after another and bob just above their resting height.
-  RunUntil([&] { return introDone >= 0; });
+  RunUntil([&] { return introDone >= 0; }, "the character's intro ended");
   EXPECT_TRUE(container->GetObject().ActiveSelf());
   scene->RunSeconds(0.07 * 3 + 0.15 / 2);
   EXPECT_NEAR(blocks[0]->GetTransform().LocalPosition().y, 0, 10.5f) << "the first has landed";
@@ -398,8 +398,7 @@ TEST_F(LevelClearedTest, AfterTheLastLevelTheButtonOpensTheGameOverScreen) {
   EXPECT_EQ(Played("AbstractClick"), clicks + 1);
   EXPECT_TRUE(log.Contains("Destroying level"));
   EXPECT_EQ(manager->LevelObject(), nullptr) << "no level after the last";
-  scene->RunSeconds(1);
-  EXPECT_FALSE(popupRef);
+  RunUntil([&] { return !popupRef; }, "closed and destroyed", 2);
   auto popups = manager->PopUpManager()->Popups();
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups.front()->Name(), "GameOverPopup");
