@@ -3,6 +3,7 @@
 // the window is away.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,11 @@ void Press(eng::Scene& scene, eng::Key key, bool ctrl = false, char32_t characte
 // The store over the level, its free-coins button pressed once the first advert has loaded: the card.
 eng::Object* WatchFromTheStore(LevelWorld& world, eng::Object*& store) {
   eng::Scene& scene = world.Scene();
-  world.Run(3);  // the consent is on record: the first advert loads a moment after the start
+  // The consent is on record: the first advert loads a moment after the start.
   AdsManager* ads = scene.FindService<AdsManager>();
-  EXPECT_TRUE(ads && ads->HasRewardedAd());
+  EXPECT_TRUE(world.RunUntil([&] { return ads && ads->HasRewardedAd(); }, "the first advert loaded", 5));
   store = world.GetManager().PopUpManager()->CreatePopup(PopUpManager::STORE, true);
-  world.Run(1);
+  EXPECT_TRUE(world.RunUntil([&] { return store && testsupport::AtRest(scene, *store); }, "the store slid in", 2));
   eng::Transform* free = store ? store->GetTransform().Find(storepaths::FREE_COINS_PATH) : nullptr;
   EXPECT_NE(free, nullptr);
   if (!free) return nullptr;
@@ -70,12 +71,13 @@ TEST(Keys, EscapeClosesTheTopClosablePopupAsItsCloseButtonWouldAndNeverOneWithou
   ASSERT_NE(note, nullptr);
   std::vector<Notification::NotificationResponse> answers;
   auto conn = note->OnResponse.Add([&](Notification::NotificationResponse r) { answers.push_back(r); });
-  world.Run(0.5);
+  ASSERT_TRUE(world.RunUntil([&] { return testsupport::AtRest(scene, note->GetObject()); }, "the message slid in", 2));
 
   Press(scene, eng::Key::Escape);
   EXPECT_EQ(answers, (std::vector<Notification::NotificationResponse>{Notification::NotificationResponse::Close}));
   EXPECT_FALSE(IsOpen(popups, &note->GetObject()));
-  world.Run(0.5);
+  eng::Ref<eng::Object> closing(&note->GetObject());
+  EXPECT_TRUE(world.RunUntil([&] { return !closing; }, "the message went", 2));
   // The level-cleared screen has no close button: Escape leaves it, and the level under it, alone.
   Press(scene, eng::Key::Escape);
   world.Run(0.5);
@@ -104,8 +106,7 @@ TEST(Keys, EscapeOverAnAdvertClosesTheCardFirstThenTheStore) {
   EXPECT_EQ(world.Store().Coins(), coins) << "closed early: no reward";
 
   Press(scene, eng::Key::Escape);
-  world.Run(1);
-  EXPECT_FALSE(IsOpen(popups, store));
+  EXPECT_TRUE(world.RunUntil([&] { return !IsOpen(popups, store); }, "the store closed", 2));
   EXPECT_EQ(*world.GetManager().CurrentState(), Manager::STATE_GAME) << "and the level is left alone";
 }
 
@@ -118,18 +119,18 @@ TEST(Keys, EnterAndSpacePressTheDefaultButtonOfTheMessageAndOfTheHomeScreen) {
     ASSERT_NE(note, nullptr);
     std::vector<Notification::NotificationResponse> answers;
     auto conn = note->OnResponse.Add([&](Notification::NotificationResponse r) { answers.push_back(r); });
-    world.Run(0.5);
+    ASSERT_TRUE(
+        world.RunUntil([&] { return testsupport::AtRest(scene, note->GetObject()); }, "the message slid in", 2));
     Press(scene, key);
     EXPECT_EQ(answers, (std::vector<Notification::NotificationResponse>{Notification::NotificationResponse::Ok}));
-    world.Run(0.5);
-    EXPECT_TRUE(popups.Popups().empty());
+    EXPECT_TRUE(world.RunUntil([&] { return popups.Popups().empty(); }, "the message went", 2));
   }
 
   // Play on the home screen, once it is there (not while it still slides in).
   world.GetManager().DisplayState(Manager::STATE_HOME);
   Press(scene, eng::Key::Enter);
   EXPECT_EQ(*world.GetManager().CurrentState(), Manager::STATE_HOME) << "the start button is not in view yet";
-  world.Run(3);
+  ASSERT_TRUE(world.RunUntilHomeAtRest());
   Press(scene, eng::Key::Enter);
   EXPECT_EQ(*world.GetManager().CurrentState(), Manager::STATE_GAME);
   EXPECT_NE(world.Shown(), nullptr);
@@ -141,8 +142,17 @@ TEST(Keys, EnterOnTheLevelClearedScreenGoesOnToTheNextLevel) {
   eng::Scene& scene = world.Scene();
   scene.GetInput().PushText("ΑΒΓ");
   Press(scene, eng::Key::Enter);
-  world.Run(3);  // the level counts as cleared, its screen comes in with its button
-  ASSERT_EQ(world.Store().CurrentLevel(), 1);
+  // The level counts as cleared, its screen comes in with its button.
+  ASSERT_TRUE(world.RunUntil(
+      [&] {
+        eng::Object* cleared = world.GetManager().PopUpManager()->TopPopup();
+        eng::Transform* next = cleared ? cleared->GetTransform().Find("MainContainer/NextLevelButton") : nullptr;
+        return world.Store().CurrentLevel() == 1 && next && next->GetObject().ActiveInHierarchy() &&
+               testsupport::AtRest(scene, *cleared) &&
+               !scene.Service<eng::TweenRunner>().IsTweening(next->GetObject()) &&
+               std::abs(next->LocalPosition().x) < 1e-3f;
+      },
+      "the level-cleared screen in place with its button", 5));
   Press(scene, eng::Key::Enter);
   scene.RunFrames(3);
   ASSERT_NE(world.Shown(), nullptr);
