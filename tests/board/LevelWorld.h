@@ -25,11 +25,11 @@
 #include "level/LevelLoader.h"
 #include "level/RC4.h"
 #include "platform/ConsentBanner.h"
-#include "screens/Intro.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "state/Persistency.h"
 #include "support/MemoryLevels.h"
+#include "tests/support/HomeAtRest.h"
 #include "tests/support/RunUntil.h"
 #include "tests/support/TempSave.h"
 
@@ -139,20 +139,8 @@ class LevelWorld {
   }
   // The home screen up and its entrance over: its buttons are where a tap finds them.
   ::testing::AssertionResult RunUntilHomeAtRest(double maxSeconds = 6) {
-    return RunUntil(
-        [&] {
-          eng::Object* home = GetManager().IntroObject();
-          Intro* intro = home ? home->GetComponent<Intro>() : nullptr;
-          if (!intro || !intro->Started()) return false;
-          const auto& tweens = scene_->Service<eng::TweenRunner>();
-          if (tweens.IsTweening(*intro)) return false;
-          for (const char* button : {"startButton", "bonusButton", "settingsButton"})
-            if (eng::Transform* t = eng::SearchTransform(&home->GetTransform(), button);
-                t && tweens.IsTweening(t->GetObject()))
-              return false;
-          return true;
-        },
-        "the home screen's entrance ended", maxSeconds);
+    return RunUntil([&] { return testsupport::HomeAtRest(*scene_, GetManager().IntroObject()); },
+                    "the home screen's entrance ended", maxSeconds);
   }
 
   // The wheel's letters, sorted.

@@ -39,6 +39,8 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/PopupLook.h"
 #include "support/TempSave.h"
+#include "tests/support/HomeAtRest.h"
+#include "tests/support/RunUntil.h"
 
 namespace {
 
@@ -65,9 +67,19 @@ class DailyBonusTest : public ::testing::Test {
     main.AddComponent<PopUpManager>();
     main.AddComponent<SoundManager>();
     main.AddComponent<RayCast>();
-    for (int i = 0; i < 600 && !manager->IntroObject(); ++i) scene->Frame();
-    ASSERT_NE(manager->IntroObject(), nullptr) << "start-up reached the home screen";
-    scene->RunSeconds(2);  // the home screen's entrance
+    ASSERT_TRUE(testsupport::RunUntil(
+        *scene, [&] { return manager->IntroObject(); }, "start-up reached the home screen"));
+    ASSERT_TRUE(testsupport::RunUntil(
+        *scene, [&] { return testsupport::HomeAtRest(*scene, manager->IntroObject()); },
+        "the home screen's entrance ended", 6));
+  }
+  void RunUntilAtRest() {
+    EXPECT_TRUE(testsupport::RunUntil(
+        *scene, [&] { return popupRef && testsupport::AtRest(*scene, *popupRef); }, "the popup slid in", 2));
+  }
+  void RunUntilClosed() {
+    EXPECT_TRUE(testsupport::RunUntil(
+        *scene, [&] { return !popupRef; }, "the popup closed and went", 2));
   }
   // Seconds left until the bonus, by moving the saved next moment (as an earlier collection would).
   void SetSecondsLeft(long left) {
@@ -244,7 +256,7 @@ TEST_F(DailyBonusTest, StarsRunTheFrameHalfALapApart) {
 TEST_F(DailyBonusTest, CollectingPaysOnceSchedulesTheReminderAndRainsCoins) {
   Boot();
   Open();
-  scene->RunSeconds(1.5);
+  RunUntilAtRest();
   const int coins = Shared::Persistency().Coins();
   const int clicks = Played("AbstractClick");
   eng::LogCapture log;
@@ -263,8 +275,7 @@ TEST_F(DailyBonusTest, CollectingPaysOnceSchedulesTheReminderAndRainsCoins) {
   EXPECT_EQ(bonus->RecordedTweens(), 0u);
   EXPECT_FALSE(eng::tween::IsTweening(*At(dailybonuspaths::STAR_1_PATH)));
   EXPECT_FALSE(eng::tween::IsTweening(*At(dailybonuspaths::COIN_SACK_PATH)));
-  scene->RunSeconds(0.6);
-  EXPECT_FALSE(popupRef);
+  RunUntilClosed();
   EXPECT_FALSE(manager->PopUpManager()->Shadow()->ActiveInHierarchy()) << "the coin rain falls without the shadow";
   // Opened again: waiting, about 6 hours to go.
   Open();
@@ -284,8 +295,7 @@ TEST_F(DailyBonusTest, ACollectionNotDuePaysNothingButStillSchedulesAndCloses) {
   EXPECT_TRUE(log.Contains("Res: False"));
   EXPECT_EQ(push->posts.size(), 1u);
   EXPECT_TRUE(CoinRainOpen());
-  scene->RunSeconds(0.6);
-  EXPECT_FALSE(popupRef);
+  RunUntilClosed();
 }
 
 TEST_F(DailyBonusTest, AnEndpointThatRefusesOrNeverAnswersLogsErrorAndTheGameGoesOn) {
@@ -387,7 +397,7 @@ TEST_F(DailyBonusTest, SackTakenAwayMidCountIsPassedOver) {
 TEST_F(DailyBonusTest, CloseStopsEveryRecordedTween) {
   Boot();
   Open();
-  scene->RunSeconds(2);
+  RunUntilAtRest();
   ASSERT_GT(bonus->RecordedTweens(), 0u);
   const int coins = Shared::Persistency().Coins();
   Tap(*At(dailybonuspaths::CLOSE_BUTTON_PATH));
@@ -396,8 +406,7 @@ TEST_F(DailyBonusTest, CloseStopsEveryRecordedTween) {
     EXPECT_FALSE(eng::tween::IsTweening(*At(path))) << path;
   EXPECT_FALSE(CoinRainOpen());
   EXPECT_TRUE(push->posts.empty());
-  scene->RunSeconds(0.6);
-  EXPECT_FALSE(popupRef);
+  RunUntilClosed();
   EXPECT_EQ(Shared::Persistency().Coins(), coins);
 }
 
