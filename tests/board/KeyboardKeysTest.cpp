@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/LevelClearedPaths.h"
 #include "board/PowerUp.h"
 #include "board/StorePaths.h"
 #include "engine/Audio.h"
@@ -146,7 +147,8 @@ TEST(Keys, EnterOnTheLevelClearedScreenGoesOnToTheNextLevel) {
   ASSERT_TRUE(world.RunUntil(
       [&] {
         eng::Object* cleared = world.GetManager().PopUpManager()->TopPopup();
-        eng::Transform* next = cleared ? cleared->GetTransform().Find("MainContainer/NextLevelButton") : nullptr;
+        eng::Transform* next =
+            cleared ? cleared->GetTransform().Find(levelclearedpaths::NEXT_LEVEL_BUTTON_PATH) : nullptr;
         return world.Store().CurrentLevel() == 1 && next && next->GetObject().ActiveInHierarchy() &&
                testsupport::AtRest(scene, *cleared) &&
                !scene.Service<eng::TweenRunner>().IsTweening(next->GetObject()) &&

@@ -10,6 +10,7 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
+#include "services/PopupPaths.h"
 
 namespace testsupport {
 
@@ -31,7 +32,7 @@ inline ::testing::AssertionResult RunUntil(eng::Scene& scene, const std::functio
 inline bool AtRest(eng::Scene& scene, eng::Object& object) {
   const auto& tweens = scene.Service<eng::TweenRunner>();
   if (tweens.IsTweening(object)) return false;
-  eng::Transform* container = object.GetTransform().Find("MainContainer");
+  eng::Transform* container = object.GetTransform().Find(popuppaths::MAIN_CONTAINER);
   return !container || !tweens.IsTweening(container->GetObject());
 }
 
