@@ -11,6 +11,7 @@
 #include "screens/ExtraWordsRow.h"
 #include "screens/LocalisedText.h"
 #include "screens/Tutorial.h"
+#include "screens/TutorialPaths.h"
 #include "services/DefaultButton.h"
 #include "services/StringIds.h"
 
@@ -181,10 +182,10 @@ struct TutorialLayout {
 
 void BuildTutorial(eng::Object& root, const TutorialLayout& l) {
   build::Canvas(root, 10);
-  eng::Object& main = build::UiChild(root, extrawordspaths::MAIN_CONTAINER, {.size = l.panel});
+  eng::Object& main = build::UiChild(root, tutorialpaths::MAIN_CONTAINER, {.size = l.panel});
   build::UiImage(main, "Art/Popups/panel", true);
   TitleAndClose(main, 68);
-  if (eng::Transform* label = eng::SearchTransform(&main.GetTransform(), "TitleContainer/Text_Container/Label"))
+  if (eng::Transform* label = eng::SearchTransform(&main.GetTransform(), tutorialpaths::TITLE_LABEL_IN_MAIN))
     label->GetObject().AddComponent<LocalisedText>(std::string(StringIds::TutorialTitle));
 
   struct Step {
@@ -192,26 +193,26 @@ void BuildTutorial(eng::Object& root, const TutorialLayout& l) {
     const char* art;
     std::string_view text;
   };
-  const Step steps[] = {{"Drag", "Art/Tutorial/hand", StringIds::TutorialDrag},
-                        {"Grid", "Art/Grid/cell_fill", StringIds::TutorialGrid},
-                        {"Book", "Art/Icons/book", StringIds::TutorialExtra},
-                        {"PowerUps", "Art/Icons/hint", StringIds::TutorialPowerUps}};
+  const Step steps[] = {{tutorialpaths::DRAG, "Art/Tutorial/hand", StringIds::TutorialDrag},
+                        {tutorialpaths::GRID, "Art/Grid/cell_fill", StringIds::TutorialGrid},
+                        {tutorialpaths::BOOK, "Art/Icons/book", StringIds::TutorialExtra},
+                        {tutorialpaths::POWER_UPS, "Art/Icons/hint", StringIds::TutorialPowerUps}};
   const float top = l.panel.y / 2 - 230;
   const float iconX = -(l.textWidth + 160) / 2 + 70;
   float y = top - l.rowHeight / 2;
   for (const Step& s : steps) {
     eng::Object& row = build::UiChild(main, s.name, {.position = {0, y}, .size = {l.textWidth + 160, l.rowHeight}});
-    eng::Object& icon = build::UiChild(row, "Icon", {.position = {iconX, 0}, .size = {120, 120}});
+    eng::Object& icon = build::UiChild(row, tutorialpaths::ICON, {.position = {iconX, 0}, .size = {120, 120}});
     build::UiImage(icon, s.art).SetPreserveAspect(true);
     icon.GetComponent<eng::Image>()->SetRaycastTarget(false);
     if (s.text == StringIds::TutorialGrid) {
       // A cell with its letter shown.
       eng::Object& letter = build::UiChild(
-          icon, "Letter", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 4}, .size = {0, 0}});
+          icon, tutorialpaths::LETTER, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 4}, .size = {0, 0}});
       build::UiText(letter, "Λ", 76, Col(palette::CellLetter));
     }
     eng::Object& text =
-        build::UiChild(row, extrawordspaths::LABEL, {.position = {80, 0}, .size = {l.textWidth, l.rowHeight}});
+        build::UiChild(row, tutorialpaths::LABEL, {.position = {80, 0}, .size = {l.textWidth, l.rowHeight}});
     auto& t = build::UiText(text, "", 46, Col(palette::TextDark), eng::TextAlign::Left, false);
     t.SetEnableWordWrapping(true);
     text.AddComponent<LocalisedText>(std::string(s.text));

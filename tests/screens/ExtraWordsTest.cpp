@@ -25,6 +25,7 @@
 #include "screens/ExtraWordsList.h"
 #include "screens/ExtraWordsRow.h"
 #include "screens/Tutorial.h"
+#include "screens/TutorialPaths.h"
 #include "services/SoundManager.h"
 #include "services/StringIds.h"
 #include "services/WordMeanings.h"
@@ -454,7 +455,7 @@ TEST_F(ExtraWordsPopup, TutorialOpensByNameAndClosesSilently) {
   ASSERT_NE(popup->GetComponent<Tutorial>(), nullptr);
   RunUntilAtRest();
   EXPECT_EQ(TextOf(extrawordspaths::TITLE_LABEL_PATH), world->Text(StringIds::TutorialTitle));
-  EXPECT_EQ(TextOf("MainContainer/Book/Label"), world->Text(StringIds::TutorialExtra));
+  EXPECT_EQ(TextOf(tutorialpaths::BOOK_LABEL_PATH), world->Text(StringIds::TutorialExtra));
   Tap(*At(extrawordspaths::CLOSE_BUTTON_PATH));
   RunUntilClosed();
   EXPECT_EQ(Played("AbstractClick", before), 0) << "the tutorial closes without a click";

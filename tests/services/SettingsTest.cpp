@@ -34,6 +34,12 @@
 
 namespace {
 
+// A row of the language popup, or its check.
+std::string LanguageRow(std::string_view code, bool check = false) {
+  std::string path = std::string(settingspaths::LANGUAGES_PATH) + "/" + std::string(code);
+  return check ? path + "/" + settingspaths::CHECK : path;
+}
+
 using leveltest::LevelWorld;
 
 // Records the addresses the game hands to the system browser instead of opening them.
@@ -483,8 +489,8 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
     shoot("language");
     const eng::Rect languagePanel = rectOf(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer"));
     EXPECT_TRUE(inside(view, languagePanel));
-    for (const char* path : {"MainContainer/Languages/el_GR", "MainContainer/Languages/en_US"})
-      EXPECT_TRUE(inside(languagePanel, rectOf(AtIn(PopUpManager::LANGUAGE_SELECTION, path)))) << path;
+    for (const std::string& path : {LanguageRow("el_GR"), LanguageRow("en_US")})
+      EXPECT_TRUE(inside(languagePanel, rectOf(AtIn(PopUpManager::LANGUAGE_SELECTION, path.c_str())))) << path;
     TapOn(AtIn(PopUpManager::LANGUAGE_SELECTION, settingspaths::CLOSE_BUTTON_PATH));
     Tap(CLOSE);
     AwaitGone(PopUpManager::SETTINGS);
@@ -558,10 +564,10 @@ TEST_F(SettingsTest, EnglishChangesTheVisibleLabelsAtOnceAndSurvivesARestart) {
 
   Tap(settingspaths::LANGUAGE_PATH);
   ASSERT_NE(AwaitPopup(PopUpManager::LANGUAGE_SELECTION), nullptr) << "opened from its row";
-  EXPECT_TRUE(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/Languages/el_GR/Check")->GetObject().ActiveSelf());
-  EXPECT_FALSE(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/Languages/en_US/Check")->GetObject().ActiveSelf());
+  EXPECT_TRUE(AtIn(PopUpManager::LANGUAGE_SELECTION, LanguageRow("el_GR", true).c_str())->GetObject().ActiveSelf());
+  EXPECT_FALSE(AtIn(PopUpManager::LANGUAGE_SELECTION, LanguageRow("en_US", true).c_str())->GetObject().ActiveSelf());
 
-  TapOn(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/Languages/en_US"));
+  TapOn(AtIn(PopUpManager::LANGUAGE_SELECTION, LanguageRow("en_US").c_str()));
   Scene().Frame();  // the file arrives on the next frame
   EXPECT_EQ(world->GetManager().Locale()->Locale(), "en_US");
   EXPECT_EQ(world->Store().Locale(), std::optional<std::string>("en_US")) << "saved at once";
@@ -571,8 +577,8 @@ TEST_F(SettingsTest, EnglishChangesTheVisibleLabelsAtOnceAndSurvivesARestart) {
   EXPECT_EQ(Label(AtIn(PopUpManager::LANGUAGE_SELECTION, settingspaths::TITLE_LABEL_PATH)), "Language");
   EXPECT_EQ(bookLabel(), world->Text(StringIds::ExtraWords));
   EXPECT_NE(levelLabel().find("Level"), std::string::npos) << levelLabel();
-  EXPECT_TRUE(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/Languages/en_US/Check")->GetObject().ActiveSelf());
-  EXPECT_FALSE(AtIn(PopUpManager::LANGUAGE_SELECTION, "MainContainer/Languages/el_GR/Check")->GetObject().ActiveSelf());
+  EXPECT_TRUE(AtIn(PopUpManager::LANGUAGE_SELECTION, LanguageRow("en_US", true).c_str())->GetObject().ActiveSelf());
+  EXPECT_FALSE(AtIn(PopUpManager::LANGUAGE_SELECTION, LanguageRow("el_GR", true).c_str())->GetObject().ActiveSelf());
   EXPECT_EQ(world->WheelLetters(), letters) << "the puzzle stays Greek";
 
   // Its close button puts it away without a click, leaving the settings open.
