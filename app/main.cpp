@@ -70,6 +70,10 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Which resources a run uses is the first thing to know when it finds none, installed or not.
+  eng::log::Info("Resources: " +
+                 (opt.app.resourcesDir.empty() ? eng::Resources::DefaultRoot() : opt.app.resourcesDir).string());
+
   // After the scene is gone (its last changes included), every save still under way reaches the disk.
   struct SaveOnExit {
     ~SaveOnExit() { Shared::ClosePersistency(); }

@@ -35,7 +35,7 @@ fs::path Resources::DefaultRoot() {
   auto dir = ExecutableDir();
   std::error_code ec;
   for (auto candidate : {dir / "resources", dir / ".." / "share" / "quorvane" / "resources"})
-    if (!dir.empty() && fs::is_directory(candidate, ec)) return candidate;
+    if (!dir.empty() && fs::is_directory(candidate, ec)) return candidate.lexically_normal();
 #ifdef QV_SOURCE_RESOURCES
   return QV_SOURCE_RESOURCES;
 #else

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the game's SVG sprites into resources/Art and their list into resources/Art/README.md.
+"""Writes the game's SVG sprites into resources/Art and their list into resources/Art/README.md,
+and the desktop icon (SVG and PNGs, rendered with rsvg-convert) into packaging/icons.
 
 Colours come from content/Palette.h, so the sprites and the object templates agree.
 Every SVG is kept to what SDL2_image's small rasteriser draws: solid fills, strokes,
@@ -11,11 +12,14 @@ Run from anywhere: python3 tools/art/make_art.py
 import math
 import os
 import re
+import subprocess
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ART = os.path.join(ROOT, "resources", "Art")
 PALETTE_H = os.path.join(ROOT, "content", "Palette.h")
+ICONS = os.path.join(ROOT, "packaging", "icons")
+ICON_PNG_SIZES = (64, 128, 256, 512)
 
 
 def load_palette():
@@ -993,6 +997,47 @@ def extra_words():
 EXTRA_SECTIONS.append(extra_words)
 
 
+# --- desktop icon ---------------------------------------------------------------------
+
+def app_icon():
+    """The menu and store icon: three lettered tiles of the wheel joined by a word's line."""
+    S = 512
+    cx, cy, ring = 256, 262, 118
+    glyphs = {g: (w, d) for g, w, d, _ in LOGO_LETTERS}
+    tiles = [("Κ", -90), ("Ο", 150), ("Ρ", 30)]
+    centres = [(cx + ring * math.cos(math.radians(a)), cy + ring * math.sin(math.radians(a))) for _, a in tiles]
+    body = [
+        rect(16, 28, 480, 472, 108, fill="Shadow", op=0.3),
+        rect(16, 16, 480, 472, 108, fill="url(#bg)"),
+        rect(64, 34, 384, 30, 15, fill="Panel", op=0.18),
+        circle(cx, cy + 8, 200, fill="PanelHeaderRim"),
+        circle(cx, cy, 200, fill="Panel"),
+        circle(cx, cy, 186, stroke="PanelEdge", width=6),
+        path("M%s %s L%s %s L%s %s" % tuple(fmt(v) for xy in centres for v in xy),
+             stroke="GreenFace", width=26),
+    ]
+    scale = 0.46
+    for (g, _), (x, y) in zip(tiles, centres):
+        w, d = glyphs[g]
+        t = "translate(%s %s) scale(%s)" % (fmt(x - w * scale / 2), fmt(y - 75 * scale), fmt(scale))
+        body += [circle(x, y + 7, 70, fill="OrangeRim"), circle(x, y, 70, fill="CoinGold"),
+                 group([path(d, stroke="TextOutline", width=30)], transform=t)]
+    for px, py, r in [(70, 74, 26), (446, 440, 22)]:
+        body.append(path(rounded_poly_path(star_points(px, py, r, r * 0.42, 5, -90), 3), fill="CoinGold",
+                         stroke="Panel", width=4))
+    defs = [lin("bg", 0, 16, 0, 488, [(0, "PanelHeaderLight"), (60, "PanelHeader"), (100, "PanelHeaderRim")])]
+    svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d"><defs>%s</defs>%s</svg>\n'
+           % (S, S, S, S, "".join(defs), "".join(body)))
+    os.makedirs(ICONS, exist_ok=True)
+    scalable = os.path.join(ICONS, "quorvane.svg")
+    with open(scalable, "w", encoding="utf-8") as f:
+        f.write(svg)
+    for px in ICON_PNG_SIZES:
+        out = os.path.join(ICONS, "quorvane_%d.png" % px)
+        if subprocess.call(["rsvg-convert", "-w", str(px), "-h", str(px), "-o", out, scalable]) != 0:
+            sys.exit("rsvg-convert failed on " + scalable)
+
+
 def main():
     backdrop()
     grid()
@@ -1004,6 +1049,7 @@ def main():
     for extra in EXTRA_SECTIONS:
         extra()
     write_readme()
+    app_icon()
 
 
 
