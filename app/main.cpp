@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 
 #ifndef QV_VERSION
 #define QV_VERSION "dev"
+#endif
+#ifndef QV_APP_ID
+#define QV_APP_ID "quorvane"
 #endif
 
 namespace {
@@ -84,6 +88,9 @@ int main(int argc, char** argv) {
       eng::log::Info("Headless: the address is not opened: " + url);
       return true;
     });
+  // The desktop ties the window to its menu entry and icon by this class (X11) or app id (Wayland).
+  ::setenv("SDL_VIDEO_X11_WMCLASS", QV_APP_ID, 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", QV_APP_ID, 0);
   eng::Application app(opt.app);
   if (opt.autoplay < 0) return app.Run([](eng::Scene& scene) { BuildMainScene(scene); });
 

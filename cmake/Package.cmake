@@ -7,6 +7,8 @@
 set(QV_INSTALL_BINDIR "games" CACHE STRING "Folder under the prefix for the program (bin or games)")
 set(QV_APP_ID "org.quorvane.QuorVane")
 set(QV_PKG_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
+# The window's class is the menu entry's name, so the desktop shows the entry's icon for it.
+target_compile_definitions(quorvane PRIVATE QV_APP_ID="${QV_APP_ID}")
 
 install(TARGETS quorvane RUNTIME DESTINATION ${QV_INSTALL_BINDIR})
 # The art list is for whoever draws the sprites; the game never reads it.
