@@ -101,6 +101,12 @@ const std::vector<OptionDef>& Table() {
          o.app.draw = true;
          return true;
        }},
+      {"--frame-times", "FILE",
+       "write one line per display frame to FILE: its wall time in ms and the pictures rasterised for it",
+       [](Options& o, const std::string& v) {
+         o.app.frameTimes = v;
+         return !v.empty();
+       }},
       {"--print-save", nullptr, "print the save file (in --data-dir) as JSON and exit",
        [](Options& o, const std::string&) {
          o.printSave = true;

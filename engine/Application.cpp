@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -113,6 +116,10 @@ void FitScreen(Scene& scene, Graphics* graphics, int w, int h) {
   scene.GetCamera().SetScreen(Resized(scene.GetCamera().GetScreen(), vp.width, vp.height));
 }
 
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // A window's clock: the wall clock, waited on by sleeping.
 class WallClock final : public LoopClock {
  public:
@@ -148,6 +155,7 @@ void Application::SetHooksFactory(HooksFactory f) { Factory() = std::move(f); }
 
 Application::Application(AppConfig config) : config_(std::move(config)), platform_(std::make_unique<Platform>()) {}
 Application::~Application() {
+  if (frameTimes_) std::fclose(frameTimes_);
   hooks_.reset();
   scene_.reset();
   graphics_.reset();
@@ -163,6 +171,7 @@ int Application::Run(const std::function<void(Scene&)>& setup) {
     PollEvents();
     const int steps = DueSteps();
     for (int i = 0; i < steps && !Finished(); ++i) RunStep(i + 1 == steps);
+    RecordFrameTime();
     // Minimised, hidden or without the focus the game is paused (nothing moves): the loop waits for the
     // window's events, and a few frames a second show it as it stands.
     if (const Window& w = scene_->Service<Window>(); !config_.headless && (w.Hidden() || !w.Focused()))
@@ -282,6 +291,14 @@ void Application::BuildScene(const std::function<void(Scene&)>& setup) {
     clock_ = config_.headless ? std::shared_ptr<LoopClock>(std::make_shared<WaitingClock>())
                               : std::shared_ptr<LoopClock>(std::make_shared<WallClock>());
   lastTick_ = clock_->Now();
+
+  if (!config_.frameTimes.empty()) {
+    frameTimes_ = std::fopen(config_.frameTimes.c_str(), "w");
+    if (!frameTimes_)
+      log::Error("Frame times cannot be written to " + config_.frameTimes.string() + ": " + std::strerror(errno));
+    else std::fputs("# ms pictures\n", frameTimes_);
+  }
+  lastFrameWall_ = WallSeconds();
 }
 
 bool Application::Finished() const {
@@ -395,7 +412,21 @@ void Application::TakeScreenshots() {
   }
 }
 
+void Application::RecordFrameTime() {
+  if (!frameTimes_) return;
+  const double now = WallSeconds();
+  const long uploads = graphics_ ? graphics_->GetStats().textureUploads : 0;
+  std::fprintf(frameTimes_, "%.3f %ld\n", (now - lastFrameWall_) * 1000, uploads - lastUploads_);
+  lastFrameWall_ = now;
+  lastUploads_ = uploads;
+}
+
 void Application::ShutDown() {
+  if (frameTimes_) {
+    if (std::fclose(frameTimes_) != 0)
+      log::Error("Frame times cannot be written to " + config_.frameTimes.string() + ": " + std::strerror(errno));
+    frameTimes_ = nullptr;
+  }
   for (size_t i = 0; i < config_.screenshots.size(); ++i)
     if (!shotTaken_[i])
       log::Warning("Screenshot " + config_.screenshots[i].second.string() + " not taken: the run ended first");

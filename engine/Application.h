@@ -3,6 +3,7 @@
 // then one drawing. Only the clock differs: a window's is the wall clock, and a headless run's moves
 // only when the loop waits for the next step, so it runs one step a frame as fast as it can.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,6 +42,9 @@ struct AppConfig {
   std::vector<std::pair<double, std::filesystem::path>> screenshots;
   // Headless runs draw only the frames someone needs (a screenshot, a capture); true: every frame.
   bool draw = false;
+  // Where to write one line per display frame: its wall time since the previous one in ms, and the
+  // pictures rasterised or uploaded for it. Empty: none.
+  std::filesystem::path frameTimes;
   // The loop's clock; null: the wall clock in a window, the waiting clock headless (tests hand in one
   // of their own to play a display of some rate).
   std::shared_ptr<LoopClock> clock;
@@ -99,6 +103,7 @@ class Application {
   bool FrameNeedsDrawing();
   void DrawFrame();
   void TakeScreenshots();
+  void RecordFrameTime();
   void ShutDown();
 
   AppConfig config_;
@@ -111,6 +116,9 @@ class Application {
   double lastTick_ = 0;
   std::vector<bool> shotTaken_;
   long frames_ = 0, drawnFrames_ = 0;
+  std::FILE* frameTimes_ = nullptr;
+  double lastFrameWall_ = 0;
+  long lastUploads_ = 0;
   bool quit_ = false;
 };
 

@@ -1,0 +1,89 @@
+// --frame-times FILE: one line per display frame, its wall time and the pictures made for it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/RunQuorvane.h"
+#include "support/TempSave.h"
+
+namespace {
+
+using testsupport::ExeRun;
+using testsupport::Quoted;
+
+struct FrameLine {
+  double ms = 0;
+  long pictures = 0;
+};
+
+// The lines after the header; a line that does not read as two numbers fails the test.
+std::vector<FrameLine> ReadFrameTimes(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "# ms pictures");
+  std::vector<FrameLine> out;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    FrameLine f;
+    std::string rest;
+    EXPECT_TRUE(fields >> f.ms >> f.pictures) << line;
+    EXPECT_FALSE(fields >> rest) << line;
+    EXPECT_GE(f.ms, 0) << line;
+    EXPECT_GE(f.pictures, 0) << line;
+    out.push_back(f);
+  }
+  return out;
+}
+
+long Pictures(const std::vector<FrameLine>& lines, size_t from, size_t to) {
+  long n = 0;
+  for (size_t i = from; i < to && i < lines.size(); ++i) n += lines[i].pictures;
+  return n;
+}
+
+TEST(FrameTimesOptionTest, WritesALinePerFrameWithThePicturesMadeForIt) {
+  struct Case {
+    const char* name;
+    const char* extra;
+    bool drawsEveryFrame;
+  };
+  const Case cases[] = {
+      {"--draw: every frame drawn", "--draw", true},
+      {"on demand: only the screenshot's frame is drawn", "--screenshot 0.5:shot.png", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempSave save;
+    const auto times = save.Dir() / "frames.txt";
+    const ExeRun r =
+        testsupport::RunQuorvane("cd " + Quoted(save.Dir()) + " &&",
+                                 "--headless --size 270x480 --frames 60 --data-dir " + Quoted(save.Dir()) +
+                                     " --frame-times " + Quoted(times) + " " + c.extra,
+                                 true);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::vector<FrameLine> lines = ReadFrameTimes(times);
+    ASSERT_EQ(lines.size(), 60u);  // headless: one step a display frame
+    // The first drawn frame rasterises what the home screen shows; later frames reuse most of it.
+    if (c.drawsEveryFrame) {
+      EXPECT_GT(lines[0].pictures, 0);
+    } else {
+      EXPECT_EQ(Pictures(lines, 0, 29), 0);  // nothing drawn before the screenshot at 0.5 s
+      EXPECT_GT(Pictures(lines, 29, 31), 0);
+    }
+  }
+}
+
+TEST(FrameTimesOptionTest, AFileThatCannotBeWrittenIsLoggedAndTheRunGoesOn) {
+  testsupport::TempSave save;
+  const auto times = save.Dir() / "no such folder" / "frames.txt";
+  const ExeRun r = testsupport::RunQuorvane(
+      "", "--headless --frames 5 --data-dir " + Quoted(save.Dir()) + " --frame-times " + Quoted(times), true);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Frame times cannot be written to " + times.string()), std::string::npos) << r.out;
+}
+
+}  // namespace
