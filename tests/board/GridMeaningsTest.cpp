@@ -45,11 +45,15 @@ class GridMeaningsTest : public ::testing::Test {
     EXPECT_TRUE(slot);
     return slot ? slot->letterContainer->GetTransform().Position() : eng::Vec3{};
   }
+  // The word just found shown in its cells.
+  void RunUntilShown() {
+    ASSERT_TRUE(world.RunUntil([&] { return !world.Store().PendingWordLocation(); }, "the word shown", 2));
+  }
   // The level screen with its meanings in.
   void ShowLevel(int index) {
     world.Show(index);
-    world.Run(0.1);
-    ASSERT_TRUE(world.Scene().Service<WordMeanings>().Ready());
+    ASSERT_TRUE(
+        world.RunUntil([&] { return world.Scene().Service<WordMeanings>().Ready(); }, "the meanings are in", 1));
   }
   std::string Shown() { return Meanings().ShownWord(); }
   std::string Title() { return Meanings().Bubble() ? Meanings().Bubble()->TitleText() : ""; }
@@ -68,7 +72,7 @@ TEST_F(GridMeaningsTest, TapOnAFoundWordOpensItsMeaningAndNothingBeforeItIsFound
     EXPECT_EQ(Meanings().Bubble(), nullptr) << r << "," << c;
   }
   world.Spell("ΠΟΥ");
-  world.Run(0.5);
+  RunUntilShown();
   world.Tap(Cell(1, 2));
   EXPECT_EQ(Shown(), "ΠΟΥ");
   // ΠΟΥ is both που and πού: the title names each.
@@ -93,7 +97,7 @@ TEST_F(GridMeaningsTest, SharedCellGivesTheAcrossWordThenTheDownWord) {
   ShowLevel(0);
   world.Spell("ΥΠΟ");
   world.Spell("ΠΟΥ");
-  world.Run(0.5);
+  RunUntilShown();
   world.Tap(Cell(1, 0));
   EXPECT_EQ(Shown(), "ΠΟΥ");
   world.Tap(Cell(1, 0));
@@ -113,7 +117,7 @@ TEST_F(GridMeaningsTest, SharedCellGivesTheAcrossWordThenTheDownWord) {
 TEST_F(GridMeaningsTest, BubbleClosesAtAnyPressOrAfterFourSeconds) {
   ShowLevel(0);
   world.Spell("ΠΟΥ");
-  world.Run(0.5);
+  RunUntilShown();
   world.Tap(Cell(1, 1));
   ASSERT_EQ(Shown(), "ΠΟΥ");
   world.Run(WordBubble::CLOSE_AFTER - 0.5);
@@ -130,7 +134,7 @@ TEST_F(GridMeaningsTest, BubbleClosesAtAnyPressOrAfterFourSeconds) {
 TEST_F(GridMeaningsTest, DragOnTheWheelGoesOnWhileTheBubbleIsUp) {
   ShowLevel(0);
   world.Spell("ΠΟΥ");
-  world.Run(0.5);
+  RunUntilShown();
   world.Tap(Cell(1, 1));
   ASSERT_NE(Meanings().Bubble(), nullptr);
   // The drag's press closes the bubble and the wheel takes the word as ever.
@@ -177,12 +181,16 @@ TEST_F(GridMeaningsTest, LevelClearedScreenListsTheLevelsWordsWithTheirMeaning) 
   world.Spell("ΠΟΥ");
   world.Spell("ΥΠΟ");
   world.Spell("ΠΥ");
-  world.Run(3);
   PopUpManager& popups = *world.GetManager().PopUpManager();
   LevelWords* words = nullptr;
-  for (eng::Object* p : popups.Popups())
-    if (auto* w = p->GetComponentInChildren<LevelWords>(true)) words = w;
-  ASSERT_NE(words, nullptr) << "the level-cleared screen is up";
+  ASSERT_TRUE(world.RunUntil(
+      [&] {
+        for (eng::Object* p : popups.Popups())
+          if (auto* w = p->GetComponentInChildren<LevelWords>(true); w && testsupport::AtRest(world.Scene(), *p))
+            words = w;
+        return words != nullptr;
+      },
+      "the level-cleared screen is up", 5));
   EXPECT_EQ(words->Words(), (std::vector<std::string>{"ΠΟΥ", "ΥΠΟ", "ΠΥ"}));
   auto tap = [&](eng::Object& element) {
     auto* rt = element.GetComponent<eng::RectTransform>();
@@ -253,7 +261,7 @@ TEST(GridMeaningsLook, BubbleStaysInTheViewOnEveryScreen) {
     LevelWorld world({Crossing(), Unknown()}, c.screen);
     world.Show(0);
     world.Spell("ΠΟΥ");
-    world.Run(0.5);
+    ASSERT_TRUE(world.RunUntil([&] { return !world.Store().PendingWordLocation(); }, "the word shown", 2));
     const CrossWordLetter* slot = world.Shown()->Cross()->At(1, 2);
     ASSERT_TRUE(slot);
     world.Tap(slot->letterContainer->GetTransform().Position());
