@@ -22,6 +22,8 @@
 #include "services/SoundManager.h"
 #include "state/Persistency.h"
 #include "support/TempSave.h"
+#include "tests/support/HomeAtRest.h"
+#include "tests/support/RunUntil.h"
 
 namespace {
 
@@ -47,6 +49,15 @@ class IntroTest : public ::testing::Test {
       return r.clip.find(clipPart) != std::string::npos;
     }));
   }
+  void RunUntilAtRest() {
+    ASSERT_TRUE(testsupport::RunUntil(
+        scene, [&] { return testsupport::HomeAtRest(scene, manager->IntroObject()); },
+        "the home screen's entrance ended", 6));
+  }
+  void RunUntilProgress(const std::string& shown) {
+    EXPECT_TRUE(testsupport::RunUntil(
+        scene, [&] { return ProgressText() == shown; }, "the panel counted to " + shown, 4));
+  }
   std::string ProgressText() {
     auto* t = manager->IntroObject()->GetTransform().Find(homepaths::PROGRESS_PATH);
     return t ? t->GetObject().GetComponent<eng::TextRenderer>()->Text() : "";
@@ -68,7 +79,7 @@ class IntroTest : public ::testing::Test {
 
 TEST_F(IntroTest, NewPlayerSeesLevelOneAtOnce) {
   Boot(0);
-  scene.RunSeconds(2);  // entrance and the panel's arrival
+  scene.RunSeconds(2);  // entrance and the panel's arrival: nothing counts in all that time
   EXPECT_EQ(ProgressText(), Expected(1));
   EXPECT_EQ(Played("IncrementValue"), 0);
   EXPECT_EQ(Played("ValueReached"), 0);
@@ -79,8 +90,7 @@ TEST_F(IntroTest, NewPlayerSeesLevelOneAtOnce) {
 
 TEST_F(IntroTest, LevelTenShowsElevenWithOneTick) {
   Boot(10);
-  scene.RunSeconds(2);
-  EXPECT_EQ(ProgressText(), Expected(11));
+  RunUntilProgress(Expected(11));
   EXPECT_EQ(Played("IncrementValue"), 1);
   EXPECT_EQ(Played("ValueReached"), 0);
 }
@@ -120,7 +130,7 @@ TEST_F(IntroTest, PlayPressedDuringTheCountLeavesItsTicksAndDingAtHome) {
 
 TEST_F(IntroTest, ProgressRoundsHalvesToEven) {
   Boot(0);
-  scene.RunSeconds(2);
+  RunUntilAtRest();
   for (auto [value, shown] : {std::pair{2.5f, 2}, std::pair{3.5f, 4}, std::pair{2.4f, 2}, std::pair{2.6f, 3}}) {
     intro->UpdateProgress(value);
     EXPECT_EQ(ProgressText(), Expected(shown)) << value;
@@ -129,7 +139,7 @@ TEST_F(IntroTest, ProgressRoundsHalvesToEven) {
 
 TEST_F(IntroTest, BonusCountdownThenGlowWhenDue) {
   Boot(0);
-  scene.RunSeconds(2);
+  RunUntilAtRest();
   const int left = Shared::Persistency().SecondsToBonusCollection();
   now += std::chrono::seconds(left - 3723);  // 1 h 2 min 3 s left
   scene.Frame();
@@ -159,7 +169,7 @@ TEST_F(IntroTest, BonusCountdownThenGlowWhenDue) {
 
 TEST_F(IntroTest, ButtonsLayOutInsideTheViewAfterTheEntrance) {
   Boot(0);
-  scene.RunSeconds(2.5);
+  RunUntilAtRest();
   const eng::Rect view = scene.GetCamera().ViewRect();
   for (const char* name : {"logo_el_GR", "stageRect", "startButton", "bonusButton", "settingsButton"}) {
     auto* t = manager->IntroObject()->GetTransform().Find(name);
@@ -173,7 +183,7 @@ TEST_F(IntroTest, ButtonsLayOutInsideTheViewAfterTheEntrance) {
 // Play after the last level opens the game-over screen, once however often it is pressed.
 TEST_F(IntroTest, PlayAfterTheLastLevelOpensTheGameOverScreen) {
   Boot(2924);
-  scene.RunSeconds(2);
+  RunUntilAtRest();
   intro->OnStart();
   intro->OnStart();
   auto popups = manager->PopUpManager()->Popups();
@@ -201,7 +211,7 @@ TEST_F(IntroTest, ProgressNeverShowsMoreThanTheNumberOfLevels) {
 // is due (a new player's case) and the countdown is hidden.
 TEST_F(IntroTest, BonusCaptionIsCentredWhenTheCountdownIsHidden) {
   Boot(0);
-  scene.RunSeconds(2.5);
+  RunUntilAtRest();
   eng::Transform& button = *manager->IntroObject()->GetTransform().Find("bonusButton");
   auto* caption = button.Find("TextBonusLabel")->GetObject().GetComponent<eng::TextRenderer>();
   const eng::Bounds face = button.GetObject().GetComponent<eng::SpriteRenderer>()->GetBounds();
@@ -226,7 +236,7 @@ TEST_F(IntroTest, BonusCaptionIsCentredWhenTheCountdownIsHidden) {
 
 TEST_F(IntroTest, CoinRainWaitsForItsFirstBurstAndClosesWhenEmpty) {
   Boot(0);
-  scene.RunSeconds(2);
+  RunUntilAtRest();
   eng::LogCapture log;
   eng::Object* rainObj = manager->PopUpManager()->CreatePopup("CoinRain", false);
   ASSERT_NE(rainObj, nullptr);
