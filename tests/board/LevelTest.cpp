@@ -221,7 +221,8 @@ TEST(LevelScreen, TopBarButtonsOpenTheirPopupsThroughThePointer) {
     EXPECT_TRUE(leveltest::PopupAsked(log, *world.GetManager().PopUpManager(), c.popup)) << c.popup;
     // An open popup covers the top bar: gone before the next tap.
     for (eng::Object* p : world.GetManager().PopUpManager()->Popups()) world.GetManager().PopUpManager()->ClosePopup(p);
-    world.Run(1);
+    ASSERT_TRUE(
+        world.RunUntil([&] { return world.GetManager().PopUpManager()->Popups().empty(); }, "every popup gone", 2));
   }
 }
 
