@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/Assert.h"
 #include "engine/Event.h"
 
 class LoadingCounter {
@@ -27,8 +28,10 @@ class LoadingCounter {
 
  private:
   void StepDone(size_t slot) {
-    --_remaining;
     _connections[slot].Disconnect();
+    // More sources tracked than steps counted: the counter was set up wrong, and is not run twice.
+    if (!QV_ASSERT(_remaining > 0, "LoadingCounter: a step done past the count")) return;
+    --_remaining;
     if (_remaining == 0 && allDone_) allDone_();
   }
 

@@ -1,5 +1,3 @@
-#include "flow/Manager.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Assert.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Templates.h"
 #include "flow/LoadingCounter.h"
+#include "flow/Manager.h"
 #include "level/LevelLoader.h"
 #include "services/LocaleManager.h"
 #include "support/TempSave.h"
@@ -223,6 +223,23 @@ TEST(LoadingCounterTest, StepsWithoutASourceKeepItWaiting) {
   only.Invoke();
   EXPECT_EQ(counter.Remaining(), 2);
   EXPECT_EQ(done, 0);
+}
+
+TEST(LoadingCounterTest, AStepPastTheCountIsAProgrammingError) {
+  eng::Event<> first, second;
+  int done = 0;
+  LoadingCounter counter(1, [&] { ++done; });
+  counter.Track(first);
+  counter.Track(second);
+  first.Invoke();
+  EXPECT_EQ(done, 1);
+  if (eng::AssertsAbort()) {
+    EXPECT_DEATH(second.Invoke(), "a step done past the count");
+  } else {
+    second.Invoke();
+    EXPECT_EQ(done, 1) << "all done once";
+    EXPECT_EQ(counter.Remaining(), 0);
+  }
 }
 
 TEST(LoadingCounterTest, LeavesItsSourcesWhenDestroyed) {
