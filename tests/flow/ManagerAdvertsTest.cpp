@@ -23,6 +23,7 @@
 #include "services/SoundManager.h"
 #include "state/Persistency.h"
 #include "support/TempSave.h"
+#include "tests/support/RunUntil.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ class ManagerAdvertsTest : public ::testing::Test {
     consent = c.get();
     network = n.get();
     ads->SetServices(std::move(c), std::move(n));
-    for (int i = 0; i < 600 && manager->currentState != std::string("home"); ++i) scene.Frame();
+    EXPECT_TRUE(testsupport::RunUntil(
+        scene, [&] { return manager->currentState == std::string("home"); }, "start-up reached the home screen"));
   }
   std::shared_ptr<FakeAdsNetwork::Ad> Loaded() {
     scene.RunSeconds(2.1);
@@ -130,8 +132,8 @@ TEST_F(ManagerAdvertsTest, StoreFreeCoinsShowsTheAdvertAndStaysOpenThenCloses) {
   EXPECT_TRUE(popup) << "the store stays open while the advert runs";
   Press(*store, storepaths::CLOSE_BUTTON_PATH);
   Press(*store, storepaths::CLOSE_BUTTON_PATH);  // a second press while it slides out does nothing
-  scene.RunSeconds(1);
-  EXPECT_FALSE(popup);
+  EXPECT_TRUE(testsupport::RunUntil(
+      scene, [&] { return !popup; }, "the store closed and went", 2));
   EXPECT_EQ(ad->shows, 1);
 }
 

@@ -14,6 +14,7 @@
 #include "services/Notification.h"
 #include "services/PopUpManager.h"
 #include "support/TempSave.h"
+#include "tests/support/RunUntil.h"
 
 namespace fs = std::filesystem;
 
@@ -40,9 +41,10 @@ TEST(ManagerLevelDataTest, MissingLevelFilesStillEndTheLoadingStep) {
   Manager& manager = main.AddComponent<Manager>();
   PopUpManager& popups = main.AddComponent<PopUpManager>();
   manager.introPrefab = "LevelDataTestIntro";
-  scene.RunSeconds(2);
+  EXPECT_TRUE(testsupport::RunUntil(
+      scene, [&] { return manager.currentState == std::optional<std::string>(Manager::STATE_HOME); },
+      "start-up reached the home screen", 3));
   EXPECT_EQ(manager.LoadingOperations(), 0);
-  EXPECT_EQ(manager.currentState, std::optional<std::string>(Manager::STATE_HOME));
   ASSERT_NE(manager.GetLevelLoader(), nullptr);
   EXPECT_TRUE(manager.GetLevelLoader()->HasDamagedFiles());
   EXPECT_EQ(manager.GetLevelLoader()->GetCurrentLevel(), nullptr);

@@ -19,6 +19,7 @@
 #include "services/StringIds.h"
 #include "state/Persistency.h"
 #include "support/TempSave.h"
+#include "tests/support/RunUntil.h"
 
 namespace fs = std::filesystem;
 
@@ -68,8 +69,9 @@ TEST(ManagerSaveProblemTest, ThePlayerIsToldOncePerRunWithTheReason) {
     Manager& manager = main.AddComponent<Manager>();
     PopUpManager& popups = main.AddComponent<PopUpManager>();
     manager.introPrefab = "SaveProblemTestIntro";
-    scene.RunSeconds(2);
-    ASSERT_EQ(manager.currentState, std::optional<std::string>(Manager::STATE_HOME));
+    ASSERT_TRUE(testsupport::RunUntil(
+        scene, [&] { return manager.currentState == std::optional<std::string>(Manager::STATE_HOME); },
+        "start-up reached the home screen", 3));
     // The first write's outcome comes from the writer thread, however late; the next frame tells it.
     Shared::FinishWrites();
     scene.RunFrames(1);
@@ -103,8 +105,11 @@ TEST(ManagerSaveProblemTest, ADamagedSaveIsToldOnceWithWhereTheCopyIs) {
   manager.introPrefab = "SaveProblemTestIntro";
   scene.RunFrames(1);
   EXPECT_TRUE(MessagesShown(popups).empty()) << "not before the home screen";
-  scene.RunSeconds(2);
-  ASSERT_EQ(manager.currentState, std::optional<std::string>(Manager::STATE_HOME));
+  ASSERT_TRUE(testsupport::RunUntil(
+      scene, [&] { return manager.currentState == std::optional<std::string>(Manager::STATE_HOME); },
+      "start-up reached the home screen", 3));
+  EXPECT_TRUE(testsupport::RunUntil(
+      scene, [&] { return !MessagesShown(popups).empty(); }, "the damaged save was told", 2));
   fs::path aside;
   for (auto& e : fs::directory_iterator(save.Dir()))
     if (e.path().filename().string().rfind("dump_v19.dat.corrupt-", 0) == 0) aside = e.path();

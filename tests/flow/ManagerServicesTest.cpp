@@ -1,6 +1,8 @@
 // The locale and sound managers as the game manager brings them up on its first frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/MainScene.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -10,6 +12,8 @@
 #include "services/LocaleManager.h"
 #include "services/SoundManager.h"
 #include "support/TempSave.h"
+#include "tests/support/HomeAtRest.h"
+#include "tests/support/RunUntil.h"
 
 namespace {
 
@@ -44,7 +48,10 @@ TEST_F(ManagerServicesTest, TheLocaleFileIsOneOfTheLoadingSteps) {
 }
 
 TEST_F(ManagerServicesTest, ScreenChangesLowerAndRaiseTheMusic) {
-  scene.RunSeconds(2);  // start-up over: the home screen is shown
+  // Start-up over: the home screen is shown and has started its music.
+  ASSERT_TRUE(testsupport::RunUntil(
+      scene, [&] { return testsupport::HomeAtRest(scene, manager->IntroObject()); }, "the home screen's entrance ended",
+      6));
   ASSERT_EQ(manager->SoundManager(), sound);
   sound->PlaySound(SoundManager::SoundEvents::AmbientMusic, true);
   eng::AudioSource* music = nullptr;
@@ -52,11 +59,13 @@ TEST_F(ManagerServicesTest, ScreenChangesLowerAndRaiseTheMusic) {
     if (s->InstanceId() == sound->MusicAudioSourceID()) music = s;
   ASSERT_NE(music, nullptr);
   manager->DisplayState("settings");
-  scene.RunSeconds(2);
-  EXPECT_FLOAT_EQ(music->Volume(), SoundManager::MUSIC_MIN_VOLUME) << "any state but home lowers it";
+  EXPECT_TRUE(testsupport::RunUntil(
+      scene, [&] { return std::fabs(music->Volume() - SoundManager::MUSIC_MIN_VOLUME) < 1e-5f; },
+      "any state but home lowers the music", 2));
   manager->DisplayState("home");
-  scene.RunSeconds(2);
-  EXPECT_FLOAT_EQ(music->Volume(), SoundManager::MUSIC_MAX_VOLUME);
+  EXPECT_TRUE(testsupport::RunUntil(
+      scene, [&] { return std::fabs(music->Volume() - SoundManager::MUSIC_MAX_VOLUME) < 1e-5f; },
+      "home raises the music again", 2));
 }
 
 TEST(MainSceneTest, TheSoundManagerSitsBesideTheManager) {

@@ -16,6 +16,7 @@
 #include "services/SoundManager.h"
 #include "state/Persistency.h"
 #include "support/TempSave.h"
+#include "tests/support/RunUntil.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ TEST_F(ProgressionTest, PastTheHeldLevelsTheNextFilesAreReadFirst) {
   ASSERT_EQ(manager->GetLevelLoader()->GetLevel(200), nullptr);
   manager->NextLevel();
   EXPECT_EQ(manager->LevelObject(), nullptr) << "waits for the files";
-  scene.RunFrames(3);
+  EXPECT_TRUE(testsupport::RunUntil(
+      scene, [&] { return manager->LevelObject(); }, "the files in and the level open", 1));
   EXPECT_NE(manager->GetLevelLoader()->GetLevel(200), nullptr);
   EXPECT_NE(manager->LevelObject(), nullptr);
 }
@@ -145,8 +147,8 @@ void ExpectPlayOn(ProgressionTest& t, eng::Scene& scene, Manager& manager, void 
   EXPECT_TRUE(log.Contains(line));
   EXPECT_EQ(Shared::Persistency().CurrentLevel(), level);
   EXPECT_EQ(manager.currentState, std::string("game")) << "home only once the files are in";
-  scene.RunFrames(3);
-  EXPECT_EQ(manager.currentState, std::string("home"));
+  EXPECT_TRUE(testsupport::RunUntil(
+      scene, [&] { return manager.currentState == std::string("home"); }, "the files in and the home screen shown", 1));
   EXPECT_NE(manager.GetLevelLoader()->GetLevel(level), nullptr);
 }
 

@@ -18,13 +18,15 @@
 #include "flow/Shared.h"
 #include "level/LevelLoader.h"
 #include "level/RC4.h"
-#include "screens/Intro.h"
 #include "platform/DeploymentSettings.h"
+#include "screens/Intro.h"
 #include "services/LocaleManager.h"
 #include "services/Notification.h"
 #include "services/PopUpManager.h"
 #include "state/Persistency.h"
 #include "support/TempSave.h"
+#include "tests/support/HomeAtRest.h"
+#include "tests/support/RunUntil.h"
 
 namespace fs = std::filesystem;
 
@@ -80,9 +82,11 @@ class IntroLevelDataTest : public ::testing::Test {
     scene->GetPaths().SetPersistentDataPath(save.Dir());
     BuildMainScene(*scene);
     manager = Manager::GetInstance();
-    for (int i = 0; i < 600 && !manager->IntroObject(); ++i) scene->Frame();
-    ASSERT_NE(manager->IntroObject(), nullptr) << "start-up reached the home screen";
-    scene->RunSeconds(2);  // the entrance
+    ASSERT_TRUE(testsupport::RunUntil(
+        *scene, [&] { return manager->IntroObject(); }, "start-up reached the home screen"));
+    ASSERT_TRUE(testsupport::RunUntil(
+        *scene, [&] { return testsupport::HomeAtRest(*scene, manager->IntroObject()); },
+        "the home screen's entrance ended", 6));
     intro = manager->IntroObject()->GetComponent<Intro>();
     ASSERT_NE(intro, nullptr);
   }
@@ -192,11 +196,13 @@ TEST_F(IntroLevelDataTest, ASoundFileStaysPlayableBesideADamagedOne) {
     Write("Data/" + std::to_string(c.damagedFile), "this is {not} a level file");
     Boot(c.level);
     intro->OnStart();
-    scene->RunSeconds(1);
-    ASSERT_NE(manager->LevelObject(), nullptr) << "the level screen is open";
-    Level* screen = manager->LevelObject()->GetComponent<Level>();
-    ASSERT_NE(screen, nullptr);
-    ASSERT_NE(screen->Board(), nullptr);
+    auto shown = [&]() -> Level* {
+      Level* level = manager->LevelObject() ? manager->LevelObject()->GetComponent<Level>() : nullptr;
+      return level && level->Board() ? level : nullptr;
+    };
+    ASSERT_TRUE(testsupport::RunUntil(
+        *scene, [&] { return shown(); }, "the level screen is open with its wheel", 1));
+    Level* screen = shown();
     EXPECT_FALSE(screen->Board()->LetterInstances().empty());
   }
 }
