@@ -15,6 +15,8 @@
 #include "flow/Manager.h"
 #include "services/Notification.h"
 #include "services/PopUpManager.h"
+#include "tests/support/HomeAtRest.h"
+#include "tests/support/RunUntil.h"
 #include "tests/support/TempSave.h"
 
 namespace {
@@ -95,8 +97,9 @@ class ResizeLayout : public ::testing::TestWithParam<Resize> {
 TEST_P(ResizeLayout, HomeAndLevelLayOutAgainInsideTheView) {
   const Resize& c = GetParam();
   Manager& manager = *Manager::GetInstance();
-  scene->RunSeconds(4);  // loading and the home screen's entrance
-  ASSERT_NE(manager.IntroObject(), nullptr);
+  ASSERT_TRUE(testsupport::RunUntil(
+      *scene, [&] { return testsupport::HomeAtRest(*scene, manager.IntroObject()); },
+      "loading and the home screen's entrance over", 6));
   ASSERT_EQ(OutsideTheView(*scene, *manager.IntroObject()), "") << "at 540x960";
 
   ResizeWindow(c.width, c.height);
@@ -164,7 +167,9 @@ TEST_F(PopupResizeLayout, OpenPopupsLayOutAgainInsideTheView) {
                           {1000, 600, {{"square to narrow", 360, 1000, 360}}}};
   Manager& manager = *Manager::GetInstance();
   PopUpManager& popupManager = scene->Service<PopUpManager>();
-  scene->RunSeconds(4);
+  ASSERT_TRUE(testsupport::RunUntil(
+      *scene, [&] { return testsupport::HomeAtRest(*scene, manager.IntroObject()); },
+      "loading and the home screen's entrance over", 6));
   for (const OpenPopup& c : popups)
     for (const Opened& at : sizes) {
       SCOPED_TRACE(std::string(c.name) + " opened at " + std::to_string(at.width) + "x" + std::to_string(at.height));

@@ -88,8 +88,7 @@ TEST(SavedGrid, FoundWordsThatDoNotBelongNeitherClearTheLevelNorBlockIt) {
         EXPECT_EQ(grid->ValidateWord(w, true), WordMarkUp::Correct) << w;
       }
     }
-    world.Run(3);
-    EXPECT_EQ(world.Store().CurrentLevel(), 1) << "finished";
+    EXPECT_TRUE(world.RunUntil([&] { return world.Store().CurrentLevel() == 1; }, "the level finished", 3));
   }
 }
 
@@ -106,8 +105,8 @@ TEST(SavedGrid, TheLevelIsClearedWhenEveryGridWordIsFoundNotWhenTheCountsMatch) 
   EXPECT_EQ(world.Store().CurrentLevel(), 0) << "three saved words, one of them a grid word";
   grid.ValidateWord("ΗΒΔ", true);
   grid.ValidateWord("ΑΒΓΔΕΖΗ", true);
-  world.Run(2.5);
-  EXPECT_EQ(world.Store().CurrentLevel(), 1) << "five saved words, every grid word among them";
+  EXPECT_TRUE(world.RunUntil([&] { return world.Store().CurrentLevel() == 1; },
+                             "five saved words, every grid word among them: the level finished", 3));
 }
 
 // The other per-level data: pending word, board cells, hinted locations and mega letters.
@@ -212,9 +211,8 @@ TEST(SavedGrid, SavedLocationsBoardCellsAndMegaLettersAreCheckedAgainstTheGrid) 
     } else {
       EXPECT_FALSE(log.ContainsSubstring("dropped"));
     }
-    world.Run(1);
+    ASSERT_TRUE(world.RunUntil([&] { return !world.Store().PendingWordLocation(); }, "the word shown", 2));
     EXPECT_EQ(Board(grid), c.board);
-    EXPECT_FALSE(world.Store().PendingWordLocation());
     EXPECT_EQ(world.Store().GetLevelWords(), std::vector<std::string>{"ΑΓΕ"});
     EXPECT_EQ(world.Store().CurrentLevel(), 0);
     if (c.check) c.check(world.Store());
@@ -244,7 +242,7 @@ TEST(SavedGrid, EveryFoundWordIsShownAfterARestartWhateverTheBoardHolds) {
   grid = &world.CreateGrid();
   // The long word at once, with no burst; the short one replayed.
   EXPECT_EQ(Board(*grid), "ΑΒΓΔΕΖΗ/.     ./.     .");
-  world.Run(1);
+  ASSERT_TRUE(world.RunUntil([&] { return !world.Store().PendingWordLocation(); }, "the word shown", 2));
   EXPECT_EQ(Board(*grid), "ΑΒΓΔΕΖΗ/.     Β/.     Δ");
   EXPECT_EQ(world.BurstsCreated(), 2) << "only the replayed word's own cells burst";
   ASSERT_TRUE(world.Store().BoardDump());
@@ -257,8 +255,7 @@ TEST(SavedGrid, EveryFoundWordIsShownAfterARestartWhateverTheBoardHolds) {
   world.Restart();
   grid = &world.CreateGrid();
   EXPECT_EQ(Board(*grid), "ΑΒΓΔΕΖΗ/Γ     Β/Ε     Δ");
-  world.Run(2);
-  EXPECT_EQ(world.Store().CurrentLevel(), 1);
+  EXPECT_TRUE(world.RunUntil([&] { return world.Store().CurrentLevel() == 1; }, "the level finished", 3));
 }
 
 }  // namespace

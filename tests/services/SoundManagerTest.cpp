@@ -17,6 +17,7 @@
 #include "services/SoundManager.h"
 #include "state/Persistency.h"
 #include "support/TempSave.h"
+#include "tests/support/RunUntil.h"
 
 namespace {
 
@@ -153,8 +154,13 @@ TEST_F(SoundManagerTest, TheLatestFreeSourceIsTakenAndTheEleventhIsAdded) {
   EXPECT_EQ(Index(sm, Last().source), 10);
   EXPECT_EQ(scene->Find("Main/AudioSources")->GetComponentsInChildren<eng::AudioSource>().size(), 11u);
 
-  scene->RunSeconds(3);  // every fanfare has ended
-  for (auto* s : sm.AudioSourcesList()) EXPECT_FALSE(s->IsPlaying());
+  EXPECT_TRUE(testsupport::RunUntil(
+      *scene,
+      [&] {
+        const auto& sources = sm.AudioSourcesList();
+        return std::none_of(sources.begin(), sources.end(), [](eng::AudioSource* s) { return s->IsPlaying(); });
+      },
+      "every fanfare ended", 4));
   EXPECT_EQ(sm.AudioSourcesList().size(), 11u) << "the pool never shrinks";
   sm.PlaySound(SE::AbstractClick);
   EXPECT_EQ(Index(sm, Last().source), 10);
