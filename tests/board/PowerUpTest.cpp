@@ -290,7 +290,7 @@ TEST(Shuffle, MovesTheTilesToEachOthersPlacesAndASecondPressWhileTheyMoveIsIgnor
   for (int attempt = 0; attempt < 5; ++attempt) {
     Press(world, shuffle);
     ASSERT_TRUE(board.ShuffleTween().IsActive());
-    world.Run(0.5);
+    ASSERT_TRUE(world.RunUntil([&] { return !board.ShuffleTween().IsActive(); }, "the shuffle ended", 1));
     target = PlaceIndices(board, before);
     if (target != std::vector<int>{0, 1, 2, 3, 4, 5, 6}) break;
   }
@@ -363,7 +363,7 @@ TEST(Shuffle, ADragRightAfterAShuffleSelectsTheTilesAtTheirNewPlaces) {
   std::vector<int> target;
   for (int attempt = 0; attempt < 5 && (target.empty() || target == std::vector<int>{0, 1, 2, 3, 4, 5, 6}); ++attempt) {
     Press(world, *board.PowerUpButton(Type::Shuffle));
-    world.Run(0.45);
+    ASSERT_TRUE(world.RunUntil([&] { return !board.ShuffleTween().IsActive(); }, "the shuffle ended", 1));
     target = PlaceIndices(board, before);
   }
   // A tile that moved, and the tile now standing where it stood.
@@ -412,7 +412,8 @@ TEST(HintAndMega, PressingRaisesThePowerUpSelectedEventWithTheirName) {
   // The level screen answers with the hint's confirmation: closed, so the next press reaches the bar.
   for (eng::Object* p : world.Scene().Service<PopUpManager>().Popups())
     if (auto* note = p->GetComponent<Notification>()) note->CloseClicked();
-  world.Run(1);
+  ASSERT_TRUE(world.RunUntil([&] { return world.Scene().Service<PopUpManager>().Popups().empty(); },
+                             "the confirmation closed", 2));
   Press(world, *board.PowerUpButton(Type::Mega));
   Press(world, *board.PowerUpButton(Type::Shuffle));
   EXPECT_EQ(selected, (std::vector<std::string>{"hint", "mega"}));

@@ -57,8 +57,7 @@ struct ShareWorld {
   platform::RecordingShareSheet& Sheet() { return static_cast<platform::RecordingShareSheet&>(Share().Sheet()); }
   void PressAskFriend() { world.Tap(level->Board()->PowerUpButton(PowerUp::PowerType::AskFriend)->GetTransform().Position()); }
   void RunUntilHandedOver() {
-    for (int guard = 0; guard < 10 && Share().Busy(); ++guard) world.Scene().Frame();
-    ASSERT_FALSE(Share().Busy());
+    ASSERT_TRUE(world.RunUntil([&] { return !Share().Busy(); }, "the picture handed over", 10.0 / 60));
   }
   eng::PixelImage Draw() {
     world.Scene().Frame();
