@@ -182,14 +182,17 @@ struct Graphics::Impl {
   }
 
   // A scale tween draws a sprite at a new size every frame: keep the rasterisations within a budget,
-  // dropping those unused longest (never one used this frame). What one screen uses at once fits well
-  // inside it; more only keeps old sizes of the start-up animations, which set the run's peak.
+  // dropping those unused longest. What the last kRecentFrames frames drew is never dropped, even over
+  // the budget: a screen whose pictures outgrow it would otherwise rasterise them all again every frame
+  // (each new one evicting one the same frame has yet to reach), and a screen changing back and forth
+  // would rasterise its pictures anew each time.
   static constexpr std::size_t kSpriteBudget = 16u << 20;
+  static constexpr int kRecentFrames = 120;
   std::size_t spriteBytes = 0;
   void TrimSprites(std::size_t incoming) {
     std::vector<decltype(sprites)::iterator> old;
     for (auto it = sprites.begin(); it != sprites.end(); ++it)
-      if (it->second.lastUsed < frame) old.push_back(it);
+      if (frame - it->second.lastUsed > kRecentFrames) old.push_back(it);
     std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
     for (auto it : old) {
       if (spriteBytes + incoming <= kSpriteBudget * 3 / 4) break;
@@ -199,8 +202,35 @@ struct Graphics::Impl {
   void DropSprite(decltype(sprites)::iterator it) {
     spriteBytes -=
         std::min(spriteBytes, static_cast<std::size_t>(it->second.w) * static_cast<std::size_t>(it->second.h) * 4);
-    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    if (it->second.tex) {
+      SDL_DestroyTexture(it->second.tex);
+      ++stats.textureDrops;
+    }
     sprites.erase(it);
+  }
+
+  // A sliced sprite in motion (a popup growing in) would be rasterised at a new size every frame. The
+  // accelerated renderer draws it from the nearest of a few sizes a step of 6 % apart instead, and
+  // at its exact size once it has held that size for kSettledFrames frames in a row.
+  static constexpr int kSettledFrames = 6;
+  struct Settling {
+    int since = 0, last = 0;
+  };
+  std::map<std::tuple<std::string, int, int>, Settling> settling;  // exact size -> frames it was wanted
+  Vec2 SettledSlicedSize(const Sprite& sp, Vec2 px) {
+    auto key = std::make_tuple(sp.File(), static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(px.y)));
+    if (sprites.count(key)) return px;
+    Settling& st = settling[key];
+    if (st.last < frame - 1) st.since = frame;
+    st.last = frame;
+    if (frame - st.since >= kSettledFrames) {
+      settling.erase(key);
+      return px;
+    }
+    const Vec2 authored = sp.PixelSize();
+    if (authored.x <= 0 || authored.y <= 0) return px;
+    auto step = [](float k) { return std::exp2(std::round(std::log2(k) * 12) / 12); };
+    return {authored.x * step(px.x / authored.x), authored.y * step(px.y / authored.y)};
   }
 
   // The accelerated renderer scales for free: the authored size, or twice or four times it when drawn larger.
@@ -235,6 +265,8 @@ struct Graphics::Impl {
   }
 
   void Evict() {
+    for (auto it = settling.begin(); it != settling.end();)
+      it = frame - it->second.last > 1 ? settling.erase(it) : std::next(it);
     for (auto it = sprites.begin(); it != sprites.end();) {
       auto next = std::next(it);
       if (frame - it->second.lastUsed > 600) DropSprite(it);
@@ -375,6 +407,8 @@ struct Graphics::Impl {
         // Sizes in steps of under 3 %, close enough for the unscaled copy, so a scale tween reuses rasterisations.
         auto step = [](float v) { return std::exp2(std::round(std::log2(v) * 24) / 24); };
         px = {step(px.x), step(px.y)};
+      } else if (!software) {
+        px = SettledSlicedSize(*sp, px);
       }
       t = SpriteTexture(*sp, static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(px.y)));
     } else {

@@ -59,6 +59,7 @@ class Graphics {
   // Counters for tests and benchmarks.
   struct Stats {
     long textureUploads = 0;  // sprites rasterised and text runs rendered, since the start
+    long textureDrops = 0;    // sprite rasterisations let go to make room or unused for long, since the start
     long drawCalls = 0;       // in the last frame
     double pixels = 0;        // area covered by those draws, in pixels
   };
