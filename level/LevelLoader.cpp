@@ -16,6 +16,7 @@ LevelLoader::LevelLoader(Sources s) : sources(std::move(s)) { LoadFiles(); }
 void LevelLoader::LoadFiles() {
   const int f = std::min(sources.currentLevel() / LEVELS_PER_FILE, LAST_FIRST_FILE);
   const int call = ++calls;
+  firstFile = f;
   filesLeft = 2;
   for (int file : {f + 1, f + 2}) {
     const std::string name = std::to_string(file);
@@ -80,12 +81,27 @@ void LevelLoader::OnFileReady(const eng::LoadResult& request, const std::string&
 
   if (call != calls) return;  // superseded by a later LoadFiles: its own files report completion
   if (--filesLeft > 0) return;
+  DropUnneededLevels();
   if (HasDamagedFiles()) {
     std::string files;
     for (std::size_t i = 0; i < damagedFiles.size(); ++i) files += (i ? ", " : "") + damagedFiles[i];
     eng::log::Error("Level data is damaged (" + files + "): the levels it held cannot be played");
   }
   OnFilesLoaded.Invoke();
+}
+
+void LevelLoader::DropUnneededLevels() {
+  // The two files of the last call hold the current hundred and the next: play moves on from there,
+  // and a later LoadFiles reads any other file afresh. The current level and the one before it stay
+  // whatever their file: the level-cleared screen may still show the one just cleared.
+  const int first = firstFile * LEVELS_PER_FILE;
+  const int current = sources.currentLevel();
+  for (auto it = levels.begin(); it != levels.end();) {
+    const int number = it->first;
+    const bool keep =
+        (number >= first && number < first + 2 * LEVELS_PER_FILE) || number == current || number == current - 1;
+    it = keep ? std::next(it) : levels.erase(it);
+  }
 }
 
 LevelInfo* LevelLoader::GetLevel(int level) {

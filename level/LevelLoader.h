@@ -1,6 +1,7 @@
 #pragma once
 // Reads the two level files around the saved current level, deciphers and parses them and keeps
-// every level by number for the rest of the run. Loads are asynchronous: OnFilesLoaded is raised on
+// their levels by number until the files of a later call are in (the current level and the one
+// before it are always kept). Loads are asynchronous: OnFilesLoaded is raised on
 // a later frame, once the last file of the latest LoadFiles call has been processed, whether it
 // was sound or not (damaged files are logged and reported by HasDamagedFiles).
 #include <functional>
@@ -57,10 +58,14 @@ class LevelLoader : public eng::Tracked {
  private:
   void OnFileReady(const eng::LoadResult& request, const std::string& name, int call);
   void MarkDamaged(const std::string& file);
+  // Once every file of the last call is in: only its two files' levels stay, and the current level
+  // and the one before it, so memory stays flat over a whole run.
+  void DropUnneededLevels();
 
   Sources sources;
   std::map<int, LevelInfo> levels;
   int filesLeft = 0;
+  int firstFile = 0;  // zero-based index of the first file of the last call
   int calls = 0;  // LoadFiles calls so far: a file of an earlier call no longer counts towards filesLeft
   std::vector<std::string> damagedFiles;
 };

@@ -1,8 +1,6 @@
-#include "level/LevelLoader.h"
-#include "level/LevelFile.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +8,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "flow/Shared.h"
+#include "level/LevelFile.h"
+#include "level/LevelLoader.h"
 #include "level/RC4.h"
 #include "state/Persistency.h"
 #include "tests/level/LevelFixtures.h"
@@ -226,17 +226,55 @@ TEST_F(LevelLoaderTest, LevelsAlreadyHeldAreKeptWithTheirRevealState) {
   LevelLoader loader(loads.Sources(&level));
   loads.Complete("Data/1");
   loads.Complete("Data/2");
-  LevelInfo* first = loader.GetLevel(5);
+  LevelInfo* first = loader.GetLevel(105);
   ASSERT_NE(first, nullptr);
   ASSERT_TRUE(first->WordsLocation()[0].HintNext().has_value());
   level = 100;
   loader.LoadFiles();
   loads.Complete("Data/2");
   loads.Complete("Data/3");
-  EXPECT_EQ(loader.GetLevel(5), first);
+  EXPECT_EQ(loader.GetLevel(105), first);
   EXPECT_EQ(loader.GetLevel(150)->WordsLocation()[0].TempHintNext().size(), 4u);
   EXPECT_EQ(first->WordsLocation()[0].TempHintNext().size(), 3u);
   EXPECT_NE(loader.GetLevel(299), nullptr);
+  // File 1 is behind the new files: its levels are gone but the one before the current level.
+  EXPECT_EQ(loader.GetLevel(5), nullptr);
+  EXPECT_NE(loader.GetLevel(99), nullptr);
+}
+
+// Played forwards through every level as the game does (the next files once the level is not held),
+// the loader holds only the current hundred and the next, plus the level just cleared.
+TEST_F(LevelLoaderTest, PlayingOnDropsTheLevelsOfFilesLeftBehind) {
+  int level = 0;
+  ControlledLoads loads;
+  LevelLoader loader(loads.Sources(&level));
+  loads.Complete("Data/1");
+  loads.Complete("Data/2");
+  for (level = 1; level < LevelLoader::MAX_LEVELS; ++level) {
+    if (loader.GetLevel(level)) continue;
+    loader.LoadFiles();
+    const std::vector<std::string> paths = loads.Paths();
+    ASSERT_EQ(paths.size(), 2u) << level;
+    // Until the new files are in, the old ones are all still there.
+    EXPECT_NE(loader.GetLevel(level - 1), nullptr) << level;
+    for (const std::string& p : paths) loads.Complete(p, p == "Data/30" ? 24 : 100);
+    ASSERT_NE(loader.GetLevel(level), nullptr) << level;
+    const int first = std::min(level / 100, LevelLoader::LAST_FIRST_FILE) * 100;
+    for (int n = 0; n < LevelLoader::MAX_LEVELS; ++n) {
+      const bool wanted = (n >= first && n < first + 200) || n == level - 1;
+      ASSERT_EQ(loader.GetLevel(n) != nullptr, wanted) << "level " << n << " at " << level;
+    }
+  }
+  // Back to an early level: its files come again and the late ones go.
+  level = 19;
+  loader.LoadFiles();
+  loads.Complete("Data/1");
+  EXPECT_NE(loader.GetLevel(2923), nullptr);
+  loads.Complete("Data/2");
+  EXPECT_EQ(Number(loader.GetLevel(19)), "N19");
+  EXPECT_NE(loader.GetLevel(199), nullptr);
+  EXPECT_EQ(loader.GetLevel(2923), nullptr);
+  EXPECT_EQ(loader.GetLevel(200), nullptr);
 }
 
 TEST_F(LevelLoaderTest, ALoaderGoneBeforeItsFilesArriveIsNotCalled) {
