@@ -39,6 +39,7 @@ struct HouseAdsNetwork::Worker {
   bool delivering = false;  // the main loop is inside Deliver: callbacks may run
   bool inCallback = false;
   bool late = false;  // a delivery gave up on work still under way; until it ends none waits for work
+  std::uint64_t wakeups = 0;  // times the idle worker woke up
   std::thread thread;
 
   void Post(Job job) {
@@ -57,7 +58,10 @@ struct HouseAdsNetwork::Worker {
     std::uint64_t index = 0;
     for (;;) {
       std::unique_lock l(w.m);
-      w.cv.wait(l, [&] { return w.stop || !w.jobs.empty(); });
+      while (!w.stop && w.jobs.empty()) {
+        w.cv.wait(l);
+        ++w.wakeups;
+      }
       if (w.stop) return;
       Job job = std::move(w.jobs.front());
       w.jobs.pop_front();
@@ -92,6 +96,8 @@ struct HouseAdsNetwork::Worker {
   // False when it gave up.
   bool Deliver() {
     std::unique_lock l(m);
+    // Nothing new since the last delivery: the worker sleeps on (this runs every frame).
+    if (stop || delivered >= posted) return true;
     allowed = posted;
     delivering = true;
     cv.notify_all();
@@ -230,6 +236,11 @@ void HouseAdsNetwork::DeliverPending() {
 }
 
 eng::Object* HouseAdsNetwork::ShownCard() const { return _shown->Get(); }
+
+std::uint64_t HouseAdsNetwork::WorkerWakeups() const {
+  std::lock_guard l(_worker->m);
+  return _worker->wakeups;
+}
 
 void HouseAdsNetwork::Initialize(std::function<void()> onComplete) {
   _worker->Post([onComplete = std::move(onComplete)]() -> std::function<void()> { return onComplete; });

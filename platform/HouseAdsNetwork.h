@@ -7,6 +7,7 @@
 // So that two runs of the game log and pay alike, each callback waits on the worker until the main
 // loop's next RunMainThreadActions, which holds the main loop while the worker delivers. Work that
 // hangs (a broken file system) is not waited for beyond a short while, nor at shutdown.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -95,6 +96,8 @@ class HouseAdsNetwork final : public AdsNetwork {
   const RequestConfiguration& Configuration() const { return _config; }
   // The card on the screen, if any.
   eng::Object* ShownCard() const;
+  // How often the idle worker has woken so far: once per job posted, never for a frame without one.
+  std::uint64_t WorkerWakeups() const;
 
   struct Worker;
 

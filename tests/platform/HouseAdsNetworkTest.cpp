@@ -114,6 +114,20 @@ TEST_F(HouseAdsNetworkTest, CallbacksRunOnTheWorkerAtTheMainLoopsNextRun) {
   EXPECT_NE(on, std::this_thread::get_id());
 }
 
+// The main loop asks for deliveries every frame; the worker only wakes for a job.
+TEST_F(HouseAdsNetworkTest, TheWorkerSleepsThroughFramesWithNothingPosted) {
+  auto network = Network();
+  bool done = false;
+  network->Initialize([&] { done = true; });
+  network->RunMainThreadActions();
+  ASSERT_TRUE(done);
+  const std::uint64_t woken = network->WorkerWakeups();
+  for (int frame = 0; frame < 300; ++frame) network->RunMainThreadActions();
+  EXPECT_EQ(network->WorkerWakeups(), woken);
+  // A job still gets done at the next delivery.
+  EXPECT_NE(Load(*network), nullptr);
+}
+
 TEST_F(HouseAdsNetworkTest, MissingDamagedOrEmptyCardsFailTheLoad) {
   const auto cardsFile = save.Dir() / HouseAdsNetwork::CARDS_FILE;
   struct Case {
