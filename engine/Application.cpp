@@ -254,6 +254,7 @@ void Application::BuildScene(const std::function<void(Scene&)>& setup) {
   SceneConfig sc;
   sc.seed = config_.seed;
   sc.headless = config_.headless;
+  sc.recordSounds = false;  // nothing in a run reads it
   // A size wider than the screens' widest shape is the window; the game's screen is its column.
   const Viewport fitted = FitToWindow(config_.width, config_.height);
   sc.screen.width = fitted.width;

@@ -272,15 +272,17 @@ void Audio::Apply(AudioSource& s) {
 }
 
 void Audio::Request(AudioSource& s, double delay) {
-  PlayRecord r;
-  r.clip = s.clip_ ? s.clip_->Name() : std::string();
-  r.source = s.id_;
-  r.volume = s.volume_;
-  r.pitch = s.pitch_;
-  r.delay = delay;
-  r.loop = s.loop_;
-  r.requestedAt = Now();
-  played_.push_back(std::move(r));
+  if (scene_.RecordsSounds()) {
+    PlayRecord r;
+    r.clip = s.clip_ ? s.clip_->Name() : std::string();
+    r.source = s.id_;
+    r.volume = s.volume_;
+    r.pitch = s.pitch_;
+    r.delay = delay;
+    r.loop = s.loop_;
+    r.requestedAt = Now();
+    played_.push_back(std::move(r));
+  }
   Halt(s);
   if (!s.clip_) return;
   s.dueAt_ = Now() + std::max(0.0, delay);

@@ -2,7 +2,7 @@
 // Sound: clips (decoded once, shared), sources (components that play one clip at a time) and the
 // per-scene output. A window run plays through OpenAL Soft; a headless run, or a machine whose
 // device cannot be opened, gets the silent output, which keeps the same playing / stopped timing
-// without a device and records every play so tests can check what would have been heard.
+// without a device; either can record every play so tests can check what would have been heard.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -136,7 +136,7 @@ class Audio : public SceneService {
 
   // No device: sources keep their timing, nothing is heard.
   bool Silent() const;
-  // Every play request so far, in order.
+  // Every play request so far, in order; always empty in a scene that keeps no record.
   const std::vector<PlayRecord>& Played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
 

@@ -93,6 +93,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   auto self = scene.Detach(owner_);
   if (!self) return;
   scene.Adopt(std::move(self), newParent);
+  scene.OrderChanged();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotationZ(worldRot);
@@ -118,6 +119,7 @@ void Transform::SetSiblingIndex(int index) {
   auto item = std::move(list[static_cast<size_t>(cur)]);
   list.erase(list.begin() + cur);
   list.insert(list.begin() + index, std::move(item));
+  owner_.scene_.OrderChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -213,6 +215,7 @@ void Object::Attach(std::unique_ptr<Component> c) {
   Component* comp = c.get();
   comp->object_ = this;
   components_.push_back(std::move(c));
+  scene_.List(*comp);
   if (scene_.buildDepth_ > 0 || destroying_) return;  // hooks run once the template is complete
   if (ActiveInHierarchy()) {
     comp->awoken_ = true;

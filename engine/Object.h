@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects, their transforms and their components.
 // The scene drives every lifecycle hook; components only override the hooks they need.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -131,6 +132,9 @@ class Component : public Tracked {
   bool started_ = false;
   bool live_ = false;
   bool destroying_ = false;
+  bool unlisted_ = false;    // being taken out of the scene's kind lists
+  std::uint64_t kinds_ = 0;  // bit k: listed under the scene's kind k
+  std::uint64_t seq_ = 0;    // order of addition in the scene
 };
 
 class Object : public Tracked {
@@ -216,6 +220,7 @@ class Object : public Tracked {
   bool activeSelf_ = true;
   bool destroying_ = false;
   bool building_ = false;  // inside a template builder: hooks wait until it returns
+  std::uint32_t treeOrder_ = 0;  // depth-first position, as the scene last numbered it
   Object* parent_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;

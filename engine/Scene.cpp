@@ -29,7 +29,11 @@ struct Scene::RoutineEntry {
   }
 };
 
-Scene::Scene(SceneConfig config) : random_(config.seed), resources_(config.resources), headless_(config.headless) {
+Scene::Scene(SceneConfig config)
+    : random_(config.seed),
+      resources_(config.resources),
+      headless_(config.headless),
+      recordSounds_(config.recordSounds) {
   camera_.SetScreen(config.screen);
   laidOut_ = config.screen;
 }
@@ -146,10 +150,15 @@ void Scene::DestroyNow(Object& obj) {
       if (c->awoken_) c->OnDestroy();
     }
   }
+  std::vector<Component*> gone;
   for (Object* o : subtree) {
-    for (auto& c : o->components_) c->Expire();
+    for (auto& c : o->components_) {
+      c->Expire();
+      gone.push_back(c.get());
+    }
     o->Expire();
   }
+  Unlist(gone);
   auto owned = Detach(obj);
   owned.reset();
 }
@@ -164,6 +173,7 @@ void Scene::Flush() {
       if (c->live_) c->SetLive(false);
       if (c->awoken_) c->OnDestroy();
       c->Expire();
+      Unlist({c});
       auto& list = c->object_->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
     }
@@ -203,6 +213,80 @@ std::vector<Object*> Scene::FindObjectsWithTag(std::string_view tag) const {
 Object* Scene::FindObjectWithTag(std::string_view tag) const {
   auto all = FindObjectsWithTag(tag);
   return all.empty() ? nullptr : all.front();
+}
+
+// ---- components by kind ----
+
+const std::vector<Component*>& Scene::KindMembers(std::type_index type, bool (*is)(const Component*)) const {
+  Kind* kind = nullptr;
+  for (Kind& k : kinds_)
+    if (k.type == type) {
+      kind = &k;
+      break;
+    }
+  if (!kind) {
+    static const std::vector<Component*> none;
+    if (!QV_ASSERT(kinds_.size() < kMaxKinds, "Scene: too many component kinds looked up")) return none;
+    const std::uint64_t bit = std::uint64_t{1} << kinds_.size();
+    kind = &kinds_.emplace_back(Kind{type, is, {}, orderVersion_});
+    // The first time: one walk in tree order; from now on additions and removals keep the list.
+    std::vector<Object*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+      Object* o = stack.back();
+      stack.pop_back();
+      for (auto& c : o->components_)
+        if (is(c.get())) {
+          kind->members.push_back(c.get());
+          c->kinds_ |= bit;
+        }
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return kind->members;
+  }
+  if (kind->sortedAt != orderVersion_) {
+    if (numberedAt_ != orderVersion_) {
+      std::uint32_t n = 0;
+      std::vector<Object*> stack;
+      for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+      while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        o->treeOrder_ = n++;
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+      }
+      numberedAt_ = orderVersion_;
+    }
+    std::sort(kind->members.begin(), kind->members.end(), [](const Component* a, const Component* b) {
+      if (a->object_->treeOrder_ != b->object_->treeOrder_) return a->object_->treeOrder_ < b->object_->treeOrder_;
+      return a->seq_ < b->seq_;
+    });
+    kind->sortedAt = orderVersion_;
+  }
+  return kind->members;
+}
+
+void Scene::List(Component& c) {
+  c.seq_ = ++nextComponent_;
+  for (std::size_t k = 0; k < kinds_.size(); ++k)
+    if (kinds_[k].is(&c)) {
+      kinds_[k].members.push_back(&c);
+      c.kinds_ |= std::uint64_t{1} << k;
+      OrderChanged();
+    }
+}
+
+void Scene::Unlist(const std::vector<Component*>& gone) {
+  std::uint64_t kinds = 0;
+  for (Component* c : gone) {
+    kinds |= c->kinds_;
+    c->unlisted_ = true;
+  }
+  for (std::size_t k = 0; k < kinds_.size(); ++k) {
+    if (!(kinds >> k & 1)) continue;
+    auto& m = kinds_[k].members;
+    m.erase(std::remove_if(m.begin(), m.end(), [](const Component* c) { return c->unlisted_; }), m.end());
+  }
 }
 
 // ---- frame ----

@@ -5,6 +5,8 @@
 //   async loads delivered -> Start of new components -> Update -> routines -> services' Update
 //   (tweens) -> LateUpdate -> [drawing, by the application] -> end-of-frame routines -> deferred
 //   destroys flushed (repeated while destroy hooks destroy more).
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +43,9 @@ struct SceneConfig {
   Screen screen{};
   std::filesystem::path resources = Resources::DefaultRoot();
   bool headless = true;
+  // Whether the sound output keeps a record of every play (tests read it; a whole run would grow it
+  // without end).
+  bool recordSounds = true;
 };
 
 class Scene {
@@ -68,14 +73,24 @@ class Scene {
       if (auto* t = r->GetComponentInChildren<T>()) return t;
     return nullptr;
   }
+  // Every component of that kind on an object active in the hierarchy, in tree order.
   template <class T>
   std::vector<T*> FindComponents() const {
     std::vector<T*> out;
-    for (auto& r : roots_) {
-      auto v = r->GetComponentsInChildren<T>();
-      out.insert(out.end(), v.begin(), v.end());
-    }
+    for (Component* c : ComponentsOfKind<T>())
+      if (!c->destroying_ && c->object_->ActiveInHierarchy()) out.push_back(static_cast<T*>(c));
     return out;
+  }
+  // Every component of that kind (the class and those derived from it) in the scene, inactive and
+  // destroyed ones included until their objects go, in tree order: depth first, an object's
+  // components in the order they were added, before its children's. The scene keeps the list from
+  // the first time a kind is asked for, so the per-frame lookups never search the tree; it stays
+  // valid until the next object or component is added, moved or removed.
+  template <class T>
+  const std::vector<Component*>& ComponentsOfKind() const {
+    static_assert(std::is_base_of_v<Component, T>);
+    return KindMembers(std::type_index(typeid(T)),
+                       [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
   }
 
   // Clock and frame.
@@ -109,6 +124,7 @@ class Scene {
   Resources& GetResources() { return resources_; }
   Paths& GetPaths() { return paths_; }
   bool Headless() const { return headless_; }
+  bool RecordsSounds() const { return recordSounds_; }
 
   // Per-scene facilities by type. An engine facility (a SceneService) is created on first use. Any
   // other type is a game service owned elsewhere (a component of the main object, the saved state)
@@ -171,6 +187,21 @@ class Scene {
   friend class Component;
   friend class Transform;
   struct RoutineEntry;
+  struct Kind {
+    std::type_index type;
+    bool (*is)(const Component*);
+    std::vector<Component*> members;
+    std::uint64_t sortedAt = 0;  // the value of orderVersion_ members were last sorted for
+  };
+  static constexpr std::size_t kMaxKinds = 64;  // one bit each in Component::kinds_
+
+  const std::vector<Component*>& KindMembers(std::type_index type, bool (*is)(const Component*)) const;
+  // A component added: listed under every kind it is of.
+  void List(Component& c);
+  // Components about to be freed: out of every list.
+  void Unlist(const std::vector<Component*>& gone);
+  // The tree order changed (a move, or a member added somewhere): lists are sorted on next use.
+  void OrderChanged() { ++orderVersion_; }
 
   void Adopt(std::unique_ptr<Object> obj, Object* parent);
   std::unique_ptr<Object> Detach(Object& obj);
@@ -195,6 +226,7 @@ class Scene {
   Resources resources_;
   Paths paths_;
   bool headless_ = true;
+  bool recordSounds_ = true;
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Object>> pendingDestroy_;
@@ -206,6 +238,10 @@ class Scene {
   std::unordered_map<std::type_index, std::function<void*()>> provided_;
   int buildDepth_ = 0;
   std::vector<Ref<Object>> built_;
+  mutable std::deque<Kind> kinds_;  // a deque: a list handed out stays put while kinds are added
+  std::uint64_t orderVersion_ = 1;
+  mutable std::uint64_t numberedAt_ = 0;  // objects' treeOrder_ is for this orderVersion_
+  std::uint64_t nextComponent_ = 0;
 };
 
 }  // namespace eng

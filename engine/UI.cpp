@@ -250,38 +250,50 @@ std::vector<Canvas*> SortedCanvases(Scene& scene) {
   return live;
 }
 
-void FindTopmost(const Object& o, Vec2 p, Graphic*& hit) {
-  if (!o.ActiveSelf() || o.IsDestroying()) return;
-  for (auto& c : o.Components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled() && g->RaycastTarget())
-      if (auto* rt = g->GetRectTransform(); rt && rt->ContainsScreenPoint(p)) hit = g;
-  for (auto& ch : o.Children()) FindTopmost(*ch, p, hit);
+bool WithinOrSelf(const Object* o, const Object& root) {
+  for (; o; o = o->Parent())
+    if (o == &root) return true;
+  return false;
 }
 
 }  // namespace
 
 Graphic* UI::ElementAt(Scene& scene, Vec2 screenPoint) {
   auto canvases = SortedCanvases(scene);
+  if (canvases.empty()) return nullptr;
+  // Topmost first: the last graphic in tree order under the canvas drawn last.
+  const std::vector<Component*>& graphics = scene.ComponentsOfKind<Graphic>();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    Graphic* hit = nullptr;
-    FindTopmost((*it)->GetObject(), screenPoint, hit);
-    if (hit) return hit;
+    const Object& root = (*it)->GetObject();
+    for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
+      auto* graphic = static_cast<Graphic*>(*g);
+      if (!graphic->IsActiveAndEnabled() || !graphic->RaycastTarget() || graphic->GetObject().IsDestroying()) continue;
+      if (!WithinOrSelf(&graphic->GetObject(), root)) continue;
+      if (auto* rt = graphic->GetRectTransform(); rt && rt->ContainsScreenPoint(screenPoint)) return graphic;
+    }
   }
   return nullptr;
 }
 
 bool UI::IsPointerOverUI(Scene& scene) { return IsOverUI(scene, scene.GetInput().PointerPosition()); }
 
-namespace {
-void ApplyLayoutIn(Object& o) {
-  if (!o.ActiveSelf() || o.IsDestroying()) return;
-  for (auto& ch : o.Children()) ApplyLayoutIn(*ch);
-  if (auto* g = o.GetComponent<LayoutGroup>(); g && g->IsActiveAndEnabled()) g->Apply();
-}
-}  // namespace
-
 void UI::ApplyLayout(Scene& scene) {
-  for (auto& r : scene.Roots()) ApplyLayoutIn(*r);
+  // Inner groups before the groups around them (a group sizes itself from what its children hold):
+  // the groups in tree order, each one applied once every group below it is.
+  std::vector<LayoutGroup*> open;
+  auto apply = [](LayoutGroup* g) {
+    if (g->IsActiveAndEnabled()) g->Apply();
+  };
+  for (LayoutGroup* g : scene.FindComponents<LayoutGroup>()) {
+    const Object& o = g->GetObject();
+    if (o.IsDestroying() || o.GetComponent<LayoutGroup>() != g) continue;  // one group an object
+    while (!open.empty() && !WithinOrSelf(&o, open.back()->GetObject())) {
+      apply(open.back());
+      open.pop_back();
+    }
+    open.push_back(g);
+  }
+  for (auto it = open.rbegin(); it != open.rend(); ++it) apply(*it);
 }
 
 void UI::EnsureInput(Scene& scene) { scene.Service<UIInput>(); }

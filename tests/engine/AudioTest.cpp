@@ -158,6 +158,20 @@ TEST_F(AudioTest, DelayedPlayWaitsInUnscaledTimeAndIsRecorded) {
   EXPECT_NEAR(r.requestedAt, 3.0 / 60.0, 1e-6);
 }
 
+// A game run keeps no record: thousands of levels of plays would pile up. The sound itself is the same.
+TEST_F(AudioTest, ASceneWithoutARecordPlaysTheSameAndKeepsNothing) {
+  eng::Scene scene({.resources = dir, .recordSounds = false});
+  auto& audio = scene.Service<eng::Audio>();
+  auto& src = NewSource(scene);
+  src.SetClip(eng::AudioClip::Load(scene.GetResources(), "Audio/Half"));
+  for (int i = 0; i < 50; ++i) {
+    src.Play();
+    scene.RunFrames(1);
+    EXPECT_TRUE(src.IsSounding());
+  }
+  EXPECT_TRUE(audio.Played().empty());
+}
+
 TEST_F(AudioTest, SettingsAreClampedToWhatTheMixerTakes) {
   eng::Scene scene;
   auto& src = NewSource(scene);

@@ -251,6 +251,85 @@ TEST_F(CoreTest, WorldTransformFollowsParent) {
   EXPECT_NEAR(child.GetTransform().Position().y, 5, 1e-5);
 }
 
+struct Kin : eng::Component {};
+struct KinChild : Kin {};
+struct Stranger : eng::Component {};
+
+// What a search of the whole tree finds, in its order.
+template <class T>
+std::vector<T*> SearchTree(const eng::Scene& scene, bool includeInactive = false) {
+  std::vector<T*> out;
+  for (auto& r : scene.Roots()) {
+    auto v = r->GetComponentsInChildren<T>(includeInactive);
+    out.insert(out.end(), v.begin(), v.end());
+  }
+  return out;
+}
+
+// The scene's lists by kind answer as a search of the tree would, through every change of the tree:
+// additions during and after a template's build, moves, deactivation, deferred destroys.
+TEST_F(CoreTest, ComponentsByKindMatchASearchOfTheTreeThroughEveryChange) {
+  eng::Scene scene;
+  eng::Random rnd(5);
+  std::vector<eng::Ref<eng::Object>> objects;
+  auto pick = [&]() -> eng::Object* {
+    for (int tries = 0; tries < 8 && !objects.empty(); ++tries)
+      if (eng::Object* o = objects[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(objects.size())))].Get())
+        return o;
+    return nullptr;
+  };
+  for (int i = 0; i < 6; ++i) objects.emplace_back(&scene.CreateObject("root" + std::to_string(i)));
+  // Asked for before most of the tree exists, and again once it does.
+  EXPECT_TRUE(scene.FindComponents<Kin>().empty());
+  for (int step = 0; step < 600; ++step) {
+    eng::Object* o = pick();
+    switch (rnd.Range(0, 10)) {
+      case 0:
+      case 1: objects.emplace_back(&scene.CreateObject("o", o ? &o->GetTransform() : nullptr)); break;
+      case 2:
+        if (o) o->AddComponent<Kin>();
+        break;
+      case 3:
+        if (o) o->AddComponent<KinChild>();
+        break;
+      case 4:
+        if (o) o->AddComponent<Stranger>();
+        break;
+      case 5:
+        if (eng::Object* p = pick(); o && p && o != p) {
+          bool cycle = false;
+          for (eng::Object* a = p; a; a = a->Parent()) cycle |= a == o;
+          if (!cycle) o->GetTransform().SetParent(&p->GetTransform());
+        }
+        break;
+      case 6:
+        if (o) o->GetTransform().SetSiblingIndex(rnd.Range(0, 4));
+        break;
+      case 7:
+        if (o) o->SetActive(!o->ActiveSelf());
+        break;
+      case 8:
+        if (o && rnd.Range(0, 3) == 0) scene.Destroy(o);
+        else if (o && !o->Components().empty()) scene.Destroy(o->Components().front().get());
+        break;
+      case 9: scene.Frame(); break;
+    }
+    ASSERT_EQ(scene.FindComponents<Kin>(), SearchTree<Kin>(scene)) << "step " << step;
+    ASSERT_EQ(scene.FindComponents<KinChild>(), SearchTree<KinChild>(scene)) << "step " << step;
+    if (step % 50 == 0) {
+      ASSERT_EQ(scene.FindComponents<Stranger>(), SearchTree<Stranger>(scene)) << "step " << step;
+    }
+  }
+  // Destroyed components are listed until the end of the frame, never after it; inactive ones stay.
+  const std::size_t listed = scene.ComponentsOfKind<Kin>().size();
+  for (Kin* k : scene.FindComponents<Kin>()) scene.Destroy(&k->GetObject());
+  EXPECT_EQ(scene.ComponentsOfKind<Kin>().size(), listed);
+  EXPECT_TRUE(scene.FindComponents<Kin>().empty());
+  scene.Frame();
+  const std::vector<Kin*> inactive = SearchTree<Kin>(scene, true);
+  EXPECT_EQ(scene.ComponentsOfKind<Kin>(), std::vector<eng::Component*>(inactive.begin(), inactive.end()));
+}
+
 TEST_F(CoreTest, RandomIsSeededAndInRange) {
   eng::Random a(42), b(42);
   for (int i = 0; i < 1000; ++i) {
