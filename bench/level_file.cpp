@@ -19,8 +19,8 @@ namespace {
 const std::vector<std::string> kLetters = {"Α", "Β", "Γ", "Δ", "Ε", "Ζ", "Η", "Θ", "Ι", "Κ", "Λ", "Μ",
                                            "Ν", "Ξ", "Ο", "Π", "Ρ", "Σ", "Τ", "Υ", "Φ", "Χ", "Ψ", "Ω"};
 
-// A level like the shipped ones: a 7-letter word across the top row of a 7 x 7 grid, four words down
-// from its letters 0, 2, 4 and 6, and 30 accepted words.
+// A sound level like the shipped ones: a 7-letter word across the top row of a 7 x 7 grid, four words
+// down from its letters 0, 2, 4 and 6 spelled from its tiles, and 30 accepted words.
 std::string MakeLevel(eng::Random& rnd, int k) {
   auto letter = [&] { return kLetters[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(kLetters.size())))]; };
   std::vector<std::vector<std::string>> grid(7, std::vector<std::string>(7));
@@ -38,8 +38,14 @@ std::string MakeLevel(eng::Random& rnd, int k) {
   for (int c = 0; c < 7; c += 2) {
     const int len = 3 + (k + c) % 4;
     std::string w = across[c];
+    // The wheel is the across word's tiles: a word down takes its other letters from the rest of them.
+    std::vector<std::string> rest;
+    for (int t = 0; t < 7; ++t)
+      if (t != c) rest.push_back(across[static_cast<std::size_t>(t)]);
     for (int r = 1; r < len; ++r) {
-      grid[r][c] = letter();
+      const auto pick = static_cast<std::size_t>(rnd.Range(0, static_cast<int>(rest.size())));
+      grid[r][c] = rest[pick];
+      rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(pick));
       w += grid[r][c];
     }
     placed.push_back(w);
@@ -71,10 +77,13 @@ std::string MakeLevel(eng::Random& rnd, int k) {
   return R"({"all_words":)" + all + R"(,"grid":)" + g + R"(,"words":)" + words + "}";
 }
 
+constexpr const char* kBenchKey = "BenchKeyOf25AsciiCharacte";
+
+// The synthetic file, and its key set for the cipher (a shipped-file benchmark sets another).
 const std::string& Enciphered() {
+  RC4::SetKey(kBenchKey);
   static const std::string text = [] {
     eng::log::SetConsole(false);
-    RC4::SetKey("BenchKeyOf25AsciiCharacte");
     eng::Random rnd(7);
     std::string json = "[";
     for (int k = 0; k < 100; ++k) json += (k ? ",\n" : "") + MakeLevel(rnd, k);
@@ -112,17 +121,19 @@ void BM_RC4Alone(benchmark::State& state) {
 }
 BENCHMARK(BM_RC4Alone)->Unit(benchmark::kMicrosecond);
 
-// Both in turn, timed alike, so a busy machine slows them alike: the pipeline's cost in RC4s.
-void BM_PipelineOverRC4(benchmark::State& state) {
-  const std::string& text = Enciphered();
+// Both in turn, timed alike, so a busy machine slows them alike: the pipeline's cost in RC4s over the
+// same text. Goal: at most 2.
+void PipelineOverRC4(benchmark::State& state, std::string_view text) {
   std::string cipher;
   base64::Decode(text, cipher);
   const std::string key = *RC4::Key();
   double pipeline = 0, rc4 = 0;
+  std::size_t sound = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     LevelFileContent content = ReadLevelFile(text);
     benchmark::DoNotOptimize(content);
+    sound = content.ok ? content.levels.size() - content.rejected.size() : 0;
     content = {};
     const auto t1 = std::chrono::steady_clock::now();
     RC4::Apply(key, reinterpret_cast<std::uint8_t*>(cipher.data()), cipher.size());
@@ -131,10 +142,29 @@ void BM_PipelineOverRC4(benchmark::State& state) {
     pipeline += std::chrono::duration<double>(t1 - t0).count();
     rc4 += std::chrono::duration<double>(t2 - t1).count();
   }
+  if (sound != 100) state.SkipWithError("the file did not give 100 sound levels");
   state.counters["pipeline_over_rc4"] = pipeline / rc4;
+  state.counters["goal_at_most"] = 2.0;
   state.counters["pipeline_ms"] = pipeline * 1e3 / static_cast<double>(state.iterations());
 }
+
+void BM_PipelineOverRC4(benchmark::State& state) { PipelineOverRC4(state, Enciphered()); }
 BENCHMARK(BM_PipelineOverRC4)->Unit(benchmark::kMicrosecond);
+
+// The shipped first file (the figure the goal is about), when the level files are present.
+void BM_ShippedFile1OverRC4(benchmark::State& state) {
+  RC4::LoadKeyFromSettings();
+  eng::Resources resources;
+  const eng::LoadResult file = resources.Load("Data/1");
+  if (!file.ok) {
+    state.SkipWithError("no resources/Data/1");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  PipelineOverRC4(state, file.data);
+}
+BENCHMARK(BM_ShippedFile1OverRC4)->Unit(benchmark::kMicrosecond);
 
 // The shipped first file, when the level files are present.
 void BM_ShippedFile1(benchmark::State& state) {

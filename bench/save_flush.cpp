@@ -5,6 +5,9 @@
 // crash-safe) should be small beside the disk; FlushVsBare reports the ratio of the two, measured
 // alternately in the same loop so that both see the same disk.
 //
+// Whatever waits on the disk is timed by the wall clock: its minimum time would otherwise count only
+// the little CPU an iteration spends, and run for many minutes.
+//
 // The folder is $QV_BENCH_DIR, else a fresh one under the system's temporary folder.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -100,7 +103,7 @@ void BM_SaveOnMainLoop(benchmark::State& state) {
   state.counters["writer_disk_us"] = diskUs / n;
   if (!p.LastFlushOk()) state.SkipWithError("the save could not be written");
 }
-BENCHMARK(BM_SaveOnMainLoop)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_SaveOnMainLoop)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
 // A found word makes four saves in a row: the main loop's part of each while the writer is busy.
 void BM_FourSavesInARow(benchmark::State& state) {
@@ -131,7 +134,7 @@ void BM_Flush(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(savefile::Encode(p.Data()).size());
   if (!p.LastFlushOk()) state.SkipWithError("the save could not be written");
 }
-BENCHMARK(BM_Flush)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Flush)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_BareWriteSync(benchmark::State& state) {
   const std::string bytes = savefile::Encode(MidLevelStore().Data());
@@ -139,7 +142,7 @@ void BM_BareWriteSync(benchmark::State& state) {
   for (auto _ : state) BareWriteSync(file, bytes);
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_BareWriteSync)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareWriteSync)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_Encode(benchmark::State& state) {
   const GameData& d = MidLevelStore().Data();
@@ -185,10 +188,10 @@ void FlushAgainst(benchmark::State& state, const char* fileName, Bare bare) {
 
 // The goal's figure (under 1.2): against a bare write + sync.
 void BM_FlushVsBare(benchmark::State& state) { FlushAgainst(state, "bare.dat", BareWriteSync); }
-BENCHMARK(BM_FlushVsBare)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_FlushVsBare)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
 // Against the same crash-safe disk steps done bare: our serialising and bookkeeping alone.
 void BM_FlushVsBareSafeReplace(benchmark::State& state) { FlushAgainst(state, "bare_safe.dat", BareSafeReplace); }
-BENCHMARK(BM_FlushVsBareSafeReplace)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_FlushVsBareSafeReplace)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
