@@ -1,8 +1,8 @@
-// Validation of all 2924 shipped levels, as qv_levelcheck does it (goal: under 5 s).
+// Validation of all 2924 shipped levels, as qv_levelcheck does it, with the same word lists (goal:
+// under 5 s; the shipped levels have no fault).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "Cipher.h"
 #include "LevelCheck.h"
@@ -15,22 +15,19 @@ static void BM_ValidateShippedLevels(benchmark::State& state) {
     std::size_t faults = 0;
     for (auto _ : state) {
         std::string error;
-        Lexicon lex;
-        std::ifstream in(lists / "lexicon.txt", std::ios::binary);
-        WordList blocked, notWords, noGrid;
+        WordLists words;
         auto key = ReadCipherKey((res / "settings.json").string(), error);
-        if (!in || !lex.Read(in, error) || !key || !ReadWordListFile((lists / "blocklist.txt").string(), blocked, error) ||
-            !ReadWordListFile((lists / "notwords.txt").string(), notWords, error) ||
-            !ReadWordListFile((lists / "nogrid.txt").string(), noGrid, error)) {
+        if (!key || !words.Read(lists.string(), error)) {
             state.SkipWithError(error.c_str());
             return;
         }
-        LevelChecker checker({&lex, &blocked, &notWords, &noGrid});
+        LevelChecker checker(words.Rules());
         faults = CheckShippedFolder((res / "Data").string(),
                                     [&](const std::string& t) { return DecipherLevelText(*key, t); }, checker)
                      .size();
         benchmark::DoNotOptimize(faults);
     }
     state.counters["faults"] = static_cast<double>(faults);
+    state.counters["goal_faults"] = 0;
 }
 BENCHMARK(BM_ValidateShippedLevels)->Unit(benchmark::kMillisecond)->Iterations(3);

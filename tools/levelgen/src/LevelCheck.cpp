@@ -15,6 +15,24 @@
 #include "Rules.h"
 
 namespace levelgen {
+
+bool WordLists::Read(const std::string& folder, std::string& error) {
+    const std::filesystem::path lists = folder;
+    {
+        std::ifstream in(lists / "lexicon.txt", std::ios::binary);
+        std::string why;
+        if (!in || !lexicon.Read(in, why)) {
+            error = (lists / "lexicon.txt").string() + ": " + (in ? why : "cannot open");
+            return false;
+        }
+    }
+    return ReadWordListFile((lists / "blocklist.txt").string(), blocked, error) &&
+           ReadWordListFile((lists / "notwords.txt").string(), notWords, error) &&
+           ReadWordListFile((lists / "nogrid.txt").string(), noGrid, error) &&
+           ReadWordListFile((lists / "short.txt").string(), shortWords, error) &&
+           ReadWordListFile((lists / "everyday.txt").string(), everyday, error);
+}
+
 namespace {
 
 using nlohmann::json;

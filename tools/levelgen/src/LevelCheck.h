@@ -28,6 +28,18 @@ struct WordRules {
     const WordList* everyday = nullptr;    // with shortWords, the only grid words of the first levels
 };
 
+// The word lists of a lists folder (lexicon.txt, blocklist.txt, notwords.txt,
+// nogrid.txt, short.txt, everyday.txt): the same ones wherever levels are
+// checked.
+struct WordLists {
+    Lexicon lexicon;
+    WordList blocked, notWords, noGrid, shortWords, everyday;
+
+    // False, with the file and the reason in error, when one cannot be read.
+    bool Read(const std::string& folder, std::string& error);
+    WordRules Rules() const { return {&lexicon, &blocked, &notWords, &noGrid, &shortWords, &everyday}; }
+};
+
 class LevelChecker {
 public:
     explicit LevelChecker(WordRules rules) : rules_(rules) {}

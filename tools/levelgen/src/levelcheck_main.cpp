@@ -27,20 +27,8 @@ int main(int argc, char** argv) {
     const auto t0 = std::chrono::steady_clock::now();
     const std::filesystem::path res = opt["--resources"], lists = opt["--lists"];
     std::string error;
-    Lexicon lex;
-    WordList blocked, notWords, noGrid, shortWords, everyday;
-    {
-        std::ifstream in(lists / "lexicon.txt", std::ios::binary);
-        if (!in || !lex.Read(in, error)) {
-            std::cerr << "qv_levelcheck: " << (lists / "lexicon.txt").string() << ": " << (in ? error : "cannot open") << "\n";
-            return 1;
-        }
-    }
-    if (!ReadWordListFile((lists / "blocklist.txt").string(), blocked, error) ||
-        !ReadWordListFile((lists / "notwords.txt").string(), notWords, error) ||
-        !ReadWordListFile((lists / "nogrid.txt").string(), noGrid, error) ||
-        !ReadWordListFile((lists / "short.txt").string(), shortWords, error) ||
-        !ReadWordListFile((lists / "everyday.txt").string(), everyday, error)) {
+    WordLists words;
+    if (!words.Read(lists.string(), error)) {
         std::cerr << "qv_levelcheck: " << error << "\n";
         return 1;
     }
@@ -53,7 +41,7 @@ int main(int argc, char** argv) {
         }
         decipher = [k = *key](const std::string& t) { return DecipherLevelText(k, t); };
     }
-    const WordRules rules{&lex, &blocked, &notWords, &noGrid, &shortWords, &everyday};
+    const WordRules rules = words.Rules();
     LevelChecker checker(rules);
     std::vector<std::optional<Level>> levels;
     auto faults = CheckShippedFolder((res / "Data").string(), decipher, checker, &levels);
