@@ -3,8 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "engine/Resources.h"
+#include "level/LevelFile.h"
+#include "level/LevelLoader.h"
 #include "level/RC4.h"
 #include "platform/DeploymentSettings.h"
 
@@ -24,6 +28,23 @@ bool ReadWhole(const std::string& path, std::string& out, std::string& error) {
   std::fclose(f);
   if (failure) error = std::strerror(failure);
   return failure == 0;
+}
+
+// What the level loader would reject in deciphered text, element by element; nothing when it reads whole.
+std::optional<std::string> LevelListFault(const std::string& text) {
+  std::string json = text;
+  LevelFileContent content = ParseLevelFile(json);
+  if (!content.ok) return content.error;
+  if (content.levels.empty()) return "it holds no levels";
+  const int count = static_cast<int>(content.levels.size());
+  if (count > LevelLoader::LEVELS_PER_FILE)
+    return "it holds " + std::to_string(count) + " levels; a level file holds at most " +
+           std::to_string(LevelLoader::LEVELS_PER_FILE);
+  std::string faults;
+  for (const auto& [index, why] : content.rejected)
+    faults += (faults.empty() ? "" : "; ") + std::string("element ") + std::to_string(index) + ": " + why;
+  if (!faults.empty()) return faults;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -55,6 +76,11 @@ int RunLevelFileCommand(const Options& opt) {
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
+  }
+  // Only what the game can read is enciphered: a file the loader would call damaged is refused.
+  if (auto fault = LevelListFault(input)) {
+    std::fprintf(stderr, "quorvane: %s is not a list of levels the game can read: %s\n", path.c_str(), fault->c_str());
+    return 1;
   }
   try {
     const std::string text = RC4::Encrypt(input);

@@ -17,6 +17,8 @@ struct Options {
   int autoplay = -1;          // levels to play through the pointer; <0: a person plays
   bool autoplayKeys = false;  // autoplay through the keyboard instead of the pointer
   int fromLevel = 0;  // with autoplay: the level (as the player numbers them, from 1) to start at; 0: the saved one
+  std::string locale;    // the language to play in, kept in the save; empty: the saved one
+  bool verbose = false;  // every log line on the terminal, not only warnings and errors
 };
 
 struct ParseResult {

@@ -1,12 +1,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/LevelFileCommands.h"
 #include "app/Options.h"
+#include "app/ResourcesCheck.h"
 #include "board/AutoPlayer.h"
 #include "content/MainScene.h"
 #include "engine/Log.h"
@@ -36,6 +38,16 @@ void StartAtLevel(Persistency& save, int level) {
   save.SetCurrentLevel(level);
 }
 
+// Where a run's log is kept when no --log is given: the XDG state folder, the last run only.
+std::string DefaultLogFile() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const char* home = std::getenv("HOME");
+  std::filesystem::path dir = state && *state ? std::filesystem::path(state)
+                              : home && *home ? std::filesystem::path(home) / ".local" / "state"
+                                              : std::filesystem::temp_directory_path();
+  return (dir / "quorvane" / "quorvane.log").string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,8 +72,12 @@ int main(int argc, char** argv) {
     auto file = dir / Persistency::DUMP_FILE;
     std::string bytes, error, json;
     const savefile::FileResult read = savefile::ReadFile(file, bytes);
-    error = read.error;
-    if (!read.ok() || !savefile::ToJson(bytes, json, error)) {
+    // The reader's reason already names the file.
+    if (!read.ok()) {
+      std::fprintf(stderr, "quorvane: no save to print: %s\n", read.error.c_str());
+      return 1;
+    }
+    if (!savefile::ToJson(bytes, json, error)) {
       std::fprintf(stderr, "quorvane: cannot read %s: %s\n", file.c_str(), error.c_str());
       return 1;
     }
@@ -69,9 +85,20 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!opt.decryptLevelFile.empty() || !opt.encryptLevelFile.empty()) return RunLevelFileCommand(opt);
-  if (!opt.logFile.empty() && !eng::log::SetFile(opt.logFile)) {
-    std::fprintf(stderr, "quorvane: cannot open log file %s\n", opt.logFile.c_str());
-    return 2;
+  // Without the resources every screen would be grey boxes and raw text ids: stop before anything opens.
+  if (auto missing = MissingResources(opt.app.resourcesDir)) {
+    std::fputs(missing->c_str(), stderr);
+    return 1;
+  }
+  // The terminal tells a player what went wrong; the whole log goes to the file.
+  if (!opt.verbose) eng::log::SetConsoleLevel(eng::LogLevel::Warning);
+  if (!opt.logFile.empty()) {
+    if (!eng::log::SetFile(opt.logFile)) {
+      std::fprintf(stderr, "quorvane: cannot open log file %s\n", opt.logFile.c_str());
+      return 2;
+    }
+  } else if (const std::string file = DefaultLogFile(); !eng::log::SetFile(file, false)) {
+    std::fprintf(stderr, "quorvane: cannot open log file %s; the log goes to the terminal only\n", file.c_str());
   }
 
   // Which resources a run uses is the first thing to know when it finds none, installed or not.
@@ -92,14 +119,20 @@ int main(int argc, char** argv) {
   ::setenv("SDL_VIDEO_X11_WMCLASS", QV_APP_ID, 0);
   ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", QV_APP_ID, 0);
   eng::Application app(opt.app);
-  if (opt.autoplay < 0) return app.Run([](eng::Scene& scene) { BuildMainScene(scene); });
+  auto build = [&opt](eng::Scene& scene) {
+    BuildMainScene(scene);
+    // Chosen on the command line as in the settings: kept in the save for the next start.
+    if (!opt.locale.empty() && scene.Service<Persistency>().Locale() != opt.locale)
+      scene.Service<Persistency>().SetLocale(opt.locale);
+  };
+  if (opt.autoplay < 0) return app.Run(build);
 
   bool finished = false;
   int status = 1;
   std::string message, summary;
   const auto started = std::chrono::steady_clock::now();
   const int ran = app.Run([&](eng::Scene& scene) {
-    BuildMainScene(scene);
+    build(scene);
     if (opt.fromLevel > 0) StartAtLevel(scene.Service<Persistency>(), opt.fromLevel - 1);
     AutoPlayer& player = scene.Service<AutoPlayer>();
     player.Play(

@@ -57,6 +57,12 @@ Vec2 ToScreen(const Scene& scene, SDL_Window* window, const Graphics* graphics, 
   return ToScreen(scene, graphics, ww > 0 ? x / static_cast<float>(ww) : 0, wh > 0 ? y / static_cast<float>(wh) : 0);
 }
 
+// Told to a player whose window cannot appear; the headless hint is for developers.
+constexpr const char* kNeedsDesktop =
+    "Quor Vane needs a graphical desktop session to show its window.\n"
+    "Start it from your desktop's menu, or from a terminal inside your desktop session.\n"
+    "(For developers: --headless runs it without a window, e.g. quorvane --headless --seconds 5)\n";
+
 // A window needs somewhere to appear. Without DISPLAY or WAYLAND_DISPLAY SDL would quietly pick an
 // off-screen driver and run an invisible game; a driver named in SDL_VIDEODRIVER is the user's choice.
 bool DisplayAvailable() {
@@ -215,9 +221,7 @@ int Application::StartUp() {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   if (!config_.headless && !DisplayAvailable()) {
-    std::fprintf(stderr,
-                 "No display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"
-                 "Run the game headless instead, for example:  ./play --headless --seconds 5\n");
+    std::fprintf(stderr, "%s(No display found: DISPLAY and WAYLAND_DISPLAY are unset.)\n", kNeedsDesktop);
     return 1;
   }
   if (config_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -231,7 +235,7 @@ int Application::StartUp() {
   if (started != 0) {
     std::fprintf(stderr, "Cannot start the video system: %s\n", SDL_GetError());
     if (!config_.headless)
-      std::fprintf(stderr, "No display is available. Run the game headless instead: ./play --headless --seconds 5\n");
+      std::fputs(kNeedsDesktop, stderr);
     return 1;
   }
   return 0;
@@ -243,7 +247,7 @@ int Application::OpenWindow() {
                                        config_.width, config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!platform_->window) {
     std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
-    std::fprintf(stderr, "No display is available. Run the game headless instead: ./play --headless --seconds 5\n");
+    std::fputs(kNeedsDesktop, stderr);
     return 1;
   }
   SDL_SetWindowMinimumSize(platform_->window, kMinWidth, kMinHeight);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@ namespace {
 
 struct LogState {
   bool console = true;
+  LogLevel consoleLeast = LogLevel::Info;
   std::unique_ptr<std::ofstream> file;
   std::map<int, std::vector<std::string>*> captures;
   int nextCapture = 1;
@@ -36,7 +38,7 @@ namespace log {
 
 void Write(LogLevel level, std::string_view line) {
   auto& s = State();
-  if (s.console && level != LogLevel::Debug) {
+  if (s.console && level != LogLevel::Debug && level >= s.consoleLeast) {
     std::fprintf(level == LogLevel::Info ? stdout : stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()),
                  line.data());
     std::fflush(level == LogLevel::Info ? stdout : stderr);
@@ -53,17 +55,21 @@ void Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Error(std::string_view line) { Write(LogLevel::Error, line); }
 
-bool SetFile(const std::string& path) {
+bool SetFile(const std::string& path, bool append) {
   auto& s = State();
   s.file.reset();
   if (path.empty()) return true;
-  auto f = std::make_unique<std::ofstream>(path, std::ios::app);
+  std::error_code ec;
+  if (const auto folder = std::filesystem::path(path).parent_path(); !folder.empty())
+    std::filesystem::create_directories(folder, ec);
+  auto f = std::make_unique<std::ofstream>(path, append ? std::ios::app : std::ios::trunc);
   if (!*f) return false;
   s.file = std::move(f);
   return true;
 }
 
 void SetConsole(bool on) { State().console = on; }
+void SetConsoleLevel(LogLevel least) { State().consoleLeast = least; }
 
 }  // namespace log
 
