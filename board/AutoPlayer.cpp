@@ -161,6 +161,11 @@ bool AutoPlayer::AnswerOverlays() {
       replan_ = phase_ == Phase::Playing || phase_ == Phase::WaitClear;
       return true;
     }
+  // The how-to-play page a first level opens: read, then closed.
+  if (phase_ != Phase::Idle && phase_ != Phase::Settling && CloseHowToPlay()) {
+    replan_ = phase_ == Phase::Playing || phase_ == Phase::WaitClear;
+    return true;
+  }
   return (phase_ == Phase::Playing || phase_ == Phase::WaitClear) && AnswerPicker();
 }
 

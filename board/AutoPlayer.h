@@ -194,6 +194,8 @@ class AutoPlayer : public eng::SceneService {
   bool WatchAdvert();
   // The consent banner, when it is up, answered with its agree button. False when there is none.
   bool AnswerConsent();
+  // The how-to-play page a first level opens: read, then closed with its close button (Escape).
+  bool CloseHowToPlay();
   // Taps the button once it has stood still for a while (its screen's entrance is over), and again
   // every few seconds while nothing happens; with the keyboard presses key instead. False while there
   // is no button.
@@ -250,6 +252,7 @@ class AutoPlayer : public eng::SceneService {
   void PlanRest(Level& level);
   bool bookOpened_ = false;       // the book pressed once a run, whatever it holds
   bool refused_ = false;          // a message box answered with its red button
+  bool howToPlayLogged_ = false;  // the open how-to-play page is told once
   std::optional<int> hintPrice_;  // the hint's question is up: what its tally counted
   bool keyboard_ = false;
   int typedWords_ = 0;  // with the keyboard: words typed, every other one with the Latin keys

@@ -111,6 +111,20 @@ bool AutoPlayer::CollectBonus() {
   return TapWhenSettled(PointOf(intro->GetTransform().Find(homepaths::BONUS_BUTTON)));
 }
 
+bool AutoPlayer::CloseHowToPlay() {
+  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (!popups) return false;
+  for (eng::Object* p : popups->Popups())
+    if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::TUTORIAL), 0) == 0) {
+      if (!howToPlayLogged_) eng::log::Info("Autoplay: closing how to play");
+      howToPlayLogged_ = true;
+      TapWhenSettled(PointOf(p->GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH)), eng::Key::Escape);
+      return true;
+    }
+  howToPlayLogged_ = false;
+  return false;
+}
+
 bool AutoPlayer::AnswerConsent() {
   eng::Object* banner = scene_.Find(platform::DesktopConsentService::BANNER_TEMPLATE);
   if (!banner || !banner->ActiveInHierarchy()) return false;

@@ -132,9 +132,22 @@ void Level::Start() {
   LevelInfo* level = CurrentLevelInfo();
   if (level && level->AllLetters().size() >= NOTIFICATION_MIN_LETTERS) scene.StartRoutine(*this, DisplayNotification());
 
+  ShowHowToPlayOnce(*store);
+
   showScreenshotBanner(false);
   _screenshotReady = scene.Service<ShareManager>().ScreenshotReadyEvent.Add(
       [this](bool finished) { onScreenshotReadyEvent(finished); });
+}
+
+void Level::ShowHowToPlayOnce(Persistency& store) {
+  // A newcomer meets how to play over the first level, once: a player who closed it finds it again in
+  // the settings. Kept with the introductions already shown, so a restart does not show it again.
+  const std::string shown(HOW_TO_PLAY_SHOWN);
+  if (_levelIndex != 0 || store.PowerupTooltipShown(shown)) return;
+  PopUpManager* popups = GetScene().FindService<PopUpManager>();
+  if (!popups) return;
+  store.SetPowerupTooltipShown(shown);
+  popups->CreatePopup(PopUpManager::TUTORIAL, true);
 }
 
 void Level::Update() {

@@ -3,6 +3,7 @@
 // device, hands every word from the wheel to the grid and reacts to the verdict, keeps the coin and
 // level labels current and shows the word-length strip and the screenshot banner.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Event.h"
@@ -22,6 +23,7 @@ class Crossword;
 class SelectionBoard;
 class LevelNotification;
 class LevelInfo;
+class Persistency;
 
 class Level : public eng::Component {
  public:
@@ -35,6 +37,8 @@ class Level : public eng::Component {
   // Seconds before the word-length strip first shows on a level of this many letters or more.
   static constexpr double NOTIFICATION_DELAY = 3.0;
   static constexpr std::size_t NOTIFICATION_MIN_LETTERS = 5;
+  // The name the how-to-play popup is kept under among the introductions the save has shown.
+  static constexpr std::string_view HOW_TO_PLAY_SHOWN = "howtoplay";
   // How much the strip grows while it is read.
   static constexpr float NOTIFICATION_GROWTH = 1.1f;
 
@@ -57,6 +61,7 @@ class Level : public eng::Component {
   void onScreenshotReadyEvent(bool finished);
 
   void OpenPopUp(const std::string& popup);
+  void ShowHowToPlayOnce(Persistency& store);
   // Lays the screen out for the current camera and safe area.
   void Invalidate();
   void ShowNotification(float moveEffectDuration1, float moveEffectDuration2, float scaleEffectDuration,

@@ -3,6 +3,7 @@
 #include "board/ExtraWordsPaths.h"
 #include "content/Build.h"
 #include "content/Palette.h"
+#include "engine/Scene.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Templates.h"
 #include "engine/UI.h"
@@ -14,6 +15,7 @@
 #include "screens/TutorialPaths.h"
 #include "services/DefaultButton.h"
 #include "services/StringIds.h"
+#include "state/Configuration.h"
 
 namespace {
 
@@ -178,6 +180,7 @@ struct TutorialLayout {
   eng::Vec2 panel;
   float rowHeight;
   float textWidth;
+  float textSize;
 };
 
 void BuildTutorial(eng::Object& root, const TutorialLayout& l) {
@@ -192,11 +195,25 @@ void BuildTutorial(eng::Object& root, const TutorialLayout& l) {
     const char* name;
     const char* art;
     std::string_view text;
+    LocalisedText::Parameters parameters;
   };
-  const Step steps[] = {{tutorialpaths::DRAG, "Art/Tutorial/hand", StringIds::TutorialDrag},
-                        {tutorialpaths::GRID, "Art/Grid/cell_fill", StringIds::TutorialGrid},
-                        {tutorialpaths::BOOK, "Art/Icons/book", StringIds::TutorialExtra},
-                        {tutorialpaths::POWER_UPS, "Art/Icons/hint", StringIds::TutorialPowerUps}};
+  // The figures come from the economy, so the page never tells another price than the game asks.
+  const Step steps[] = {
+      {tutorialpaths::DRAG, "Art/Tutorial/hand", StringIds::TutorialDrag, {}},
+      {tutorialpaths::TYPE, "Art/Grid/cell_fill", StringIds::TutorialType, {}},
+      {tutorialpaths::GRID, "Art/Grid/cell_fill", StringIds::TutorialGrid, {}},
+      {tutorialpaths::BOOK, "Art/Icons/book", StringIds::TutorialExtra,
+       [](eng::Scene& scene) -> std::vector<LocaleValue> {
+         const Configuration* economy = scene.FindService<Configuration>();
+         if (!economy) return {};
+         return {economy->XtraWordsForBonus(), economy->XtraWordsBonus()};
+       }},
+      {tutorialpaths::POWER_UPS, "Art/Icons/hint", StringIds::TutorialPowerUps,
+       [](eng::Scene& scene) -> std::vector<LocaleValue> {
+         const Configuration* economy = scene.FindService<Configuration>();
+         if (!economy) return {};
+         return {economy->HintCost(), economy->MegaHintCost()};
+       }}};
   const float top = l.panel.y / 2 - 230;
   const float iconX = -(l.textWidth + 160) / 2 + 70;
   float y = top - l.rowHeight / 2;
@@ -205,27 +222,27 @@ void BuildTutorial(eng::Object& root, const TutorialLayout& l) {
     eng::Object& icon = build::UiChild(row, tutorialpaths::ICON, {.position = {iconX, 0}, .size = {120, 120}});
     build::UiImage(icon, s.art).SetPreserveAspect(true);
     icon.GetComponent<eng::Image>()->SetRaycastTarget(false);
-    if (s.text == StringIds::TutorialGrid) {
-      // A cell with its letter shown.
+    if (s.text == StringIds::TutorialGrid || s.text == StringIds::TutorialType) {
+      // A cell with its letter shown; for typing, a key's Latin letter.
       eng::Object& letter = build::UiChild(
           icon, tutorialpaths::LETTER, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 4}, .size = {0, 0}});
-      build::UiText(letter, "Λ", 76, Col(palette::CellLetter));
+      build::UiText(letter, s.text == StringIds::TutorialGrid ? "Λ" : "l", 76, Col(palette::CellLetter));
     }
     eng::Object& text =
         build::UiChild(row, tutorialpaths::LABEL, {.position = {80, 0}, .size = {l.textWidth, l.rowHeight}});
-    auto& t = build::UiText(text, "", 46, Col(palette::TextDark), eng::TextAlign::Left, false);
+    auto& t = build::UiText(text, "", l.textSize, Col(palette::TextDark), eng::TextAlign::Left, false);
     t.SetEnableWordWrapping(true);
-    text.AddComponent<LocalisedText>(std::string(s.text));
-    y -= l.rowHeight + 20;
+    text.AddComponent<LocalisedText>(std::string(s.text), s.parameters);
+    y -= l.rowHeight + 16;
   }
   root.AddComponent<Tutorial>();
 }
 
 QV_TEMPLATE("TutorialPopup", [](eng::Object& root) {
-  BuildTutorial(root, {.panel = {960, 1400}, .rowHeight = 250, .textWidth = 640});
+  BuildTutorial(root, {.panel = {1000, 1500}, .rowHeight = 230, .textWidth = 700, .textSize = 38});
 });
 QV_TEMPLATE("TutorialPopupSquare", [](eng::Object& root) {
-  BuildTutorial(root, {.panel = {1300, 1240}, .rowHeight = 210, .textWidth = 960});
+  BuildTutorial(root, {.panel = {1300, 1300}, .rowHeight = 190, .textWidth = 960, .textSize = 38});
 });
 
 }  // namespace

@@ -138,6 +138,15 @@ void BuildSettings(eng::Object& root, const SettingsLayout& l) {
                                        .position = {-40, 0},
                                        .size = {l.row - 30, l.row - 30}});
   build::UiImage(globe, "Art/Icons/globe").SetRaycastTarget(false);
+  eng::Object& howToPlay = Row(vertical, settingspaths::HOW_TO_PLAY, StringIds::SettingsHowToPlay, l, l.row);
+  eng::Object& hand = build::UiChild(howToPlay, "Icon",
+                                     {.anchorMin = {1, 0.5f},
+                                      .anchorMax = {1, 0.5f},
+                                      .pivot = {1, 0.5f},
+                                      .position = {-40, 0},
+                                      .size = {l.row - 30, l.row - 30}});
+  build::UiImage(hand, "Art/Tutorial/hand").SetPreserveAspect(true);
+  hand.GetComponent<eng::Image>()->SetRaycastTarget(false);
   PillRow(vertical, settingspaths::POLICY, "Art/Buttons/pill_blue", StringIds::SettingsPolicy, l);
   PillRow(vertical, settingspaths::GDPR_ROW, "Art/Buttons/pill_blue", StringIds::SettingsGdpr, l);
   PillRow(vertical, settingspaths::HOME_BUTTON, "Art/Buttons/pill_orange", StringIds::SettingsHome, l);
@@ -241,15 +250,15 @@ QV_TEMPLATE("GDPRPopupSquare", [](eng::Object& root) { BuildGdpr(root, {1100, 80
 QV_TEMPLATE("SettingsPopup", [](eng::Object& root) {
   BuildSettings(
       root,
-      {.width = 900, .icon = 170, .iconSpacing = 60, .row = 136, .rowSpacing = 22, .titleSize = 64, .rowTextSize = 50});
+      {.width = 900, .icon = 170, .iconSpacing = 60, .row = 124, .rowSpacing = 18, .titleSize = 64, .rowTextSize = 50});
 });
 // Squarer screens give the canvas more width: a wider panel, the icons further apart.
 QV_TEMPLATE("SettingsPopupSquare", [](eng::Object& root) {
   BuildSettings(root, {.width = 1100,
                        .icon = 180,
                        .iconSpacing = 110,
-                       .row = 136,
-                       .rowSpacing = 22,
+                       .row = 124,
+                       .rowSpacing = 18,
                        .titleSize = 64,
                        .rowTextSize = 52});
 });

@@ -16,5 +16,6 @@ void LocalisedText::Refresh() {
   auto* text = GetComponent<eng::Text>();
   if (!text) return;
   LocaleManager* locale = GetScene().FindService<LocaleManager>();
-  text->SetText(locale ? locale->GetString(_id) : _id);
+  text->SetText(locale ? locale->GetString(_id, _parameters ? _parameters(GetScene()) : std::vector<LocaleValue>{})
+                      : _id);
 }

@@ -15,6 +15,7 @@ using popuppaths::TITLE_LABEL_PATH;
 
 // A row per step, each with an icon and its text under LABEL.
 inline constexpr char DRAG[] = "Drag";
+inline constexpr char TYPE[] = "Type";
 inline constexpr char GRID[] = "Grid";
 inline constexpr char BOOK[] = "Book";
 inline constexpr char POWER_UPS[] = "PowerUps";
@@ -24,5 +25,7 @@ inline constexpr char LETTER[] = "Letter";
 // Below MAIN_CONTAINER.
 inline constexpr const char* TITLE_LABEL_IN_MAIN = eng::ObjectPath<TITLE_CONTAINER, TEXT_CONTAINER, LABEL>;
 inline constexpr const char* BOOK_LABEL_PATH = eng::ObjectPath<MAIN_CONTAINER, BOOK, LABEL>;
+inline constexpr const char* TYPE_LABEL_PATH = eng::ObjectPath<MAIN_CONTAINER, TYPE, LABEL>;
+inline constexpr const char* POWER_UPS_LABEL_PATH = eng::ObjectPath<MAIN_CONTAINER, POWER_UPS, LABEL>;
 
 }  // namespace tutorialpaths

@@ -77,6 +77,7 @@ void Settings::Awake() {
   policyButton = ButtonAt(root, settingspaths::POLICY_PATH);
   gdprButton = ButtonAt(root, settingspaths::GDPR_PATH);
   languageButton = ButtonAt(root, settingspaths::LANGUAGE_PATH);
+  howToPlayButton = ButtonAt(root, settingspaths::HOW_TO_PLAY_PATH);
   homeButton = ButtonAt(root, settingspaths::HOME_BUTTON_PATH);
   // The close button is the first button of the popup, depth first.
   closeButton = GetObject().GetComponentInChildren<eng::UIButton>(true);
@@ -118,6 +119,7 @@ void Settings::Start() {
   OnClick(policyButton.Get(), [this] { OnPolicyClicked(); });
   OnClick(gdprButton.Get(), [this] { OnGDPRClicked(); });
   OnClick(languageButton.Get(), [this] { OnLanguageClicked(); });
+  OnClick(howToPlayButton.Get(), [this] { OnHowToPlayClicked(); });
   // The banner, shown again from the consent row over this popup, answers the same question.
   if (AdsManager* ads = GetScene().FindService<AdsManager>())
     Subscribe(ads->OnPersonalisedChanged.Add([this](bool personalised) {
@@ -229,6 +231,12 @@ void Settings::OnLanguageClicked() {
   Click();
   if (PopUpManager* popups = GetScene().FindService<PopUpManager>())
     popups->CreatePopup(PopUpManager::LANGUAGE_SELECTION, true);
+}
+
+// Over the settings, which stay open to go back to.
+void Settings::OnHowToPlayClicked() {
+  Click();
+  if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->CreatePopup(PopUpManager::TUTORIAL, true);
 }
 
 void Settings::GoHome() {

@@ -32,7 +32,8 @@ class Settings : public PopUp {
 
   eng::Ref<eng::RectTransform> mainContainer;
   eng::Ref<eng::UIButton> soundButton, musicButton, notificationsButton;
-  eng::Ref<eng::UIButton> relativeAdsButton, policyButton, gdprButton, languageButton, homeButton, closeButton;
+  eng::Ref<eng::UIButton> relativeAdsButton, policyButton, gdprButton, languageButton, howToPlayButton, homeButton,
+      closeButton;
   eng::SpriteRef soundBtnNormalSprite, musicBtnNormalSprite, notificationsBtnNormalSprite;
   bool soundEnabled = false, musicEnabled = false, notificationsEnabled = false, adsRelativeEnabled = false;
 
@@ -43,6 +44,7 @@ class Settings : public PopUp {
   void OnPolicyClicked();
   void OnGDPRClicked();
   void OnLanguageClicked();
+  void OnHowToPlayClicked();
   void GoHome();
   void Close() { ClosePopUp(); }
 

@@ -30,6 +30,7 @@ inline constexpr char RELATIVE_ADS_OFF[] = "OFF";
 inline constexpr char POLICY[] = "Policy";
 inline constexpr char GDPR_ROW[] = "GDPR";
 inline constexpr char LANGUAGE[] = "Language";
+inline constexpr char HOW_TO_PLAY[] = "HowToPlay";
 inline constexpr char HOME_BUTTON[] = "HomeButton";
 inline constexpr char MEANINGS_CREDIT[] = "MeaningsCredit";
 
@@ -49,6 +50,7 @@ inline constexpr const char* POLICY_PATH = eng::ObjectPath<MAIN_CONTAINER, VERTI
 inline constexpr const char* POLICY_LABEL_PATH = eng::ObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, POLICY, LABEL>;
 inline constexpr const char* GDPR_PATH = eng::ObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, GDPR_ROW>;
 inline constexpr const char* LANGUAGE_PATH = eng::ObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, LANGUAGE>;
+inline constexpr const char* HOW_TO_PLAY_PATH = eng::ObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, HOW_TO_PLAY>;
 inline constexpr const char* HOME_BUTTON_PATH = eng::ObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, HOME_BUTTON>;
 inline constexpr const char* MEANINGS_CREDIT_PATH = eng::ObjectPath<MAIN_CONTAINER, MEANINGS_CREDIT>;
 

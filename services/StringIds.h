@@ -62,6 +62,7 @@ inline constexpr std::string_view ExtraWordsFound = "popup_ExtraWords_missingWor
 // How-to-play popup.
 inline constexpr std::string_view TutorialTitle = "popup_Tutorial_title";
 inline constexpr std::string_view TutorialDrag = "popup_Tutorial_drag";
+inline constexpr std::string_view TutorialType = "popup_Tutorial_type";
 inline constexpr std::string_view TutorialGrid = "popup_Tutorial_grid";
 inline constexpr std::string_view TutorialExtra = "popup_Tutorial_extra";
 inline constexpr std::string_view TutorialPowerUps = "popup_Tutorial_powerups";
@@ -92,6 +93,7 @@ inline constexpr std::string_view SettingsPolicy = "popup_Settings_policy";
 inline constexpr std::string_view SettingsGdpr = "popup_Settings_gdpr";
 inline constexpr std::string_view SettingsHome = "popup_Settings_home";
 inline constexpr std::string_view SettingsLanguage = "popup_Settings_language";
+inline constexpr std::string_view SettingsHowToPlay = "popup_Settings_howToPlay";
 // The line under the settings naming where the word meanings come from.
 inline constexpr std::string_view SettingsMeaningsCredit = "popup_Settings_meaningsCredit";
 // No browser took the privacy policy; $0 is its address.
@@ -134,12 +136,12 @@ inline constexpr std::string_view All[] = {
     StartLabel, BonusCoins, Progress, NoMoreLevels,
     DailyBonusTitle, DailyBonusCollect, DailyBonusCollectButton, DailyBonusCollectButtonDisabled, DailyBonusWait,
     ExtraWordsTitle, ExtraWordsCollect, ExtraWordsMissing, ExtraWordsMissingPlural, ExtraWordsFound,
-    TutorialTitle, TutorialDrag, TutorialGrid, TutorialExtra, TutorialPowerUps,
+    TutorialTitle, TutorialDrag, TutorialType, TutorialGrid, TutorialExtra, TutorialPowerUps,
     LevelClearedLevel, LevelClearedBanner, LevelClearedNext, GameOverCongrats, GameOverMain,
     GameOverPlayFromStart, GameOverPlayFromThousand,
     CoinsFreeReward, NoAds, PushTitle, PushBody,
     SettingsTitle, SettingsSounds, SettingsMusic, SettingsNotifications, SettingsRelativeAds, SettingsPolicy,
-    SettingsGdpr, SettingsHome, SettingsLanguage, SettingsMeaningsCredit, SettingsPolicyFailed,
+    SettingsGdpr, SettingsHome, SettingsLanguage, SettingsHowToPlay, SettingsMeaningsCredit, SettingsPolicyFailed,
     StoreTitle, StoreFreeCoins, FreeCoinsTitle, LanguageTitle,
     GdprTitle, GdprBody, GdprAgree, GdprDeny, GdprPolicyLink, LevelDataDamaged,
     SaveUnreadable, SaveFailed, SaveReasonNoPermission, SaveReasonNoSpace, SaveReasonReadOnly, SaveReasonNotAFile,
