@@ -250,15 +250,15 @@ QV_TEMPLATE("GDPRPopupSquare", [](eng::Object& root) { BuildGdpr(root, {1100, 80
 QV_TEMPLATE("SettingsPopup", [](eng::Object& root) {
   BuildSettings(
       root,
-      {.width = 900, .icon = 170, .iconSpacing = 60, .row = 124, .rowSpacing = 18, .titleSize = 64, .rowTextSize = 50});
+      {.width = 900, .icon = 170, .iconSpacing = 60, .row = 118, .rowSpacing = 12, .titleSize = 64, .rowTextSize = 50});
 });
 // Squarer screens give the canvas more width: a wider panel, the icons further apart.
 QV_TEMPLATE("SettingsPopupSquare", [](eng::Object& root) {
   BuildSettings(root, {.width = 1100,
                        .icon = 180,
                        .iconSpacing = 110,
-                       .row = 124,
-                       .rowSpacing = 18,
+                       .row = 118,
+                       .rowSpacing = 12,
                        .titleSize = 64,
                        .rowTextSize = 52});
 });

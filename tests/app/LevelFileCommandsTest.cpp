@@ -35,17 +35,45 @@ class LevelFileCommandsTest : public ::testing::Test {
   testsupport::TempSave save_;
 };
 
+// The first level of the game, as its file holds it.
+const std::string kLevel =
+    R"({"all_words":["ΠΟΥ","ΠΥΟ","ΥΠΟ"],"grid":[["Υ",null,null],["Π","Ο","Υ"],["Ο",null,null]],)"
+    R"("words":[{"dir":"x","word":"ΠΟΥ","start":{"x":0,"y":1}},{"dir":"y","word":"ΥΠΟ","start":{"x":0,"y":0}}]})";
+
 TEST_F(LevelFileCommandsTest, EncryptsAndDecryptsWithTheSettingsKey) {
-  Outcome enc = Quorvane("--encrypt-level-file " + Write("plain.json", "Attack at dawn") + Resources());
-  EXPECT_EQ(enc.status, 0);
-  EXPECT_EQ(enc.out, "RaAfZF/DWzg1UlRLm/U=\n");
-  Outcome dec = Quorvane("--decrypt-level-file " + Write("level", enc.out) + Resources());
+  Outcome dec = Quorvane("--decrypt-level-file " + Write("level", "RaAfZF/DWzg1UlRLm/U=\n") + Resources());
   EXPECT_EQ(dec.status, 0);
   EXPECT_EQ(dec.out, "Attack at dawn");
 
-  const std::string greek = R"([{"all_words":["ΓΑΤΑ"]}])";
-  Outcome g = Quorvane("--encrypt-level-file " + Write("greek.json", greek) + Resources());
-  EXPECT_EQ(Quorvane("--decrypt-level-file " + Write("greek", g.out) + Resources()).out, greek);
+  const std::string list = "[" + kLevel + "]";
+  Outcome g = Quorvane("--encrypt-level-file " + Write("greek.json", list) + Resources());
+  EXPECT_EQ(g.status, 0);
+  EXPECT_EQ(Quorvane("--decrypt-level-file " + Write("greek", g.out) + Resources()).out, list);
+}
+
+// Only what the game's loader reads whole is enciphered: anything else is refused with the reason.
+TEST_F(LevelFileCommandsTest, EncryptRefusesWhatTheLoaderWouldCallDamaged) {
+  std::string hundredAndOne = "[";
+  for (int i = 0; i < 101; ++i) hundredAndOne += (i ? "," : "") + kLevel;
+  hundredAndOne += "]";
+  const struct {
+    const char* name;
+    std::string text, reason;
+  } cases[] = {
+      {"not JSON", "Attack at dawn", "is not a list of levels the game can read"},
+      {"not a list", "{\"all_words\": []}", "is not a list of levels the game can read"},
+      {"an empty list", "[]", "it holds no levels"},
+      {"a level without its grid", R"([{"all_words":["ΓΑΤΑ"]}])", "element 0: "},
+      {"a good level, then a broken one", "[" + kLevel + R"(,{"grid":[]}])", "element 1: "},
+      {"more than a file holds", hundredAndOne, "a level file holds at most 100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome run = testsupport::RunQuorvane("--encrypt-level-file " + Write("in.json", c.text) + Resources(), true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find(c.reason), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("quorvane: ") , 0u) << "nothing enciphered on stdout: " << run.out;
+  }
 }
 
 TEST_F(LevelFileCommandsTest, AFileThatCannotBeReadIsAFailureWithItsReason) {

@@ -89,8 +89,10 @@ struct ScreenDef {
 class LevelWorld {
  public:
   // startLevel: the saved current level the run starts at (the loader reads the files around it).
-  explicit LevelWorld(std::vector<std::string> levels = AllLevels(), ScreenDef screen = {}, int startLevel = 0)
-      : levels_(std::move(levels)), screen_(screen) {
+  // newcomer: a save that has not shown how to play yet (else it has, and the first level opens as it did).
+  explicit LevelWorld(std::vector<std::string> levels = AllLevels(), ScreenDef screen = {}, int startLevel = 0,
+                      bool newcomer = false)
+      : levels_(std::move(levels)), screen_(screen), newcomer_(newcomer) {
     if (startLevel > 0) Shared::Persistency().SetCurrentLevel(startLevel);
     Start();
   }
@@ -108,6 +110,8 @@ class LevelWorld {
   // The level screen of that level (the saved current level moved there first), after its first frames.
   Level& Show(int levelIndex = -1) {
     if (levelIndex >= 0 && levelIndex != Store().CurrentLevel()) Store().SetCurrentLevel(levelIndex);
+    // A player who has met how to play on an earlier start: the first level opens under test alone.
+    if (!newcomer_ && Store().CurrentLevel() == 0) Store().SetPowerupTooltipShown(std::string(Level::HOW_TO_PLAY_SHOWN));
     GetManager().DisplayState(Manager::STATE_GAME);
     scene_->RunFrames(2);
     Level* level = Shown();
@@ -189,6 +193,7 @@ class LevelWorld {
   testsupport::TempSave save_;
   std::vector<std::string> levels_;
   ScreenDef screen_;
+  bool newcomer_ = false;
   std::unique_ptr<eng::Scene> scene_;
 };
 

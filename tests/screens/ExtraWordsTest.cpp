@@ -29,6 +29,7 @@
 #include "services/SoundManager.h"
 #include "services/StringIds.h"
 #include "services/WordMeanings.h"
+#include "state/Configuration.h"
 #include "support/PopupLook.h"
 #include "tests/board/LevelWorld.h"
 
@@ -455,7 +456,14 @@ TEST_F(ExtraWordsPopup, TutorialOpensByNameAndClosesSilently) {
   ASSERT_NE(popup->GetComponent<Tutorial>(), nullptr);
   RunUntilAtRest();
   EXPECT_EQ(TextOf(extrawordspaths::TITLE_LABEL_PATH), world->Text(StringIds::TutorialTitle));
-  EXPECT_EQ(TextOf(tutorialpaths::BOOK_LABEL_PATH), world->Text(StringIds::TutorialExtra));
+  // The figures are the economy's: a price changed there is the price the page tells.
+  const Configuration& economy = Shared::Configuration();
+  EXPECT_EQ(TextOf(tutorialpaths::BOOK_LABEL_PATH),
+            world->Text(StringIds::TutorialExtra, {economy.XtraWordsForBonus(), economy.XtraWordsBonus()}));
+  EXPECT_EQ(TextOf(tutorialpaths::POWER_UPS_LABEL_PATH),
+            world->Text(StringIds::TutorialPowerUps, {economy.HintCost(), economy.MegaHintCost()}));
+  EXPECT_NE(TextOf(tutorialpaths::POWER_UPS_LABEL_PATH).find("120"), std::string::npos);
+  EXPECT_EQ(TextOf(tutorialpaths::TYPE_LABEL_PATH), world->Text(StringIds::TutorialType));
   Tap(*At(extrawordspaths::CLOSE_BUTTON_PATH));
   RunUntilClosed();
   EXPECT_EQ(Played("AbstractClick", before), 0) << "the tutorial closes without a click";

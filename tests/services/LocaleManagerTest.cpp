@@ -229,6 +229,8 @@ TEST(LocaleFiles, TextsTakeTheParametersTheirCallersPass) {
       {StringIds::SaveDamaged, 1},
       {StringIds::ShareSaved, 1},
       {StringIds::SettingsPolicyFailed, 1},
+      {StringIds::TutorialExtra, 2},
+      {StringIds::TutorialPowerUps, 2},
   };
   const auto el = ReadLocale("el_GR");
   for (const auto& [id, n] : params) {

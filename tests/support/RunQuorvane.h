@@ -22,11 +22,13 @@ inline std::string Quoted(const std::filesystem::path& p) {
   return s;
 }
 
-// withStderr: the log (stderr) is collected with stdout; otherwise it is dropped.
+// withStderr: warnings and errors (stderr) are collected with stdout; otherwise they are dropped.
 // prefix comes before the program on the command line (an `env ...` to change its environment).
-inline ExeRun RunQuorvane(const std::string& prefix, const std::string& args, bool withStderr) {
+// verbose: the whole log on the terminal, as the tests read it; otherwise what a player's terminal shows.
+inline ExeRun RunQuorvane(const std::string& prefix, const std::string& args, bool withStderr, bool verbose = true) {
   ExeRun r;
-  const std::string cmd = prefix + (prefix.empty() ? "" : " ") + std::string(QV_QUORVANE_EXE) + " " + args +
+  const std::string cmd = prefix + (prefix.empty() ? "" : " ") + std::string(QV_QUORVANE_EXE) +
+                          (verbose ? " --verbose " : " ") + args +
                           (withStderr ? " 2>&1" : " 2>/dev/null");
   FILE* f = popen(cmd.c_str(), "r");
   if (!f) return r;

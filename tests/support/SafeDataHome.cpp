@@ -12,6 +12,7 @@ const bool kSafeDataHome = [] {
   const std::filesystem::path root = testsupport::TestTmpRoot();
   ::setenv("XDG_DATA_HOME", (root / "xdg-data").c_str(), 1);
   ::setenv("XDG_CACHE_HOME", (root / "xdg-cache").c_str(), 1);
+  ::setenv("XDG_STATE_HOME", (root / "xdg-state").c_str(), 1);
   Persistency::SetDataPath(root / "xdg-data" / "quorvane");
   return true;
 }();
