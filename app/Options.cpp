@@ -186,9 +186,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       value = args[++i];
     }
     if (!def->apply(o, value)) {
-      r.error =
-          std::string("bad value for ") + def->name + ": '" + value + "' (expected " +
-                (def->allowed ? def->allowed : def->arg ? def->arg : "") + ")";
+      const char* allowed = def->allowed ? def->allowed : def->arg;
+      r.error = std::string("bad value for ") + def->name + ": '" + value + "' (expected " + allowed + ")";
       return r;
     }
   }

@@ -8,7 +8,9 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "grid/LetterContainer.h"
+#include "services/PopupPaths.h"
 #include "services/StringIds.h"
+#include "support/PopupLook.h"
 #include "tests/board/LevelWorld.h"
 
 namespace {
@@ -390,6 +392,42 @@ TEST(LevelScreen, TheRewardIsSavedWithTheLevelItIsPaidFor) {
   world.Restart();
   EXPECT_EQ(world.Store().CurrentLevel(), 3);
   EXPECT_EQ(world.Store().Coins(), coins + 15) << "the level's reward";
+}
+
+// A newcomer's first level opens how to play over it, once: closing it and coming back, or starting
+// the game again, does not bring it back; a save that starts past the first level never shows it.
+TEST(LevelScreen, HowToPlayOpensOverANewcomersFirstLevelOnce) {
+  auto howToPlay = [](LevelWorld& world) -> eng::Object* {
+    for (eng::Object* p : world.Scene().Service<PopUpManager>().Popups())
+      if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::TUTORIAL), 0) == 0 && !p->IsDestroying()) return p;
+    return nullptr;
+  };
+  {
+  LevelWorld world(leveltest::AllLevels(), {}, 0, true);
+  world.Show(0);
+  world.Run(1);
+  eng::Object* page = howToPlay(world);
+  ASSERT_NE(page, nullptr) << "over the first level";
+  eng::Transform* close = eng::SearchTransform(&page->GetTransform(), popuppaths::CLOSE_BUTTON_PATH);
+  ASSERT_NE(close, nullptr);
+  testsupport::TapCentre(world.Scene(), *close);
+  world.Run(1);
+  EXPECT_EQ(howToPlay(world), nullptr) << "closed by its button";
+
+  world.GetManager().DisplayState(Manager::STATE_HOME);
+  world.Scene().RunFrames(2);
+  world.Show(0);
+  world.Run(1);
+  EXPECT_EQ(howToPlay(world), nullptr) << "back from home";
+  world.Restart();
+  world.Show(0);
+  world.Run(1);
+  EXPECT_EQ(howToPlay(world), nullptr) << "after a restart";
+  }
+  LevelWorld later(leveltest::AllLevels(), {}, kFour, true);
+  later.Show(kFour);
+  later.Run(1);
+  EXPECT_EQ(howToPlay(later), nullptr) << "a save past the first level";
 }
 
 }  // namespace

@@ -372,6 +372,28 @@ TEST_F(SettingsTest, AtStartTheSavedFlagFollowsTheConsentRecord) {
   }
 }
 
+// How to play over the settings, from home and from a level; closing it leaves the settings as they were.
+TEST_F(SettingsTest, TheHowToPlayRowOpensTheHowToPlayPageOverTheSettings) {
+  for (const bool fromLevel : {false, true}) {
+    SCOPED_TRACE(fromLevel ? "from a level" : "from home");
+    ASSERT_NE(fromLevel ? OpenFromLevel() : OpenFromHome(), nullptr);
+    EXPECT_EQ(Label(At(settingspaths::HOW_TO_PLAY_PATH)->Find("Label")), world->Text(StringIds::SettingsHowToPlay));
+    const std::size_t from = PlayedSoFar();
+    Tap(settingspaths::HOW_TO_PLAY_PATH);
+    world->Run(1);
+    EXPECT_EQ(Clicks(from), 1);
+    ASSERT_NE(PopupNamed(PopUpManager::TUTORIAL), nullptr);
+    EXPECT_EQ(Popups().Popups().back(), PopupNamed(PopUpManager::TUTORIAL)) << "on top of the settings";
+    TapOn(AtIn(PopUpManager::TUTORIAL, settingspaths::CLOSE_BUTTON_PATH));
+    world->Run(1);
+    EXPECT_EQ(PopupNamed(PopUpManager::TUTORIAL), nullptr);
+    ASSERT_NE(SettingsPopup(), nullptr) << "the settings stay open";
+    Tap(CLOSE);
+    world->Run(1);
+    EXPECT_EQ(SettingsPopup(), nullptr);
+  }
+}
+
 TEST_F(SettingsTest, ThePolicyRowOpensTheConfiguredAddressAndNothingElse) {
   BrowserDouble browser;
   ASSERT_NE(OpenFromHome(), nullptr);
@@ -450,8 +472,8 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
     };
     EXPECT_TRUE(inside(view, panel));
     std::vector<std::pair<std::string, eng::Rect>> parts;
-    for (const char* path : {CLOSE, SOUND, MUSIC, NOTIFICATIONS, ADS, settingspaths::LANGUAGE_PATH, POLICY, GDPR, HOME,
-                             settingspaths::MEANINGS_CREDIT_PATH}) {
+    for (const char* path : {CLOSE, SOUND, MUSIC, NOTIFICATIONS, ADS, settingspaths::LANGUAGE_PATH,
+                             settingspaths::HOW_TO_PLAY_PATH, POLICY, GDPR, HOME, settingspaths::MEANINGS_CREDIT_PATH}) {
       parts.emplace_back(path, OnScreen(path));
       // The close button sits on the panel's corner.
       EXPECT_TRUE(inside(path == CLOSE ? view : panel, parts.back().second)) << path;
@@ -463,7 +485,7 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
                            b.y + b.height <= a.y + 0.5f;
         EXPECT_TRUE(apart) << parts[i].first << " and " << parts[j].first;
       }
-    for (const char* row : {ADS, settingspaths::LANGUAGE_PATH, POLICY, GDPR, HOME}) {
+    for (const char* row : {ADS, settingspaths::LANGUAGE_PATH, settingspaths::HOW_TO_PLAY_PATH, POLICY, GDPR, HOME}) {
       eng::Transform* label = At(row)->Find("Label");
       ASSERT_NE(label, nullptr) << row;
       auto* text = label->GetObject().GetComponent<eng::Text>();
