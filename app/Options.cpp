@@ -50,14 +50,12 @@ const std::vector<OptionDef>& Table() {
        }},
       {"--frames", "N", "run N frames, then exit", "a whole number, 0 or more",
        [](Options& o, const std::string& v) { return ParseNumber(v, o.app.frames) && o.app.frames >= 0; }},
-      {"--data-dir", "DIR", "folder of the save file (default $XDG_DATA_HOME/quorvane; made if missing)",
-       "a folder",
+      {"--data-dir", "DIR", "folder of the save file (default $XDG_DATA_HOME/quorvane; made if missing)", "a folder",
        [](Options& o, const std::string& v) {
          o.app.dataDir = v;
          return !v.empty();
        }},
-      {"--cache-dir", "DIR", "temporary cache folder (default $XDG_CACHE_HOME/quorvane; made if missing)",
-       "a folder",
+      {"--cache-dir", "DIR", "temporary cache folder (default $XDG_CACHE_HOME/quorvane; made if missing)", "a folder",
        [](Options& o, const std::string& v) {
          o.app.cacheDir = v;
          return !v.empty();
@@ -72,7 +70,8 @@ const std::vector<OptionDef>& Table() {
          o.app.notch = 0.045f;
          return true;
        }},
-      {"--screenshot", "SECONDS:FILE", "save the frame drawn at that game time as a PNG, making its folder if missing (repeatable)",
+      {"--screenshot", "SECONDS:FILE",
+       "save the frame drawn at that game time as a PNG, making its folder if missing (repeatable)",
        "a time in seconds, a colon and a file name, as 2.5:shot.png",
        [](Options& o, const std::string& v) {
          const auto colon = v.find(':');

@@ -234,8 +234,7 @@ int Application::StartUp() {
   }
   if (started != 0) {
     std::fprintf(stderr, "Cannot start the video system: %s\n", SDL_GetError());
-    if (!config_.headless)
-      std::fputs(kNeedsDesktop, stderr);
+    if (!config_.headless) std::fputs(kNeedsDesktop, stderr);
     return 1;
   }
   return 0;

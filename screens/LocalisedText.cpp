@@ -17,5 +17,5 @@ void LocalisedText::Refresh() {
   if (!text) return;
   LocaleManager* locale = GetScene().FindService<LocaleManager>();
   text->SetText(locale ? locale->GetString(_id, _parameters ? _parameters(GetScene()) : std::vector<LocaleValue>{})
-                      : _id);
+                       : _id);
 }

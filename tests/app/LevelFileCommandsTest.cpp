@@ -69,10 +69,11 @@ TEST_F(LevelFileCommandsTest, EncryptRefusesWhatTheLoaderWouldCallDamaged) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome run = testsupport::RunQuorvane("--encrypt-level-file " + Write("in.json", c.text) + Resources(), true);
+    const Outcome run =
+        testsupport::RunQuorvane("--encrypt-level-file " + Write("in.json", c.text) + Resources(), true);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find(c.reason), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("quorvane: ") , 0u) << "nothing enciphered on stdout: " << run.out;
+    EXPECT_EQ(run.out.find("quorvane: "), 0u) << "nothing enciphered on stdout: " << run.out;
   }
 }
 

@@ -403,26 +403,26 @@ TEST(LevelScreen, HowToPlayOpensOverANewcomersFirstLevelOnce) {
     return nullptr;
   };
   {
-  LevelWorld world(leveltest::AllLevels(), {}, 0, true);
-  world.Show(0);
-  world.Run(1);
-  eng::Object* page = howToPlay(world);
-  ASSERT_NE(page, nullptr) << "over the first level";
-  eng::Transform* close = eng::SearchTransform(&page->GetTransform(), popuppaths::CLOSE_BUTTON_PATH);
-  ASSERT_NE(close, nullptr);
-  testsupport::TapCentre(world.Scene(), *close);
-  world.Run(1);
-  EXPECT_EQ(howToPlay(world), nullptr) << "closed by its button";
+    LevelWorld world(leveltest::AllLevels(), {}, 0, true);
+    world.Show(0);
+    world.Run(1);
+    eng::Object* page = howToPlay(world);
+    ASSERT_NE(page, nullptr) << "over the first level";
+    eng::Transform* close = eng::SearchTransform(&page->GetTransform(), popuppaths::CLOSE_BUTTON_PATH);
+    ASSERT_NE(close, nullptr);
+    testsupport::TapCentre(world.Scene(), *close);
+    world.Run(1);
+    EXPECT_EQ(howToPlay(world), nullptr) << "closed by its button";
 
-  world.GetManager().DisplayState(Manager::STATE_HOME);
-  world.Scene().RunFrames(2);
-  world.Show(0);
-  world.Run(1);
-  EXPECT_EQ(howToPlay(world), nullptr) << "back from home";
-  world.Restart();
-  world.Show(0);
-  world.Run(1);
-  EXPECT_EQ(howToPlay(world), nullptr) << "after a restart";
+    world.GetManager().DisplayState(Manager::STATE_HOME);
+    world.Scene().RunFrames(2);
+    world.Show(0);
+    world.Run(1);
+    EXPECT_EQ(howToPlay(world), nullptr) << "back from home";
+    world.Restart();
+    world.Show(0);
+    world.Run(1);
+    EXPECT_EQ(howToPlay(world), nullptr) << "after a restart";
   }
   LevelWorld later(leveltest::AllLevels(), {}, kFour, true);
   later.Show(kFour);

@@ -111,7 +111,8 @@ class LevelWorld {
   Level& Show(int levelIndex = -1) {
     if (levelIndex >= 0 && levelIndex != Store().CurrentLevel()) Store().SetCurrentLevel(levelIndex);
     // A player who has met how to play on an earlier start: the first level opens under test alone.
-    if (!newcomer_ && Store().CurrentLevel() == 0) Store().SetPowerupTooltipShown(std::string(Level::HOW_TO_PLAY_SHOWN));
+    if (!newcomer_ && Store().CurrentLevel() == 0)
+      Store().SetPowerupTooltipShown(std::string(Level::HOW_TO_PLAY_SHOWN));
     GetManager().DisplayState(Manager::STATE_GAME);
     scene_->RunFrames(2);
     Level* level = Shown();

@@ -472,8 +472,9 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
     };
     EXPECT_TRUE(inside(view, panel));
     std::vector<std::pair<std::string, eng::Rect>> parts;
-    for (const char* path : {CLOSE, SOUND, MUSIC, NOTIFICATIONS, ADS, settingspaths::LANGUAGE_PATH,
-                             settingspaths::HOW_TO_PLAY_PATH, POLICY, GDPR, HOME, settingspaths::MEANINGS_CREDIT_PATH}) {
+    for (const char* path :
+         {CLOSE, SOUND, MUSIC, NOTIFICATIONS, ADS, settingspaths::LANGUAGE_PATH, settingspaths::HOW_TO_PLAY_PATH,
+          POLICY, GDPR, HOME, settingspaths::MEANINGS_CREDIT_PATH}) {
       parts.emplace_back(path, OnScreen(path));
       // The close button sits on the panel's corner.
       EXPECT_TRUE(inside(path == CLOSE ? view : panel, parts.back().second)) << path;

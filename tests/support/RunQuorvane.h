@@ -28,8 +28,7 @@ inline std::string Quoted(const std::filesystem::path& p) {
 inline ExeRun RunQuorvane(const std::string& prefix, const std::string& args, bool withStderr, bool verbose = true) {
   ExeRun r;
   const std::string cmd = prefix + (prefix.empty() ? "" : " ") + std::string(QV_QUORVANE_EXE) +
-                          (verbose ? " --verbose " : " ") + args +
-                          (withStderr ? " 2>&1" : " 2>/dev/null");
+                          (verbose ? " --verbose " : " ") + args + (withStderr ? " 2>&1" : " 2>/dev/null");
   FILE* f = popen(cmd.c_str(), "r");
   if (!f) return r;
   char buf[4096];
