@@ -29,7 +29,8 @@ struct NotificationLayout {
 };
 
 void BuildNotification(eng::Object& root, const NotificationLayout& l) {
-  build::Canvas(root, 10);
+  // Above the other popups and the coin rain (30): what a message says is never hidden by an effect.
+  build::Canvas(root, 40);
   eng::Object& main = build::UiChild(root, notificationpaths::MAIN_CONTAINER, {.size = l.panel});
   build::UiImage(main, "Art/Popups/panel", true);
 

@@ -7,7 +7,9 @@
 #include "board/LevelNotification.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
+#include "engine/UI.h"
 #include "grid/LetterContainer.h"
+#include "services/Notification.h"
 #include "services/PopupPaths.h"
 #include "services/StringIds.h"
 #include "support/PopupLook.h"
@@ -428,6 +430,37 @@ TEST(LevelScreen, HowToPlayOpensOverANewcomersFirstLevelOnce) {
   later.Show(kFour);
   later.Run(1);
   EXPECT_EQ(howToPlay(later), nullptr) << "a save past the first level";
+}
+
+// A message is drawn above the coin rain, whichever opened first: the rain of a bonus must not hide
+// what the message says (that the game could not be saved, say).
+TEST(LevelScreen, AMessageIsDrawnAboveTheCoinRain) {
+  LevelWorld world;
+  world.Show(0);
+  PopUpManager& popups = world.Scene().Service<PopUpManager>();
+  auto order = [](eng::Object* popup) {
+    auto* canvas = popup ? popup->GetComponent<eng::Canvas>() : nullptr;
+    return canvas ? canvas->SortingOrder() : -1;
+  };
+  for (const bool rainFirst : {true, false}) {
+    SCOPED_TRACE(rainFirst ? "rain, then the message" : "the message, then rain");
+    eng::Object* rain = nullptr;
+    if (rainFirst) rain = popups.CreatePopup(PopUpManager::COIN_RAIN, false);
+    Notification* note = popups.CreateNotification("could not be saved", false);
+    eng::Object* message = note ? &note->GetObject() : nullptr;
+    if (!rainFirst) rain = popups.CreatePopup(PopUpManager::COIN_RAIN, false);
+    ASSERT_NE(rain, nullptr);
+    ASSERT_NE(message, nullptr);
+    EXPECT_GT(order(message), order(rain));
+    for (eng::Object* p : popups.Popups()) {
+      if (p != message && p != rain) {
+        EXPECT_GT(order(message), order(p)) << p->Name();
+      }
+    }
+    popups.ClosePopup(message);
+    popups.ClosePopup(rain);
+    world.Run(1);
+  }
 }
 
 }  // namespace
