@@ -61,6 +61,11 @@ TEST(PrintSaveTest, DamagedOrMissingSaveIsAnErrorAndLeftAlone) {
   RunResult missing = PrintSave(save.Dir());
   EXPECT_EQ(missing.status, 1);
   EXPECT_FALSE(std::filesystem::exists(save.File()));
+  // Its reason once, naming the file once.
+  const std::string file = save.File().string();
+  EXPECT_NE(missing.out.find("no save to print: "), std::string::npos) << missing.out;
+  EXPECT_NE(missing.out.find(file), std::string::npos) << missing.out;
+  EXPECT_EQ(missing.out.find(file, missing.out.find(file) + 1), std::string::npos) << missing.out;
 
   save.WriteSave(std::string("\x05\x00\x00", 3));
   RunResult damaged = PrintSave(save.Dir());
