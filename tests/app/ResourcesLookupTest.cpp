@@ -60,7 +60,7 @@ TEST(ResourcesLookupTest, AProgramMovedWithItsTreeFindsItsOwnResources) {
 
     const std::string out =
         RunCommand("env -u QV_RESOURCES " + (c.env ? "QV_RESOURCES=" + testsupport::Quoted(env) + " " : std::string()) +
-                   testsupport::Quoted(exe) + " --headless --frames 2 --data-dir " +
+                   testsupport::Quoted(exe) + " --verbose --headless --frames 2 --data-dir " +
                    testsupport::Quoted(tree / "data") + " --cache-dir " + testsupport::Quoted(tree / "cache"));
     EXPECT_NE(out.find("Resources: " + expected.string() + "\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("damaged"), std::string::npos) << out;
