@@ -112,6 +112,8 @@ void SoundManager::PlaySound(SoundEvents soundEvent, bool _loop, float _delay, f
   eng::AudioSource* source = FindAvailableAudioSource();
   if (!source) source = &AddAudioSource();
   if (soundEvent == SoundEvents::AmbientMusic) musicAudioSourceID = source->InstanceId();
+  // A music source that came free (its clip missing) is no longer the music once an effect takes it.
+  else if (source->InstanceId() == musicAudioSourceID) musicAudioSourceID = -1;
 
   source->SetClip(GetAudioClip(soundEvent));
   source->SetVolume(_volume);
@@ -144,6 +146,9 @@ void SoundManager::LowerMusicVolume(bool lower) {
 void SoundManager::StopAudioClip(SoundEvents) {
   for (auto* s : AudioSourcesList())
     if (s->InstanceId() == musicAudioSourceID) s->FadeOut(MUSIC_STOP_SECONDS);
+  // The fading source is music no more: a volume change must not undo its stop, and once free it
+  // may carry an effect.
+  musicAudioSourceID = -1;
 }
 
 void SoundManager::SetMusicEnabled(bool on) {

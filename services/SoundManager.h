@@ -56,7 +56,8 @@ class SoundManager : public eng::Component, public platform::ClickSound {
   // the music has started too: music started later begins at that volume.
   void LowerMusicVolume(bool lower);
   bool MusicLowered() const { return _musicLowered; }
-  // Fades out and stops the source that last started the music, whatever the argument.
+  // Fades out and stops the music, whatever the argument; from then on no source counts as the music
+  // until it starts again.
   void StopAudioClip(SoundEvents soundEvent);
 
   bool SoundsEnabled() const { return soundsEnabled; }
@@ -68,6 +69,7 @@ class SoundManager : public eng::Component, public platform::ClickSound {
 
   // The pool in creation order.
   std::vector<eng::AudioSource*> AudioSourcesList() const;
+  // The source playing the music; -1 before it starts, once it is stopped, or once an effect took it.
   int MusicAudioSourceID() const { return musicAudioSourceID; }
   int LetterSelectionIndex() const { return letterSelectionIndex; }
 

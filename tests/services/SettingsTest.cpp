@@ -225,10 +225,11 @@ TEST_F(SettingsTest, MusicOffFadesItOutAndOnRestartsItFromTheBeginningAtTheLevel
                               "the music settled at its level", 5));
   EXPECT_FLOAT_EQ(Music()->Volume(), SoundManager::MUSIC_MIN_VOLUME) << "lowered for the level";
 
-  Tap(MUSIC);
-  EXPECT_FALSE(world->Store().MusicEnabled());
   eng::AudioSource* old = Music();
   ASSERT_NE(old, nullptr);
+  Tap(MUSIC);
+  EXPECT_FALSE(world->Store().MusicEnabled());
+  EXPECT_EQ(Music(), nullptr) << "a stopped music is the music no more";
   EXPECT_TRUE(old->IsFading()) << "a short fade, not a cut";
   world->Run(SoundManager::MUSIC_STOP_SECONDS + 0.05);
   EXPECT_FALSE(old->IsPlaying());

@@ -294,19 +294,56 @@ TEST_F(SoundManagerTest, MusicSwitchedOffFadesOutAndOnAgainComesBackAtTheLevelsV
   EXPECT_TRUE(Source(sm, sm.MusicAudioSourceID())->IsPlaying()) << "the sounds switch leaves the music alone";
 }
 
-TEST_F(SoundManagerTest, AStoppedMusicSourceMayBeReusedAndStillCountsAsTheMusic) {
+// Once the music is stopped, or its source has come free and an effect took it, lowering, raising
+// and stopping the music leave that effect alone.
+TEST_F(SoundManagerTest, TheMusicControlsActOnlyOnTheMusic) {
+  // The music clip missing: its source is free at once.
+  const fs::path partial = save.Dir() / "effects_only";
+  fs::create_directories(partial / "Audio");
+  fs::copy_file(eng::Resources().Resolve("Audio/ValueReached"), partial / "Audio/ValueReached.wav");
+  struct Case {
+    const char* name;
+    eng::SceneConfig config;
+    bool stopFirst;
+  };
+  const Case cases[] = {
+      {"music stopped, its source reused", {}, true},
+      {"music clip missing, its source reused", {.resources = partial}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoundManager::ClearClipCache();  // the clips of the other resources folder
+    SoundManager& sm = Make(true, true, c.config);
+    sm.PlaySound(SE::AmbientMusic, true);
+    const int musicId = Last().source;
+    if (c.stopFirst) {
+      sm.StopAudioClip(SE::AmbientMusic);
+      scene->RunSeconds(SoundManager::MUSIC_STOP_SECONDS + 0.05);
+    }
+    sm.PlaySound(SE::ValueReached);
+    ASSERT_EQ(Last().source, musicId) << "the free music source is the latest free one";
+    eng::AudioSource* effect = Source(sm, musicId);
+    ASSERT_TRUE(effect->IsPlaying());
+    EXPECT_EQ(sm.MusicAudioSourceID(), -1) << "no source plays the music";
+    const float volume = effect->Volume();
+    sm.LowerMusicVolume(true);
+    EXPECT_FALSE(effect->IsFading());
+    sm.StopAudioClip(SE::AmbientMusic);
+    scene->Frame();
+    EXPECT_TRUE(effect->IsPlaying());
+    EXPECT_FLOAT_EQ(effect->Volume(), volume);
+  }
+}
+
+TEST_F(SoundManagerTest, AScreenChangeWhileTheMusicFadesOutDoesNotKeepItPlaying) {
   SoundManager& sm = Make();
   sm.PlaySound(SE::AmbientMusic, true);
-  const int musicId = sm.MusicAudioSourceID();
-  sm.StopAudioClip(SE::AmbientMusic);
+  eng::AudioSource* music = Source(sm, sm.MusicAudioSourceID());
+  sm.SetMusicEnabled(false);
+  scene->Frame();
+  sm.LowerMusicVolume(false);  // home, within the fade
   scene->RunSeconds(SoundManager::MUSIC_STOP_SECONDS + 0.05);
-  sm.PlaySound(SE::ValueReached);
-  ASSERT_EQ(Last().source, musicId) << "the stopped music source is the latest free one";
-  eng::AudioSource* effect = Source(sm, musicId);
-  EXPECT_TRUE(effect->IsPlaying());
-  sm.StopAudioClip(SE::WrongWord);  // the argument does not matter
-  scene->RunSeconds(SoundManager::MUSIC_STOP_SECONDS + 0.05);
-  EXPECT_FALSE(effect->IsPlaying());
+  EXPECT_FALSE(music->IsPlaying());
 }
 
 TEST_F(SoundManagerTest, CountTicksComeAFewTimesASecondHoweverManyCountsAskForThem) {
