@@ -201,6 +201,33 @@ TEST_F(SettingsTest, FromALevelTheHomeButtonGoesHomeWithOneClick) {
   EXPECT_EQ(Clicks(from), 1) << "going home and closing fall in one frame: they click once, not twice as loud";
 }
 
+// The home button pressed in the second between the last word's reveal and the level's clear: the
+// level was won, so the way back finds it cleared at once, and its reward is paid once.
+TEST_F(SettingsTest, HomeDuringTheClearKeepsTheLevelWonAndPaysItOnce) {
+  Level& level = world->Show(0);
+  world->Run(2);
+  const int coins = world->Store().Coins();
+  world->Spell("ΑΒΓ");
+  ASSERT_TRUE(world->RunUntil([&] { return !world->Store().PendingWordLocation(); }, "the last reveal ended", 3));
+  world->Tap(level.levelsHolder->GetTransform().Position());
+  ASSERT_NE(AwaitPopup(PopUpManager::SETTINGS), nullptr);
+  ASSERT_EQ(world->Store().CurrentLevel(), 0) << "still within the wait before the clear";
+  Tap(HOME);
+  AwaitGone(PopUpManager::SETTINGS);
+  world->Run(2);
+  EXPECT_EQ(world->Store().Coins(), coins) << "nothing paid at home";
+
+  eng::LogCapture log;
+  world->GetManager().DisplayState(GameFlow::STATE_GAME);
+  Scene().RunFrames(2);
+  EXPECT_EQ(world->Store().CurrentLevel(), 1) << "cleared at once on the way back";
+  EXPECT_TRUE(leveltest::PopupAsked(log, Popups(), PopUpManager::LEVEL_CLEARED));
+  EXPECT_EQ(world->Store().Coins(), coins + 15);
+  world->Run(3);
+  EXPECT_EQ(world->Store().CurrentLevel(), 1) << "cleared once";
+  EXPECT_EQ(world->Store().Coins(), coins + 15) << "paid once";
+}
+
 TEST_F(SettingsTest, SoundsOffStillClicksAndSoundsOnIsSilent) {
   ASSERT_NE(OpenFromHome(), nullptr);
   ASSERT_TRUE(Sound().SoundsEnabled());
