@@ -19,6 +19,7 @@
 #include "engine/Keyboard.h"
 #include "engine/Log.h"
 #include "engine/Screenshot.h"
+#include "engine/TextInternal.h"
 #include "engine/Window.h"
 
 namespace eng {
@@ -165,6 +166,7 @@ Application::~Application() {
   hooks_.reset();
   scene_.reset();
   graphics_.reset();
+  textinternal::CloseFonts();
   if (platform_->window) SDL_DestroyWindow(platform_->window);
   SDL_Quit();
 }

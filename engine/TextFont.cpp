@@ -35,10 +35,15 @@ const std::string& FontFile() {
   return file;
 }
 
+std::map<std::pair<bool, int>, TTF_Font*>& Fonts() {
+  static std::map<std::pair<bool, int>, TTF_Font*> fonts;
+  return fonts;
+}
+
 }  // namespace
 
 _TTF_Font* Font(bool bold, int px) {
-  static std::map<std::pair<bool, int>, TTF_Font*> fonts;
+  auto& fonts = Fonts();
   px = std::clamp(px, 1, 1024);
   auto key = std::make_pair(bold, px);
   if (auto it = fonts.find(key); it != fonts.end()) return it->second;
@@ -57,6 +62,17 @@ _TTF_Font* Font(bool bold, int px) {
   }
   fonts[key] = f;
   return f;
+}
+
+void CloseFonts() {
+  for (auto& [key, font] : Fonts())
+    if (font) TTF_CloseFont(font);
+  Fonts().clear();
+  if (TTF_WasInit()) TTF_Quit();
+}
+
+int OpenFonts() {
+  return static_cast<int>(std::count_if(Fonts().begin(), Fonts().end(), [](const auto& f) { return f.second; }));
 }
 
 }  // namespace textinternal

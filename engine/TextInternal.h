@@ -15,6 +15,10 @@ namespace eng::textinternal {
 // The game's font at a pixel size (one object per size: changing sizes flushes SDL_ttf's glyph cache).
 // Null when no font file can be opened (logged once).
 _TTF_Font* Font(bool bold, int pixelSize);
+// Closes every cached font and the text system, at teardown; a later Font call opens them again.
+void CloseFonts();
+// How many fonts the cache holds open.
+int OpenFonts();
 
 // Widths in text units at the given font size. A string is as wide as its characters alone plus
 // the kerning of each neighbouring pair: Width("ab") = CharacterWidth(a) + CharacterWidth(b) + Kerning(a, b).

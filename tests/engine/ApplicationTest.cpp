@@ -17,6 +17,7 @@
 #include "engine/FixedStep.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/TextInternal.h"
 
 namespace {
 
@@ -206,6 +207,19 @@ TEST(Application, StepsTheLogicAtAFixedRateAndDrawsOnceADisplayFrame) {
       EXPECT_EQ(clock->waits > 0, c.waits);
     }
   }
+}
+
+// The font cache is process-wide: the engine's teardown closes what a run opened, and a later run
+// (or a later measure) opens the fonts again.
+TEST(Application, TeardownClosesTheFontsAndTextMeasuresAfterwards) {
+  const fs::path dir = TestDir("Application.TeardownClosesTheFonts");
+  const float width = eng::textinternal::Width("Καλημέρα", false, 40);
+  ASSERT_GT(width, 0.0f);
+  ASSERT_GT(eng::textinternal::OpenFonts(), 0);
+  EXPECT_EQ(RunOneFrame(dir), 0);
+  EXPECT_EQ(eng::textinternal::OpenFonts(), 0) << "closed at teardown";
+  EXPECT_FLOAT_EQ(eng::textinternal::Width("Καλημέρα", false, 40), width);
+  EXPECT_GT(eng::textinternal::OpenFonts(), 0);
 }
 
 }  // namespace
