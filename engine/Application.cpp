@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "engine/Graphics.h"
 #include "engine/Keyboard.h"
@@ -376,8 +377,10 @@ bool Translate(const SDL_Event& ev, Scene& scene, SDL_Window* window, Graphics* 
 
 void Application::PollEvents() {
   SDL_Event ev;
-  while (SDL_PollEvent(&ev))
+  while (SDL_PollEvent(&ev)) {
     if (!Translate(ev, *scene_, platform_->window, graphics_.get())) quit_ = true;
+    if (ev.type == SDL_WINDOWEVENT && ev.window.event != SDL_WINDOWEVENT_MOVED) redraw_ = true;
+  }
 }
 
 void Application::ApplyFullscreen() {
@@ -397,10 +400,15 @@ bool Application::FrameNeedsDrawing() {
   if (!graphics_) return false;
   if (!config_.headless && scene_->Service<Window>().Hidden()) return false;
   const bool requested = scene_->Service<Display>().TakeDrawRequest();
-  if (!config_.headless || config_.draw || requested) return true;
+  bool shotDue = false;
   for (size_t i = 0; i < config_.screenshots.size(); ++i)
-    if (!shotTaken_[i] && scene_->GetTime().unscaledTime >= config_.screenshots[i].first - 1e-9) return true;
-  return false;
+    if (!shotTaken_[i] && scene_->GetTime().unscaledTime >= config_.screenshots[i].first - 1e-9) shotDue = true;
+  if (!config_.headless) {
+    // A window shows a frame only when the scene looks different, or the window lost what it showed.
+    const bool changed = graphics_->Changed(*scene_);
+    return std::exchange(redraw_, false) || changed || requested || shotDue;
+  }
+  return config_.draw || requested || shotDue;
 }
 
 void Application::DrawFrame() {

@@ -120,6 +120,7 @@ class Application {
   double lastFrameWall_ = 0;
   long lastUploads_ = 0;
   bool quit_ = false;
+  bool redraw_ = true;  // a window shows the next frame whether or not the scene changed
 };
 
 }  // namespace eng

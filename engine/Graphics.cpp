@@ -58,6 +58,16 @@ struct Graphics::Impl {
   std::unordered_map<std::string, Tex> texts;                // (text, bold, px) -> white text texture
   Tex white, dot;
   Scene* attached = nullptr;
+  // What a frame shows, in brief: each picture's identity, corners in pixels and colour. A window
+  // compares the scene's marks with those of the frame it last drew and draws only when they differ.
+  struct PictureMark {
+    const void* id = nullptr;
+    std::uint64_t detail = 0;
+    Vec2 corners[3];
+    std::uint32_t colour = 0;
+  };
+  std::vector<PictureMark> marks, shownMarks;
+  bool recording = false;
   bool ownsWindow = false;
   bool inSlices = false;
   bool loggedTextFailure = false;
@@ -388,8 +398,43 @@ struct Graphics::Impl {
 
   // Draws a sprite over a local rect: simple, sliced (border in local units per sprite pixel) or cropped
   // to the fill fraction.
+  static std::uint32_t Packed(Color c) {
+    return (std::uint32_t{Byte(c.r)} << 24) | (std::uint32_t{Byte(c.g)} << 16) | (std::uint32_t{Byte(c.b)} << 8) |
+           Byte(c.a);
+  }
+  void Mark(const void* id, std::uint64_t detail, const Affine& m, Rect r, Color c) {
+    PictureMark k;
+    k.id = id;
+    k.detail = detail;
+    k.corners[0] = m.Apply({r.xMin(), r.yMin()});
+    k.corners[1] = m.Apply({r.xMax(), r.yMin()});
+    k.corners[2] = m.Apply({r.xMin(), r.yMax()});
+    k.colour = Packed(c);
+    marks.push_back(k);
+  }
+  // Whether the marks just recorded differ visibly from those of the frame last shown: another
+  // picture, text or colour, or a corner moved by a pixel or more.
+  bool MarksDiffer() const {
+    if (marks.size() != shownMarks.size()) return true;
+    for (size_t i = 0; i < marks.size(); ++i) {
+      const PictureMark &a = marks[i], &b = shownMarks[i];
+      if (a.id != b.id || a.detail != b.detail || a.colour != b.colour) return true;
+      for (int k = 0; k < 3; ++k)
+        if (std::fabs(a.corners[k].x - b.corners[k].x) >= 1 || std::fabs(a.corners[k].y - b.corners[k].y) >= 1)
+          return true;
+    }
+    return false;
+  }
+
   void DrawSprite(const Sprite* sp, const Affine& m, Rect r, bool sliced, float localPerSpritePixel, Color c,
                   Rect fill01 = {0, 0, 1, 1}) {
+    if (recording) {
+      std::uint64_t detail = sliced ? 1 : 0;
+      for (float f : {fill01.x, fill01.y, fill01.width, fill01.height})
+        detail = detail * 1000003u + static_cast<std::uint64_t>(std::lround(f * 4096));
+      Mark(sp, detail, m, r, c);
+      return;
+    }
     const Vec2 axis{std::hypot(m.a, m.b), std::hypot(m.c, m.d)};  // pixels per local unit along x and y
     const bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
     const bool slicedHere = sliced && sp && sp->Border().Any();
@@ -438,6 +483,10 @@ struct Graphics::Impl {
 
   // Text runs of a block; unitToLocal maps text units to the local space of m.
   void DrawText(const TextBlock& block, const Affine& m, float unitToLocal, Color base) {
+    if (recording) {
+      Mark(&block, block.Version(), m, Rect{0, 0, 100 * unitToLocal, 100 * unitToLocal}, base);
+      return;
+    }
     const float pxPerUnit = std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * unitToLocal;
     if (!(pxPerUnit > 0)) return;
     for (const auto& run : block.Runs(base)) {
@@ -529,6 +578,17 @@ void Graphics::Detach(Scene& scene) {
   if (impl_->attached == &scene) impl_->attached = nullptr;
 }
 
+bool Graphics::Changed(Scene& scene) {
+  Impl& g = *impl_;
+  g.marks.clear();
+  g.recording = true;
+  Walk(scene);
+  g.recording = false;
+  if (!g.MarksDiffer()) return false;
+  std::swap(g.marks, g.shownMarks);
+  return true;
+}
+
 void Graphics::Draw(Scene& scene) {
   Impl& g = *impl_;
   const Camera& cam = scene.GetCamera();
@@ -543,6 +603,18 @@ void Graphics::Draw(Scene& scene) {
   g.bars = bg;
   SDL_SetRenderDrawColor(g.renderer, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
   SDL_RenderClear(g.renderer);
+  Walk(scene);
+  if (g.frame % 120 == 0) g.Evict();
+}
+
+void Graphics::Walk(Scene& scene) {
+  Impl& g = *impl_;
+  const Camera& cam = scene.GetCamera();
+  const Screen& scr = cam.GetScreen();
+  if (g.recording) {
+    g.Mark(&g.bars, static_cast<std::uint64_t>(scr.width) << 32 | static_cast<std::uint32_t>(scr.height), Affine{},
+           Rect{0, 0, 0, 0}, cam.BackgroundColor());
+  }
 
   // World: screen pixels with y down.
   const float ppu = cam.PixelsPerUnit();
@@ -570,6 +642,7 @@ void Graphics::Draw(Scene& scene) {
         const Affine pm = worldToSdl * Affine::TRS(part.position, part.rotation, {size, size});
         const Rect unit{-0.5f, -0.5f, 1, 1};
         if (sp) g.DrawSprite(sp.get(), pm, unit, false, 1, p->ColorAt(part));
+        else if (g.recording) g.Mark(&g.dot, 0, pm, unit, p->ColorAt(part));
         else g.DrawPart(g.Dot(), pm, unit, SDL_FRect{0, 0, 32, 32}, p->ColorAt(part));
       }
     }
@@ -628,7 +701,6 @@ void Graphics::Draw(Scene& scene) {
     Walker w{g, screenToSdl};
     w.Visit(canvas->GetObject(), canvas->CanvasToScreen(), true);
   }
-  if (g.frame % 120 == 0) g.Evict();
 }
 
 void Graphics::Present() {

@@ -38,6 +38,9 @@ class Graphics {
   void Detach(Scene& scene);
   // Draws the scene's current state into the target (resized to the camera's screen when needed).
   void Draw(Scene& scene);
+  // Whether the scene now looks different from when this was last true (another picture, text or
+  // colour, or something moved by a pixel or more); cheap beside drawing it. A window draws only then.
+  bool Changed(Scene& scene);
   // Shows the drawn target in the window (nothing off-screen).
   void Present();
   // Waits until the drawing is done (reads one pixel back).
@@ -70,6 +73,7 @@ class Graphics {
  private:
   friend class Display;
   explicit Graphics(std::unique_ptr<Impl> impl);
+  void Walk(Scene& scene);  // the world and the canvases, drawn or marked
   std::unique_ptr<Impl> impl_;
 };
 

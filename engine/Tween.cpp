@@ -3,6 +3,7 @@
 #include "engine/Tween.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/TweenDetail.h"
 
@@ -228,6 +229,11 @@ void TweenRunner::Update() {
     if (c->paused) {
       if (!c->TargetAlive()) c->SilentKill();
       continue;
+    }
+    if (c->ambient && !scene_.Headless()) {
+      c->ambientSaved += dt;
+      if (tm.frameCount % Tween::kAmbientSteps != 0) continue;
+      dt = std::exchange(c->ambientSaved, 0.0);
     }
     const double left = c->Goto(c->position + dt);
     if (c->complete && !c->killed) {

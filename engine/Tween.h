@@ -86,6 +86,10 @@ class TweenApi {
   Self& SetId(std::string id);
   Self& SetRelative(bool relative = true);  // the end value is an offset from the start value
   Self& SetSnapping(bool snap = true);      // round values to whole numbers
+  // Slow background motion: in a window it moves every kAmbientSteps steps (by the time of all of
+  // them), so an idle screen is drawn at a lower rate; headless it moves every step as any tween.
+  Self& SetAmbient(bool ambient = true);
+  static constexpr int kAmbientSteps = 4;
   // Also stop silently when this second object dies.
   Self& SetLink(Tracked& link);
   // Play from the given end value to the current value (applied at once).

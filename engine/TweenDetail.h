@@ -45,6 +45,8 @@ class TweenCore {
   bool unscaled = false;
   bool relative = false;
   bool snapping = false;
+  bool ambient = false;
+  double ambientSaved = 0;  // time an ambient tween has yet to move by
   bool paused = false;
   bool started = false;
   bool complete = false;

@@ -115,6 +115,11 @@ Self& TweenApi<Self>::SetSnapping(bool snap) {
   return self();
 }
 template <class Self>
+Self& TweenApi<Self>::SetAmbient(bool ambient) {
+  if (core_) core_->ambient = ambient;
+  return self();
+}
+template <class Self>
 Self& TweenApi<Self>::SetLink(Tracked& link) {
   if (core_) {
     core_->X().link = Ref<Tracked>(&link);

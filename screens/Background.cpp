@@ -89,6 +89,7 @@ eng::Tween Background::DriftCloud(eng::Transform* cloud, float limitX, float del
       .SetEase(eng::Ease::Linear)
       .SetLoops(-1, eng::LoopType::Yoyo)
       .SetDelay(delay)
+      .SetAmbient()
       .SetId(std::string(DRIFT_TWEEN_ID));
 }
 

@@ -302,7 +302,8 @@ void Intro::StartStripes() {
   eng::tween::LocalRotate(*stripesTrans, {0, 0, 360}, 12, eng::RotateMode::FastBeyond360)
       .SetRelative()
       .SetEase(eng::Ease::Linear)
-      .SetLoops(-1, eng::LoopType::Incremental);
+      .SetLoops(-1, eng::LoopType::Incremental)
+      .SetAmbient();
 }
 
 void Intro::RefreshProgress(eng::Vec3 s0) {
@@ -396,11 +397,13 @@ void Intro::activateBonusHighlight() {
     eng::tween::LocalRotate(*star, {0, 0, 360}, 5, eng::RotateMode::FastBeyond360)
         .SetRelative()
         .SetEase(eng::Ease::Linear)
-        .SetLoops(-1, eng::LoopType::Incremental);
+        .SetLoops(-1, eng::LoopType::Incremental)
+        .SetAmbient();
     eng::tween::LocalPath(*star, std::vector<eng::Vec3>(path->begin() + 1, path->end()),
                           bonusButtonParticlePathDuration)
         .SetEase(eng::Ease::Linear)
-        .SetLoops(-1, eng::LoopType::Restart);
+        .SetLoops(-1, eng::LoopType::Restart)
+        .SetAmbient();
   }
 }
 

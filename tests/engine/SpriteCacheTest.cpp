@@ -1,17 +1,19 @@
 // The renderer's rasterisations of sprites: kept while recent frames draw them, few while they move.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/TextRenderer.h"
 
 namespace eng {
 namespace {
@@ -100,6 +102,71 @@ TEST(SpriteCache, ASlicedSpriteInMotionReusesAFewSizesThenSettlesOnItsOwn) {
   EXPECT_EQ(g->GetStats().textureUploads, whileGrowing + 1) << "its exact size, once";
   for (int f = 0; f < 10; ++f) DrawFrame(scene, *g);
   EXPECT_EQ(g->GetStats().textureUploads, whileGrowing + 1);
+}
+
+// A window draws a frame only when the scene looks different from the frame it last showed.
+TEST(FrameChange, AFrameIsDueOnlyWhenSomethingVisibleChanged) {
+  log::SetConsole(false);
+  const fs::path dir = TestDir("FrameChange");
+  Scene scene(Config(64, 64));
+  auto g = Graphics::CreateSoftware(64, 64);
+  ASSERT_TRUE(g);
+  g->Attach(scene);
+  const float px = 1 / scene.GetCamera().PixelsPerUnit();
+  Object& a = scene.CreateObject("A");
+  a.GetTransform().SetLocalScale({20 * px, 20 * px, 1});
+  auto& sr = a.AddComponent<SpriteRenderer>(WriteSvg(dir / "a.svg", "red"));
+  Object& label = scene.CreateObject("Label");
+  auto& text = label.AddComponent<TextRenderer>();
+  text.SetText("ab");
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool due;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"a move of 0.4 px",
+       [&] {
+         a.GetTransform().SetLocalPosition({0.4f * px, 0, 0});
+       },
+       false},
+      {"another 0.4 px",
+       [&] {
+         a.GetTransform().SetLocalPosition({0.8f * px, 0, 0});
+       },
+       false},
+      {"1.2 px since the frame shown",
+       [&] {
+         a.GetTransform().SetLocalPosition({1.2f * px, 0, 0});
+       },
+       true},
+      {"grown by 2 px",
+       [&] {
+         a.GetTransform().SetLocalScale({22 * px, 22 * px, 1});
+       },
+       true},
+      {"turned",
+       [&] {
+         a.GetTransform().SetLocalEulerAngles({0, 0, 10});
+       },
+       true},
+      {"another colour", [&] { sr.SetColor(Color::Hex(0x00ff00)); }, true},
+      {"another picture", [&] { sr.SetSprite(WriteSvg(dir / "b.svg", "blue")); }, true},
+      {"hidden", [&] { a.SetActive(false); }, true},
+      {"shown again", [&] { a.SetActive(true); }, true},
+      {"another text", [&] { text.SetText("abc"); }, true},
+      {"the same text again", [&] { text.SetText("abc"); }, false},
+      {"another background", [&] { scene.GetCamera().SetBackgroundColor(Color::Hex(0x123456)); }, true},
+      {"nothing, after all that", [] {}, false},
+  };
+  scene.Frame();
+  EXPECT_TRUE(g->Changed(scene)) << "the first frame";
+  for (const Case& c : cases) {
+    c.change();
+    scene.Frame();
+    EXPECT_EQ(g->Changed(scene), c.due) << c.name;
+  }
 }
 
 }  // namespace

@@ -694,3 +694,30 @@ TEST_F(TweenTest, RendererImageAndAudioShortcuts) {
 }
 
 }  // namespace
+
+namespace {
+
+// An ambient tween in a window moves every few steps by the time of all of them; headless, every step.
+TEST(AmbientTweenTest, AWindowMovesItEveryFewStepsAndHeadlessEveryStep) {
+  eng::log::SetConsole(false);
+  for (const bool headless : {true, false}) {
+    SCOPED_TRACE(headless ? "headless" : "window");
+    eng::SceneConfig config;
+    config.headless = headless;
+    eng::Scene scene(config);
+    eng::Transform& tr = scene.CreateObject("Cloud").GetTransform();
+    eng::tween::LocalMoveX(tr, 60, 1).SetEase(eng::Ease::Linear).SetAmbient();
+    std::vector<float> xs;
+    for (int f = 0; f < 61; ++f) {
+      scene.Frame();
+      xs.push_back(tr.LocalPosition().x);
+    }
+    int moves = 0;
+    for (size_t i = 1; i < xs.size(); ++i) moves += xs[i] != xs[i - 1];
+    if (headless) EXPECT_EQ(moves, 59) << "one unit each step after the first";
+    else EXPECT_LE(moves, 60 / eng::Tween::kAmbientSteps + 1);
+    EXPECT_NEAR(xs.back(), 60, 1e-3) << "it arrives on time either way";
+  }
+}
+
+}  // namespace
