@@ -38,14 +38,19 @@ void StartAtLevel(Persistency& save, int level) {
   save.SetCurrentLevel(level);
 }
 
-// Where a run's log is kept when no --log is given: the XDG state folder, the last run only.
+// Where the runs' log is kept when no --log is given: the XDG state folder. Runs append (two games at
+// once both keep their lines); past a megabyte the file is set aside as .old and started afresh.
 std::string DefaultLogFile() {
   const char* state = std::getenv("XDG_STATE_HOME");
   const char* home = std::getenv("HOME");
   std::filesystem::path dir = state && *state ? std::filesystem::path(state)
                               : home && *home ? std::filesystem::path(home) / ".local" / "state"
                                               : std::filesystem::temp_directory_path();
-  return (dir / "quorvane" / "quorvane.log").string();
+  const std::filesystem::path file = dir / "quorvane" / "quorvane.log";
+  std::error_code ec;
+  if (std::filesystem::file_size(file, ec) > (1u << 20) && !ec)
+    std::filesystem::rename(file, std::filesystem::path(file).concat(".old"), ec);
+  return file.string();
 }
 
 }  // namespace
@@ -97,7 +102,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "quorvane: cannot open log file %s\n", opt.logFile.c_str());
       return 2;
     }
-  } else if (const std::string file = DefaultLogFile(); !eng::log::SetFile(file, false)) {
+  } else if (const std::string file = DefaultLogFile(); !eng::log::SetFile(file)) {
     std::fprintf(stderr, "quorvane: cannot open log file %s; the log goes to the terminal only\n", file.c_str());
   }
 

@@ -55,14 +55,14 @@ void Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Error(std::string_view line) { Write(LogLevel::Error, line); }
 
-bool SetFile(const std::string& path, bool append) {
+bool SetFile(const std::string& path) {
   auto& s = State();
   s.file.reset();
   if (path.empty()) return true;
   std::error_code ec;
   if (const auto folder = std::filesystem::path(path).parent_path(); !folder.empty())
     std::filesystem::create_directories(folder, ec);
-  auto f = std::make_unique<std::ofstream>(path, append ? std::ios::app : std::ios::trunc);
+  auto f = std::make_unique<std::ofstream>(path, std::ios::app);
   if (!*f) return false;
   s.file = std::move(f);
   return true;

@@ -16,9 +16,9 @@ void Info(std::string_view line);
 void Warning(std::string_view line);
 void Error(std::string_view line);
 void Write(LogLevel level, std::string_view line);
-// Also write every line to this file, made with its folder if missing (empty path: stop); append: keep
-// what it holds, else start it afresh. Returns false when the file cannot be opened.
-bool SetFile(const std::string& path, bool append = true);
+// Also append every line to this file, made with its folder if missing (empty path: stop). Returns
+// false when the file cannot be opened.
+bool SetFile(const std::string& path);
 // Console output on or off (tests keep it quiet unless asked).
 void SetConsole(bool on);
 // The least level the console shows (Info: as the file; Warning: a player's terminal stays quiet).

@@ -98,6 +98,8 @@ TEST(CommandLineTest, MissingResourcesStopAtOnceAndANormalRunIsQuiet) {
   }
 
   const std::filesystem::path state = save.Dir() / "state";
+  std::filesystem::create_directories(state / "quorvane");
+  std::ofstream(state / "quorvane" / "quorvane.log") << "an earlier run\n";
   const std::string run = "--headless --seconds 3 --data-dir " + dir + " --cache-dir " + dir;
   const auto quiet = testsupport::RunQuorvane("env XDG_STATE_HOME=" + testsupport::Quoted(state), run, true, false);
   EXPECT_EQ(quiet.status, 0);
@@ -106,6 +108,7 @@ TEST(CommandLineTest, MissingResourcesStopAtOnceAndANormalRunIsQuiet) {
   std::stringstream log;
   log << in.rdbuf();
   EXPECT_NE(log.str().find("Initializing GameData"), std::string::npos) << "the log file keeps every line";
+  EXPECT_EQ(log.str().rfind("an earlier run\n", 0), 0u) << "after the earlier runs";
 
   const auto verbose = testsupport::RunQuorvane("env XDG_STATE_HOME=" + testsupport::Quoted(state), run, true, true);
   EXPECT_NE(verbose.out.find("Created Conficuration"), std::string::npos) << "--verbose shows every line";
