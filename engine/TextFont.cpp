@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -52,6 +53,9 @@ _TTF_Font* Font(bool bold, int px) {
     fonts[key] = nullptr;
     return nullptr;
   }
+  // A process that ends without the engine's teardown (a test run, a tool) closes them on its way out.
+  static const bool closedAtExit = std::atexit(CloseFonts) == 0;
+  (void)closedAtExit;
   TTF_Font* f = FontFile().empty() ? nullptr : TTF_OpenFont(FontFile().c_str(), px);
   if (!f && !FontFile().empty()) log::Error("Font " + FontFile() + " cannot be opened: " + TTF_GetError());
   if (f) {
