@@ -183,7 +183,7 @@ void Level::PlaceLevelHolder() {
     _levelLabelBox = label->RectSize();
   }
   const eng::Camera& camera = GetScene().GetCamera();
-  const float W = camera.GetCameraSize().x;
+  const float viewWidth = camera.GetCameraSize().x;
   const float sx = std::max(1e-6f, holder->GetTransform().LossyScale().x);
   // A long label stretches the holder's middle to the left, as far as the book leaves room; what is
   // still too long is shrunk.
@@ -192,7 +192,7 @@ void Level::PlaceLevelHolder() {
     float bookRight = rBookIcon ? rBookIcon->GetBounds().max().x : 0;
     if (eng::TextRenderer* bookLabel = LabelOf(bookIcon.Get()))
       bookRight = std::max(bookRight, bookLabel->GetBounds().max().x);
-    const float room = (W / 2 - bookRight - BOOK_GAP) / sx - _levelHolderSize.x;
+    const float room = (viewWidth / 2 - bookRight - BOOK_GAP) / sx - _levelHolderSize.x;
     extra = std::clamp(label->TextBounds().size().x - _levelLabelBox.x, 0.0f, std::max(0.0f, room));
     sprite->SetSize({_levelHolderSize.x + extra, _levelHolderSize.y});
     if (auto* hit = holder->GetComponent<eng::BoxCollider2D>()) hit->SetSize(sprite->Size());
@@ -201,7 +201,7 @@ void Level::PlaceLevelHolder() {
   FitToBox(label);
   // Right edge on the view's right edge, level with the coins.
   const eng::Vec3 at = holder->GetTransform().Position();
-  MoveTo(holder, {W / 2 - Extents(sprite).x, at.y, 0});
+  MoveTo(holder, {viewWidth / 2 - Extents(sprite).x, at.y, 0});
 }
 
 void Level::OnScreenChanged() {
@@ -244,7 +244,7 @@ void Level::SetLabel(eng::Object* holder, const std::string& text) {
 void Level::Invalidate() {
   const eng::Camera& camera = GetScene().GetCamera();
   const eng::Vec2 view = camera.GetCameraSize();
-  const float W = view.x, H = view.y;
+  const float viewWidth = view.x, viewHeight = view.y;
   const eng::Camera::ReferenceScale ref = camera.GetReferenceScale();
   const float sx = ref.ScaleX();
 
@@ -254,7 +254,7 @@ void Level::Invalidate() {
   eng::Object* boardObject = board ? &board->GetObject() : nullptr;
   ScaleTo(boardObject, boardScale);
   const float boardEy = Extents(rSelectionBoard.Get()).y;
-  MoveTo(boardObject, {0, boardEy - H / 2, 0});  // bottom edge on the bottom of the view
+  MoveTo(boardObject, {0, boardEy - viewHeight / 2, 0});  // bottom edge on the bottom of the view
 
   // The top bar: book in the middle, coins on the left, level on the right, level with the coins.
   // A notch moves it down by the height it hides, so nothing of the bar sits under the cut-out.
@@ -262,26 +262,26 @@ void Level::Invalidate() {
   const float k = inset;
   const float t = std::max(HOLDER_TOP_GAP, inset);
   ScaleTo(bookIcon.Get(), sx);
-  MoveTo(bookIcon.Get(), {0, H / 2 - Extents(rBookIcon.Get()).y - k, 0});
+  MoveTo(bookIcon.Get(), {0, viewHeight / 2 - Extents(rBookIcon.Get()).y - k, 0});
   ScaleTo(coinsHolder.Get(), sx);
   const eng::Vec3 coinsE = Extents(rCoinsHolder.Get());
-  MoveTo(coinsHolder.Get(), {coinsE.x - W / 2, H / 2 - coinsE.y - t, 0});
+  MoveTo(coinsHolder.Get(), {coinsE.x - viewWidth / 2, viewHeight / 2 - coinsE.y - t, 0});
   ScaleTo(levelsHolder.Get(), sx);
-  MoveTo(levelsHolder.Get(), {0, H / 2 - coinsE.y - t, 0});
+  MoveTo(levelsHolder.Get(), {0, viewHeight / 2 - coinsE.y - t, 0});
   PlaceLevelHolder();
 
   // From the top down: the top bar, the word-length strip's lane (on levels that show it), the grid's
   // band, the room the word labels take when they pop, the board. Nothing is drawn over a cell.
-  const float coinsY = coinsHolder ? coinsHolder->GetTransform().Position().y : H / 2 - coinsE.y - t;
+  const float coinsY = coinsHolder ? coinsHolder->GetTransform().Position().y : viewHeight / 2 - coinsE.y - t;
   float barBottom = coinsY - coinsE.y - 0.8f;
   if (eng::TextRenderer* bookLabel = LabelOf(bookIcon.Get()))
     barBottom = std::min(barBottom, bookLabel->GetBounds().min().y - BAND_GAP);
   float laneHeight = 0;
   if (LevelNotification* strip = notification.Get(); strip && HasNotification())
     laneHeight = strip->GetBounds().size().y * NOTIFICATION_GROWTH;
-  const float boardY = boardObject ? boardObject->GetTransform().Position().y : -H / 2;
+  const float boardY = boardObject ? boardObject->GetTransform().Position().y : -viewHeight / 2;
   const float labelsReach = board ? board->WordLabelReach() : 0;
-  const float left = -W / 2 + 0.2f, right = W / 2 - 0.2f;
+  const float left = -viewWidth / 2 + 0.2f, right = viewWidth / 2 - 0.2f;
   const float top = barBottom - laneHeight - BAND_GAP;
   const float bottom = boardY + boardEy + labelsReach + BAND_GAP;
   for (eng::Object* o : GetScene().FindObjectsWithTag("top")) o->GetTransform().SetPosition({left, top, 0});
@@ -289,9 +289,9 @@ void Level::Invalidate() {
   // The translucent band behind the top bar, if the template has one, spans the view down to the bar's bottom.
   if (eng::Transform* bar = GetTransform().Find("TopBar"))
     if (auto* r = bar->GetObject().GetComponent<eng::SpriteRenderer>()) {
-      bar->SetPosition({0, H / 2, 0});
-      r->SetSize({W / std::max(1e-3f, bar->LossyScale().x),
-                  std::max(0.0f, H / 2 - barBottom) / std::max(1e-3f, bar->LossyScale().y)});
+      bar->SetPosition({0, viewHeight / 2, 0});
+      r->SetSize({viewWidth / std::max(1e-3f, bar->LossyScale().x),
+                  std::max(0.0f, viewHeight / 2 - barBottom) / std::max(1e-3f, bar->LossyScale().y)});
     }
 
   // The grid, centred in the band, never larger than MAX_GRID_SCALE.

@@ -102,19 +102,19 @@ bool SelectionBoard::CreateLetters() {
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
   eng::Transform& board = GetTransform();
-  const float D = board.Position().Length();
+  const float boardDistance = board.Position().Length();
   // The slots are offsets on the disc at its reference size: they shrink and grow with the disc, so
   // the tiles stay on it whatever scale the level screen gave the board.
   const float discScale = board.LossyScale().x;
   const eng::Camera::ReferenceScale ref = GetScene().GetCamera().GetReferenceScale();
-  const float R = GetScene().GetCamera().GetCameraOrientation() == eng::Camera::CameraPortraitType::Square ? ref.ScaleY() : ref.ScaleX();
+  const float slotScale = GetScene().GetCamera().GetCameraOrientation() == eng::Camera::CameraPortraitType::Square ? ref.ScaleY() : ref.ScaleX();
   for (size_t i = 0; i < slots->size(); ++i) {
     const LetterInfo& slot = (*slots)[i];
     const eng::Vec3 pos = slot.GetPos();
-    eng::Object* tile = scene.Instantiate(boardLetter, {pos.x * discScale, pos.y * discScale - D, pos.z});
+    eng::Object* tile = scene.Instantiate(boardLetter, {pos.x * discScale, pos.y * discScale - boardDistance, pos.z});
     if (!tile) continue;
     eng::Transform& t = tile->GetTransform();
-    const float s = slot.GetScale() * R;
+    const float s = slot.GetScale() * slotScale;
     t.SetLocalScale({s, s, 0});
     t.SetLocalEulerAngles({0, 0, scene.GetRandom().Range(-10.0f, 10.0f)});
     t.SetParent(&board, true);
@@ -148,11 +148,11 @@ void SelectionBoard::CreateLines() {
 
 void SelectionBoard::CreateSelectionDisplay() {
   eng::Scene& scene = GetScene();
-  if (eng::Object* live = scene.Instantiate(_PFselectionDisplay, {}, {}, &GetTransform(), true)) {
+  if (eng::Object* live = scene.Instantiate(_selectionDisplayPrefab, {}, {}, &GetTransform(), true)) {
     const float sy = GetScene().GetCamera().GetReferenceScale().ScaleY();
     live->GetTransform().SetLocalScale({sy, sy, 0});
     _selectionDisplay = live->GetComponent<SelectionDisplay>();
-    if (eng::Object* v = scene.Instantiate(_PFselectionDisplay, live->GetTransform().Position())) {
+    if (eng::Object* v = scene.Instantiate(_selectionDisplayPrefab, live->GetTransform().Position())) {
       _validationRestScale = v->GetTransform().LocalScale();
       v->SetActive(false);
       _selectionDisplayValidation = v->GetComponent<SelectionDisplay>();
@@ -340,11 +340,11 @@ void SelectionBoard::DisplayWordSelection() {
     return;
   }
   live->DisplayWord(word);
-  float E = 0;
-  if (auto* r = GetComponent<eng::SpriteRenderer>()) E = r->GetBounds().extents.y;
-  const float D = GetTransform().Position().Length();
+  float boardHalfHeight = 0;
+  if (auto* r = GetComponent<eng::SpriteRenderer>()) boardHalfHeight = r->GetBounds().extents.y;
+  const float boardDistance = GetTransform().Position().Length();
   eng::Transform& lt = live->GetTransform();
-  lt.SetPosition({lt.Position().x, E - D + LABEL_ABOVE_BOARD, 0});
+  lt.SetPosition({lt.Position().x, boardHalfHeight - boardDistance + LABEL_ABOVE_BOARD, 0});
   if (SelectionDisplay* v = _selectionDisplayValidation.Get()) v->GetTransform().SetPosition(lt.Position());
 }
 

@@ -140,7 +140,7 @@ class SelectionBoard : public eng::Component {
 
   std::string boardLetter = "BoardLetter";
   std::string selectionLine = "SelectionLine";
-  std::string _PFselectionDisplay = "SelectionDisplay";
+  std::string _selectionDisplayPrefab = "SelectionDisplay";
 
   std::optional<std::vector<std::string>> _lettersOverride;
   std::vector<eng::Ref<BoardLetter>> _letterInstances;

@@ -116,7 +116,7 @@ void SelectionBoard::OnPowerUpUsed() {
 
 void SelectionBoard::DisplayPowerUps() {
   const eng::Vec3 b = GetTransform().Position();
-  const eng::Vec3 E = Extents(&GetObject());
+  const eng::Vec3 extents = Extents(&GetObject());
   auto place = [](const eng::Ref<PowerUp>& button, float x, float y) {
     if (PowerUp* p = button.Get()) p->GetTransform().SetPosition({x, y, 0});
   };
@@ -125,19 +125,19 @@ void SelectionBoard::DisplayPowerUps() {
   // down to it, so a push upwards would lay them over its bottom row.
   if (PowerUp* p = btnMega.Get()) {
     const eng::Vec3 e = Extents(&p->GetObject());
-    place(btnMega, b.x - E.x + e.x - TOP_PUSH, b.y + E.y - e.y);
+    place(btnMega, b.x - extents.x + e.x - TOP_PUSH, b.y + extents.y - e.y);
   }
   if (PowerUp* p = btnHint.Get()) {
     const eng::Vec3 e = Extents(&p->GetObject());
-    place(btnHint, b.x + E.x - e.x + TOP_PUSH, b.y + E.y - e.y);
+    place(btnHint, b.x + extents.x - e.x + TOP_PUSH, b.y + extents.y - e.y);
   }
   if (PowerUp* p = btnShuffle.Get()) {
     const eng::Vec3 e = Extents(&p->GetObject());
-    place(btnShuffle, b.x - E.x + e.x, b.y - E.y + e.y);
+    place(btnShuffle, b.x - extents.x + e.x, b.y - extents.y + e.y);
   }
   if (PowerUp* p = btnAskFriend.Get()) {
     const eng::Vec3 e = Extents(&p->GetObject());
-    place(btnAskFriend, b.x + E.x - e.x, b.y - E.y + e.y);
+    place(btnAskFriend, b.x + extents.x - e.x, b.y - extents.y + e.y);
   }
   if (ToolTip* tip = toolTip.Get())
     if (eng::Object* target = tip->Target()) tip->GetTransform().SetPosition(target->GetTransform().Position());

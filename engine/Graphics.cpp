@@ -619,8 +619,8 @@ void Graphics::Walk(Scene& scene) {
   // World: screen pixels with y down.
   const float ppu = cam.PixelsPerUnit();
   const Vec3 cp = cam.Position();
-  const float H = static_cast<float>(scr.height);
-  const Affine worldToSdl{ppu, 0, 0, -ppu, scr.width / 2.0f - cp.x * ppu, H - (scr.height / 2.0f - cp.y * ppu)};
+  const float screenHeight = static_cast<float>(scr.height);
+  const Affine worldToSdl{ppu, 0, 0, -ppu, scr.width / 2.0f - cp.x * ppu, screenHeight - (scr.height / 2.0f - cp.y * ppu)};
 
   for (Renderer* r : WorldDrawOrder(scene)) {
     const Affine m = worldToSdl * r->GetTransform().LocalToWorld();
@@ -655,7 +655,7 @@ void Graphics::Walk(Scene& scene) {
     if (c->IsActiveAndEnabled()) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
-  const Affine screenToSdl{1, 0, 0, -1, 0, H};
+  const Affine screenToSdl{1, 0, 0, -1, 0, screenHeight};
   for (Canvas* canvas : canvases) {
     struct Walker {
       Impl& g;

@@ -45,22 +45,22 @@ void TextBlock::SetPivot(Vec2 p) { if (p != pivot_) { pivot_ = p; Invalidate(); 
 
 const TextBlock::Layout& TextBlock::GetLayout() const {
   if (layout_) return *layout_;
-  auto L = std::make_unique<Layout>();
-  L->parsed = richtext::Parse(text_);
-  const auto chars = textinternal::StyledCharacters(L->parsed, fontSize_, bold_);
+  auto layout = std::make_unique<Layout>();
+  layout->parsed = richtext::Parse(text_);
+  const auto chars = textinternal::StyledCharacters(layout->parsed, fontSize_, bold_);
   const auto adv = textinternal::Advances(chars);
   const auto lines = textinternal::BreakLines(chars, adv, (wrap_ && rectSize_.x > 0) ? rectSize_.x : 0);
   const auto metrics = textinternal::MeasureLines(chars, lines, fontSize_, lineSpacing_);
-  L->lines = static_cast<int>(lines.ranges.size());
-  Place(*L, chars, adv, lines, metrics);
-  layout_ = std::move(L);
+  layout->lines = static_cast<int>(lines.ranges.size());
+  Place(*layout, chars, adv, lines, metrics);
+  layout_ = std::move(layout);
   return *layout_;
 }
 
-void TextBlock::Place(Layout& L, const std::vector<textinternal::StyledChar>& chars, const std::vector<float>& adv,
+void TextBlock::Place(Layout& layout, const std::vector<textinternal::StyledChar>& chars, const std::vector<float>& adv,
                       const textinternal::Lines& lines, const textinternal::LineMetrics& metrics) const {
   const std::size_t n = chars.size();
-  const auto& spans = L.parsed.spans;
+  const auto& spans = layout.parsed.spans;
   const int lineCount = static_cast<int>(lines.ranges.size());
 
   // Box and alignment.
@@ -74,10 +74,10 @@ void TextBlock::Place(Layout& L, const std::vector<textinternal::StyledChar>& ch
       rectSize_.y > 0 ? boxY + rectSize_.y - (rectSize_.y - totalH) * (1 - ay) : totalH * (1 - ay);
   float baseline = lineCount > 0 ? textTop - metrics.ascent[0] : textTop;
 
-  L.chars.resize(n);
-  L.charSpan.resize(n);
-  L.charSize.resize(n);
-  L.charOrigin.resize(n);
+  layout.chars.resize(n);
+  layout.charSpan.resize(n);
+  layout.charSize.resize(n);
+  layout.charOrigin.resize(n);
   Vec2 mn{1e30f, 1e30f}, mx{-1e30f, -1e30f};
   for (int l = 0; l < lineCount; ++l) {
     const std::size_t li = static_cast<std::size_t>(l);
@@ -85,7 +85,7 @@ void TextBlock::Place(Layout& L, const std::vector<textinternal::StyledChar>& ch
     const float w = lines.widths[li];
     const float lineLeft = rectSize_.x > 0 ? boxX + (rectSize_.x - w) * ax : -w * ax;
     for (std::size_t k = s; k < e; ++k) {
-      CharacterInfo& ci = L.chars[k];
+      CharacterInfo& ci = layout.chars[k];
       const auto m = textinternal::VerticalMetrics(chars[k].size);
       const float cx = lineLeft + lines.x[k];
       ci.character = chars[k].cp;
@@ -93,9 +93,9 @@ void TextBlock::Place(Layout& L, const std::vector<textinternal::StyledChar>& ch
       ci.line = l;
       ci.visible = chars[k].cp != ' ' && chars[k].cp != '\n' && chars[k].cp != '\t';
       ci.link = spans[static_cast<std::size_t>(chars[k].span)].link;
-      L.charSpan[k] = chars[k].span;
-      L.charSize[k] = chars[k].size;
-      L.charOrigin[k] = {cx, baseline};
+      layout.charSpan[k] = chars[k].span;
+      layout.charSize[k] = chars[k].size;
+      layout.charOrigin[k] = {cx, baseline};
     }
     // The line's extent counts for the bounds (trailing spaces excluded by the width).
     if (e > s || lineCount == 1) {
@@ -106,9 +106,9 @@ void TextBlock::Place(Layout& L, const std::vector<textinternal::StyledChar>& ch
   }
   // Characters on no line (a line break at the very end) keep a zero box.
   for (std::size_t k = 0; k < n; ++k)
-    if (chars[k].cp == '\n') L.chars[k].character = '\n';
-  if (mn.x > mx.x) L.bounds = {};
-  else L.bounds = {mn.x, mn.y, mx.x - mn.x, mx.y - mn.y};
+    if (chars[k].cp == '\n') layout.chars[k].character = '\n';
+  if (mn.x > mx.x) layout.bounds = {};
+  else layout.bounds = {mn.x, mn.y, mx.x - mn.x, mx.y - mn.y};
 }
 
 Rect TextBlock::Bounds() const { return GetLayout().bounds; }
@@ -118,8 +118,8 @@ int TextBlock::LineCount() const { return GetLayout().lines; }
 const std::vector<richtext::Link>& TextBlock::Links() const { return GetLayout().parsed.links; }
 
 int TextBlock::FindLinkAt(Vec2 p) const {
-  const Layout& L = GetLayout();
-  for (const auto& c : L.chars)
+  const Layout& layout = GetLayout();
+  for (const auto& c : layout.chars)
     if (c.link >= 0 && c.rect.Contains(p)) return c.link;
   return -1;
 }
@@ -135,9 +135,9 @@ void TextBlock::SetCharacterColor(int i, Color c) {
 Color TextBlock::CharacterColor(int i, Color base) const {
   if (i >= 0 && static_cast<size_t>(i) < charColors_.size() && charColors_[static_cast<size_t>(i)].a >= 0)
     return charColors_[static_cast<size_t>(i)];
-  const Layout& L = GetLayout();
-  if (i < 0 || static_cast<size_t>(i) >= L.chars.size()) return base;
-  const auto& sp = L.parsed.spans[static_cast<size_t>(L.charSpan[static_cast<size_t>(i)])];
+  const Layout& layout = GetLayout();
+  if (i < 0 || static_cast<size_t>(i) >= layout.chars.size()) return base;
+  const auto& sp = layout.parsed.spans[static_cast<size_t>(layout.charSpan[static_cast<size_t>(i)])];
   return sp.hasColor ? Color(sp.color.r, sp.color.g, sp.color.b, sp.color.a * base.a) : base;
 }
 
@@ -149,29 +149,29 @@ void TextBlock::ClearCharacterColors() {
 
 const std::vector<TextBlock::Run>& TextBlock::Runs(Color base) const {
   // Drawn every frame: built again only when the text, its colours or the base colour change.
-  const Layout& L = GetLayout();
-  if (L.runsVersion == version_ && L.runsBase == base) return L.runs;
-  std::vector<Run>& out = L.runs;
+  const Layout& layout = GetLayout();
+  if (layout.runsVersion == version_ && layout.runsBase == base) return layout.runs;
+  std::vector<Run>& out = layout.runs;
   out.clear();
-  L.runsVersion = version_;
-  L.runsBase = base;
-  const size_t n = L.chars.size();
+  layout.runsVersion = version_;
+  layout.runsBase = base;
+  const size_t n = layout.chars.size();
   for (size_t k = 0; k < n;) {
-    if (!L.chars[k].visible) { ++k; continue; }
+    if (!layout.chars[k].visible) { ++k; continue; }
     const Color c = CharacterColor(static_cast<int>(k), base);
-    const auto& sp = L.parsed.spans[static_cast<size_t>(L.charSpan[k])];
+    const auto& sp = layout.parsed.spans[static_cast<size_t>(layout.charSpan[k])];
     Run r;
-    r.origin = L.charOrigin[k];
-    r.size = L.charSize[k];
+    r.origin = layout.charOrigin[k];
+    r.size = layout.charSize[k];
     r.bold = sp.bold || bold_;
     r.hasColor = true;
     r.color = c;
     r.firstCharacter = static_cast<int>(k);
     size_t j = k;
-    while (j < n && L.chars[j].line == L.chars[k].line && L.charSize[j] == r.size &&
-           (L.parsed.spans[static_cast<size_t>(L.charSpan[j])].bold || bold_) == r.bold &&
-           L.chars[j].character != '\n' && CharacterColor(static_cast<int>(j), base) == c) {
-      utf8::Append(r.text, L.chars[j].character);
+    while (j < n && layout.chars[j].line == layout.chars[k].line && layout.charSize[j] == r.size &&
+           (layout.parsed.spans[static_cast<size_t>(layout.charSpan[j])].bold || bold_) == r.bold &&
+           layout.chars[j].character != '\n' && CharacterColor(static_cast<int>(j), base) == c) {
+      utf8::Append(r.text, layout.chars[j].character);
       ++j;
     }
     // Trailing spaces draw nothing.

@@ -64,7 +64,7 @@ void CoinRain::Update() {
   if (closing || lifeTimer > LIFETIME) return;
   lifeTimer += dt;
   spawnTimer += dt;
-  if (spawnTimer <= SPAWN_INTERVAL) return;
+  if (spawnTimer <= _spawnInterval) return;
   spawnTimer = 0;
   eng::Random& rnd = GetScene().GetRandom();
   int n;
@@ -72,10 +72,10 @@ void CoinRain::Update() {
     n = rnd.Range(13, MAX_SPAWNED);
   } else if (lifeTimer > 0.33f * LIFETIME && lifeTimer < 0.66f * LIFETIME) {
     n = rnd.Range(6, 13);
-    SPAWN_INTERVAL *= 1.5f;
+    _spawnInterval *= 1.5f;
   } else {
     n = rnd.Range(1, 6);
-    SPAWN_INTERVAL *= 2.5f;
+    _spawnInterval *= 2.5f;
   }
   for (int i = 0; i < n; ++i) SpawnCoin();
 }

@@ -40,12 +40,14 @@ class FallingCoin {
 class CoinRain : public eng::Component {
  public:
   static constexpr int MAX_SPAWNED = 20;
+  // Seconds between bursts at the start; the gap grows as the rain goes on.
+  static constexpr float SPAWN_INTERVAL = 0.2f;
   static constexpr float LIFETIME = 5.0f;
   static constexpr const char* COIN_TEMPLATE = "CoinRainCoin";
 
   eng::Event<> EffectDone;
 
-  float SpawnInterval() const { return SPAWN_INTERVAL; }
+  float SpawnInterval() const { return _spawnInterval; }
   float LifeTimer() const { return lifeTimer; }
   bool Started() const { return started; }
   const std::vector<FallingCoin>& Coins() const { return coinsList; }
@@ -57,7 +59,7 @@ class CoinRain : public eng::Component {
   void Update() override;
   void SpawnCoin();
 
-  float SPAWN_INTERVAL = 0.2f;
+  float _spawnInterval = SPAWN_INTERVAL;
   std::vector<FallingCoin> coinsList;
   float spawnTimer = 0;
   float lifeTimer = 0;

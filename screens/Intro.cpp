@@ -225,32 +225,32 @@ void Intro::OnScreenChanged() {
 
 void Intro::PlaceFinal() {
   // The places and scales Layout gives at this size, without the waiting places of the entrance.
-  const float S = GetScene().GetCamera().GetReferenceScale().ScaleX();
-  const float H = GetScene().GetCamera().GetCameraSize().y, W = GetScene().GetCamera().GetCameraSize().x;
-  logoFinalScale = {S, S};
-  stripesFinalScale = {2 * S, 2 * S};
+  const float scale = GetScene().GetCamera().GetReferenceScale().ScaleX();
+  const float viewHeight = GetScene().GetCamera().GetCameraSize().y, viewWidth = GetScene().GetCamera().GetCameraSize().x;
+  logoFinalScale = {scale, scale};
+  stripesFinalScale = {2 * scale, 2 * scale};
   // As in Layout, measured at the template's own scale.
   const eng::Vec3 logoScale = logoTrans->LocalScale();
   logoTrans->SetLocalScale({1, 1, 1});
   const float logoEy = Extents(*logoTrans).y;
   logoTrans->SetLocalScale(logoScale);
-  logoFinalPos = {0, H / 2 - 2 * logoEy + 0.5f * logoEy};
-  settingsButtonTrans->SetLocalScale({S, S, 0});
+  logoFinalPos = {0, viewHeight / 2 - 2 * logoEy + 0.5f * logoEy};
+  settingsButtonTrans->SetLocalScale({scale, scale, 0});
   const eng::Vec2 se = Extents(*settingsButtonTrans);
-  settingsBtnFinalPos = {W / 2 - se.x, se.y - H / 2};
-  if (!_started) settingsButtonTrans->SetLocalPosition({W / 2 + se.x, se.y - H / 2, 0});
-  else settingsButtonTrans->SetLocalPosition({settingsButtonTrans->LocalPosition().x, se.y - H / 2, 0});
-  startButtonTrans->SetLocalScale({S, S, 0});
+  settingsBtnFinalPos = {viewWidth / 2 - se.x, se.y - viewHeight / 2};
+  if (!_started) settingsButtonTrans->SetLocalPosition({viewWidth / 2 + se.x, se.y - viewHeight / 2, 0});
+  else settingsButtonTrans->SetLocalPosition({settingsButtonTrans->LocalPosition().x, se.y - viewHeight / 2, 0});
+  startButtonTrans->SetLocalScale({scale, scale, 0});
   const float startEy = Extents(*startButtonTrans).y;
-  startBtnFinalPos = {0, -0.125f * H};
-  stageRectTrans->SetLocalScale({S, S, 0});
+  startBtnFinalPos = {0, -0.125f * viewHeight};
+  stageRectTrans->SetLocalScale({scale, scale, 0});
   const float d = eng::Vec2::Distance(logoFinalPos, startBtnFinalPos);
   stageRectFinalPos = {0, logoFinalPos.y - 0.5f * d};
-  bonusButtonTrans->SetLocalScale({S, S, 0});
+  bonusButtonTrans->SetLocalScale({scale, scale, 0});
   const float bonusEy = Extents(*bonusButtonTrans).y;
   bonusBtnFinalPos = {startBtnFinalPos.x, startBtnFinalPos.y - 2 * startEy - 0.5f * bonusEy};
   if (!_started) {
-    const float below = -H / 2 - startEy;
+    const float below = -viewHeight / 2 - startEy;
     for (eng::Transform* t : {startButtonTrans.Get(), stageRectTrans.Get(), bonusButtonTrans.Get()})
       t->SetLocalPosition({0, below, 0});
   }

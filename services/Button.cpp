@@ -15,7 +15,7 @@ void Button::Start() {
 
 void Button::UpdateColor(bool highlight) {
   for (const RendererColor& rc : _renderers)
-    if (eng::SpriteRenderer* r = rc.SpriteRenderer()) r->SetColor(highlight ? _higlightColor : rc.OriginalColor());
+    if (eng::SpriteRenderer* r = rc.SpriteRenderer()) r->SetColor(highlight ? _highlightColor : rc.OriginalColor());
 }
 
 void Button::SetMouseState(std::string_view state) {

@@ -44,8 +44,8 @@ class Button : public eng::Component {
   // Tint on hover and punch on release.
   bool ApplyEffects() const { return _applyEffects; }
   void SetApplyEffects(bool on) { _applyEffects = on; }
-  eng::Color HiglightColor() const { return _higlightColor; }
-  void SetHiglightColor(eng::Color c) { _higlightColor = c; }
+  eng::Color HighlightColor() const { return _highlightColor; }
+  void SetHighlightColor(eng::Color c) { _highlightColor = c; }
 
   // Entry point of the pointer dispatch: "mouseup", "mousedown", "mouseover" or "mouseout".
   void SetMouseState(std::string_view state);
@@ -66,7 +66,7 @@ class Button : public eng::Component {
   void OnDestroy() final { ButtonDestroy(); }
 
   bool _applyEffects = true;
-  eng::Color _higlightColor{1.0f, 0.9f, 0.8f, 1.0f};
+  eng::Color _highlightColor{1.0f, 0.9f, 0.8f, 1.0f};
   std::vector<RendererColor> _renderers;
   eng::Tween _punch;
 };

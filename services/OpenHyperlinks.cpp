@@ -7,20 +7,20 @@
 #include "platform/Browser.h"
 
 void OpenHyperlinks::Awake() {
-  pTextMeshPro = GetComponent<eng::Text>();
+  _text = GetComponent<eng::Text>();
   pCanvas = GetObject().GetComponentInParent<eng::Canvas>();
   pCamera = nullptr;
 }
 
 int OpenHyperlinks::LinkAt(eng::Vec2 screenPoint) const {
-  eng::Text* text = pTextMeshPro.Get();
+  eng::Text* text = _text.Get();
   auto* rect = text ? text->GetRectTransform() : nullptr;
   if (!rect || !rect->ContainsScreenPoint(screenPoint)) return -1;
   return text->FindIntersectingLink(screenPoint);
 }
 
 void OpenHyperlinks::LateUpdate() {
-  eng::Text* text = pTextMeshPro.Get();
+  eng::Text* text = _text.Get();
   if (!text || !GetObject().ActiveInHierarchy()) return;
   const eng::Input& input = GetScene().GetInput();
   const eng::Vec2 pointer = input.PointerPosition();
@@ -47,7 +47,7 @@ void OpenHyperlinks::LateUpdate() {
 
 void OpenHyperlinks::OpenLinkAt(eng::Vec2 screenPoint) {
   const int link = LinkAt(screenPoint);
-  eng::Text* text = pTextMeshPro.Get();
+  eng::Text* text = _text.Get();
   if (link < 0 || !text || link >= static_cast<int>(text->Links().size())) return;
   const eng::richtext::Link& info = text->Links()[static_cast<std::size_t>(link)];
   eng::log::Info("id: " + info.id + ", text: " + info.text);
@@ -55,7 +55,7 @@ void OpenHyperlinks::OpenLinkAt(eng::Vec2 screenPoint) {
 }
 
 void OpenHyperlinks::Highlight(int link) {
-  eng::Text* text = pTextMeshPro.Get();
+  eng::Text* text = _text.Get();
   if (!text || link < 0 || link >= static_cast<int>(text->Links().size())) return;
   const eng::richtext::Link& info = text->Links()[static_cast<std::size_t>(link)];
   pOriginalVertexColors.clear();
@@ -66,7 +66,7 @@ void OpenHyperlinks::Highlight(int link) {
 }
 
 void OpenHyperlinks::Restore() {
-  eng::Text* text = pTextMeshPro.Get();
+  eng::Text* text = _text.Get();
   if (!text || pCurrentLink < 0 || pCurrentLink >= static_cast<int>(text->Links().size())) {
     pOriginalVertexColors.clear();
     return;

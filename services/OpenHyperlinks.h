@@ -32,7 +32,7 @@ class OpenHyperlinks : public eng::Component {
   void Highlight(int link);
   void Restore();
 
-  eng::Ref<eng::Text> pTextMeshPro;
+  eng::Ref<eng::Text> _text;
   eng::Ref<eng::Canvas> pCanvas;
   eng::Camera* pCamera = nullptr;  // none: every canvas of this engine draws over the screen
   int pCurrentLink = -1;

@@ -18,6 +18,8 @@ struct GameData {
   // Sets the values of a new record (coins from the economy) and logs "Initializing GameData".
   explicit GameData(const Configuration& economy);
 
+  // Named as the save file names its keys.
+  // NOLINTBEGIN(readability-identifier-naming)
   bool _inited = false;
   std::optional<std::string> _locale = "el_GR";
   std::int32_t _currentLevel = 0;
@@ -28,6 +30,7 @@ struct GameData {
   std::optional<TextGrid> _boardDump;
   std::optional<WordLocation> _pendingWordLocation;
   std::vector<WordLocation> _hintedLocations;
+  // NOLINTEND(readability-identifier-naming)
   bool soundsEnabled = true;
   bool musicEnabled = true;
   bool notificationsEnabled = true;

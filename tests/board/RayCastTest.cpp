@@ -71,7 +71,7 @@ TEST_F(RayCastTest, AReleasedPointerRestsOnNothingUntilItMoves) {
   const eng::Color own = b.Renderers().front().OriginalColor();
   input.FingerMove(7, at + eng::Vec2{2, 0});
   scene.Frame();
-  EXPECT_EQ(b.Renderers().front().SpriteRenderer()->GetColor(), b.HiglightColor()) << "tinted under the finger";
+  EXPECT_EQ(b.Renderers().front().SpriteRenderer()->GetColor(), b.HighlightColor()) << "tinted under the finger";
   input.FingerUp(7, at + eng::Vec2{2, 0});
   scene.Frame();
   scene.RunFrames(3);

@@ -272,7 +272,7 @@ TEST_F(SelectionBoardDrag, ATouchDragLeavesNoTileTintedAfterTheFingerLifts) {
   scene.Frame();
   const Button& b = Tile("Β");
   ASSERT_FALSE(b.Renderers().empty());
-  EXPECT_EQ(b.Renderers().front().SpriteRenderer()->GetColor(), b.HiglightColor()) << "tinted under the finger";
+  EXPECT_EQ(b.Renderers().front().SpriteRenderer()->GetColor(), b.HighlightColor()) << "tinted under the finger";
   input.FingerUp(1, pointer.Screen(At("Β")));
   scene.Frame();
   EXPECT_EQ(words, (Words{"ΑΒ"}));

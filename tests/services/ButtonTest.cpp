@@ -102,8 +102,8 @@ TEST_F(ButtonTest, HoverTintsLiveSpritesUntilThePointerLeaves) {
   hiddenSprite->GetObject().SetActive(true);
   for (int i = 0; i < 5; ++i) {
     pointer.Move(on);
-    EXPECT_EQ(face->GetColor(), button->HiglightColor());
-    EXPECT_EQ(iconSprite->GetColor(), button->HiglightColor());
+    EXPECT_EQ(face->GetColor(), button->HighlightColor());
+    EXPECT_EQ(iconSprite->GetColor(), button->HighlightColor());
     EXPECT_EQ(hiddenSprite->GetColor(), hiddenColor);
   }
   pointer.Move(off);
