@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     std::string bytes, error, json;
     const savefile::FileResult read = savefile::ReadFile(file, bytes);
     // The reader's reason already names the file.
-    if (!read.ok()) {
+    if (!read.Ok()) {
       std::fprintf(stderr, "quorvane: no save to print: %s\n", read.error.c_str());
       return 1;
     }

@@ -13,33 +13,33 @@
 #include "services/PopUpManager.h"
 #include "state/Persistency.h"
 
-AutoPlayer::AutoPlayer(eng::Scene& scene) : scene_(scene) {}
+AutoPlayer::AutoPlayer(eng::Scene& scene) : _scene(scene) {}
 
 std::string AutoPlayer::LevelName(int index) { return "level " + std::to_string(index + 1); }
 
 Level* AutoPlayer::ShownLevel() const {
-  GameFlow* flow = scene_.FindService<GameFlow>();
+  GameFlow* flow = _scene.FindService<GameFlow>();
   eng::Object* o = flow ? flow->LevelObject() : nullptr;
   return o && !o->IsDestroying() ? o->GetComponent<Level>() : nullptr;
 }
 
 void AutoPlayer::Play(int levels, Finished finished, bool keyboard) {
-  keyboard_ = keyboard;
-  typedWords_ = 0;
-  target_ = levels;
-  cleared_ = 0;
-  finished_ = std::move(finished);
-  done_ = false;
-  tally_ = {};
-  askFriendDone_ = false;
-  meaningDone_ = false;
-  levelWordsStage_ = 0;
+  _keyboard = keyboard;
+  _typedWords = 0;
+  _target = levels;
+  _cleared = 0;
+  _finished = std::move(finished);
+  _done = false;
+  _tally = {};
+  _askFriendDone = false;
+  _meaningDone = false;
+  _levelWordsStage = 0;
   // The settings have no key.
   NextTour(keyboard ? Tour::Done : Tour::OtherLanguage);
-  firstLocale_.clear();
-  bookOpened_ = refused_ = false;
-  hintPrice_.reset();
-  playStart_ = clock_;
+  _firstLocale.clear();
+  _bookOpened = _refused = false;
+  _hintPrice.reset();
+  _playStart = _clock;
   if (levels <= 0) {
     Finish(0, "0 levels cleared");
     return;
@@ -48,7 +48,7 @@ void AutoPlayer::Play(int levels, Finished finished, bool keyboard) {
 }
 
 bool AutoPlayer::WindowAway() const {
-  const eng::Window* window = scene_.FindService<eng::Window>();
+  const eng::Window* window = _scene.FindService<eng::Window>();
   return window && (!window->Focused() || window->Hidden());
 }
 
@@ -56,20 +56,20 @@ void AutoPlayer::FrameStart() {
   // While the window is away the game holds still: a tap would meet a screen that does not move (a
   // popup frozen on its way in or out), so nothing is fed and the player's clock stops with it.
   const bool away = WindowAway();
-  if (away != away_ && phase_ != Phase::Idle)
+  if (away != _away && _phase != Phase::Idle)
     eng::log::Info(away ? "Autoplay: the window is away; waiting for it" : "Autoplay: the window is back");
-  away_ = away;
+  _away = away;
   if (away) return;
-  clock_ += scene_.GetTime().unscaledDeltaTime;
-  if (phase_ != Phase::Idle) {
-    ++tally_.frames;
-    tally_.seconds = clock_ - playStart_;
+  _clock += _scene.GetTime().unscaledDeltaTime;
+  if (_phase != Phase::Idle) {
+    ++_tally.frames;
+    _tally.seconds = _clock - _playStart;
   }
-  if (!steps_.empty()) {
-    const Step step = steps_.front();
-    steps_.pop_front();
-    eng::Input& input = scene_.GetInput();
-    const eng::Vec2 at = scene_.GetCamera().WorldToScreenPoint(step.world);
+  if (!_steps.empty()) {
+    const Step step = _steps.front();
+    _steps.pop_front();
+    eng::Input& input = _scene.GetInput();
+    const eng::Vec2 at = _scene.GetCamera().WorldToScreenPoint(step.world);
     switch (step.kind) {
       case Step::Kind::Press: input.PressPointer(at); break;
       case Step::Kind::Move: input.MovePointer(at); break;
@@ -91,16 +91,16 @@ void AutoPlayer::FrameStart() {
 }
 
 std::string AutoPlayer::Summary() const {
-  const Tally& t = tally_;
-  std::string s = std::to_string(cleared_) + (cleared_ == 1 ? " level" : " levels") + " cleared";
-  if (t.firstLevel >= 0 && cleared_ > 0) {
+  const Tally& t = _tally;
+  std::string s = std::to_string(_cleared) + (_cleared == 1 ? " level" : " levels") + " cleared";
+  if (t.firstLevel >= 0 && _cleared > 0) {
     const int afterLast = Persistency::MAX_LEVEL - t.firstLevel;  // levels up to the last one
-    if (t.lastLevel == t.firstLevel + cleared_ - 1 || cleared_ <= afterLast) {
-      s += " (" + std::to_string(t.firstLevel + 1) + " to " + std::to_string(t.firstLevel + cleared_) + ")";
+    if (t.lastLevel == t.firstLevel + _cleared - 1 || _cleared <= afterLast) {
+      s += " (" + std::to_string(t.firstLevel + 1) + " to " + std::to_string(t.firstLevel + _cleared) + ")";
     } else {
       // Past the last level the game-over screen led back to an earlier one.
       s += " (" + std::to_string(t.firstLevel + 1) + " to " + std::to_string(Persistency::MAX_LEVEL) + ", then " +
-           std::to_string(t.lastLevel + 2 - (cleared_ - afterLast)) + " to " + std::to_string(t.lastLevel + 1) + ")";
+           std::to_string(t.lastLevel + 2 - (_cleared - afterLast)) + " to " + std::to_string(t.lastLevel + 1) + ")";
     }
   }
   char seconds[32];
@@ -118,25 +118,25 @@ std::string AutoPlayer::Summary() const {
 }
 
 void AutoPlayer::Enter(Phase phase) {
-  phase_ = phase;
-  phaseStart_ = clock_;
+  _phase = phase;
+  _phaseStart = _clock;
 }
 
-double AutoPlayer::Since() const { return clock_ - phaseStart_; }
+double AutoPlayer::Since() const { return _clock - _phaseStart; }
 
 void AutoPlayer::Finish(int status, const std::string& message) {
-  phase_ = Phase::Idle;
-  done_ = true;
-  status_ = status;
-  message_ = message;
-  steps_.clear();
+  _phase = Phase::Idle;
+  _done = true;
+  _status = status;
+  _message = message;
+  _steps.clear();
   (status == 0 ? eng::log::Info : eng::log::Error)("Autoplay: " + message);
-  if (auto f = std::exchange(finished_, nullptr)) f(status, message);
+  if (auto f = std::exchange(_finished, nullptr)) f(status, message);
 }
 
 void AutoPlayer::Think() {
   if (AnswerOverlays()) return;
-  switch (phase_) {
+  switch (_phase) {
     case Phase::Idle: return;
     case Phase::Loading: return ThinkLoading();
     case Phase::WaitScreen: return ThinkWaitScreen();
@@ -145,32 +145,32 @@ void AutoPlayer::Think() {
     case Phase::WaitNextLevel: return ThinkWaitNextLevel();
     case Phase::Settling:
       if (Since() >= SETTLE_TIME)
-        Finish(0, std::to_string(cleared_) + (cleared_ == 1 ? " level" : " levels") + " cleared");
+        Finish(0, std::to_string(_cleared) + (_cleared == 1 ? " level" : " levels") + " cleared");
       return;
   }
 }
 
 bool AutoPlayer::AnswerOverlays() {
   // The consent banner lies over everything until it is answered.
-  if (phase_ != Phase::Idle && phase_ != Phase::Settling && AnswerConsent()) return true;
-  if (phase_ != Phase::Idle && WatchAdvert()) return true;
+  if (_phase != Phase::Idle && _phase != Phase::Settling && AnswerConsent()) return true;
+  if (_phase != Phase::Idle && WatchAdvert()) return true;
   // A message box covers everything under it: read, then closed with its button, as a player would.
-  if (phase_ != Phase::Idle && phase_ != Phase::Settling)
+  if (_phase != Phase::Idle && _phase != Phase::Settling)
     if (Notification* note = TopMessage()) {
       AnswerMessage(*note);
-      replan_ = phase_ == Phase::Playing || phase_ == Phase::WaitClear;
+      _replan = _phase == Phase::Playing || _phase == Phase::WaitClear;
       return true;
     }
   // The how-to-play page a first level opens: read, then closed.
-  if (phase_ != Phase::Idle && phase_ != Phase::Settling && CloseHowToPlay()) {
-    replan_ = phase_ == Phase::Playing || phase_ == Phase::WaitClear;
+  if (_phase != Phase::Idle && _phase != Phase::Settling && CloseHowToPlay()) {
+    _replan = _phase == Phase::Playing || _phase == Phase::WaitClear;
     return true;
   }
-  return (phase_ == Phase::Playing || phase_ == Phase::WaitClear) && AnswerPicker();
+  return (_phase == Phase::Playing || _phase == Phase::WaitClear) && AnswerPicker();
 }
 
 void AutoPlayer::ThinkLoading() {
-  GameFlow* flow = scene_.FindService<GameFlow>();
+  GameFlow* flow = _scene.FindService<GameFlow>();
   if (ShownLevel()) {
     Enter(Phase::WaitScreen);
     return;
@@ -194,83 +194,83 @@ void AutoPlayer::ThinkLoading() {
     if (Since() > LOADING_TIMEOUT) Finish(1, "the game did not finish loading");
     return;
   }
-  if (phase_ == Phase::Loading && Since() > LOADING_TIMEOUT + SCREEN_TIMEOUT)
+  if (_phase == Phase::Loading && Since() > LOADING_TIMEOUT + SCREEN_TIMEOUT)
     Finish(1, "the home screen's start button brought up no level");
 }
 
 void AutoPlayer::ThinkWaitScreen() {
   Level* level = ShownLevel();
   SelectionBoard* board = level ? level->Board() : nullptr;
-  const bool fresh = level && !levelObject_.Is(&level->GetObject());
+  const bool fresh = level && !_levelObject.Is(&level->GetObject());
   if (!fresh || !board || board->LetterInstances().empty()) {
     if (Since() > SCREEN_TIMEOUT)
-      Finish(1, "no level screen with a wheel came up for " + LevelName(scene_.Service<Persistency>().CurrentLevel()));
+      Finish(1, "no level screen with a wheel came up for " + LevelName(_scene.Service<Persistency>().CurrentLevel()));
     return;
   }
-  levelObject_ = &level->GetObject();
-  if (tour_ == Tour::Resume && level->LevelIndex() == levelIndex_) {
+  _levelObject = &level->GetObject();
+  if (_tour == Tour::Resume && level->LevelIndex() == _levelIndex) {
     // Back from home: only what was left of the level, with nothing done again.
     NextTour(Tour::Done);
     PlanRest(*level);
-    shuffleDue_ = hintDue_ = megaDue_ = false;
-    store_ = StoreVisit::Done;
-    powerUpAt_.reset();
-    eng::log::Info("Autoplay: back on " + LevelName(levelIndex_));
-    Enter(words_.empty() ? Phase::WaitClear : Phase::Playing);
+    _shuffleDue = _hintDue = _megaDue = false;
+    _store = StoreVisit::Done;
+    _powerUpAt.reset();
+    eng::log::Info("Autoplay: back on " + LevelName(_levelIndex));
+    Enter(_words.empty() ? Phase::WaitClear : Phase::Playing);
     return;
   }
   // The screen's own level: one found complete on entry is cleared before the player looks.
-  levelIndex_ = level->LevelIndex();
-  if (tally_.firstLevel < 0) tally_.firstLevel = levelIndex_;
+  _levelIndex = level->LevelIndex();
+  if (_tally.firstLevel < 0) _tally.firstLevel = _levelIndex;
   PlanLevel(*level);
-  shuffleDue_ = true;  // once per level, not again after a replan
-  store_ = (levelIndex_ + 1) % STORE_EVERY == 0 ? StoreVisit::Due : StoreVisit::Done;
-  if (store_ == StoreVisit::Due) eng::log::Info("Autoplay: free coins from the store on " + LevelName(levelIndex_));
-  hintDue_ = true;
-  megaDue_ = (levelIndex_ + 1) % MEGA_EVERY == 0;
-  powerUpAt_.reset();
-  if (words_.empty()) {
-    Finish(1, LevelName(levelIndex_) + " is not loaded");
+  _shuffleDue = true;  // once per level, not again after a replan
+  _store = (_levelIndex + 1) % STORE_EVERY == 0 ? StoreVisit::Due : StoreVisit::Done;
+  if (_store == StoreVisit::Due) eng::log::Info("Autoplay: free coins from the store on " + LevelName(_levelIndex));
+  _hintDue = true;
+  _megaDue = (_levelIndex + 1) % MEGA_EVERY == 0;
+  _powerUpAt.reset();
+  if (_words.empty()) {
+    Finish(1, LevelName(_levelIndex) + " is not loaded");
     return;
   }
-  eng::log::Info("Autoplay: playing " + LevelName(levelIndex_));
+  eng::log::Info("Autoplay: playing " + LevelName(_levelIndex));
   Enter(Phase::Playing);
 }
 
 void AutoPlayer::ThinkPlaying() {
   // Home through the settings: the start button leads back.
-  if (tour_ == Tour::Home && !ShownLevel()) {
+  if (_tour == Tour::Home && !ShownLevel()) {
     Enter(Phase::Loading);
     return;
   }
-  if (scene_.Service<Persistency>().CurrentLevel() != levelIndex_) {
-    ++cleared_;
-    tally_.lastLevel = levelIndex_;
-    eng::log::Info("Autoplay: " + LevelName(levelIndex_) + " cleared");
-    words_.clear();
-    Enter(cleared_ >= target_ ? Phase::Settling : Phase::WaitNextLevel);
+  if (_scene.Service<Persistency>().CurrentLevel() != _levelIndex) {
+    ++_cleared;
+    _tally.lastLevel = _levelIndex;
+    eng::log::Info("Autoplay: " + LevelName(_levelIndex) + " cleared");
+    _words.clear();
+    Enter(_cleared >= _target ? Phase::Settling : Phase::WaitNextLevel);
     return;
   }
-  if (replan_) {
+  if (_replan) {
     // Words already found are only found again; the others get their drag.
-    replan_ = false;
+    _replan = false;
     if (Level* level = ShownLevel()) PlanLevel(*level);
     Enter(Phase::Playing);
     return;
   }
-  if (phase_ == Phase::WaitClear) {
-    if (Since() > CLEAR_TIMEOUT) Finish(1, LevelName(levelIndex_) + " was not cleared after every word was played");
+  if (_phase == Phase::WaitClear) {
+    if (Since() > CLEAR_TIMEOUT) Finish(1, LevelName(_levelIndex) + " was not cleared after every word was played");
     return;
   }
   if (Level* level = ShownLevel(); level && SideTrips(*level)) return;
-  if (!words_.empty()) {
-    const Planned next = words_.front();
-    words_.pop_front();
+  if (!_words.empty()) {
+    const Planned next = _words.front();
+    _words.pop_front();
     if (Spell(next.word)) {
-      ++(next.kind == WordKind::Grid ? tally_.grid : next.kind == WordKind::Extra ? tally_.extra : tally_.wrong);
+      ++(next.kind == WordKind::Grid ? _tally.grid : next.kind == WordKind::Extra ? _tally.extra : _tally.wrong);
       return;
     }
-    Finish(1, "the wheel of " + LevelName(levelIndex_) + " cannot spell " + next.word);
+    Finish(1, "the wheel of " + LevelName(_levelIndex) + " cannot spell " + next.word);
     return;
   }
   Enter(Phase::WaitClear);
@@ -281,7 +281,7 @@ bool AutoPlayer::SideTrips(Level& level) {
       MeaningOnce(level) || PowerUpsFirst(level) || SettingsTour(level))
     return true;
   // A tooltip shown again on a level entered anew (back from home) would take the drag.
-  if (!words_.empty() && level.Board())
+  if (!_words.empty() && level.Board())
     if (ToolTip* tip = level.Board()->CurrentToolTip(); tip && tip->Shadow()) {
       eng::log::Info("Autoplay: closing the tooltip");
       QueueTap(level.Board()->GetTransform().Position(), eng::Key::Escape, FRAMES_AFTER_WORD);
@@ -291,14 +291,14 @@ bool AutoPlayer::SideTrips(Level& level) {
 }
 
 void AutoPlayer::ThinkWaitNextLevel() {
-  if (Level* level = ShownLevel(); level && !levelObject_.Is(&level->GetObject())) {
+  if (Level* level = ShownLevel(); level && !_levelObject.Is(&level->GetObject())) {
     Enter(Phase::WaitScreen);
     return;
   }
   // After the last level the game-over screen comes up instead: left by playing from the start,
   // it goes home, where the start button leads on. Its buttons wait hidden for the owl's intro.
-  GameFlow* flow = scene_.FindService<GameFlow>();
-  if (PopUpManager* popups = scene_.FindService<PopUpManager>(); popups && GameOverPopup()) {
+  GameFlow* flow = _scene.FindService<GameFlow>();
+  if (PopUpManager* popups = _scene.FindService<PopUpManager>(); popups && GameOverPopup()) {
     TapWhenSettled(GameOverButton(false));
   } else if (flow && flow->CurrentState() && *flow->CurrentState() == GameFlow::STATE_HOME &&
              (!popups || popups->Popups().empty())) {
@@ -308,6 +308,6 @@ void AutoPlayer::ThinkWaitNextLevel() {
     TapWhenSettled(NextLevelButton());
   }
   if (Since() > SCREEN_TIMEOUT)
-    Finish(1, LevelName(levelIndex_) + " was cleared but no next level came up (" + std::to_string(cleared_) + " of " +
-                  std::to_string(target_) + " levels played)");
+    Finish(1, LevelName(_levelIndex) + " was cleared but no next level came up (" + std::to_string(_cleared) + " of " +
+                  std::to_string(_target) + " levels played)");
 }

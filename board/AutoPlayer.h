@@ -61,19 +61,19 @@ class AutoPlayer : public eng::SceneService {
   // they are all cleared, otherwise 1 and the reason.
   // keyboard: through keys only instead of the pointer.
   void Play(int levels, Finished finished, bool keyboard = false);
-  bool Keyboard() const { return keyboard_; }
+  bool Keyboard() const { return _keyboard; }
   // Drags (or types) one word on the wheel of the level screen on show, after any word already queued.
   // False (and nothing queued) when there is no wheel or its tiles cannot spell the word.
   bool Spell(const std::string& word);
   // Nothing queued and no drag under way.
-  bool Idle() const { return steps_.empty(); }
+  bool Idle() const { return _steps.empty(); }
 
-  bool Done() const { return done_; }
-  int Status() const { return status_; }
-  const std::string& Message() const { return message_; }
-  int LevelsCleared() const { return cleared_; }
+  bool Done() const { return _done; }
+  int Status() const { return _status; }
+  const std::string& Message() const { return _message; }
+  int LevelsCleared() const { return _cleared; }
   // Words dragged so far, in order (wrong and extra ones included).
-  const std::vector<std::string>& Played() const { return played_; }
+  const std::vector<std::string>& Played() const { return _played; }
 
   // What a run did, for its summary line.
   struct Tally {
@@ -87,7 +87,7 @@ class AutoPlayer : public eng::SceneService {
     int firstLevel = -1;                                     // the first level played (zero-based); -1: none
     int lastLevel = -1;                                      // the last level cleared (zero-based); -1: none
   };
-  const Tally& GetTally() const { return tally_; }
+  const Tally& GetTally() const { return _tally; }
   // "3 levels cleared (1 to 3); words typed: 25 (grid 19, extra 3, wrong 3); power-ups used: 0;
   // 2100 frames, 35.0 s of game time"; power-ups, when used: "power-ups used: 4 (shuffle 1, ask a
   // friend 1, hint 1, mega 1; 120 coins paid)"
@@ -207,58 +207,58 @@ class AutoPlayer : public eng::SceneService {
   static constexpr int STORE_EVERY = 25;
   static constexpr double ADVERT_WAIT = 15;
 
-  eng::Scene& scene_;
+  eng::Scene& _scene;
   // Seconds the player has been awake: stops while the window is away, so no wait runs out then.
-  double clock_ = 0;
-  bool away_ = false;
-  std::optional<eng::Vec2> buttonAt_;
-  int buttonStill_ = 0;
-  double lastTap_ = -1e9;
-  std::optional<eng::Vec2> lastTapAt_;
-  std::deque<Step> steps_;
-  Phase phase_ = Phase::Idle;
+  double _clock = 0;
+  bool _away = false;
+  std::optional<eng::Vec2> _buttonAt;
+  int _buttonStill = 0;
+  double _lastTap = -1e9;
+  std::optional<eng::Vec2> _lastTapAt;
+  std::deque<Step> _steps;
+  Phase _phase = Phase::Idle;
   enum class StoreVisit { Due, Watching, Closing, Done };
-  StoreVisit store_ = StoreVisit::Done;
-  double phaseStart_ = 0;
-  int target_ = 0;
-  int cleared_ = 0;
-  int levelIndex_ = -1;
-  eng::Ref<eng::Object> levelObject_;
+  StoreVisit _store = StoreVisit::Done;
+  double _phaseStart = 0;
+  int _target = 0;
+  int _cleared = 0;
+  int _levelIndex = -1;
+  eng::Ref<eng::Object> _levelObject;
   enum class WordKind { Grid, Extra, Wrong };
   struct Planned {
     std::string word;
     WordKind kind;
   };
-  std::deque<Planned> words_;
-  Tally tally_;
-  double playStart_ = 0;
+  std::deque<Planned> _words;
+  Tally _tally;
+  double _playStart = 0;
   // A message box came up during the level: a drag may have met it instead of the wheel.
-  bool replan_ = false;
-  bool shuffleDue_ = false;
-  bool askFriendDone_ = false;
-  bool meaningDone_ = false;
-  int levelWordsStage_ = 0;  // 0: to open, 1: a word tapped, 2: done
-  bool hintDue_ = false, megaDue_ = false;
+  bool _replan = false;
+  bool _shuffleDue = false;
+  bool _askFriendDone = false;
+  bool _meaningDone = false;
+  int _levelWordsStage = 0;  // 0: to open, 1: a word tapped, 2: done
+  bool _hintDue = false, _megaDue = false;
   // A power-up button was tapped at this game time: its popup and reveal are waited for, a while.
-  std::optional<double> powerUpAt_;
+  std::optional<double> _powerUpAt;
   enum class Tour { OtherLanguage, FirstLanguage, Home, Resume, Done };
-  Tour tour_ = Tour::OtherLanguage;
-  std::string firstLocale_;
+  Tour _tour = Tour::OtherLanguage;
+  std::string _firstLocale;
   // Of the popup the tour is in: what it has done there.
-  bool settingsOpened_ = false, languagePicked_ = false, languageDone_ = false;
-  bool gearTapped_ = false, switchesDone_ = false, consentAsked_ = false;
+  bool _settingsOpened = false, _languagePicked = false, _languageDone = false;
+  bool _gearTapped = false, _switchesDone = false, _consentAsked = false;
   void NextTour(Tour next);
   // Plans the grid words of the level not found yet (back on a level left for home).
   void PlanRest(Level& level);
-  bool bookOpened_ = false;       // the book pressed once a run, whatever it holds
-  bool refused_ = false;          // a message box answered with its red button
-  bool howToPlayLogged_ = false;  // the open how-to-play page is told once
-  std::optional<int> hintPrice_;  // the hint's question is up: what its tally counted
-  bool keyboard_ = false;
-  int typedWords_ = 0;  // with the keyboard: words typed, every other one with the Latin keys
-  std::vector<std::string> played_;
-  Finished finished_;
-  bool done_ = false;
-  int status_ = 0;
-  std::string message_;
+  bool _bookOpened = false;       // the book pressed once a run, whatever it holds
+  bool _refused = false;          // a message box answered with its red button
+  bool _howToPlayLogged = false;  // the open how-to-play page is told once
+  std::optional<int> _hintPrice;  // the hint's question is up: what its tally counted
+  bool _keyboard = false;
+  int _typedWords = 0;  // with the keyboard: words typed, every other one with the Latin keys
+  std::vector<std::string> _played;
+  Finished _finished;
+  bool _done = false;
+  int _status = 0;
+  std::string _message;
 };

@@ -54,25 +54,25 @@ bool AutoPlayer::Spell(const std::string& word) {
   if (!board) return false;
   const std::vector<BoardLetter*> tiles = TilesFor(*board, word);
   if (tiles.empty()) return false;
-  if (keyboard_) {
+  if (_keyboard) {
     QueueTyping(word);
   } else {
     std::vector<eng::Vec3> points;
     for (BoardLetter* t : tiles) points.push_back(t->GetTransform().Position());
     QueueDrag(points, board->GetTransform().Position());
   }
-  played_.push_back(word);
+  _played.push_back(word);
   return true;
 }
 
 void AutoPlayer::QueueTyping(const std::string& word) {
-  const bool latin = typedWords_++ % 2 == 1;
+  const bool latin = _typedWords++ % 2 == 1;
   const std::vector<std::string> letters = utf8::Letters(word);
   for (std::size_t i = 0; i < letters.size(); ++i) {
     Step step{Step::Kind::Text, {}};
     step.text = Typed(letters[i], i + 1 == letters.size(), latin);
-    steps_.push_back(step);
-    steps_.push_back({Step::Kind::Wait, {}});
+    _steps.push_back(step);
+    _steps.push_back({Step::Kind::Wait, {}});
   }
   QueueKey(eng::Key::Enter, FRAMES_AFTER_WORD);
 }
@@ -80,82 +80,82 @@ void AutoPlayer::QueueTyping(const std::string& word) {
 void AutoPlayer::QueueKey(eng::Key key, int wait) {
   Step step{Step::Kind::Key, {}};
   step.key = key;
-  steps_.push_back(step);
-  for (int f = 0; f < wait; ++f) steps_.push_back({Step::Kind::Wait, {}});
+  _steps.push_back(step);
+  for (int f = 0; f < wait; ++f) _steps.push_back({Step::Kind::Wait, {}});
 }
 
 void AutoPlayer::QueueTap(eng::Vec3 world, eng::Key key, int wait) {
-  if (keyboard_) {
+  if (_keyboard) {
     QueueKey(key, wait);
     return;
   }
-  steps_.push_back({Step::Kind::Press, world});
-  steps_.push_back({Step::Kind::Release, world});
-  for (int f = 0; f < wait; ++f) steps_.push_back({Step::Kind::Wait, world});
+  _steps.push_back({Step::Kind::Press, world});
+  _steps.push_back({Step::Kind::Release, world});
+  for (int f = 0; f < wait; ++f) _steps.push_back({Step::Kind::Wait, world});
 }
 
 void AutoPlayer::QueueDrag(const std::vector<eng::Vec3>& tiles, eng::Vec3 centre) {
   if (tiles.empty()) return;
   using K = Step::Kind;
-  steps_.push_back({K::Press, tiles.front()});
-  steps_.push_back({K::Move, tiles.front()});
+  _steps.push_back({K::Press, tiles.front()});
+  _steps.push_back({K::Move, tiles.front()});
   // Each next tile is reached through the wheel's centre: the way out of a tile and in to the next
   // crosses no third tile, so no letter joins or leaves the selection by accident.
   for (std::size_t i = 1; i < tiles.size(); ++i) {
     const eng::Vec3 from = tiles[i - 1], to = tiles[i];
     for (int f = 1; f <= FRAMES_PER_HALF_MOVE; ++f) {
       const float u = static_cast<float>(f) / FRAMES_PER_HALF_MOVE;
-      steps_.push_back({K::Move, from + (centre - from) * u});
+      _steps.push_back({K::Move, from + (centre - from) * u});
     }
     for (int f = 1; f <= FRAMES_PER_HALF_MOVE; ++f) {
       const float u = static_cast<float>(f) / FRAMES_PER_HALF_MOVE;
-      steps_.push_back({K::Move, centre + (to - centre) * u});
+      _steps.push_back({K::Move, centre + (to - centre) * u});
     }
-    steps_.push_back({K::Move, to});
+    _steps.push_back({K::Move, to});
   }
-  steps_.push_back({K::Release, tiles.back()});
-  for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({K::Wait, tiles.back()});
+  _steps.push_back({K::Release, tiles.back()});
+  for (int f = 0; f < FRAMES_AFTER_WORD; ++f) _steps.push_back({K::Wait, tiles.back()});
 }
 
 std::optional<eng::Vec2> AutoPlayer::PointOf(eng::Transform* t) const {
   // A canvas element's centre, or a world object's position.
   if (!t || !t->GetObject().ActiveInHierarchy()) return std::nullopt;
   if (auto* rt = t->GetObject().GetComponent<eng::RectTransform>(); rt && rt->GetCanvas())
-    return rt->LocalToScreen(rt->GetRect().center());
-  return scene_.GetCamera().WorldToScreenPoint(t->Position());
+    return rt->LocalToScreen(rt->GetRect().Center());
+  return _scene.GetCamera().WorldToScreenPoint(t->Position());
 }
 
 bool AutoPlayer::TapWhenSettled(std::optional<eng::Vec2> button, eng::Key key) {
   // A finger reaches only what is on the screen: a button still waiting off-screen for its entrance
   // is not there yet.
-  const eng::Screen& screen = scene_.GetCamera().GetScreen();
+  const eng::Screen& screen = _scene.GetCamera().GetScreen();
   if (button && (button->x < 0 || button->y < 0 || button->x >= static_cast<float>(screen.width) ||
                  button->y >= static_cast<float>(screen.height))) {
-    buttonAt_.reset();
-    buttonStill_ = 0;
+    _buttonAt.reset();
+    _buttonStill = 0;
     return true;
   }
   if (!button) {
-    buttonAt_.reset();
-    buttonStill_ = 0;
+    _buttonAt.reset();
+    _buttonStill = 0;
     return false;
   }
   const bool still =
-      buttonAt_ && std::fabs(buttonAt_->x - button->x) < 0.5f && std::fabs(buttonAt_->y - button->y) < 0.5f;
-  buttonStill_ = still ? buttonStill_ + 1 : 0;
-  buttonAt_ = button;
-  const double now = clock_;
+      _buttonAt && std::fabs(_buttonAt->x - button->x) < 0.5f && std::fabs(_buttonAt->y - button->y) < 0.5f;
+  _buttonStill = still ? _buttonStill + 1 : 0;
+  _buttonAt = button;
+  const double now = _clock;
   // The same button again only after a while (its first tap may still be at work); another at once.
   const bool again =
-      lastTapAt_ && std::fabs(lastTapAt_->x - button->x) < 0.5f && std::fabs(lastTapAt_->y - button->y) < 0.5f;
-  if (buttonStill_ < SETTLED_FRAMES || (again && now - lastTap_ < RETAP_AFTER)) return true;
-  lastTap_ = now;
-  lastTapAt_ = button;
-  const std::string how = !keyboard_                ? "tapping"
+      _lastTapAt && std::fabs(_lastTapAt->x - button->x) < 0.5f && std::fabs(_lastTapAt->y - button->y) < 0.5f;
+  if (_buttonStill < SETTLED_FRAMES || (again && now - _lastTap < RETAP_AFTER)) return true;
+  _lastTap = now;
+  _lastTapAt = button;
+  const std::string how = !_keyboard                ? "tapping"
                           : key == eng::Key::Escape ? "pressing Escape for"
                                                     : "pressing Enter for";
   eng::log::Info("Autoplay: " + how + " the button at " + std::to_string(static_cast<int>(button->x)) + ", " +
                  std::to_string(static_cast<int>(button->y)));
-  QueueTap(scene_.GetCamera().ScreenToWorldPoint(*button), key, FRAMES_AFTER_WORD);
+  QueueTap(_scene.GetCamera().ScreenToWorldPoint(*button), key, FRAMES_AFTER_WORD);
   return true;
 }

@@ -30,37 +30,37 @@ bool Contains(const std::vector<std::string>& list, const std::string& word) {
 }  // namespace
 
 void AutoPlayer::PlanLevel(Level& level) {
-  words_.clear();
+  _words.clear();
   LevelInfo* info = level.CurrentLevelInfo();
   SelectionBoard* board = level.Board();
   if (!info || !board) return;
   // One wrong word: two letters that make no word of the level.
   const auto& tiles = board->LetterInstances();
-  for (std::size_t i = 0; i < tiles.size() && words_.empty(); ++i)
-    for (std::size_t j = 0; j < tiles.size() && words_.empty(); ++j) {
+  for (std::size_t i = 0; i < tiles.size() && _words.empty(); ++i)
+    for (std::size_t j = 0; j < tiles.size() && _words.empty(); ++j) {
       if (i == j || !tiles[i] || !tiles[j]) continue;
       const std::string w = tiles[i]->Value() + tiles[j]->Value();
-      if (!Contains(info->AllWords(), w)) words_.push_back({w, WordKind::Wrong});
+      if (!Contains(info->AllWords(), w)) _words.push_back({w, WordKind::Wrong});
     }
   // One extra word, where the level has one the wheel can spell.
   for (const std::string& extra : info->ExtraWords())
     if (!TilesFor(*board, extra).empty()) {
-      words_.push_back({extra, WordKind::Extra});
+      _words.push_back({extra, WordKind::Extra});
       break;
     }
-  for (const WordLocation& w : info->WordsLocation()) words_.push_back({w.Word(), WordKind::Grid});
+  for (const WordLocation& w : info->WordsLocation()) _words.push_back({w.Word(), WordKind::Grid});
 }
 
 bool AutoPlayer::ShuffleFirst(Level& level) {
   SelectionBoard* board = level.Board();
   PowerUp* shuffle = board ? board->PowerUpButton(PowerUp::PowerType::Shuffle) : nullptr;
-  if (!shuffleDue_ || !shuffle || !shuffle->GetObject().ActiveInHierarchy()) {
-    shuffleDue_ = false;
+  if (!_shuffleDue || !shuffle || !shuffle->GetObject().ActiveInHierarchy()) {
+    _shuffleDue = false;
     return false;
   }
   // The level-cleared screen may still be fading out over the new level: its shadow would take the
   // tap. Waited for a little while only, so a popup that stays up cannot hold the level.
-  if (PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (PopUpManager* popups = _scene.FindService<PopUpManager>();
       popups && (!popups->Popups().empty() || popups->ShadowAlpha() > 0) && Since() < POPUP_WAIT)
     return true;
   // The tooltip of a newly unlocked power-up catches every tap until it is closed: a tap on its
@@ -72,9 +72,9 @@ bool AutoPlayer::ShuffleFirst(Level& level) {
   }
   eng::log::Info("Autoplay: pressing shuffle");
   QueueTap(shuffle->GetTransform().Position(), eng::Key::Space, FRAMES_AFTER_SHUFFLE);
-  ++tally_.powerUps;
-  ++tally_.shuffles;
-  shuffleDue_ = false;
+  ++_tally.powerUps;
+  ++_tally.shuffles;
+  _shuffleDue = false;
   return true;
 }
 
@@ -82,86 +82,86 @@ bool AutoPlayer::AskFriendOnce(Level& level) {
   SelectionBoard* board = level.Board();
   PowerUp* ask = board ? board->PowerUpButton(PowerUp::PowerType::AskFriend) : nullptr;
   // Ask a friend has no key.
-  if (keyboard_ || askFriendDone_ || !ask || !ask->GetObject().ActiveInHierarchy()) return false;
+  if (_keyboard || _askFriendDone || !ask || !ask->GetObject().ActiveInHierarchy()) return false;
   if (ToolTip* tip = board->CurrentToolTip(); tip && tip->Shadow()) {
     eng::log::Info("Autoplay: closing the tooltip");
     const eng::Vec3 centre = board->GetTransform().Position();
-    steps_.push_back({Step::Kind::Press, centre});
-    steps_.push_back({Step::Kind::Release, centre});
-    for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, centre});
+    _steps.push_back({Step::Kind::Press, centre});
+    _steps.push_back({Step::Kind::Release, centre});
+    for (int f = 0; f < FRAMES_AFTER_WORD; ++f) _steps.push_back({Step::Kind::Wait, centre});
     return true;
   }
   eng::log::Info("Autoplay: pressing ask a friend");
   const eng::Vec3 at = ask->GetTransform().Position();
-  steps_.push_back({Step::Kind::Press, at});
-  steps_.push_back({Step::Kind::Release, at});
-  for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, at});
-  askFriendDone_ = true;
-  ++tally_.powerUps;
-  ++tally_.askFriends;
+  _steps.push_back({Step::Kind::Press, at});
+  _steps.push_back({Step::Kind::Release, at});
+  for (int f = 0; f < FRAMES_AFTER_WORD; ++f) _steps.push_back({Step::Kind::Wait, at});
+  _askFriendDone = true;
+  ++_tally.powerUps;
+  ++_tally.askFriends;
   return true;
 }
 
 bool AutoPlayer::PowerUpsFirst(Level& level) {
   SelectionBoard* board = level.Board();
   Crossword* grid = level.Cross();
-  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  PopUpManager* popups = _scene.FindService<PopUpManager>();
   if (!board || !grid) return false;
-  const double now = clock_;
+  const double now = _clock;
   const bool popupUp = popups && (!popups->Popups().empty() || popups->ShadowAlpha() > 0);
   // What the last tap opened (a popup sliding out, letters being revealed) ends first: the shadow
   // would take the next drag, and a power-up asked for during a reveal does nothing.
-  if (powerUpAt_) {
-    if ((popupUp || grid->LockPowerUps()) && now - *powerUpAt_ < POWER_UP_WAIT) return true;
-    powerUpAt_.reset();
+  if (_powerUpAt) {
+    if ((popupUp || grid->LockPowerUps()) && now - *_powerUpAt < POWER_UP_WAIT) return true;
+    _powerUpAt.reset();
   }
-  if (!hintDue_ && !megaDue_) return false;
+  if (!_hintDue && !_megaDue) return false;
   if (popupUp && Since() < POPUP_WAIT) return true;
 
-  Persistency& store = scene_.Service<Persistency>();
-  const Configuration& economy = scene_.Service<Configuration>();
+  Persistency& store = _scene.Service<Persistency>();
+  const Configuration& economy = _scene.Service<Configuration>();
   auto use = [&](bool& due, PowerUp::PowerType type, bool used, std::int32_t cost, int& count) {
     if (!due) return false;
     due = false;
     PowerUp* button = board->PowerUpButton(type);
     if (!button || !button->GetObject().ActiveInHierarchy() || (used && !store.HasCoins(cost))) return false;
     // The mega has no key; the hint's is Ctrl+H.
-    if (keyboard_ && type != PowerUp::PowerType::Hint) return false;
+    if (_keyboard && type != PowerUp::PowerType::Hint) return false;
     eng::log::Info(std::string("Autoplay: pressing ") + std::string(PowerUp::Name(type)));
     const eng::Vec3 at = button->GetTransform().Position();
-    if (keyboard_) {
+    if (_keyboard) {
       Step step{Step::Kind::Key, at};
       step.key = eng::Key::Letter;
       step.character = U'h';
       step.ctrl = true;
-      steps_.push_back(step);
-      for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, at});
+      _steps.push_back(step);
+      for (int f = 0; f < FRAMES_AFTER_WORD; ++f) _steps.push_back({Step::Kind::Wait, at});
     } else {
-      steps_.push_back({Step::Kind::Press, at});
-      steps_.push_back({Step::Kind::Release, at});
-      for (int f = 0; f < FRAMES_AFTER_WORD; ++f) steps_.push_back({Step::Kind::Wait, at});
+      _steps.push_back({Step::Kind::Press, at});
+      _steps.push_back({Step::Kind::Release, at});
+      for (int f = 0; f < FRAMES_AFTER_WORD; ++f) _steps.push_back({Step::Kind::Wait, at});
     }
-    powerUpAt_ = now;
-    ++tally_.powerUps;
+    _powerUpAt = now;
+    ++_tally.powerUps;
     ++count;
-    if (used) tally_.coinsPaid = CoinMath::Add(tally_.coinsPaid, cost);
-    if (type == PowerUp::PowerType::Hint) hintPrice_ = used ? cost : 0;
+    if (used) _tally.coinsPaid = CoinMath::Add(_tally.coinsPaid, cost);
+    if (type == PowerUp::PowerType::Hint) _hintPrice = used ? cost : 0;
     return true;
   };
   // The mega first: on its levels it gets the coins before the hint takes them.
-  if (use(megaDue_, PowerUp::PowerType::Mega, store.MegaPowerupUsed(), economy.MegaHintCost(), tally_.megas))
+  if (use(_megaDue, PowerUp::PowerType::Mega, store.MegaPowerupUsed(), economy.MegaHintCost(), _tally.megas))
     return true;
-  if (use(hintDue_, PowerUp::PowerType::Hint, store.HintPowerupUsed(), economy.HintCost(), tally_.hints)) return true;
-  return hintDue_ || megaDue_;
+  if (use(_hintDue, PowerUp::PowerType::Hint, store.HintPowerupUsed(), economy.HintCost(), _tally.hints)) return true;
+  return _hintDue || _megaDue;
 }
 
 bool AutoPlayer::MeaningOnce(Level& level) {
   const Crossword* cross = level.Cross();
-  const WordMeanings* meanings = scene_.FindService<WordMeanings>();
+  const WordMeanings* meanings = _scene.FindService<WordMeanings>();
   // A cell has no key.
-  if (keyboard_ || meaningDone_ || !cross || !meanings || !meanings->Ready()) return false;
+  if (_keyboard || _meaningDone || !cross || !meanings || !meanings->Ready()) return false;
   // Only over a calm level: a popup or a tooltip would take the tap.
-  const PopUpManager* popups = scene_.FindService<PopUpManager>();
+  const PopUpManager* popups = _scene.FindService<PopUpManager>();
   const SelectionBoard* board = level.Board();
   if ((popups && (!popups->Popups().empty() || popups->ShadowAlpha() > 0)) || (board && board->CurrentToolTip()))
     return false;
@@ -171,10 +171,10 @@ bool AutoPlayer::MeaningOnce(Level& level) {
       if (words.empty()) continue;
       eng::log::Info("Autoplay: reading the meaning of " + words.front()->Word());
       const eng::Vec3 at = cross->At(r, c)->letterContainer->GetTransform().Position();
-      steps_.push_back({Step::Kind::Press, at});
-      steps_.push_back({Step::Kind::Release, at});
-      for (int f = 0; f < FRAMES_READING_MEANING; ++f) steps_.push_back({Step::Kind::Wait, at});
-      meaningDone_ = true;
+      _steps.push_back({Step::Kind::Press, at});
+      _steps.push_back({Step::Kind::Release, at});
+      for (int f = 0; f < FRAMES_READING_MEANING; ++f) _steps.push_back({Step::Kind::Wait, at});
+      _meaningDone = true;
       return true;
     }
   return false;

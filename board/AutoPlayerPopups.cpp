@@ -25,13 +25,13 @@
 #include "state/Persistency.h"
 
 std::optional<eng::Vec2> AutoPlayer::StartButton() const {
-  GameFlow* flow = scene_.FindService<GameFlow>();
+  GameFlow* flow = _scene.FindService<GameFlow>();
   eng::Object* intro = flow ? flow->IntroObject() : nullptr;
   return intro ? PointOf(intro->GetTransform().Find(homepaths::START_BUTTON)) : std::nullopt;
 }
 
 std::optional<eng::Vec2> AutoPlayer::NextLevelButton() const {
-  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  PopUpManager* popups = _scene.FindService<PopUpManager>();
   if (!popups) return std::nullopt;
   for (eng::Object* p : popups->Popups())
     if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::LEVEL_CLEARED), 0) == 0)
@@ -40,7 +40,7 @@ std::optional<eng::Vec2> AutoPlayer::NextLevelButton() const {
 }
 
 eng::Object* AutoPlayer::GameOverPopup() const {
-  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  PopUpManager* popups = _scene.FindService<PopUpManager>();
   if (!popups) return nullptr;
   for (eng::Object* p : popups->Popups())
     if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::GAME_OVER), 0) == 0) return p;
@@ -54,7 +54,7 @@ std::optional<eng::Vec2> AutoPlayer::GameOverButton(bool fromThousand) const {
 }
 
 Notification* AutoPlayer::TopMessage() const {
-  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  PopUpManager* popups = _scene.FindService<PopUpManager>();
   if (!popups) return nullptr;
   // The newest box lies on top: one under it cannot be reached until it has gone.
   const auto& open = popups->Popups();
@@ -66,30 +66,30 @@ Notification* AutoPlayer::TopMessage() const {
 
 void AutoPlayer::AnswerMessage(Notification& note) {
   eng::UIButton* no = note.NoButton();
-  if (const auto at = no && !refused_ ? PointOf(&no->GetTransform()) : std::nullopt) {
-    const std::size_t queued = steps_.size();
+  if (const auto at = no && !_refused ? PointOf(&no->GetTransform()) : std::nullopt) {
+    const std::size_t queued = _steps.size();
     TapWhenSettled(at, eng::Key::Escape);
-    if (steps_.size() == queued) return;
-    refused_ = true;
+    if (_steps.size() == queued) return;
+    _refused = true;
     eng::log::Info("Autoplay: answering no");
     // A refused hint is neither used nor paid: it is asked for again, and answered yes.
-    if (hintPrice_) {
-      --tally_.powerUps;
-      --tally_.hints;
-      tally_.coinsPaid -= *hintPrice_;
-      hintPrice_.reset();
-      hintDue_ = true;
+    if (_hintPrice) {
+      --_tally.powerUps;
+      --_tally.hints;
+      _tally.coinsPaid -= *_hintPrice;
+      _hintPrice.reset();
+      _hintDue = true;
     }
     return;
   }
-  const std::size_t queued = steps_.size();
+  const std::size_t queued = _steps.size();
   TapWhenSettled(PointOf(&note.YesButton()->GetTransform()));
-  if (steps_.size() != queued) hintPrice_.reset();
+  if (_steps.size() != queued) _hintPrice.reset();
 }
 
 bool AutoPlayer::CollectBonus() {
-  PopUpManager* popups = scene_.FindService<PopUpManager>();
-  GameFlow* flow = scene_.FindService<GameFlow>();
+  PopUpManager* popups = _scene.FindService<PopUpManager>();
+  GameFlow* flow = _scene.FindService<GameFlow>();
   eng::Object* intro = flow ? flow->IntroObject() : nullptr;
   if (!popups || !intro) return false;
   for (eng::Object* p : popups->Popups()) {
@@ -105,35 +105,35 @@ bool AutoPlayer::CollectBonus() {
   // bonus) would keep the shadow up until the first one ends, and drags would meet the shadow.
   for (eng::Object* p : popups->Popups())
     if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::COIN_RAIN), 0) == 0) return true;
-  if (scene_.Service<Persistency>().SecondsToBonusCollection() > 0) return false;
+  if (_scene.Service<Persistency>().SecondsToBonusCollection() > 0) return false;
   if (!popups->Popups().empty()) return false;  // a box being read
-  if (keyboard_) return false;                  // the bonus button has no key
+  if (_keyboard) return false;                  // the bonus button has no key
   return TapWhenSettled(PointOf(intro->GetTransform().Find(homepaths::BONUS_BUTTON)));
 }
 
 bool AutoPlayer::CloseHowToPlay() {
-  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  PopUpManager* popups = _scene.FindService<PopUpManager>();
   if (!popups) return false;
   for (eng::Object* p : popups->Popups())
     if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::TUTORIAL), 0) == 0) {
-      if (!howToPlayLogged_) eng::log::Info("Autoplay: closing how to play");
-      howToPlayLogged_ = true;
+      if (!_howToPlayLogged) eng::log::Info("Autoplay: closing how to play");
+      _howToPlayLogged = true;
       TapWhenSettled(PointOf(p->GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH)), eng::Key::Escape);
       return true;
     }
-  howToPlayLogged_ = false;
+  _howToPlayLogged = false;
   return false;
 }
 
 bool AutoPlayer::AnswerConsent() {
-  eng::Object* banner = scene_.Find(platform::DesktopConsentService::BANNER_TEMPLATE);
+  eng::Object* banner = _scene.Find(platform::DesktopConsentService::BANNER_TEMPLATE);
   if (!banner || !banner->ActiveInHierarchy()) return false;
   TapWhenSettled(PointOf(banner->GetTransform().Find(platform::ConsentBanner::AGREE_PATH)));
   return true;
 }
 
 eng::Object* AutoPlayer::StorePopup() const {
-  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  PopUpManager* popups = _scene.FindService<PopUpManager>();
   if (!popups) return nullptr;
   for (eng::Object* p : popups->Popups())
     if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::STORE), 0) == 0) return p;
@@ -141,45 +141,45 @@ eng::Object* AutoPlayer::StorePopup() const {
 }
 
 bool AutoPlayer::WatchAdvert() {
-  eng::Object* card = scene_.Find(platform::HouseAdsNetwork::CARD_TEMPLATE);
+  eng::Object* card = _scene.Find(platform::HouseAdsNetwork::CARD_TEMPLATE);
   if (!card) return false;
   // Over everything, the reward's message too: watched to its end, then closed.
   auto* script = card->GetComponent<platform::HouseAdCard>();
   if (script && script->Earned()) {
-    if (store_ == StoreVisit::Watching) {
+    if (_store == StoreVisit::Watching) {
       eng::log::Info("Autoplay: the advert ran to its end");
-      ++tally_.adverts;
+      ++_tally.adverts;
     }
-    store_ = StoreVisit::Closing;
+    _store = StoreVisit::Closing;
     TapWhenSettled(PointOf(card->GetTransform().Find(platform::HouseAdCard::CLOSE_PATH)));
   }
   return true;
 }
 
 bool AutoPlayer::VisitStore(Level& level) {
-  if (keyboard_) store_ = StoreVisit::Done;  // the coins holder has no key
-  if (store_ == StoreVisit::Done) return false;
+  if (_keyboard) _store = StoreVisit::Done;  // the coins holder has no key
+  if (_store == StoreVisit::Done) return false;
   eng::Object* store = StorePopup();
-  if (store_ == StoreVisit::Closing) {
+  if (_store == StoreVisit::Closing) {
     if (store) {
       TapWhenSettled(PointOf(store->GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH)));
       return true;
     }
-    store_ = StoreVisit::Done;
+    _store = StoreVisit::Done;
     return false;
   }
   if (store) {
     // Free coins, pressed once the store has slid in; the card follows.
-    store_ = StoreVisit::Watching;
+    _store = StoreVisit::Watching;
     TapWhenSettled(PointOf(store->GetTransform().Find(storepaths::FREE_COINS_PATH)));
     return true;
   }
-  AdsManager* ads = scene_.FindService<AdsManager>();
+  AdsManager* ads = _scene.FindService<AdsManager>();
   if (!ads || !ads->HasRewardedAd()) {
     // The first advert loads a few seconds after the start, once the consent banner is answered.
     if (ads && Since() < ADVERT_WAIT) return true;
-    eng::log::Warning("Autoplay: no advert loaded; the store is not visited on " + LevelName(levelIndex_));
-    store_ = StoreVisit::Done;
+    eng::log::Warning("Autoplay: no advert loaded; the store is not visited on " + LevelName(_levelIndex));
+    _store = StoreVisit::Done;
     return false;
   }
   TapWhenSettled(PointOf(level.coinsHolder ? &level.coinsHolder->GetTransform() : nullptr));
@@ -187,7 +187,7 @@ bool AutoPlayer::VisitStore(Level& level) {
 }
 
 eng::Object* AutoPlayer::ExtraWordsPopup() const {
-  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  PopUpManager* popups = _scene.FindService<PopUpManager>();
   if (!popups) return nullptr;
   for (eng::Object* p : popups->Popups())
     if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::EXTRA_WORDS), 0) == 0) return p;
@@ -195,44 +195,44 @@ eng::Object* AutoPlayer::ExtraWordsPopup() const {
 }
 
 bool AutoPlayer::ExchangeExtraWords(Level& level) {
-  const std::size_t queued = steps_.size();
+  const std::size_t queued = _steps.size();
   if (eng::Object* popup = ExtraWordsPopup()) {
     // Up by the book or by a new word once enough were stored; it covers the wheel until it has gone.
     if (auto collect = PointOf(popup->GetTransform().Find(extrawordspaths::COLLECT_BUTTON_PATH))) {
       TapWhenSettled(collect);
-      if (steps_.size() != queued) eng::log::Info("Autoplay: collecting the extra-words bonus");
+      if (_steps.size() != queued) eng::log::Info("Autoplay: collecting the extra-words bonus");
     } else {
       TapWhenSettled(PointOf(popup->GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH)), eng::Key::Escape);
     }
     return true;
   }
-  if (keyboard_) return false;  // the book has no key
-  const auto stored = scene_.Service<Persistency>().GetExtraWords().size();
+  if (_keyboard) return false;  // the book has no key
+  const auto stored = _scene.Service<Persistency>().GetExtraWords().size();
   // Due, or once a run as soon as it holds a word: then only over a calm level, or the tap is lost.
-  if (static_cast<int>(stored) < scene_.Service<Configuration>().XtraWordsForBonus()) {
-    if (bookOpened_ || stored == 0) return false;
-    const PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (static_cast<int>(stored) < _scene.Service<Configuration>().XtraWordsForBonus()) {
+    if (_bookOpened || stored == 0) return false;
+    const PopUpManager* popups = _scene.FindService<PopUpManager>();
     const SelectionBoard* board = level.Board();
     if ((popups && (!popups->Popups().empty() || popups->ShadowAlpha() > 0)) || (board && board->CurrentToolTip()))
       return false;
   }
   eng::Object* book = level.bookIcon.Get();
   if (!book || !book->ActiveInHierarchy()) return false;
-  TapWhenSettled(scene_.GetCamera().WorldToScreenPoint(book->GetTransform().Position()));
-  if (steps_.size() != queued) {
-    bookOpened_ = true;
+  TapWhenSettled(_scene.GetCamera().WorldToScreenPoint(book->GetTransform().Position()));
+  if (_steps.size() != queued) {
+    _bookOpened = true;
     eng::log::Info("Autoplay: opening the book (" + std::to_string(stored) + " extra words)");
   }
   return true;
 }
 
 bool AutoPlayer::AnswerPicker() {
-  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  PopUpManager* popups = _scene.FindService<PopUpManager>();
   if (!popups) return false;
   for (eng::Object* p : popups->Popups()) {
     auto* picker = p->GetComponent<MegaLetterPicker>();
     if (!picker || picker->Closing()) continue;
-    if (keyboard_) {  // the picker's tiles have no keys: closed
+    if (_keyboard) {  // the picker's tiles have no keys: closed
       TapWhenSettled(PointOf(picker->CloseButton() ? &picker->CloseButton()->GetTransform() : nullptr),
                      eng::Key::Escape);
       return true;
@@ -252,8 +252,8 @@ bool AutoPlayer::AnswerPicker() {
 }
 
 bool AutoPlayer::LevelWordsOnce() {
-  if (levelWordsStage_ >= 2 || !steps_.empty()) return levelWordsStage_ < 2 && !steps_.empty();
-  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (_levelWordsStage >= 2 || !_steps.empty()) return _levelWordsStage < 2 && !_steps.empty();
+  PopUpManager* popups = _scene.FindService<PopUpManager>();
   eng::Transform* words = nullptr;
   if (popups)
     for (eng::Object* p : popups->Popups())
@@ -264,19 +264,19 @@ bool AutoPlayer::LevelWordsOnce() {
   eng::Transform* list = words ? words->Find(levelclearedpaths::PANEL_WORDS_PATH) : nullptr;
   if (!toggle || !panel || !list || !toggle->GetObject().ActiveInHierarchy()) return false;
   const bool shown = panel->GetObject().ActiveSelf();
-  if (levelWordsStage_ == 0 && shown && list->ChildCount() > 0) {
+  if (_levelWordsStage == 0 && shown && list->ChildCount() > 0) {
     eng::log::Info("Autoplay: reading the words of the level");
     if (const auto at = PointOf(list->GetChild(list->ChildCount() - 1))) {
-      const eng::Vec3 world = scene_.GetCamera().ScreenToWorldPoint(*at);
-      steps_.push_back({Step::Kind::Press, world});
-      steps_.push_back({Step::Kind::Release, world});
-      for (int f = 0; f < FRAMES_READING_MEANING; ++f) steps_.push_back({Step::Kind::Wait, world});
+      const eng::Vec3 world = _scene.GetCamera().ScreenToWorldPoint(*at);
+      _steps.push_back({Step::Kind::Press, world});
+      _steps.push_back({Step::Kind::Release, world});
+      for (int f = 0; f < FRAMES_READING_MEANING; ++f) _steps.push_back({Step::Kind::Wait, world});
     }
-    levelWordsStage_ = 1;
+    _levelWordsStage = 1;
     return true;
   }
-  if (levelWordsStage_ == 1 && !shown) {
-    levelWordsStage_ = 2;
+  if (_levelWordsStage == 1 && !shown) {
+    _levelWordsStage = 2;
     return false;
   }
   TapWhenSettled(PointOf(toggle));

@@ -37,7 +37,7 @@ constexpr double kCalmWait = 60;
 }  // namespace
 
 eng::Object* AutoPlayer::OpenPopup(std::string_view name) const {
-  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  PopUpManager* popups = _scene.FindService<PopUpManager>();
   if (!popups) return nullptr;
   for (eng::Object* p : popups->Popups())
     if (p->Name().rfind(PopUpManager::WideTemplate(name), 0) == 0 && !p->IsDestroying()) return p;
@@ -45,111 +45,111 @@ eng::Object* AutoPlayer::OpenPopup(std::string_view name) const {
 }
 
 void AutoPlayer::NextTour(Tour next) {
-  tour_ = next;
-  settingsOpened_ = languagePicked_ = languageDone_ = false;
-  gearTapped_ = switchesDone_ = consentAsked_ = false;
+  _tour = next;
+  _settingsOpened = _languagePicked = _languageDone = false;
+  _gearTapped = _switchesDone = _consentAsked = false;
 }
 
 void AutoPlayer::PlanRest(Level& level) {
-  words_.clear();
+  _words.clear();
   LevelInfo* info = level.CurrentLevelInfo();
   if (!info) return;
-  const std::vector<std::string>& found = scene_.Service<Persistency>().GetLevelWords();
+  const std::vector<std::string>& found = _scene.Service<Persistency>().GetLevelWords();
   for (const WordLocation& w : info->WordsLocation())
-    if (std::find(found.begin(), found.end(), w.Word()) == found.end()) words_.push_back({w.Word(), WordKind::Grid});
+    if (std::find(found.begin(), found.end(), w.Word()) == found.end()) _words.push_back({w.Word(), WordKind::Grid});
 }
 
 bool AutoPlayer::SettingsTour(Level& level) {
-  if (tour_ != Tour::OtherLanguage && tour_ != Tour::FirstLanguage) return false;
-  PopUpManager* popups = scene_.FindService<PopUpManager>();
-  const LocaleManager* locale = scene_.FindService<LocaleManager>();
+  if (_tour != Tour::OtherLanguage && _tour != Tour::FirstLanguage) return false;
+  PopUpManager* popups = _scene.FindService<PopUpManager>();
+  const LocaleManager* locale = _scene.FindService<LocaleManager>();
   if (!popups || !locale) return false;
-  if (firstLocale_.empty()) firstLocale_ = locale->Locale();
+  if (_firstLocale.empty()) _firstLocale = locale->Locale();
 
   // Over the settings, the language popup: a language chosen, then its close button.
   if (eng::Object* language = OpenPopup(PopUpManager::LANGUAGE_SELECTION)) {
-    std::string want = firstLocale_;
-    if (tour_ == Tour::OtherLanguage)
+    std::string want = _firstLocale;
+    if (_tour == Tour::OtherLanguage)
       for (const auto& [code, file] : locale->Locales())
-        if (code != firstLocale_) {
+        if (code != _firstLocale) {
           want = code;
           break;
         }
-    eng::Transform* row = languagePicked_
+    eng::Transform* row = _languagePicked
                               ? nullptr
                               : language->GetTransform().Find(std::string(LanguageSelection::LANGUAGES) + "/" + want);
-    const std::size_t queued = steps_.size();
+    const std::size_t queued = _steps.size();
     if (row) {
       TapWhenSettled(PointOf(row));
-      if (steps_.size() != queued) {
-        languagePicked_ = true;
+      if (_steps.size() != queued) {
+        _languagePicked = true;
         eng::log::Info("Autoplay: choosing " + want);
       }
     } else {
       TapWhenSettled(PointOf(language->GetTransform().Find(kClose)));
-      if (steps_.size() != queued) languageDone_ = true;
+      if (_steps.size() != queued) _languageDone = true;
     }
     return true;
   }
   if (eng::Object* settings = OpenPopup(PopUpManager::SETTINGS)) {
-    settingsOpened_ = true;
+    _settingsOpened = true;
     // Wait while the language popup slides away, so the next tap lands on the settings.
-    if (languageDone_ && popups->Popups().size() > 1) return true;
-    const bool home = tour_ == Tour::FirstLanguage;
-    const char* next = !languageDone_ ? kLanguageRow : home ? kHomeRow : kClose;
-    const std::size_t queued = steps_.size();
+    if (_languageDone && popups->Popups().size() > 1) return true;
+    const bool home = _tour == Tour::FirstLanguage;
+    const char* next = !_languageDone ? kLanguageRow : home ? kHomeRow : kClose;
+    const std::size_t queued = _steps.size();
     TapWhenSettled(PointOf(settings->GetTransform().Find(next)));
-    if (steps_.size() != queued && next == kHomeRow) {
+    if (_steps.size() != queued && next == kHomeRow) {
       eng::log::Info("Autoplay: going home through the settings");
       NextTour(Tour::Home);
     }
     return true;
   }
-  if (settingsOpened_) {  // closed: the level goes on in the other language
+  if (_settingsOpened) {  // closed: the level goes on in the other language
     NextTour(Tour::FirstLanguage);
     return false;
   }
   // The first language comes back before the level's last word, which is played after the way home.
   // Not once it is found already (completed by the words across it): the level would be clearing.
-  if (tour_ == Tour::FirstLanguage) {
-    const std::vector<std::string>& found = scene_.Service<Persistency>().GetLevelWords();
-    if (words_.size() != 1 || std::find(found.begin(), found.end(), words_.front().word) != found.end()) return false;
+  if (_tour == Tour::FirstLanguage) {
+    const std::vector<std::string>& found = _scene.Service<Persistency>().GetLevelWords();
+    if (_words.size() != 1 || std::find(found.begin(), found.end(), _words.front().word) != found.end()) return false;
   }
   // Only over a calm level: no other popup, no tooltip catching the tap.
   SelectionBoard* board = level.Board();
   eng::Object* holder = level.levelsHolder.Get();
   if (!popups->Popups().empty() || popups->ShadowAlpha() > 0 || (board && board->CurrentToolTip()) || !holder ||
       !holder->ActiveInHierarchy())
-    return tour_ == Tour::FirstLanguage && Since() < kCalmWait;
-  const std::size_t queued = steps_.size();
-  TapWhenSettled(scene_.GetCamera().WorldToScreenPoint(holder->GetTransform().Position()));
-  if (steps_.size() != queued) eng::log::Info("Autoplay: opening the settings");
+    return _tour == Tour::FirstLanguage && Since() < kCalmWait;
+  const std::size_t queued = _steps.size();
+  TapWhenSettled(_scene.GetCamera().WorldToScreenPoint(holder->GetTransform().Position()));
+  if (_steps.size() != queued) eng::log::Info("Autoplay: opening the settings");
   return true;
 }
 
 bool AutoPlayer::HomeTour() {
-  if (tour_ != Tour::Home) return false;
-  GameFlow* flow = scene_.FindService<GameFlow>();
-  PopUpManager* popups = scene_.FindService<PopUpManager>();
+  if (_tour != Tour::Home) return false;
+  GameFlow* flow = _scene.FindService<GameFlow>();
+  PopUpManager* popups = _scene.FindService<PopUpManager>();
   eng::Object* intro = flow ? flow->IntroObject() : nullptr;
   if (!popups || !intro) {
     NextTour(Tour::Resume);
     return false;
   }
-  if (!gearTapped_) {
+  if (!_gearTapped) {
     // The level's settings slide away first.
     if (!popups->Popups().empty() || popups->ShadowAlpha() > 0) return true;
-    const std::size_t queued = steps_.size();
+    const std::size_t queued = _steps.size();
     TapWhenSettled(PointOf(intro->GetTransform().Find(homepaths::SETTINGS_BUTTON)));
-    if (steps_.size() != queued) {
-      gearTapped_ = true;
+    if (_steps.size() != queued) {
+      _gearTapped = true;
       eng::log::Info("Autoplay: opening the settings at home");
     }
     return true;
   }
   eng::Object* settings = OpenPopup(PopUpManager::SETTINGS);
   if (!settings) {
-    if (settingsOpened_) {
+    if (_settingsOpened) {
       NextTour(Tour::Resume);
       return false;
     }
@@ -157,17 +157,17 @@ bool AutoPlayer::HomeTour() {
     TapWhenSettled(PointOf(intro->GetTransform().Find(homepaths::SETTINGS_BUTTON)));
     return true;
   }
-  settingsOpened_ = true;
+  _settingsOpened = true;
   eng::Transform& root = settings->GetTransform();
-  if (!switchesDone_) {
+  if (!_switchesDone) {
     // The first tap once the popup stands still; the others follow it, the popup staying where it is.
-    const std::size_t queued = steps_.size();
+    const std::size_t queued = _steps.size();
     TapWhenSettled(PointOf(root.Find(kSwitches[0])));
-    if (steps_.size() == queued) return true;
+    if (_steps.size() == queued) return true;
     eng::log::Info("Autoplay: each switch of the settings off and on again, then the policy");
     auto tap = [&](const char* path) {
       if (const auto at = PointOf(root.Find(path)))
-        QueueTap(scene_.GetCamera().ScreenToWorldPoint(*at), eng::Key::Enter, FRAMES_AFTER_WORD);
+        QueueTap(_scene.GetCamera().ScreenToWorldPoint(*at), eng::Key::Enter, FRAMES_AFTER_WORD);
       else eng::log::Warning(std::string("Autoplay: no ") + path + " in the settings");
     };
     tap(kSwitches[0]);
@@ -176,14 +176,14 @@ bool AutoPlayer::HomeTour() {
       tap(kSwitches[i]);
     }
     tap(kPolicyRow);
-    switchesDone_ = true;
+    _switchesDone = true;
     return true;
   }
-  const std::size_t queued = steps_.size();
-  if (!consentAsked_) {
+  const std::size_t queued = _steps.size();
+  if (!_consentAsked) {
     // The banner it brings up is answered like the first one.
     TapWhenSettled(PointOf(root.Find(kConsentRow)));
-    if (steps_.size() != queued) consentAsked_ = true;
+    if (_steps.size() != queued) _consentAsked = true;
     return true;
   }
   TapWhenSettled(PointOf(root.Find(kClose)));

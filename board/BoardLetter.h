@@ -22,12 +22,12 @@ class BoardLetter : public Button {
  public:
   // The template's parts: the highlight shown while locked, the tile's visual and its letter.
   void SetParts(eng::Object* selectionEffect, eng::Object* visual, eng::TextRenderer* text);
-  eng::Object* SelectionEffect() const { return boardLetterSelectionEffect.Get(); }
-  eng::TextRenderer* LetterText() const { return letterText.Get(); }
+  eng::Object* SelectionEffect() const { return _boardLetterSelectionEffect.Get(); }
+  eng::TextRenderer* LetterText() const { return _letterText.Get(); }
 
   void SetLetter(const std::string& value);
   std::string Value() const;
-  void RegisterCallBack(CallBackFunction f) { func = std::move(f); }
+  void RegisterCallBack(CallBackFunction f) { _func = std::move(f); }
 
   bool Locked() const { return _locked; }
   // Shows or hides the selection effect; a change of value also pops or settles the tile.
@@ -39,7 +39,7 @@ class BoardLetter : public Button {
   // Picker tiles ignore hovering.
   bool SelectionMode() const { return _selectionMode; }
   void SetSelectionMode(bool value) { _selectionMode = value; }
-  eng::Vec3 StartingLocalScale() const { return startingLocalScale; }
+  eng::Vec3 StartingLocalScale() const { return _startingLocalScale; }
 
   // World width and height of the selection effect's sprite.
   eng::Vec2 GetSize() const;
@@ -52,14 +52,14 @@ class BoardLetter : public Button {
   void ButtonStart() override;
   void ButtonDestroy() override;
 
-  eng::Ref<eng::Object> boardLetterSelectionEffect;
-  eng::Ref<eng::Object> boardLetter;
-  eng::Ref<eng::TextRenderer> letterText;
-  CallBackFunction func;
+  eng::Ref<eng::Object> _boardLetterSelectionEffect;
+  eng::Ref<eng::Object> _boardLetter;
+  eng::Ref<eng::TextRenderer> _letterText;
+  CallBackFunction _func;
   bool _locked = false;
   bool _selected = false;
   bool _hasTweens = true;
   bool _selectionMode = false;
-  eng::Vec3 startingLocalScale{1, 1, 1};
+  eng::Vec3 _startingLocalScale{1, 1, 1};
   eng::Connection _downConnection, _overConnection;
 };

@@ -23,16 +23,17 @@ inline constexpr char STAR_GLOW_2[] = "StarGlow2";
 inline constexpr char OK_BUTTON[] = "OkButton";
 
 inline constexpr const char* CLOSE_BUTTON_PATH = popuppaths::CLOSE_BUTTON_PATH;
-inline constexpr const char* TITLE_LABEL_PATH = eng::ObjectPath<MAIN_CONTAINER, TITLE_CONTAINER, TEXT_CONTAINER, LABEL>;
-inline constexpr const char* COIN_SACK_PATH = eng::ObjectPath<MAIN_CONTAINER, BUBBLE, COIN_SACK>;
-inline constexpr const char* COIN_SACK_LABEL_PATH = eng::ObjectPath<MAIN_CONTAINER, BUBBLE, COIN_SACK, LABEL>;
-inline constexpr const char* TIMER_PATH = eng::ObjectPath<MAIN_CONTAINER, BUBBLE, TIMER>;
-inline constexpr const char* TIMER_LABEL_PATH = eng::ObjectPath<MAIN_CONTAINER, BUBBLE, TIMER, LABEL>;
-inline constexpr const char* OK_BUTTON_PATH = eng::ObjectPath<MAIN_CONTAINER, OK_BUTTON>;
-inline constexpr const char* OK_LABEL_PATH = eng::ObjectPath<MAIN_CONTAINER, OK_BUTTON, LABEL>;
-inline constexpr const char* GOLD_BORDER_PATH = eng::ObjectPath<MAIN_CONTAINER, GOLD_BORDER>;
-inline constexpr const char* STAR_1_PATH = eng::ObjectPath<MAIN_CONTAINER, GOLD_BORDER, STAR_GLOW_1>;
-inline constexpr const char* STAR_2_PATH = eng::ObjectPath<MAIN_CONTAINER, GOLD_BORDER, STAR_GLOW_2>;
+inline constexpr const char* TITLE_LABEL_PATH =
+    eng::kObjectPath<MAIN_CONTAINER, TITLE_CONTAINER, TEXT_CONTAINER, LABEL>;
+inline constexpr const char* COIN_SACK_PATH = eng::kObjectPath<MAIN_CONTAINER, BUBBLE, COIN_SACK>;
+inline constexpr const char* COIN_SACK_LABEL_PATH = eng::kObjectPath<MAIN_CONTAINER, BUBBLE, COIN_SACK, LABEL>;
+inline constexpr const char* TIMER_PATH = eng::kObjectPath<MAIN_CONTAINER, BUBBLE, TIMER>;
+inline constexpr const char* TIMER_LABEL_PATH = eng::kObjectPath<MAIN_CONTAINER, BUBBLE, TIMER, LABEL>;
+inline constexpr const char* OK_BUTTON_PATH = eng::kObjectPath<MAIN_CONTAINER, OK_BUTTON>;
+inline constexpr const char* OK_LABEL_PATH = eng::kObjectPath<MAIN_CONTAINER, OK_BUTTON, LABEL>;
+inline constexpr const char* GOLD_BORDER_PATH = eng::kObjectPath<MAIN_CONTAINER, GOLD_BORDER>;
+inline constexpr const char* STAR_1_PATH = eng::kObjectPath<MAIN_CONTAINER, GOLD_BORDER, STAR_GLOW_1>;
+inline constexpr const char* STAR_2_PATH = eng::kObjectPath<MAIN_CONTAINER, GOLD_BORDER, STAR_GLOW_2>;
 inline constexpr const char* CHARACTER_PATH = popuppaths::CHARACTER_PATH;
 
 }  // namespace dailybonuspaths

@@ -58,7 +58,7 @@ bool GridMeanings::CellAt(eng::Vec2 screenPoint, int& row, int& column) const {
   const Level* level = GetObject().GetComponent<Level>();
   const Crossword* cross = level ? level->Cross() : nullptr;
   if (!cross) return false;
-  const eng::Vec2 world = GetScene().GetCamera().ScreenToWorldPoint(screenPoint).xy();
+  const eng::Vec2 world = GetScene().GetCamera().ScreenToWorldPoint(screenPoint).XY();
   const eng::Vec2 local = cross->GetTransform().InverseTransformPoint(world);
   const eng::Vec2 pitch = cross->CellSize();
   if (pitch.x <= 0 || pitch.y <= 0) return false;
@@ -72,7 +72,7 @@ bool GridMeanings::Covered(eng::Vec2 screenPoint) const {
   if (const PopUpManager* popups = scene.FindService<PopUpManager>(); popups && !popups->Popups().empty()) return true;
   if (eng::UI::IsOverUI(scene, screenPoint)) return true;
   // A tooltip's shadow, or any pressable drawn over the grid, has the tap.
-  const eng::Vec2 world = scene.GetCamera().ScreenToWorldPoint(screenPoint).xy();
+  const eng::Vec2 world = scene.GetCamera().ScreenToWorldPoint(screenPoint).XY();
   for (eng::Collider2D* c : eng::Physics2D::OverlapPointAll(scene, world))
     if (c->GetObject().GetComponent<Button>()) return true;
   return false;
@@ -140,7 +140,7 @@ void GridMeanings::Open(const std::string& word, const std::vector<std::pair<int
   const WordMeanings& meanings = scene.Service<WordMeanings>();
   const std::vector<WordSense>* senses = meanings.Find(word);
   const LocaleManager* locale = scene.FindService<LocaleManager>();
-  const std::string none = locale ? locale->GetString(StringIds::MeaningNone) : std::string(StringIds::MeaningNone);
+  const std::string none = locale ? locale->GetString(StringIds::kMeaningNone) : std::string(StringIds::kMeaningNone);
 
   eng::Object* object = scene.Instantiate(wordBubble, {}, {}, &GetTransform());
   WordBubble* bubble = object ? object->GetComponent<WordBubble>() : nullptr;

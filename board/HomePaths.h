@@ -19,13 +19,13 @@ inline constexpr char STAR_GLOW_2[] = "StarGlow2";
 inline constexpr char BONUS_BUTTON_STARS[] = "Bonus_Button_Stars";
 inline constexpr char SETTINGS_BUTTON[] = "settingsButton";
 
-inline constexpr const char* START_LABEL_PATH = eng::ObjectPath<START_BUTTON, TEXT_BUTTON_LABEL>;
-inline constexpr const char* PROGRESS_PATH = eng::ObjectPath<STAGE_RECT, TEXT_PROGRESS>;
-inline constexpr const char* TIMER_CONTAINER_PATH = eng::ObjectPath<BONUS_BUTTON, TIMER_CONTAINER>;
-inline constexpr const char* TIMER_LABEL_PATH = eng::ObjectPath<BONUS_BUTTON, TIMER_CONTAINER, TIMER_LABEL>;
-inline constexpr const char* BONUS_LABEL_PATH = eng::ObjectPath<BONUS_BUTTON, TEXT_BONUS_LABEL>;
-inline constexpr const char* BONUS_STAR_1_PATH = eng::ObjectPath<BONUS_BUTTON, STAR_GLOW_1>;
-inline constexpr const char* BONUS_STAR_2_PATH = eng::ObjectPath<BONUS_BUTTON, STAR_GLOW_2>;
-inline constexpr const char* BONUS_STARS_PATH = eng::ObjectPath<BONUS_BUTTON, BONUS_BUTTON_STARS>;
+inline constexpr const char* START_LABEL_PATH = eng::kObjectPath<START_BUTTON, TEXT_BUTTON_LABEL>;
+inline constexpr const char* PROGRESS_PATH = eng::kObjectPath<STAGE_RECT, TEXT_PROGRESS>;
+inline constexpr const char* TIMER_CONTAINER_PATH = eng::kObjectPath<BONUS_BUTTON, TIMER_CONTAINER>;
+inline constexpr const char* TIMER_LABEL_PATH = eng::kObjectPath<BONUS_BUTTON, TIMER_CONTAINER, TIMER_LABEL>;
+inline constexpr const char* BONUS_LABEL_PATH = eng::kObjectPath<BONUS_BUTTON, TEXT_BONUS_LABEL>;
+inline constexpr const char* BONUS_STAR_1_PATH = eng::kObjectPath<BONUS_BUTTON, STAR_GLOW_1>;
+inline constexpr const char* BONUS_STAR_2_PATH = eng::kObjectPath<BONUS_BUTTON, STAR_GLOW_2>;
+inline constexpr const char* BONUS_STARS_PATH = eng::kObjectPath<BONUS_BUTTON, BONUS_BUTTON_STARS>;
 
 }  // namespace homepaths

@@ -136,7 +136,7 @@ bool KeyboardInput::OnScreen(eng::Object& o) const {
   const eng::Camera& camera = GetScene().GetCamera();
   eng::Vec2 at = camera.WorldToScreenPoint(o.GetTransform().Position());
   if (auto* rt = o.GetComponent<eng::RectTransform>(); rt && rt->GetCanvas())
-    at = rt->LocalToScreen(rt->GetRect().center());
+    at = rt->LocalToScreen(rt->GetRect().Center());
   const eng::Screen& screen = camera.GetScreen();
   return at.x >= 0 && at.y >= 0 && at.x < static_cast<float>(screen.width) && at.y < static_cast<float>(screen.height);
 }

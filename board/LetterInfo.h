@@ -4,12 +4,12 @@
 
 class LetterInfo {
  public:
-  LetterInfo(float scale, eng::Vec3 pos) : scale(scale), pos(pos) {}
+  LetterInfo(float scale, eng::Vec3 pos) : _scale(scale), _pos(pos) {}
 
-  float GetScale() const { return scale; }
-  eng::Vec3 GetPos() const { return pos; }
+  float GetScale() const { return _scale; }
+  eng::Vec3 GetPos() const { return _pos; }
 
  private:
-  float scale;
-  eng::Vec3 pos;
+  float _scale;
+  eng::Vec3 _pos;
 };

@@ -64,7 +64,7 @@ int Level::WordLength(const std::string& word) {
 float Level::SafeTopInset(const eng::Camera& camera) {
   const eng::Screen& screen = camera.GetScreen();
   if (screen.height <= 0) return 0;
-  const float hidden = static_cast<float>(screen.height) - screen.safeArea.yMax();
+  const float hidden = static_cast<float>(screen.height) - screen.safeArea.YMax();
   return std::max(0.0f, hidden) / static_cast<float>(screen.height) * camera.GetCameraSize().y;
 }
 
@@ -84,15 +84,15 @@ void Level::Start() {
 
   eng::Transform& self = GetTransform();
   if (eng::Object* grid = scene.Instantiate(crossWord, {0, 0, 0}, {0, 0, 0}, &self))
-    cross = grid->GetComponent<Crossword>();
+    _cross = grid->GetComponent<Crossword>();
   if (eng::Object* wheel = scene.Instantiate(selectionBoard, {0, 0, 0}, {0, 0, 0}, &self))
-    board = wheel->GetComponent<SelectionBoard>();
+    _board = wheel->GetComponent<SelectionBoard>();
   // The wheel holds the letters of the level this screen is built for: the grid may find that level
   // complete before the wheel's own start-up, and the saved level then names the next one.
-  if (SelectionBoard* b = board.Get())
+  if (SelectionBoard* b = _board.Get())
     if (LevelInfo* level = CurrentLevelInfo()) b->UseLevel(*level, _levelIndex);
 
-  if (SelectionBoard* b = board.Get()) {
+  if (SelectionBoard* b = _board.Get()) {
     _wordSelected = b->OnWordSelected.Add([this](const std::string& w) { OnWordSelected(w); });
     _powerUpSelected = b->OnPowerUpSelected.Add([this](const std::string& p) { OnPowerUpSelected(p); });
   }
@@ -101,12 +101,12 @@ void Level::Start() {
   if (LocaleManager* locale = scene.FindService<LocaleManager>())
     _localeChanged = locale->OnLocaleChanged.Add([this](const std::string&) { LocaleChanged(); });
 
-  rSelectionBoard = board ? board->GetComponent<eng::SpriteRenderer>() : nullptr;
-  rBookIcon = SpriteOf(bookIcon.Get());
-  rCoinsHolder = SpriteOf(coinsHolder.Get());
-  rLevelsHolder = SpriteOf(levelsHolder.Get());
+  _rSelectionBoard = _board ? _board->GetComponent<eng::SpriteRenderer>() : nullptr;
+  _rBookIcon = SpriteOf(bookIcon.Get());
+  _rCoinsHolder = SpriteOf(coinsHolder.Get());
+  _rLevelsHolder = SpriteOf(levelsHolder.Get());
 
-  SetLabel(bookIcon.Get(), Str(GetScene(), StringIds::ExtraWords));
+  SetLabel(bookIcon.Get(), Str(GetScene(), StringIds::kExtraWords));
   SetLabel(coinsHolder.Get(), std::to_string(store->Coins()));
   SetLevelLabel(_levelIndex + 1);
   FitToBox(LabelOf(coinsHolder.Get()));
@@ -122,7 +122,7 @@ void Level::Start() {
   if (eng::Object* strip = scene.Instantiate(_levelNotification, {0, 0, 0}, {0, 0, 0}, &self)) {
     const eng::Camera::ReferenceScale ref = scene.GetCamera().GetReferenceScale();
     strip->GetTransform().SetLocalScale({ref.ScaleX(), ref.ScaleY(), 0});
-    notification = strip->GetComponent<LevelNotification>();
+    _notification = strip->GetComponent<LevelNotification>();
     strip->SetActive(false);
   }
 
@@ -134,9 +134,9 @@ void Level::Start() {
 
   ShowHowToPlayOnce(*store);
 
-  showScreenshotBanner(false);
+  ShowScreenshotBanner(false);
   _screenshotReady = scene.Service<ShareManager>().ScreenshotReadyEvent.Add(
-      [this](bool finished) { onScreenshotReadyEvent(finished); });
+      [this](bool finished) { OnScreenshotReadyEvent(finished); });
 }
 
 void Level::ShowHowToPlayOnce(Persistency& store) {
@@ -152,7 +152,7 @@ void Level::ShowHowToPlayOnce(Persistency& store) {
 
 void Level::Update() {
   if (_laidOutWithLabels) return;
-  if (SelectionBoard* b = board.Get(); b && b->LiveDisplay()) {
+  if (SelectionBoard* b = _board.Get(); b && b->LiveDisplay()) {
     _laidOutWithLabels = true;
     Invalidate();
   }
@@ -168,13 +168,13 @@ void Level::SetLevelLabel(int shownNumber) {
   shownNumber = std::min(shownNumber, LevelLoader::MAX_LEVELS);
   _shownLevelNumber = shownNumber;
   const std::string number = "<color=green><size=6>" + std::to_string(shownNumber) + "</size></color>";
-  SetLabel(levelsHolder.Get(), Str(GetScene(), StringIds::CurrentLevel, {number}));
+  SetLabel(levelsHolder.Get(), Str(GetScene(), StringIds::kCurrentLevel, {number}));
   PlaceLevelHolder();
 }
 
 void Level::PlaceLevelHolder() {
   eng::Object* holder = levelsHolder.Get();
-  eng::SpriteRenderer* sprite = rLevelsHolder.Get();
+  eng::SpriteRenderer* sprite = _rLevelsHolder.Get();
   eng::TextRenderer* label = LabelOf(holder);
   if (!holder || !sprite || !label) return;
   if (!_levelHolderMeasured) {
@@ -189,7 +189,7 @@ void Level::PlaceLevelHolder() {
   // still too long is shrunk.
   float extra = 0;
   if (sprite->DrawMode() == eng::SpriteDrawMode::Sliced && _levelLabelBox.x > 0) {
-    float bookRight = rBookIcon ? rBookIcon->GetBounds().max().x : 0;
+    float bookRight = _rBookIcon ? _rBookIcon->GetBounds().max().x : 0;
     if (eng::TextRenderer* bookLabel = LabelOf(bookIcon.Get()))
       bookRight = std::max(bookRight, bookLabel->GetBounds().max().x);
     const float room = (viewWidth / 2 - bookRight - BOOK_GAP) / sx - _levelHolderSize.x;
@@ -205,7 +205,7 @@ void Level::PlaceLevelHolder() {
 }
 
 void Level::OnScreenChanged() {
-  if (LevelNotification* strip = notification.Get()) {
+  if (LevelNotification* strip = _notification.Get()) {
     const eng::Camera::ReferenceScale ref = GetScene().GetCamera().GetReferenceScale();
     strip->GetTransform().SetLocalScale({ref.ScaleX(), ref.ScaleY(), 0});
   }
@@ -213,7 +213,7 @@ void Level::OnScreenChanged() {
 }
 
 void Level::OnDestroy() {
-  if (SelectionBoard* b = board.Get()) b->HideTutorialHelp();
+  if (SelectionBoard* b = _board.Get()) b->HideTutorialHelp();
   _wordSelected.Disconnect();
   _powerUpSelected.Disconnect();
   _levelUpdated.Disconnect();
@@ -227,10 +227,10 @@ void Level::OnDestroy() {
 
 void Level::LocaleChanged() {
   // The player chose another language: the labels this screen wrote are written again in it.
-  SetLabel(bookIcon.Get(), Str(GetScene(), StringIds::ExtraWords));
+  SetLabel(bookIcon.Get(), Str(GetScene(), StringIds::kExtraWords));
   SetLevelLabel(_shownLevelNumber);
-  if (LevelNotification* strip = notification.Get()) strip->SetText(GetMinWordLengthMessage());
-  if (SelectionBoard* b = board.Get())
+  if (LevelNotification* strip = _notification.Get()) strip->SetText(GetMinWordLengthMessage());
+  if (SelectionBoard* b = _board.Get())
     for (const PowerUp::Kind& kind : PowerUp::Kinds())
       if (PowerUp* button = b->PowerUpButton(kind.type)) button->Refresh();
 }
@@ -251,9 +251,9 @@ void Level::Invalidate() {
   // Each item is scaled first: its extents below are those of its bounds at the new scale.
   const float boardScale =
       camera.GetCameraOrientation() == eng::Camera::CameraPortraitType::Square ? ref.ScaleY() - 0.1f : sx;
-  eng::Object* boardObject = board ? &board->GetObject() : nullptr;
+  eng::Object* boardObject = _board ? &_board->GetObject() : nullptr;
   ScaleTo(boardObject, boardScale);
-  const float boardEy = Extents(rSelectionBoard.Get()).y;
+  const float boardEy = Extents(_rSelectionBoard.Get()).y;
   MoveTo(boardObject, {0, boardEy - viewHeight / 2, 0});  // bottom edge on the bottom of the view
 
   // The top bar: book in the middle, coins on the left, level on the right, level with the coins.
@@ -262,9 +262,9 @@ void Level::Invalidate() {
   const float k = inset;
   const float t = std::max(HOLDER_TOP_GAP, inset);
   ScaleTo(bookIcon.Get(), sx);
-  MoveTo(bookIcon.Get(), {0, viewHeight / 2 - Extents(rBookIcon.Get()).y - k, 0});
+  MoveTo(bookIcon.Get(), {0, viewHeight / 2 - Extents(_rBookIcon.Get()).y - k, 0});
   ScaleTo(coinsHolder.Get(), sx);
-  const eng::Vec3 coinsE = Extents(rCoinsHolder.Get());
+  const eng::Vec3 coinsE = Extents(_rCoinsHolder.Get());
   MoveTo(coinsHolder.Get(), {coinsE.x - viewWidth / 2, viewHeight / 2 - coinsE.y - t, 0});
   ScaleTo(levelsHolder.Get(), sx);
   MoveTo(levelsHolder.Get(), {0, viewHeight / 2 - coinsE.y - t, 0});
@@ -277,10 +277,10 @@ void Level::Invalidate() {
   if (eng::TextRenderer* bookLabel = LabelOf(bookIcon.Get()))
     barBottom = std::min(barBottom, bookLabel->GetBounds().min().y - BAND_GAP);
   float laneHeight = 0;
-  if (LevelNotification* strip = notification.Get(); strip && HasNotification())
+  if (LevelNotification* strip = _notification.Get(); strip && HasNotification())
     laneHeight = strip->GetBounds().size().y * NOTIFICATION_GROWTH;
   const float boardY = boardObject ? boardObject->GetTransform().Position().y : -viewHeight / 2;
-  const float labelsReach = board ? board->WordLabelReach() : 0;
+  const float labelsReach = _board ? _board->WordLabelReach() : 0;
   const float left = -viewWidth / 2 + 0.2f, right = viewWidth / 2 - 0.2f;
   const float top = barBottom - laneHeight - BAND_GAP;
   const float bottom = boardY + boardEy + labelsReach + BAND_GAP;
@@ -295,7 +295,7 @@ void Level::Invalidate() {
     }
 
   // The grid, centred in the band, never larger than MAX_GRID_SCALE.
-  if (Crossword* grid = cross.Get()) {
+  if (Crossword* grid = _cross.Get()) {
     const eng::Vec2 size = grid->GetSize();
     float s = MAX_GRID_SCALE;
     if (size.x > 0) s = std::min(s, (right - left) / size.x);
@@ -305,25 +305,25 @@ void Level::Invalidate() {
     g.SetPosition({-size.x * s / 2, top - ((top - bottom) - size.y * s) / 2, 0});
   }
 
-  if (LevelNotification* strip = notification.Get())
+  if (LevelNotification* strip = _notification.Get())
     strip->GetTransform().SetPosition({0, barBottom - laneHeight / 2, 0});
 }
 
 void Level::OnWordSelected(const std::string& word) {
-  Crossword* grid = cross.Get();
+  Crossword* grid = _cross.Get();
   if (!grid) return;
   const WordMarkUp m = grid->ValidateWord(word, true);
-  if (SelectionBoard* b = board.Get()) b->UpdateWordDisplay(m);
+  if (SelectionBoard* b = _board.Get()) b->UpdateWordDisplay(m);
   switch (m) {
     case WordMarkUp::Correct:
       // On the first two levels the tutorial hand moves on to the next word.
       if (_levelIndex <= 1)
-        if (SelectionBoard* b = board.Get()) b->ShowTutorialHelp();
+        if (SelectionBoard* b = _board.Get()) b->ShowTutorialHelp();
       break;
     case WordMarkUp::Wrong: {
       LevelInfo* level = CurrentLevelInfo();
       if (!level || level->AllLetters().size() < NOTIFICATION_MIN_LETTERS) break;
-      const std::vector<int> lengths = calculateLetters();
+      const std::vector<int> lengths = CalculateLetters();
       if (std::find(lengths.begin(), lengths.end(), WordLength(word)) == lengths.end())
         ShowNotification(0.5f, 0.6f, 3, NOTIFICATION_GROWTH);
       break;
@@ -347,7 +347,7 @@ void Level::OnWordSelected(const std::string& word) {
 }
 
 void Level::OnPowerUpSelected(const std::string& powerup) {
-  if (Crossword* grid = cross.Get()) grid->StartPowerUp(powerup);
+  if (Crossword* grid = _cross.Get()) grid->StartPowerUp(powerup);
 }
 
 void Level::LevelUpdated(int level) {
@@ -377,9 +377,9 @@ void Level::ShowBookBonus() {
     _badgePulse = eng::tween::Scale(*badge, 1.2f, 0.5f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
 }
 
-void Level::onScreenshotReadyEvent(bool finished) {
+void Level::OnScreenshotReadyEvent(bool finished) {
   eng::log::Info(std::string("onScreenshotReadyEvent , finished? ") + (finished ? "True" : "False"));
-  showScreenshotBanner(!finished);
+  ShowScreenshotBanner(!finished);
 }
 
 void Level::OpenPopUp(const std::string& popup) {
@@ -388,7 +388,7 @@ void Level::OpenPopUp(const std::string& popup) {
 
 void Level::ShowNotification(float moveEffectDuration1, float moveEffectDuration2, float scaleEffectDuration,
                              float scaleEffectFactor) {
-  LevelNotification* strip = notification.Get();
+  LevelNotification* strip = _notification.Get();
   if (!strip) return;
   strip->GetObject().SetActive(true);
   strip->PlayText(GetMinWordLengthMessage(), moveEffectDuration1, moveEffectDuration2, scaleEffectDuration,
@@ -400,7 +400,7 @@ eng::Routine Level::DisplayNotification() {
   ShowNotification(0.5f, 0.6f, 3, NOTIFICATION_GROWTH);
 }
 
-std::vector<int> Level::calculateLetters() const {
+std::vector<int> Level::CalculateLetters() const {
   std::vector<int> lengths;
   if (LevelInfo* level = CurrentLevelInfo())
     for (const std::string& w : level->AllWords()) {
@@ -411,16 +411,16 @@ std::vector<int> Level::calculateLetters() const {
 }
 
 std::string Level::GetMinWordLengthMessage() const {
-  std::vector<int> lengths = calculateLetters();
+  std::vector<int> lengths = CalculateLetters();
   std::sort(lengths.begin(), lengths.end());
   if (lengths.empty()) return "";
-  if (lengths.size() == 1) return Str(GetScene(), StringIds::MinWordNotification1, {std::to_string(lengths[0])});
+  if (lengths.size() == 1) return Str(GetScene(), StringIds::kMinWordNotification1, {std::to_string(lengths[0])});
   std::string a;
   for (std::size_t i = 0; i + 1 < lengths.size(); ++i) a += (i ? ", " : "") + std::to_string(lengths[i]);
-  return Str(GetScene(), StringIds::MinWordNotification0, {a, std::to_string(lengths.back())});
+  return Str(GetScene(), StringIds::kMinWordNotification0, {a, std::to_string(lengths.back())});
 }
 
-void Level::showScreenshotBanner(bool show) {
+void Level::ShowScreenshotBanner(bool show) {
   eng::Object* banner = _screenshotBanner.Get();
   if (banner) {
     banner->SetActive(show);

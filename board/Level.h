@@ -58,7 +58,7 @@ class Level : public eng::Component {
   void LevelUpdated(int level);
   void CoinsUpdated(int coins);
   // Sharing: the banner is on while a help screenshot is taken.
-  void onScreenshotReadyEvent(bool finished);
+  void OnScreenshotReadyEvent(bool finished);
 
   void OpenPopUp(const std::string& popup);
   void ShowHowToPlayOnce(Persistency& store);
@@ -68,12 +68,12 @@ class Level : public eng::Component {
                         float scaleEffectFactor);
   std::string GetMinWordLengthMessage() const;
   // The distinct lengths of the level's words, in order of first occurrence.
-  std::vector<int> calculateLetters() const;
-  void showScreenshotBanner(bool show);
+  std::vector<int> CalculateLetters() const;
+  void ShowScreenshotBanner(bool show);
 
-  Crossword* Cross() const { return cross.Get(); }
-  SelectionBoard* Board() const { return board.Get(); }
-  LevelNotification* Notification() const { return notification.Get(); }
+  Crossword* Cross() const { return _cross.Get(); }
+  SelectionBoard* Board() const { return _board.Get(); }
+  LevelNotification* Notification() const { return _notification.Get(); }
   // The level this screen was built for, also after the saved level has moved on (null when it is
   // not loaded).
   LevelInfo* CurrentLevelInfo() const;
@@ -105,10 +105,10 @@ class Level : public eng::Component {
   // The book's badge shows while the extra-words bonus is due.
   void ShowBookBonus();
 
-  eng::Ref<Crossword> cross;
-  eng::Ref<SelectionBoard> board;
-  eng::Ref<LevelNotification> notification;
-  eng::Ref<eng::SpriteRenderer> rSelectionBoard, rBookIcon, rCoinsHolder, rLevelsHolder;
+  eng::Ref<Crossword> _cross;
+  eng::Ref<SelectionBoard> _board;
+  eng::Ref<LevelNotification> _notification;
+  eng::Ref<eng::SpriteRenderer> _rSelectionBoard, _rBookIcon, _rCoinsHolder, _rLevelsHolder;
   eng::Tween _bookShake;
   eng::Tween _badgePulse;
   int _levelIndex = -1;  // the saved current level this screen was built for

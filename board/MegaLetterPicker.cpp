@@ -112,11 +112,11 @@ void MegaLetterPicker::Start() {
   Persistency& store = scene.Service<Persistency>();
   if (LocaleManager* locale = scene.FindService<LocaleManager>()) {
     if (eng::TextRenderer* text = _textLabel.Get())
-      text->SetText(store.MegaPowerupUsed() ? locale->GetString(StringIds::MegaHintLabel,
+      text->SetText(store.MegaPowerupUsed() ? locale->GetString(StringIds::kMegaHintLabel,
                                                                 {GetScene().Service<Configuration>().MegaHintCost()})
-                                            : locale->GetString(StringIds::MegaHintLabelFree));
-    if (eng::TextRenderer* ok = _okButtonLabel.Get()) ok->SetText(locale->GetString(StringIds::MegaHintLabelButton));
-    if (eng::TextRenderer* title = _titleLabel.Get()) title->SetText(locale->GetString(StringIds::Mega));
+                                            : locale->GetString(StringIds::kMegaHintLabelFree));
+    if (eng::TextRenderer* ok = _okButtonLabel.Get()) ok->SetText(locale->GetString(StringIds::kMegaHintLabelButton));
+    if (eng::TextRenderer* title = _titleLabel.Get()) title->SetText(locale->GetString(StringIds::kMega));
   }
 
   if (Button* close = _closeButton.Get()) Subscribe(close->OnClick.Add([this] { ClosePopUp(); }));

@@ -78,7 +78,7 @@ void PowerUp::Refresh() {
       if (_powerupType == PowerType::Hint || _powerupType == PowerType::Mega) {
         eng::Transform& t = text->GetTransform();
         if (freeUse) {
-          text->SetText(Str(GetScene(), StringIds::Free));
+          text->SetText(Str(GetScene(), StringIds::kFree));
           t.SetLocalScale({0.6f, 0.6f, 1});
         } else {
           t.SetLocalScale({1, 1, 1});

@@ -6,6 +6,6 @@ namespace poweruppaths {
 
 inline constexpr char PRICE_TAG[] = "PriceTag";
 inline constexpr char COINS[] = "Coins";
-inline constexpr const char* PRICE_COINS_PATH = eng::ObjectPath<PRICE_TAG, COINS>;
+inline constexpr const char* PRICE_COINS_PATH = eng::kObjectPath<PRICE_TAG, COINS>;
 
 }  // namespace poweruppaths

@@ -28,7 +28,7 @@ void RayCast::Dispatch() {
 
 void RayCast::DispatchAt(eng::Vec2 screenPoint, std::string_view state) {
   eng::Scene& scene = GetScene();
-  const eng::Vec2 p = scene.GetCamera().ScreenToWorldPoint(screenPoint).xy();
+  const eng::Vec2 p = scene.GetCamera().ScreenToWorldPoint(screenPoint).XY();
   // A lifted finger rests on nothing: after a release nothing is hovered until the pointer moves
   // or presses again, so a tile or button does not stay tinted under where the finger was.
   if (state == Button::ON_MOUSE_DOWN || (_lifted && screenPoint != _liftedAt)) _lifted = false;
@@ -43,7 +43,7 @@ void RayCast::DispatchAt(eng::Vec2 screenPoint, std::string_view state) {
                                                  : eng::Physics2D::OverlapPointAll(scene, p);
 
   // Whoever got a state last frame and is no longer under the pointer at all hears that it was left.
-  for (const GObjects& entry : list) {
+  for (const GObjects& entry : _list) {
     if (entry.lastState.empty()) continue;
     eng::Object* obj = entry.obj.Get();
     if (!obj || obj->IsDestroying()) continue;
@@ -53,7 +53,7 @@ void RayCast::DispatchAt(eng::Vec2 screenPoint, std::string_view state) {
         std::any_of(hits.begin(), hits.end(), [obj](eng::Collider2D* c) { return &c->GetObject() == obj; });
     if (!stillHit) button->SetMouseState(Button::ON_MOUSE_OUT);
   }
-  list.clear();
+  _list.clear();
 
   for (eng::Collider2D* hit : hits) {
     eng::Object& obj = hit->GetObject();
@@ -64,11 +64,11 @@ void RayCast::DispatchAt(eng::Vec2 screenPoint, std::string_view state) {
     int rank = 0;
     if (renderer) rank = renderer->Rank();
     if (group) rank = group->Rank();
-    list.push_back({rank, eng::Ref<eng::Object>(&obj), ""});
+    _list.push_back({rank, eng::Ref<eng::Object>(&obj), ""});
   }
 
   GObjects* chosen = nullptr;
-  for (GObjects& entry : list)
+  for (GObjects& entry : _list)
     if (entry.globalIndex > 0 && (!chosen || entry.globalIndex > chosen->globalIndex)) chosen = &entry;
   if (!chosen) return;
   eng::Object* target = chosen->obj.Get();

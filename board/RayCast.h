@@ -20,7 +20,7 @@ struct GObjects {
 class RayCast : public eng::Component {
  public:
   // The targets found in the last frame.
-  const std::vector<GObjects>& List() const { return list; }
+  const std::vector<GObjects>& List() const { return _list; }
 
   // One frame's dispatch: what Update does every frame, once per pointer event of the frame.
   void Dispatch();
@@ -29,7 +29,7 @@ class RayCast : public eng::Component {
   void DispatchAt(eng::Vec2 screenPoint, std::string_view state);
   void Update() override { Dispatch(); }
 
-  std::vector<GObjects> list;
+  std::vector<GObjects> _list;
   bool _lifted = false;  // released, and not moved since
   eng::Vec2 _liftedAt{};
 };

@@ -111,7 +111,7 @@ bool SelectionBoard::CreateLetters() {
   for (size_t i = 0; i < slots->size(); ++i) {
     const LetterInfo& slot = (*slots)[i];
     const eng::Vec3 pos = slot.GetPos();
-    eng::Object* tile = scene.Instantiate(boardLetter, {pos.x * discScale, pos.y * discScale - boardDistance, pos.z});
+    eng::Object* tile = scene.Instantiate(_boardLetter, {pos.x * discScale, pos.y * discScale - boardDistance, pos.z});
     if (!tile) continue;
     eng::Transform& t = tile->GetTransform();
     const float s = slot.GetScale() * slotScale;
@@ -133,7 +133,7 @@ void SelectionBoard::CreateLines() {
   eng::Scene& scene = GetScene();
   const float sy = GetScene().GetCamera().GetReferenceScale().ScaleY();
   for (int i = 0; i < 8; ++i) {
-    eng::Object* line = scene.Instantiate(selectionLine);
+    eng::Object* line = scene.Instantiate(_selectionLine);
     if (!line) continue;
     line->GetTransform().SetLocalScale({sy, sy, 0});
     line->GetTransform().SetParent(&GetTransform(), true);
@@ -295,7 +295,7 @@ void SelectionBoard::ReleaseSelection() {
 
 void SelectionBoard::StretchLine(eng::Object& line, eng::Vec2 to) {
   eng::Transform& t = line.GetTransform();
-  const eng::Vec2 from = t.Position().xy();
+  const eng::Vec2 from = t.Position().XY();
   const eng::Vec2 d = to - from;
   t.SetRotationZ(std::atan2(d.y, d.x) * eng::kRad2Deg);
   if (auto* r = line.GetComponent<eng::SpriteRenderer>()) {
@@ -314,7 +314,7 @@ void SelectionBoard::DrawSelectionLines() {
     eng::Object* line = _lineInstances[i - 1].Get();
     if (!c || !q || !line) continue;
     line->GetTransform().SetPosition(c->GetTransform().Position());
-    StretchLine(*line, q->GetTransform().Position().xy());
+    StretchLine(*line, q->GetTransform().Position().XY());
     line->SetActive(true);
   }
 }
@@ -323,7 +323,7 @@ void SelectionBoard::DisplayCurrentLine() {
   eng::Object* active = _activeLine.Get();
   if (!active || !active->ActiveSelf()) return;
   eng::Scene& scene = GetScene();
-  const eng::Vec2 p = scene.GetCamera().ScreenToWorldPoint(scene.GetInput().PointerPosition()).xy();
+  const eng::Vec2 p = scene.GetCamera().ScreenToWorldPoint(scene.GetInput().PointerPosition()).XY();
   StretchLine(*active, p);
 }
 

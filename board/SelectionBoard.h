@@ -111,8 +111,8 @@ class SelectionBoard : public eng::Component {
 
   PowerUp* PowerUpButton(PowerUp::PowerType type) const;
   // Unlock level index -> button, filled in creation order.
-  const std::map<int, eng::Ref<eng::Object>>& PowerDict() const { return powerDict; }
-  ToolTip* CurrentToolTip() const { return toolTip.Get(); }
+  const std::map<int, eng::Ref<eng::Object>>& PowerDict() const { return _powerDict; }
+  ToolTip* CurrentToolTip() const { return _toolTip.Get(); }
   const eng::Tween& ShuffleTween() const { return _shuffleTween; }
   eng::Object* TutorialHand() const { return _tutorialHand.Get(); }
   const eng::Sequence& HandSequence() const { return _sequence; }
@@ -138,8 +138,8 @@ class SelectionBoard : public eng::Component {
   void RejectLetter(const std::string& letter);
   void PlayEffect(SoundManager::SoundEvents effect);
 
-  std::string boardLetter = "BoardLetter";
-  std::string selectionLine = "SelectionLine";
+  std::string _boardLetter = "BoardLetter";
+  std::string _selectionLine = "SelectionLine";
   std::string _selectionDisplayPrefab = "SelectionDisplay";
 
   std::optional<std::vector<std::string>> _lettersOverride;
@@ -162,9 +162,9 @@ class SelectionBoard : public eng::Component {
   std::string _powerUp = "PowerUp";
   std::string _toolTipPrefab = "ToolTip";
   std::string _prefabTutorialHand = "TutorialHand";
-  eng::Ref<PowerUp> btnShuffle, btnAskFriend, btnHint, btnMega;
-  std::map<int, eng::Ref<eng::Object>> powerDict;
-  eng::Ref<ToolTip> toolTip;
+  eng::Ref<PowerUp> _btnShuffle, _btnAskFriend, _btnHint, _btnMega;
+  std::map<int, eng::Ref<eng::Object>> _powerDict;
+  eng::Ref<ToolTip> _toolTip;
   eng::Tween _shuffleTween;
   eng::Ref<eng::Object> _tutorialHand;
   eng::Sequence _sequence;

@@ -32,10 +32,10 @@ int SelectionBoard::LevelIndex() {
 
 PowerUp* SelectionBoard::PowerUpButton(PowerUp::PowerType type) const {
   switch (type) {
-    case PowerUp::PowerType::AskFriend: return btnAskFriend.Get();
-    case PowerUp::PowerType::Hint: return btnHint.Get();
-    case PowerUp::PowerType::Mega: return btnMega.Get();
-    case PowerUp::PowerType::Shuffle: return btnShuffle.Get();
+    case PowerUp::PowerType::AskFriend: return _btnAskFriend.Get();
+    case PowerUp::PowerType::Hint: return _btnHint.Get();
+    case PowerUp::PowerType::Mega: return _btnMega.Get();
+    case PowerUp::PowerType::Shuffle: return _btnShuffle.Get();
   }
   return nullptr;
 }
@@ -46,7 +46,7 @@ void SelectionBoard::CreatePowerUps() {
   const eng::Camera& camera = scene.GetCamera();
   const eng::Camera::ReferenceScale ref = camera.GetReferenceScale();
   const float k = camera.GetCameraOrientation() == eng::Camera::CameraPortraitType::Square ? ref.ScaleY() : ref.ScaleX();
-  powerDict.clear();
+  _powerDict.clear();
 
   for (const PowerUp::Kind& kind : PowerUp::Kinds()) {
     eng::Object* obj = scene.Instantiate(_powerUp, {0, 0, 0});
@@ -59,22 +59,34 @@ void SelectionBoard::CreatePowerUps() {
       button->Init(kind.type);
       void (SelectionBoard::*handler)() = nullptr;
       switch (kind.type) {
-        case PowerUp::PowerType::Shuffle: btnShuffle = button; handler = &SelectionBoard::HandleShufflePowerUp; break;
-        case PowerUp::PowerType::AskFriend: btnAskFriend = button; handler = &SelectionBoard::HandleAskFriendPowerUp; break;
-        case PowerUp::PowerType::Hint: btnHint = button; handler = &SelectionBoard::HandleHintPowerUp; break;
-        case PowerUp::PowerType::Mega: btnMega = button; handler = &SelectionBoard::HandleMegaPowerUp; break;
+        case PowerUp::PowerType::Shuffle:
+          _btnShuffle = button;
+          handler = &SelectionBoard::HandleShufflePowerUp;
+          break;
+        case PowerUp::PowerType::AskFriend:
+          _btnAskFriend = button;
+          handler = &SelectionBoard::HandleAskFriendPowerUp;
+          break;
+        case PowerUp::PowerType::Hint:
+          _btnHint = button;
+          handler = &SelectionBoard::HandleHintPowerUp;
+          break;
+        case PowerUp::PowerType::Mega:
+          _btnMega = button;
+          handler = &SelectionBoard::HandleMegaPowerUp;
+          break;
       }
       _powerUpConnections.push_back(button->OnClick.Add([this, handler] { (this->*handler)(); }));
     }
     obj->SetActive(false);
-    powerDict[kind.unlockedAt] = obj;
+    _powerDict[kind.unlockedAt] = obj;
   }
 
   // Once per level screen: the buttons of this level and the tooltip of the one it unlocks.
   Persistency* store = &scene.Service<Persistency>();
   const int i = LevelIndex();
   for (const PowerUp::Kind& kind : PowerUp::Kinds()) {
-    eng::Object* obj = powerDict.count(kind.unlockedAt) ? powerDict[kind.unlockedAt].Get() : nullptr;
+    eng::Object* obj = _powerDict.count(kind.unlockedAt) ? _powerDict[kind.unlockedAt].Get() : nullptr;
     if (!obj) continue;
     const int u = kind.unlockedAt;
     // Once per unlock, not once per level screen: the screen is built again after a restart or a
@@ -84,15 +96,15 @@ void SelectionBoard::CreatePowerUps() {
     const std::string name(kind.name);
     if (i == u && !used && !store->PowerupTooltipShown(name)) {
       if (eng::Object* tip = scene.Instantiate(_toolTipPrefab, obj->GetTransform().Position(), {}, &GetTransform())) {
-        toolTip = tip->GetComponent<ToolTip>();
-        if (ToolTip* t = toolTip.Get()) t->Init(obj->Name(), obj, kind.toolTip);
+        _toolTip = tip->GetComponent<ToolTip>();
+        if (ToolTip* t = _toolTip.Get()) t->Init(obj->Name(), obj, kind.toolTip);
         store->SetPowerupTooltipShown(name);
       }
     }
     if (i >= u) {
       obj->SetActive(true);
-      if (kind.type == PowerUp::PowerType::Mega && !store->MegaPowerupUsed() && btnMega) btnMega->Refresh();
-      if (kind.type == PowerUp::PowerType::Hint && !store->HintPowerupUsed() && btnHint) btnHint->Refresh();
+      if (kind.type == PowerUp::PowerType::Mega && !store->MegaPowerupUsed() && _btnMega) _btnMega->Refresh();
+      if (kind.type == PowerUp::PowerType::Hint && !store->HintPowerupUsed() && _btnHint) _btnHint->Refresh();
     }
   }
 }
@@ -110,8 +122,8 @@ void SelectionBoard::ReleasePowerUps() {
 }
 
 void SelectionBoard::OnPowerUpUsed() {
-  if (PowerUp* mega = btnMega.Get()) mega->Refresh();
-  if (PowerUp* hint = btnHint.Get()) hint->Refresh();
+  if (PowerUp* mega = _btnMega.Get()) mega->Refresh();
+  if (PowerUp* hint = _btnHint.Get()) hint->Refresh();
 }
 
 void SelectionBoard::DisplayPowerUps() {
@@ -123,23 +135,23 @@ void SelectionBoard::DisplayPowerUps() {
   // The top buttons sit in the board's top corners pushed outwards, the bottom ones just inside. The
   // top ones go sideways only: the grid's band begins at the board's top edge, and a tall grid reaches
   // down to it, so a push upwards would lay them over its bottom row.
-  if (PowerUp* p = btnMega.Get()) {
+  if (PowerUp* p = _btnMega.Get()) {
     const eng::Vec3 e = Extents(&p->GetObject());
-    place(btnMega, b.x - extents.x + e.x - TOP_PUSH, b.y + extents.y - e.y);
+    place(_btnMega, b.x - extents.x + e.x - TOP_PUSH, b.y + extents.y - e.y);
   }
-  if (PowerUp* p = btnHint.Get()) {
+  if (PowerUp* p = _btnHint.Get()) {
     const eng::Vec3 e = Extents(&p->GetObject());
-    place(btnHint, b.x + extents.x - e.x + TOP_PUSH, b.y + extents.y - e.y);
+    place(_btnHint, b.x + extents.x - e.x + TOP_PUSH, b.y + extents.y - e.y);
   }
-  if (PowerUp* p = btnShuffle.Get()) {
+  if (PowerUp* p = _btnShuffle.Get()) {
     const eng::Vec3 e = Extents(&p->GetObject());
-    place(btnShuffle, b.x - extents.x + e.x, b.y - extents.y + e.y);
+    place(_btnShuffle, b.x - extents.x + e.x, b.y - extents.y + e.y);
   }
-  if (PowerUp* p = btnAskFriend.Get()) {
+  if (PowerUp* p = _btnAskFriend.Get()) {
     const eng::Vec3 e = Extents(&p->GetObject());
-    place(btnAskFriend, b.x + extents.x - e.x, b.y - extents.y + e.y);
+    place(_btnAskFriend, b.x + extents.x - e.x, b.y - extents.y + e.y);
   }
-  if (ToolTip* tip = toolTip.Get())
+  if (ToolTip* tip = _toolTip.Get())
     if (eng::Object* target = tip->Target()) tip->GetTransform().SetPosition(target->GetTransform().Position());
 }
 

@@ -3,7 +3,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 
-void SelectionDisplay::SetText(eng::TextRenderer* text) { tmPro = text; }
+void SelectionDisplay::SetText(eng::TextRenderer* text) { _tmPro = text; }
 
 void SelectionDisplay::SetSprites(eng::SpriteRef selection, eng::SpriteRef wrong, eng::SpriteRef extra,
                                   eng::SpriteRef correct) {
@@ -23,7 +23,7 @@ void SelectionDisplay::Start() {
 
 void SelectionDisplay::DisplayWord(const std::string* word) {
   _word = word ? *word : std::string(" ");
-  if (eng::TextRenderer* t = tmPro.Get()) t->SetText(_word);
+  if (eng::TextRenderer* t = _tmPro.Get()) t->SetText(_word);
 }
 
 void SelectionDisplay::Update() {
@@ -36,10 +36,10 @@ void SelectionDisplay::Update() {
     default: r->SetSprite(_selectionSprite); break;
   }
   // The pill hugs the word with a quarter unit of room on each side.
-  if (eng::TextRenderer* t = tmPro.Get()) r->SetSize({2 * t->TextBounds().extents.x + 0.5f, r->Size().y});
+  if (eng::TextRenderer* t = _tmPro.Get()) r->SetSize({2 * t->TextBounds().extents.x + 0.5f, r->Size().y});
   r->SetColor(r->GetColor().WithAlpha(_word == " " ? 0.0f : 1.0f));
 }
 
 void SelectionDisplay::OnDisable() {
-  if (eng::TextRenderer* t = tmPro.Get()) t->SetText("");
+  if (eng::TextRenderer* t = _tmPro.Get()) t->SetText("");
 }

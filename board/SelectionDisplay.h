@@ -26,7 +26,7 @@ class SelectionDisplay : public eng::Component {
 
   const std::string& Word() const { return _word; }
   WordMarkUp GetMarkUp() const { return _wordMarkUp; }
-  eng::TextRenderer* Text() const { return tmPro.Get(); }
+  eng::TextRenderer* Text() const { return _tmPro.Get(); }
   eng::SpriteRenderer* Background() const { return _spriteRenderer.Get(); }
 
  private:
@@ -34,7 +34,7 @@ class SelectionDisplay : public eng::Component {
   void Update() override;
   void OnDisable() override;
 
-  eng::Ref<eng::TextRenderer> tmPro;
+  eng::Ref<eng::TextRenderer> _tmPro;
   eng::SpriteRef _selectionSprite, _wrongSprite, _extraSprite, _correctSprite;
   eng::Ref<eng::SpriteRenderer> _spriteRenderer;
   std::string _word = " ";

@@ -13,8 +13,8 @@ inline constexpr char VERTICAL_GROUP[] = "VerticalGroup";
 inline constexpr char FREE_COINS[] = "FreeCoins";
 
 // Below MAIN_CONTAINER.
-inline constexpr const char* FREE_COINS_IN_MAIN = eng::ObjectPath<VERTICAL_GROUP, FREE_COINS>;
-inline constexpr const char* FREE_COINS_PATH = eng::ObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, FREE_COINS>;
+inline constexpr const char* FREE_COINS_IN_MAIN = eng::kObjectPath<VERTICAL_GROUP, FREE_COINS>;
+inline constexpr const char* FREE_COINS_PATH = eng::kObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, FREE_COINS>;
 inline constexpr const char* CLOSE_BUTTON_PATH = popuppaths::CLOSE_BUTTON_PATH;
 
 }  // namespace storepaths

@@ -35,13 +35,13 @@ void ToolTip::Awake() {
 void ToolTip::Start() { TakeRenderers(); }
 
 void ToolTip::TakeRenderers() {
-  arrowRend = arrow ? arrow->GetComponent<eng::SpriteRenderer>() : nullptr;
-  bubbleRend = bubble ? bubble->GetComponent<eng::SpriteRenderer>() : nullptr;
+  _arrowRend = arrow ? arrow->GetComponent<eng::SpriteRenderer>() : nullptr;
+  _bubbleRend = bubble ? bubble->GetComponent<eng::SpriteRenderer>() : nullptr;
 }
 
-void ToolTip::Init(const std::string& powerup, eng::Object* _target, std::string_view pos) {
+void ToolTip::Init(const std::string& powerup, eng::Object* target, std::string_view pos) {
   eng::log::Info("NewPowerup got :" + powerup);
-  target = _target;
+  _target = target;
   _textId = powerup + "_Desc";
   ShowText();
   if (LocaleManager* locale = GetScene().FindService<LocaleManager>(); locale && !_localeChanged.Connected())
@@ -49,12 +49,12 @@ void ToolTip::Init(const std::string& powerup, eng::Object* _target, std::string
   TakeRenderers();
   eng::Object* a = arrow.Get();
   eng::Object* b = bubble.Get();
-  if (!a || !b || !arrowRend || !bubbleRend) return;
+  if (!a || !b || !_arrowRend || !_bubbleRend) return;
 
-  const float ay = arrowRend->GetBounds().extents.y;
-  const eng::Vec3 be = bubbleRend->GetBounds().extents;
+  const float ay = _arrowRend->GetBounds().extents.y;
+  const eng::Vec3 be = _bubbleRend->GetBounds().extents;
   const float bx = be.x, by = be.y;
-  float ts = _target ? _target->GetTransform().LocalScale().x : 1;
+  float ts = target ? target->GetTransform().LocalScale().x : 1;
   if (ts == 0) ts = 1;
   eng::Transform& at = a->GetTransform();
   eng::Transform& bt = b->GetTransform();
@@ -80,8 +80,8 @@ void ToolTip::ShowText() {
 }
 
 void ToolTip::Update() {
-  closeTimer -= GetTime().deltaTime;
-  if (closeTimer <= 0) Close();
+  _closeTimer -= GetTime().deltaTime;
+  if (_closeTimer <= 0) Close();
 }
 
 void ToolTip::Close() {

@@ -29,14 +29,14 @@ class ToolTip : public eng::Component {
   eng::Ref<eng::Object> bubble;
 
   // Points at the power-up button _target, from the side pos names, and explains powerup.
-  void Init(const std::string& powerup, eng::Object* _target, std::string_view pos);
+  void Init(const std::string& powerup, eng::Object* target, std::string_view pos);
   // Takes the shadow and the bubble away.
   void Close();
   void ShadowClicked();
 
-  eng::Object* Target() const { return target.Get(); }
+  eng::Object* Target() const { return _target.Get(); }
   eng::Object* Shadow() const { return _shadow.Get(); }
-  float CloseTimer() const { return closeTimer; }
+  float CloseTimer() const { return _closeTimer; }
 
  private:
   void Awake() override;
@@ -50,10 +50,10 @@ class ToolTip : public eng::Component {
   eng::Ref<eng::SpriteRenderer> _shadowRenderer;
   eng::Ref<eng::BoxCollider2D> _shadowCollider;
   eng::Ref<eng::Object> _shadow;
-  eng::Ref<eng::SpriteRenderer> arrowRend;
-  eng::Ref<eng::SpriteRenderer> bubbleRend;
-  eng::Ref<eng::Object> target;
-  float closeTimer = CLOSE_AFTER;
+  eng::Ref<eng::SpriteRenderer> _arrowRend;
+  eng::Ref<eng::SpriteRenderer> _bubbleRend;
+  eng::Ref<eng::Object> _target;
+  float _closeTimer = CLOSE_AFTER;
   std::string _textId;
   eng::Connection _shadowClick, _localeChanged;
 };

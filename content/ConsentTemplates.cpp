@@ -18,7 +18,7 @@ QV_TEMPLATE("ConsentBanner", [](eng::Object& root) {
   build::Canvas(root, 60);
   eng::Object& dim =
       build::UiChild(root, consentbannerpaths::DIM, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-  build::UiImage(dim, "Art/Popups/panel_plain", true, Col(palette::Shadow).WithAlpha(0.55f));
+  build::UiImage(dim, "Art/Popups/panel_plain", true, Col(palette::kShadow).WithAlpha(0.55f));
 
   eng::Object& main = build::UiChild(
       root, consentbannerpaths::MAIN_CONTAINER,
@@ -30,8 +30,8 @@ QV_TEMPLATE("ConsentBanner", [](eng::Object& root) {
       {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {0, -12}, .size = {-120, 150}});
   eng::Object& titleLabel =
       build::UiChild(title, consentbannerpaths::LABEL, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-  build::UiText(titleLabel, "", 66, Col(palette::TextLight));
-  titleLabel.AddComponent<LocalisedText>(std::string(StringIds::GdprTitle));
+  build::UiText(titleLabel, "", 66, Col(palette::kTextLight));
+  titleLabel.AddComponent<LocalisedText>(std::string(StringIds::kGdprTitle));
 
   eng::Object& shield =
       build::UiChild(main, consentbannerpaths::ICON,
@@ -40,23 +40,23 @@ QV_TEMPLATE("ConsentBanner", [](eng::Object& root) {
   eng::Object& body = build::UiChild(
       main, consentbannerpaths::BODY_TEXT,
       {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {90, -190}, .size = {-380, 220}});
-  auto& text = build::UiText(body, "", 50, Col(palette::TextDark), eng::TextAlign::Center, false);
+  auto& text = build::UiText(body, "", 50, Col(palette::kTextDark), eng::TextAlign::Center, false);
   text.SetEnableWordWrapping(true);
-  body.AddComponent<LocalisedText>(std::string(StringIds::GdprBody));
+  body.AddComponent<LocalisedText>(std::string(StringIds::kGdprBody));
 
   eng::Object& agree = build::UiChild(
       main, consentbannerpaths::AGREE_BUTTON,
       {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .pivot = {1, 0}, .position = {-70, 60}, .size = {380, 150}});
-  build::UiButton(agree, "Art/Buttons/pill_green", "", 58, Col(palette::TextLight));
+  build::UiButton(agree, "Art/Buttons/pill_green", "", 58, Col(palette::kTextLight));
   agree.AddComponent<DefaultButton>();
   if (eng::Transform* l = agree.GetTransform().Find(consentbannerpaths::LABEL))
-    l->GetObject().AddComponent<LocalisedText>(std::string(StringIds::GdprAgree));
+    l->GetObject().AddComponent<LocalisedText>(std::string(StringIds::kGdprAgree));
   eng::Object& deny = build::UiChild(
       main, consentbannerpaths::DENY_BUTTON,
       {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {70, 60}, .size = {380, 150}});
-  build::UiButton(deny, "Art/Buttons/pill_red", "", 58, Col(palette::TextLight));
+  build::UiButton(deny, "Art/Buttons/pill_red", "", 58, Col(palette::kTextLight));
   if (eng::Transform* l = deny.GetTransform().Find(consentbannerpaths::LABEL))
-    l->GetObject().AddComponent<LocalisedText>(std::string(StringIds::GdprDeny));
+    l->GetObject().AddComponent<LocalisedText>(std::string(StringIds::kGdprDeny));
 
   root.AddComponent<platform::ConsentBanner>();
 });

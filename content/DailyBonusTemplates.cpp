@@ -37,7 +37,7 @@ void BuildDailyBonus(eng::Object& root, const DailyBonusLayout& l) {
                                               {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   eng::Object& titleLabel =
       build::UiChild(textContainer, dailybonuspaths::LABEL, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-  build::UiText(titleLabel, "", 70, Col(palette::TextLight));
+  build::UiText(titleLabel, "", 70, Col(palette::kTextLight));
 
   eng::Object& close =
       build::UiChild(main, dailybonuspaths::CLOSE_BUTTON,
@@ -48,19 +48,19 @@ void BuildDailyBonus(eng::Object& root, const DailyBonusLayout& l) {
   // A soft inner field behind the prize, then the frame the stars run round.
   eng::Object& bubble =
       build::UiChild(main, dailybonuspaths::BUBBLE, {.position = l.border, .size = l.borderSize - eng::Vec2{40, 40}});
-  build::UiImage(bubble, "Art/Popups/panel_plain", true, Col(palette::PanelInner)).SetRaycastTarget(false);
+  build::UiImage(bubble, "Art/Popups/panel_plain", true, Col(palette::kPanelInner)).SetRaycastTarget(false);
 
   eng::Object& sack = build::UiChild(bubble, dailybonuspaths::COIN_SACK,
                                      {.pivot = {0.5f, 0.03f}, .position = {0, l.sackY}, .size = {320, 320}});
   build::UiImage(sack, "Art/LevelCleared/sack").SetRaycastTarget(false);
   eng::Object& sackLabel = build::UiChild(sack, dailybonuspaths::LABEL, {.position = {0, -70}, .size = {260, 130}});
-  build::UiText(sackLabel, "0", 104, Col(palette::TextLight));
+  build::UiText(sackLabel, "0", 104, Col(palette::kTextLight));
 
   eng::Object& timer =
       build::UiChild(bubble, dailybonuspaths::TIMER, {.position = {0, l.timerY}, .size = {l.borderSize.x - 120, 130}});
   eng::Object& timerLabel =
       build::UiChild(timer, dailybonuspaths::LABEL, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-  build::UiText(timerLabel, "", 54, Col(palette::TextDark)).SetEnableWordWrapping(true);
+  build::UiText(timerLabel, "", 54, Col(palette::kTextDark)).SetEnableWordWrapping(true);
 
   eng::Object& border =
       build::UiChild(main, dailybonuspaths::GOLD_BORDER, {.position = l.border, .size = l.borderSize});
@@ -76,7 +76,7 @@ void BuildDailyBonus(eng::Object& root, const DailyBonusLayout& l) {
   character.AddComponent<eng::SkeletonAnimation>("Skeletons/Mascot");
 
   eng::Object& ok = build::UiChild(main, dailybonuspaths::OK_BUTTON, {.position = l.button, .size = l.buttonSize});
-  build::UiButton(ok, "Art/Buttons/pill_green", "", 66, Col(palette::TextLight));
+  build::UiButton(ok, "Art/Buttons/pill_green", "", 66, Col(palette::kTextLight));
   ok.AddComponent<DefaultButton>();
 
   root.AddComponent<DailyBonus>();

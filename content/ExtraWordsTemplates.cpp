@@ -30,7 +30,7 @@ void TitleAndClose(eng::Object& main, float titleSize) {
                                               {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   eng::Object& label =
       build::UiChild(textContainer, extrawordspaths::LABEL, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-  build::UiText(label, "", titleSize, Col(palette::TextLight));
+  build::UiText(label, "", titleSize, Col(palette::kTextLight));
 
   eng::Object& close =
       build::UiChild(main, extrawordspaths::CLOSE_BUTTON,
@@ -82,13 +82,13 @@ void BuildExtraWords(eng::Object& root, const ExtraWordsLayout& l) {
                                      {.pivot = {0.5f, 0.03f}, .position = {0, -70}, .size = {260, 260}});
   build::UiImage(sack, "Art/LevelCleared/sack").SetRaycastTarget(false);
   eng::Object& amount = build::UiChild(prize, extrawordspaths::LABEL, {.position = {0, -135}, .size = {360, 130}});
-  build::UiText(amount, "0", 112, Col(palette::CoinGold));
+  build::UiText(amount, "0", 112, Col(palette::kCoinGold));
 
   eng::Object& missing =
       build::UiChild(main, extrawordspaths::WORDS_MISSING_TEXT, {.position = l.info, .size = l.infoSize});
   eng::Object& info =
       build::UiChild(missing, extrawordspaths::INFO_TEXT, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-  build::UiText(info, "", 50, Col(palette::TextDark)).SetEnableWordWrapping(true);
+  build::UiText(info, "", 50, Col(palette::kTextDark)).SetEnableWordWrapping(true);
 
   eng::Object& bar = build::UiChild(main, extrawordspaths::PROGRESS_BAR, {.position = l.bar, .size = kTrack});
   build::UiImage(bar, "Art/Popups/progress_track", true).SetRaycastTarget(false);
@@ -103,19 +103,19 @@ void BuildExtraWords(eng::Object& root, const ExtraWordsLayout& l) {
   fillImage.SetRaycastTarget(false);
   eng::Object& counter = build::UiChild(bar, extrawordspaths::LABEL,
                                         {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 2}, .size = {0, 0}});
-  build::UiText(counter, "", 46, Col(palette::TextDark));
+  build::UiText(counter, "", 46, Col(palette::kTextDark));
 
   eng::Object& list = build::UiChild(main, extrawordspaths::WORD_LIST, {.position = l.list, .size = l.listSize});
   eng::Object& more = build::UiChild(
       list, "More",
       {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .position = {0, 0}, .size = {0, 56}});
-  build::UiText(more, "", 46, Col(palette::TextMuted));
+  build::UiText(more, "", 46, Col(palette::kTextMuted));
   more.SetActive(false);
   list.AddComponent<ExtraWordsList>();
 
   eng::Object& collect =
       build::UiChild(main, extrawordspaths::COLLECT_BUTTON, {.position = l.collect, .size = l.collectSize});
-  build::UiButton(collect, "Art/Buttons/pill_green", "", 70, Col(palette::TextLight));
+  build::UiButton(collect, "Art/Buttons/pill_green", "", 70, Col(palette::kTextLight));
   collect.AddComponent<DefaultButton>();
 
   TitleAndClose(main, 68);
@@ -164,12 +164,12 @@ QV_TEMPLATE("ExtraWordsRow", [](eng::Object& root) {
   build::UiImage(root, "Art/ExtraWords/word_chip", true).SetRaycastTarget(false);
   eng::Object& label = build::UiChild(root, extrawordspaths::LABEL,
                                       {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 3}, .size = {-24, 0}});
-  build::UiText(label, "", 44, Col(palette::TextDark));
+  build::UiText(label, "", 44, Col(palette::kTextDark));
   // The word's first English gloss under the word, smaller but as readable on a phone; hidden when there
   // is none.
   eng::Object& gloss = build::UiChild(
       root, "Gloss", {.anchorMin = {0, 0}, .anchorMax = {1, 0.46f}, .position = {0, 4}, .size = {-28, 0}});
-  build::UiText(gloss, "", 34, Col(palette::TextSoft), eng::TextAlign::Center, false);
+  build::UiText(gloss, "", 34, Col(palette::kTextSoft), eng::TextAlign::Center, false);
   gloss.SetActive(false);
   root.AddComponent<ExtraWordsRow>();
 });
@@ -189,7 +189,7 @@ void BuildTutorial(eng::Object& root, const TutorialLayout& l) {
   build::UiImage(main, "Art/Popups/panel", true);
   TitleAndClose(main, 68);
   if (eng::Transform* label = eng::SearchTransform(&main.GetTransform(), tutorialpaths::TITLE_LABEL_IN_MAIN))
-    label->GetObject().AddComponent<LocalisedText>(std::string(StringIds::TutorialTitle));
+    label->GetObject().AddComponent<LocalisedText>(std::string(StringIds::kTutorialTitle));
 
   struct Step {
     const char* name;
@@ -198,22 +198,21 @@ void BuildTutorial(eng::Object& root, const TutorialLayout& l) {
     LocalisedText::Parameters parameters;
   };
   // The figures come from the economy, so the page never tells another price than the game asks.
-  const Step steps[] = {
-      {tutorialpaths::DRAG, "Art/Tutorial/hand", StringIds::TutorialDrag, {}},
-      {tutorialpaths::TYPE, "Art/Grid/cell_fill", StringIds::TutorialType, {}},
-      {tutorialpaths::GRID, "Art/Grid/cell_fill", StringIds::TutorialGrid, {}},
-      {tutorialpaths::BOOK, "Art/Icons/book", StringIds::TutorialExtra,
-       [](eng::Scene& scene) -> std::vector<LocaleValue> {
-         const Configuration* economy = scene.FindService<Configuration>();
-         if (!economy) return {};
-         return {economy->XtraWordsForBonus(), economy->XtraWordsBonus()};
-       }},
-      {tutorialpaths::POWER_UPS, "Art/Icons/hint", StringIds::TutorialPowerUps,
-       [](eng::Scene& scene) -> std::vector<LocaleValue> {
-         const Configuration* economy = scene.FindService<Configuration>();
-         if (!economy) return {};
-         return {economy->HintCost(), economy->MegaHintCost()};
-       }}};
+  const Step steps[] = {{tutorialpaths::DRAG, "Art/Tutorial/hand", StringIds::kTutorialDrag, {}},
+                        {tutorialpaths::TYPE, "Art/Grid/cell_fill", StringIds::kTutorialType, {}},
+                        {tutorialpaths::GRID, "Art/Grid/cell_fill", StringIds::kTutorialGrid, {}},
+                        {tutorialpaths::BOOK, "Art/Icons/book", StringIds::kTutorialExtra,
+                         [](eng::Scene& scene) -> std::vector<LocaleValue> {
+                           const Configuration* economy = scene.FindService<Configuration>();
+                           if (!economy) return {};
+                           return {economy->XtraWordsForBonus(), economy->XtraWordsBonus()};
+                         }},
+                        {tutorialpaths::POWER_UPS, "Art/Icons/hint", StringIds::kTutorialPowerUps,
+                         [](eng::Scene& scene) -> std::vector<LocaleValue> {
+                           const Configuration* economy = scene.FindService<Configuration>();
+                           if (!economy) return {};
+                           return {economy->HintCost(), economy->MegaHintCost()};
+                         }}};
   const float top = l.panel.y / 2 - 230;
   const float iconX = -(l.textWidth + 160) / 2 + 70;
   float y = top - l.rowHeight / 2;
@@ -222,15 +221,15 @@ void BuildTutorial(eng::Object& root, const TutorialLayout& l) {
     eng::Object& icon = build::UiChild(row, tutorialpaths::ICON, {.position = {iconX, 0}, .size = {120, 120}});
     build::UiImage(icon, s.art).SetPreserveAspect(true);
     icon.GetComponent<eng::Image>()->SetRaycastTarget(false);
-    if (s.text == StringIds::TutorialGrid || s.text == StringIds::TutorialType) {
+    if (s.text == StringIds::kTutorialGrid || s.text == StringIds::kTutorialType) {
       // A cell with its letter shown; for typing, a key's Latin letter.
       eng::Object& letter = build::UiChild(
           icon, tutorialpaths::LETTER, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 4}, .size = {0, 0}});
-      build::UiText(letter, s.text == StringIds::TutorialGrid ? "Λ" : "l", 76, Col(palette::CellLetter));
+      build::UiText(letter, s.text == StringIds::kTutorialGrid ? "Λ" : "l", 76, Col(palette::kCellLetter));
     }
     eng::Object& text =
         build::UiChild(row, tutorialpaths::LABEL, {.position = {80, 0}, .size = {l.textWidth, l.rowHeight}});
-    auto& t = build::UiText(text, "", l.textSize, Col(palette::TextDark), eng::TextAlign::Left, false);
+    auto& t = build::UiText(text, "", l.textSize, Col(palette::kTextDark), eng::TextAlign::Left, false);
     t.SetEnableWordWrapping(true);
     text.AddComponent<LocalisedText>(std::string(s.text), s.parameters);
     y -= l.rowHeight + 16;

@@ -43,7 +43,7 @@ void BuildGameOver(eng::Object& root, const GameOverLayout& l) {
   // behind it. It also takes the taps meant for whatever is behind.
   eng::Object& background =
       build::UiChild(main, gameoverpaths::BACKGROUND, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-  background.AddComponent<eng::Image>().SetColor(Col(palette::PanelHeader.WithAlpha(0xE8)));
+  background.AddComponent<eng::Image>().SetColor(Col(palette::kPanelHeader.WithAlpha(0xE8)));
 
   eng::Object& stripes =
       build::UiChild(main, gameoverpaths::STRIPES, {.position = l.ring, .size = {l.stripesSize, l.stripesSize}});
@@ -79,19 +79,19 @@ void BuildGameOver(eng::Object& root, const GameOverLayout& l) {
   eng::Object& congratsLabel =
       build::UiChild(congrats, gameoverpaths::LABEL,
                      {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 12}, .size = {-220, 0}});
-  build::UiText(congratsLabel, "", l.congratsSize, Col(palette::TextLight));
+  build::UiText(congratsLabel, "", l.congratsSize, Col(palette::kTextLight));
 
   eng::Object& mainText =
       build::UiChild(main, gameoverpaths::MAIN_TEXT, {.position = {0, l.mainTextY}, .size = l.mainTextBox});
-  build::UiText(mainText, "", l.mainTextSize, Col(palette::TextLight)).SetEnableWordWrapping(true);
+  build::UiText(mainText, "", l.mainTextSize, Col(palette::kTextLight)).SetEnableWordWrapping(true);
 
   eng::Object& fromStart = build::UiChild(main, gameoverpaths::PLAY_FROM_START_BUTTON,
                                           {.position = {0, screen.startZeroBtnFinalY}, .size = l.buttonSize});
-  build::UiButton(fromStart, "Art/Buttons/pill_green", "", l.buttonTextSize, Col(palette::TextLight));
+  build::UiButton(fromStart, "Art/Buttons/pill_green", "", l.buttonTextSize, Col(palette::kTextLight));
   fromStart.AddComponent<DefaultButton>();
   eng::Object& fromThousand = build::UiChild(main, gameoverpaths::PLAY_FROM_THOUSAND_BUTTON,
                                              {.position = {0, screen.thousandBtnFinalY}, .size = l.buttonSize});
-  build::UiButton(fromThousand, "Art/Buttons/pill_blue", "", l.buttonTextSize, Col(palette::TextLight));
+  build::UiButton(fromThousand, "Art/Buttons/pill_blue", "", l.buttonTextSize, Col(palette::kTextLight));
 }
 
 QV_TEMPLATE("GameOverPopup", [](eng::Object& root) {

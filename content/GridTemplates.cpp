@@ -41,7 +41,7 @@ QV_TEMPLATE("LetterContainer", [](eng::Object& root) {
   text.SetBold(true);
   text.SetEnableWordWrapping(false);
   text.SetAlignment(eng::TextAlign::Center);
-  text.SetColor(build::Col(palette::CellLetter));
+  text.SetColor(build::Col(palette::kCellLetter));
   text.SetSortingOrder(kCellOrder + 3);
   cell.letterText = &text;
 });
@@ -57,8 +57,8 @@ QV_TEMPLATE("LetterFoundParticle", [](eng::Object& root) {
   s.gravity = {0, -3};
   s.startSize = 0.5f;
   s.endSize = 0.08f;
-  s.startColor = build::Col(palette::GlowEdge);
-  s.endColor = build::Col(palette::CellOutline).WithAlpha(0);
+  s.startColor = build::Col(palette::kGlowEdge);
+  s.endColor = build::Col(palette::kCellOutline).WithAlpha(0);
   s.rotationSpeed = {-240, 240};
   s.emitRadius = 0.25f;
   s.sprite = root.GetScene().Service<eng::Sprites>().Get("Art/Grid/sparkle");

@@ -39,7 +39,7 @@ void BuildLevelCleared(eng::Object& root, const LevelClearedLayout& l) {
   // would otherwise reach the level behind.
   eng::Object& background =
       build::UiChild(main, levelclearedpaths::BACKGROUND, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-  background.AddComponent<eng::Image>().SetColor(Col(palette::PanelHeader.WithAlpha(0xD0)));
+  background.AddComponent<eng::Image>().SetColor(Col(palette::kPanelHeader.WithAlpha(0xD0)));
 
   eng::Object& stripes =
       build::UiChild(main, levelclearedpaths::STRIPES, {.position = l.stripes, .size = {l.stripesSize, l.stripesSize}});
@@ -55,7 +55,7 @@ void BuildLevelCleared(eng::Object& root, const LevelClearedLayout& l) {
   build::UiChild(complete, levelclearedpaths::LEVEL_TITLE, {.size = {0, 170}});
   eng::Object& number =
       build::UiChild(complete, levelclearedpaths::LEVEL_NUMBER, {.position = {0, -200}, .size = {700, 220}});
-  build::UiText(number, "", 170, Col(palette::CoinGold));
+  build::UiText(number, "", 170, Col(palette::kCoinGold));
 
   eng::Object& caption =
       build::UiChild(complete, levelclearedpaths::COMPLETED_TEXT, {.position = {0, l.captionY}, .size = l.ribbon});
@@ -63,7 +63,7 @@ void BuildLevelCleared(eng::Object& root, const LevelClearedLayout& l) {
   eng::Object& captionLabel =
       build::UiChild(caption, levelclearedpaths::LABEL,
                      {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 12}, .size = {-200, 0}});
-  build::UiText(captionLabel, "", l.captionSize, Col(palette::TextLight));
+  build::UiText(captionLabel, "", l.captionSize, Col(palette::kTextLight));
 
   eng::Object& award =
       build::UiChild(main, levelclearedpaths::AWARD_CONTAINER, {.position = l.award, .size = {700, 300}});
@@ -72,11 +72,11 @@ void BuildLevelCleared(eng::Object& root, const LevelClearedLayout& l) {
   build::UiImage(sack, "Art/LevelCleared/sack").SetRaycastTarget(false);
   eng::Object& awardLabel =
       build::UiChild(award, levelclearedpaths::LABEL, {.position = {189.6f, -10}, .size = {340, 180}});
-  build::UiText(awardLabel, "+", 140, Col(palette::CoinGold));
+  build::UiText(awardLabel, "+", 140, Col(palette::kCoinGold));
 
   eng::Object& next =
       build::UiChild(main, levelclearedpaths::NEXT_LEVEL_BUTTON, {.position = l.button, .size = l.buttonSize});
-  build::UiButton(next, "Art/Buttons/pill_orange", "", 78, Col(palette::TextLight));
+  build::UiButton(next, "Art/Buttons/pill_orange", "", 78, Col(palette::kTextLight));
   next.AddComponent<DefaultButton>();
 
   // The words of the level: a chip in the bottom-left corner, clear of the button; its panel over
@@ -86,14 +86,14 @@ void BuildLevelCleared(eng::Object& root, const LevelClearedLayout& l) {
   eng::Object& toggle = build::UiChild(
       words, levelclearedpaths::TOGGLE,
       {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {24, 16}, .size = {390, 80}});
-  build::UiButton(toggle, "Art/Buttons/pill_green", "", 34, Col(palette::TextLight));
+  build::UiButton(toggle, "Art/Buttons/pill_green", "", 34, Col(palette::kTextLight));
   eng::Object& panel = build::UiChild(words, levelclearedpaths::PANEL, {.position = {0, 40}, .size = {880, 760}});
   build::UiImage(panel, "Art/Popups/panel", true);
   eng::Object& title = build::UiChild(panel, levelclearedpaths::TITLE, {.position = {0, 300}, .size = {800, 110}});
-  build::UiText(title, "", 56, Col(palette::TextLight));
+  build::UiText(title, "", 56, Col(palette::kTextLight));
   build::UiChild(panel, levelclearedpaths::WORDS, {.position = {0, -10}, .size = {780, 420}});
   eng::Object& meaning = build::UiChild(panel, levelclearedpaths::MEANING, {.position = {0, -300}, .size = {800, 150}});
-  build::UiText(meaning, "", 44, Col(palette::TextDark)).SetEnableWordWrapping(true);
+  build::UiText(meaning, "", 44, Col(palette::kTextDark)).SetEnableWordWrapping(true);
   words.AddComponent<LevelWords>();
 
   // The number rests a little lower than the default, clear of the title blocks.
@@ -138,7 +138,7 @@ QV_TEMPLATE("LevelWordsChip", [](eng::Object& root) {
   root.AddComponent<eng::UIButton>();
   eng::Object& label = build::UiChild(root, levelclearedpaths::LABEL,
                                       {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 3}, .size = {-24, 0}});
-  build::UiText(label, "", 44, Col(palette::TextDark));
+  build::UiText(label, "", 44, Col(palette::kTextDark));
 });
 
 // The block's rectangle is wider than its face: the title steps by 0.55 of the rectangle, so the faces
@@ -149,7 +149,7 @@ QV_TEMPLATE("LevelClearedTitleBlock", [](eng::Object& root) {
   eng::Object& face = build::UiChild(root, "Face", {.size = {116, 132}});
   build::UiImage(face, "Art/LevelCleared/letter_block").SetRaycastTarget(false);
   eng::Object& letter = build::UiChild(root, "letterText", {.position = {0, 5}, .size = {116, 132}});
-  build::UiText(letter, "", 86, Col(palette::TextDark));
+  build::UiText(letter, "", 86, Col(palette::kTextDark));
   root.AddComponent<LetterBlockScript>();
 });
 

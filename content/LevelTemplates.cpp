@@ -30,7 +30,7 @@ eng::TextRenderer& Label(eng::Object& parent, eng::Vec3 at, float fontSize, int 
   text.SetBold(true);
   text.SetEnableWordWrapping(false);
   text.SetColor(build::Col(color));
-  text.SetSortingLayer(sorting::Screen);
+  text.SetSortingLayer(sorting::kScreen);
   text.SetSortingOrder(order);
   return text;
 }
@@ -39,8 +39,8 @@ eng::TextRenderer& Label(eng::Object& parent, eng::Vec3 at, float fontSize, int 
 // stretched by the layout (its size here is the art's own).
 eng::Object& TopItem(eng::Object& root, const char* name, const char* art, eng::Vec3 at, eng::Vec2 slicedSize = {}) {
   eng::Object& item = build::Child(root, name, at);
-  auto& sprite = slicedSize.x > 0 ? build::SlicedSprite(item, art, slicedSize, sorting::Screen, 5)
-                                  : build::Sprite(item, art, sorting::Screen, 5);
+  auto& sprite = slicedSize.x > 0 ? build::SlicedSprite(item, art, slicedSize, sorting::kScreen, 5)
+                                  : build::Sprite(item, art, sorting::kScreen, 5);
   const eng::Rect r = sprite.LocalRect();
   item.AddComponent<eng::BoxCollider2D>(eng::Vec2{r.width, r.height});
   item.AddComponent<Button>();
@@ -53,31 +53,31 @@ QV_TEMPLATE("Level", [](eng::Object& root) {
   // A translucent band behind the top bar, wide enough for any portrait screen; the layout makes it
   // reach down to the grid's band.
   eng::Object& bar = build::Child(root, "TopBar", {0, kViewTop, 0});
-  build::SlicedSprite(bar, "Art/TopBar/bar", {40, 2.3f}, sorting::Screen, 0);
+  build::SlicedSprite(bar, "Art/TopBar/bar", {40, 2.3f}, sorting::kScreen, 0);
 
   // Each holder's label has a box, its part of the holder right of the badge: the layout shrinks a
   // label that would not fit it.
   eng::Object& coins = TopItem(root, "CoinsHolder", "Art/TopBar/coin_holder", {-3.7f, 8.855f, 0});
-  auto& coinsLabel = Label(coins, {0.3f, 0.01f, 0}, 4.6f, 6, palette::TextLight);
+  auto& coinsLabel = Label(coins, {0.3f, 0.01f, 0}, 4.6f, 6, palette::kTextLight);
   coinsLabel.SetText("0");
   coinsLabel.SetRectSize({1.8f, 0.76f});
 
   eng::Object& book = TopItem(root, "BookIcon", "Art/Icons/book", {0, 8.96f, 0});
-  Label(book, {0, -0.86f, 0}, 3.1f, 6, palette::TextLight);
+  Label(book, {0, -0.86f, 0}, 3.1f, 6, palette::kTextLight);
   // Shown by the level screen while the extra-words bonus is due.
   eng::Object& badge = build::Child(book, "Badge", {0.54f, 0.2f, 0});
-  build::Sprite(badge, "Art/ExtraWords/badge", sorting::Screen, 7);
+  build::Sprite(badge, "Art/ExtraWords/badge", sorting::kScreen, 7);
   badge.SetActive(false);
 
   // The level holder stretches between its star and its right end for a long level number.
   eng::Object& levels = TopItem(root, "LevelsHolder", "Art/TopBar/level_holder", {3.7f, 8.855f, 0}, {3.4f, 1.1f});
-  Label(levels, {0.45f, 0.01f, 0}, 3.8f, 6, palette::TextLight).SetRectSize({2.1f, 0.76f});
+  Label(levels, {0.45f, 0.01f, 0}, 3.8f, 6, palette::kTextLight).SetRectSize({2.1f, 0.76f});
 
   // Shown instead of the top bar while a help screenshot is taken.
   eng::Object& banner = build::Child(root, "ScreenshotBanner", {0, 8.6f, 0});
   eng::Object& back = build::Child(banner, "Back");
-  build::SlicedSprite(back, "Art/Popups/banner", {8, 1.4f}, sorting::Screen, 7);
-  Label(banner, {0, 0.02f, 0}, 6.5f, 8, palette::TextLight).SetText("ΚΟΡΒΑΝΗ");
+  build::SlicedSprite(back, "Art/Popups/banner", {8, 1.4f}, sorting::kScreen, 7);
+  Label(banner, {0, 0.02f, 0}, 6.5f, 8, palette::kTextLight).SetText("ΚΟΡΒΑΝΗ");
   // Hidden from the start: the screen is drawn once before its start-up hides it.
   banner.SetActive(false);
 
@@ -97,12 +97,12 @@ QV_TEMPLATE("Level", [](eng::Object& root) {
 // A found word's meaning, near the word: the accented form above, the glosses below. On the overlay
 // layer over the grid and the wheel, under every popup; nothing in it takes the pointer.
 QV_TEMPLATE("WordBubble", [](eng::Object& root) {
-  auto& back = build::SlicedSprite(root, "Art/Popups/tooltip_bubble", {3, 1.4f}, sorting::Overlay, 24);
+  auto& back = build::SlicedSprite(root, "Art/Popups/tooltip_bubble", {3, 1.4f}, sorting::kOverlay, 24);
   eng::Object& title = build::Child(root, "Title");
-  auto& titleText = build::WorldText(title, "", 4.4f, build::Col(palette::TextDark), sorting::Overlay, 25);
+  auto& titleText = build::WorldText(title, "", 4.4f, build::Col(palette::kTextDark), sorting::kOverlay, 25);
   titleText.SetEnableWordWrapping(false);
   eng::Object& body = build::Child(root, "Body");
-  auto& bodyText = build::WorldText(body, "", 3.2f, build::Col(palette::TextDark), sorting::Overlay, 25, false);
+  auto& bodyText = build::WorldText(body, "", 3.2f, build::Col(palette::kTextDark), sorting::kOverlay, 25, false);
   bodyText.SetEnableWordWrapping(false);
   auto& bubble = root.AddComponent<WordBubble>();
   bubble.back = &back;
@@ -112,14 +112,14 @@ QV_TEMPLATE("WordBubble", [](eng::Object& root) {
 
 QV_TEMPLATE("LevelNotification", [](eng::Object& root) {
   eng::Object& rect = build::Child(root, "Rect");
-  build::SlicedSprite(rect, "Art/Popups/strip", {10.8f, 1.1f}, sorting::Overlay, 0);
+  build::SlicedSprite(rect, "Art/Popups/strip", {10.8f, 1.1f}, sorting::kOverlay, 0);
 
   eng::Object& label = build::Child(root, "Label");
   auto& text = label.AddComponent<eng::TextRenderer>("", 4.2f);
   text.SetBold(true);
   text.SetEnableWordWrapping(false);
-  text.SetColor(build::Col(palette::TextLight));
-  text.SetSortingLayer(sorting::Overlay);
+  text.SetColor(build::Col(palette::kTextLight));
+  text.SetSortingLayer(sorting::kOverlay);
   text.SetSortingOrder(1);
 
   auto& strip = root.AddComponent<LevelNotification>();

@@ -41,32 +41,32 @@ void BuildPicker(eng::Object& root, const PickerLayout& l) {
   const float bandY = top - l.bandHeight / 2;
 
   eng::Object& panel = build::Child(root, "Panel", {0, l.panelY, 0});
-  build::SlicedSprite(panel, "Art/Popups/panel", l.panel, sorting::Popup, kPanelOrder);
+  build::SlicedSprite(panel, "Art/Popups/panel", l.panel, sorting::kPopup, kPanelOrder);
 
   // The power-up's own icon beside its name, in the title band.
   eng::Object& title = build::Child(root, "Title", {0.35f, bandY + 0.05f, 0});
-  auto& titleText = build::WorldText(title, "", 6.0f, Col(palette::TextLight), sorting::Popup, kTextOrder);
+  auto& titleText = build::WorldText(title, "", 6.0f, Col(palette::kTextLight), sorting::kPopup, kTextOrder);
   titleText.SetEnableWordWrapping(false);
   eng::Object& icon = build::Child(root, "Icon", {-1.75f, bandY + 0.05f, 0});
   icon.GetTransform().SetLocalScale({0.85f, 0.85f, 1});
-  build::Sprite(icon, "Art/Icons/mega", sorting::Popup, kIconOrder);
+  build::Sprite(icon, "Art/Icons/mega", sorting::kPopup, kIconOrder);
 
   eng::Object& label = build::Child(root, "Label", {0, l.labelY, 0});
-  auto& labelText = build::WorldText(label, "", l.labelSize, Col(palette::TextDark), sorting::Popup, kTextOrder);
+  auto& labelText = build::WorldText(label, "", l.labelSize, Col(palette::kTextDark), sorting::kPopup, kTextOrder);
   labelText.SetEnableWordWrapping(true);
   labelText.SetAlignment(eng::TextAlign::Center);
   labelText.SetRectSize(l.labelBox);
 
   eng::Object& ok = build::Child(root, "OkButton", {0, l.okY, 0});
-  build::SlicedSprite(ok, "Art/Buttons/pill_green", {3.8f, 1.36f}, sorting::Popup, kButtonOrder);
+  build::SlicedSprite(ok, "Art/Buttons/pill_green", {3.8f, 1.36f}, sorting::kPopup, kButtonOrder);
   ok.AddComponent<eng::BoxCollider2D>(eng::Vec2{3.8f, 1.36f});
   auto& okButton = ok.AddComponent<Button>();
   eng::Object& okLabel = build::Child(ok, "Label", {0, 0.06f, 0});
-  auto& okText = build::WorldText(okLabel, "", 5.0f, Col(palette::TextLight), sorting::Popup, kButtonTextOrder);
+  auto& okText = build::WorldText(okLabel, "", 5.0f, Col(palette::kTextLight), sorting::kPopup, kButtonTextOrder);
   okText.SetEnableWordWrapping(false);
 
   eng::Object& close = build::Child(root, "CloseButton", {l.panel.x / 2 - 0.45f, top - 0.45f, 0});
-  build::Sprite(close, "Art/Buttons/close", sorting::Popup, kButtonOrder);
+  build::Sprite(close, "Art/Buttons/close", sorting::kPopup, kButtonOrder);
   close.AddComponent<eng::CircleCollider2D>(0.6f);
   auto& closeButton = close.AddComponent<Button>();
 
@@ -84,9 +84,9 @@ void BuildPicker(eng::Object& root, const PickerLayout& l) {
 // The picker's tiles: the wheel's tile on the popup layer, hit circles that stop where the next tile
 // begins. The square layout's picker is scaled up more (its view is wider), so its tiles are smaller.
 QV_TEMPLATE("MegaLetterPickerTile",
-            [](eng::Object& root) { build::LetterTile(root, sorting::Popup, kTileOrder, 1.0f, 0.9f); });
+            [](eng::Object& root) { build::LetterTile(root, sorting::kPopup, kTileOrder, 1.0f, 0.9f); });
 QV_TEMPLATE("MegaLetterPickerTileSquare",
-            [](eng::Object& root) { build::LetterTile(root, sorting::Popup, kTileOrder, 0.75f, 0.68f); });
+            [](eng::Object& root) { build::LetterTile(root, sorting::kPopup, kTileOrder, 0.75f, 0.68f); });
 
 QV_TEMPLATE("MegaLetterPickerPopup", [](eng::Object& root) {
   BuildPicker(root, {.panel = {9.0f, 10.6f},

@@ -15,8 +15,8 @@ namespace {
 
 
 void BuildShadow(eng::Object& root) {
-  auto& r = build::SlicedSprite(root, "Art/Popups/shadow", {10.8f, 19.2f}, sorting::Shadow, 0);
-  r.SetColor(build::Col(palette::Shadow).WithAlpha(0));
+  auto& r = build::SlicedSprite(root, "Art/Popups/shadow", {10.8f, 19.2f}, sorting::kShadow, 0);
+  r.SetColor(build::Col(palette::kShadow).WithAlpha(0));
   root.AddComponent<eng::BoxCollider2D>(eng::Vec2{10.8f, 19.2f});
   auto& b = root.AddComponent<Button>();
   b.SetApplyEffects(false);
@@ -41,12 +41,12 @@ void BuildNotification(eng::Object& root, const NotificationLayout& l) {
                                               {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   eng::Object& titleLabel = build::UiChild(textContainer, notificationpaths::LABEL,
                                            {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-  build::UiText(titleLabel, "", l.titleSize, build::Col(palette::TextLight));
+  build::UiText(titleLabel, "", l.titleSize, build::Col(palette::kTextLight));
 
   eng::Object& body = build::UiChild(
       main, notificationpaths::BODY_TEXT,
       {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 10}, .size = {-140, -(170 + l.button.y + 120)}});
-  auto& bodyText = build::UiText(body, "", l.bodySize, build::Col(palette::TextDark), eng::TextAlign::Center, false);
+  auto& bodyText = build::UiText(body, "", l.bodySize, build::Col(palette::kTextDark), eng::TextAlign::Center, false);
   bodyText.SetEnableWordWrapping(true);
 
   // Yes on the right, no on the left; the yes button is anchored at the right edge with its pivot there,
@@ -58,7 +58,7 @@ void BuildNotification(eng::Object& root, const NotificationLayout& l) {
                                      .pivot = {1, 0.5f},
                                      .position = {-margin, 60 + l.button.y / 2},
                                      .size = l.button});
-  build::UiButton(yes, "Art/Buttons/pill_green", "", l.buttonSize, build::Col(palette::TextLight));
+  build::UiButton(yes, "Art/Buttons/pill_green", "", l.buttonSize, build::Col(palette::kTextLight));
   yes.AddComponent<DefaultButton>();
   eng::Object& no = build::UiChild(main, notificationpaths::BUTTON_RED,
                                    {.anchorMin = {0, 0},
@@ -66,7 +66,7 @@ void BuildNotification(eng::Object& root, const NotificationLayout& l) {
                                     .pivot = {0, 0.5f},
                                     .position = {margin, 60 + l.button.y / 2},
                                     .size = l.button});
-  build::UiButton(no, "Art/Buttons/pill_red", "", l.buttonSize, build::Col(palette::TextLight));
+  build::UiButton(no, "Art/Buttons/pill_red", "", l.buttonSize, build::Col(palette::kTextLight));
 
   eng::Object& close =
       build::UiChild(main, notificationpaths::CLOSE_BUTTON,

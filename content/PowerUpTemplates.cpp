@@ -37,22 +37,22 @@ constexpr unsigned char kShadowAlpha = 0x4D;
 QV_TEMPLATE("PowerUp", [](eng::Object& root) {
   eng::Sprites& sprites = root.GetScene().Service<eng::Sprites>();
   auto& group = root.AddComponent<eng::SortingGroup>();
-  group.SetSortingLayer(sorting::Board);
+  group.SetSortingLayer(sorting::kBoard);
   group.SetSortingOrder(kPowerUpOrder);
 
-  build::Sprite(root, "Art/PowerUps/shuffle", sorting::Board, 0);
+  build::Sprite(root, "Art/PowerUps/shuffle", sorting::kBoard, 0);
   root.AddComponent<eng::BoxCollider2D>(eng::Vec2{1.5f, 1.46f});
 
   eng::Object& label = build::Child(root, "Label", {0, -0.49f, 0});
-  auto& text = build::WorldText(label, "", 2.3f, build::Col(palette::TextDark), sorting::Board, 2);
+  auto& text = build::WorldText(label, "", 2.3f, build::Col(palette::kTextDark), sorting::kBoard, 2);
   text.SetEnableWordWrapping(false);
 
   // The price badge on the button's top-right shoulder.
   eng::Object& tag = build::Child(root, poweruppaths::PRICE_TAG, {0.3f, 0.52f, 0});
   tag.GetTransform().SetLocalScale({0.6f, 0.6f, 1});
-  build::Sprite(tag, "Art/Buttons/price_tag", sorting::Board, 3);
+  build::Sprite(tag, "Art/Buttons/price_tag", sorting::kBoard, 3);
   eng::Object& coins = build::Child(tag, poweruppaths::COINS, {0, 0.03f, 0});
-  build::WorldText(coins, "", 4.6f, build::Col(palette::TextDark), sorting::Board, 4).SetEnableWordWrapping(false);
+  build::WorldText(coins, "", 4.6f, build::Col(palette::kTextDark), sorting::kBoard, 4).SetEnableWordWrapping(false);
 
   auto& button = root.AddComponent<PowerUp>();
   button._btnShuffle = sprites.Get("Art/PowerUps/shuffle");
@@ -64,20 +64,20 @@ QV_TEMPLATE("PowerUp", [](eng::Object& root) {
 QV_TEMPLATE("ToolTip", [](eng::Object& root) {
   // Sized to the view and moved to the root by the tooltip itself.
   eng::Object& shadow = build::Child(root, "Shadow");
-  auto& dim = build::SlicedSprite(shadow, "Art/Popups/shadow", {10.8f, 19.2f}, sorting::Overlay, kShadowOrder);
-  dim.SetColor(build::Col(palette::Shadow.WithAlpha(kShadowAlpha)));
+  auto& dim = build::SlicedSprite(shadow, "Art/Popups/shadow", {10.8f, 19.2f}, sorting::kOverlay, kShadowOrder);
+  dim.SetColor(build::Col(palette::kShadow.WithAlpha(kShadowAlpha)));
   shadow.AddComponent<eng::BoxCollider2D>(eng::Vec2{10.8f, 19.2f});
   shadow.AddComponent<Button>().SetApplyEffects(false);
 
   eng::Object& bubble = build::Child(root, "Bubble");
-  build::SlicedSprite(bubble, "Art/Popups/tooltip_bubble", {5.0f, 1.6f}, sorting::Overlay, kBubbleOrder);
+  build::SlicedSprite(bubble, "Art/Popups/tooltip_bubble", {5.0f, 1.6f}, sorting::kOverlay, kBubbleOrder);
   eng::Object& label = build::Child(bubble, "Label", {0, 0.03f, 0});
-  auto& text = build::WorldText(label, "", 3.0f, build::Col(palette::TextDark), sorting::Overlay, kTipTextOrder);
+  auto& text = build::WorldText(label, "", 3.0f, build::Col(palette::kTextDark), sorting::kOverlay, kTipTextOrder);
   text.SetEnableWordWrapping(true);
   text.SetRectSize({4.6f, 1.3f});  // two lines of the longest text
 
   eng::Object& arrow = build::Child(root, "Arrow");
-  build::Sprite(arrow, "Art/Popups/tooltip_arrow", sorting::Overlay, kArrowOrder);
+  build::Sprite(arrow, "Art/Popups/tooltip_arrow", sorting::kOverlay, kArrowOrder);
 
   auto& tip = root.AddComponent<ToolTip>();
   tip.toolTipText = &text;
@@ -91,5 +91,5 @@ QV_TEMPLATE("TutorialHand", [](eng::Object& root) {
   eng::Object& hand = build::Child(root, "Hand", {-0.4f, 1.2f, 0});
   hand.GetTransform().SetLocalScale({0.7f, 0.7f, 1});
   hand.GetTransform().SetLocalEulerAngles({0, 0, 12});
-  build::Sprite(hand, "Art/Tutorial/hand", sorting::Overlay, kHandOrder);
+  build::Sprite(hand, "Art/Tutorial/hand", sorting::kOverlay, kHandOrder);
 });

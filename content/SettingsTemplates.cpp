@@ -33,7 +33,7 @@ eng::Object& Title(eng::Object& main, std::string_view id, float size) {
       build::UiChild(title, settingspaths::TEXT_CONTAINER, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   eng::Object& label =
       build::UiChild(textContainer, settingspaths::LABEL, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-  build::UiText(label, std::string(id), size, build::Col(palette::TextLight));
+  build::UiText(label, std::string(id), size, build::Col(palette::kTextLight));
   label.AddComponent<LocalisedText>(std::string(id));
   return title;
 }
@@ -67,7 +67,7 @@ eng::Object& Row(eng::Object& group, const char* name, std::string_view id, cons
                                        .position = {40, 0},
                                        .size = {-(40 + textRight), 0}});
   label.GetComponent<eng::RectTransform>()->SetAnchoredPosition({40, 0});
-  build::UiText(label, std::string(id), l.rowTextSize, build::Col(palette::TextDark), eng::TextAlign::Left);
+  build::UiText(label, std::string(id), l.rowTextSize, build::Col(palette::kTextDark), eng::TextAlign::Left);
   label.AddComponent<LocalisedText>(std::string(id));
   return row;
 }
@@ -76,7 +76,7 @@ eng::Object& Row(eng::Object& group, const char* name, std::string_view id, cons
 eng::Object& PillRow(eng::Object& group, const char* name, const char* art, std::string_view id,
                      const SettingsLayout& l) {
   eng::Object& row = build::UiChild(group, name, {.size = {l.width - 140, l.row}});
-  build::UiButton(row, art, std::string(id), l.rowTextSize, build::Col(palette::TextLight));
+  build::UiButton(row, art, std::string(id), l.rowTextSize, build::Col(palette::kTextLight));
   if (eng::Transform* label = row.GetTransform().Find(settingspaths::LABEL))
     label->GetObject().AddComponent<LocalisedText>(std::string(id));
   return row;
@@ -87,7 +87,7 @@ void BuildSettings(eng::Object& root, const SettingsLayout& l) {
   eng::Object& main = build::UiChild(root, settingspaths::MAIN_CONTAINER, {.size = {l.width, Settings::HEIGHT_GAME}});
   build::UiImage(main, "Art/Popups/panel", true);
   CloseButton(main);
-  Title(main, StringIds::SettingsTitle, l.titleSize);
+  Title(main, StringIds::kSettingsTitle, l.titleSize);
 
   const float iconsHeight = l.icon + 60;
   eng::Object& icons = build::UiChild(main, settingspaths::ICONS_CONTAINER,
@@ -118,7 +118,7 @@ void BuildSettings(eng::Object& root, const SettingsLayout& l) {
 
   // Personalised adverts: a switch at the right whose "ON" or "OFF" picture shows.
   const float toggleW = 140 * 1.2f, toggleH = 76 * 1.2f;
-  eng::Object& ads = Row(vertical, settingspaths::RELATIVE_ADS, StringIds::SettingsRelativeAds, l, toggleW + 40);
+  eng::Object& ads = Row(vertical, settingspaths::RELATIVE_ADS, StringIds::kSettingsRelativeAds, l, toggleW + 40);
   for (const char* state : {settingspaths::RELATIVE_ADS_ON, settingspaths::RELATIVE_ADS_OFF}) {
     eng::Object& t = build::UiChild(ads, state,
                                     {.anchorMin = {1, 0.5f},
@@ -130,7 +130,7 @@ void BuildSettings(eng::Object& root, const SettingsLayout& l) {
         t, state == std::string(settingspaths::RELATIVE_ADS_ON) ? "Art/Popups/toggle_on" : "Art/Popups/toggle_off")
         .SetRaycastTarget(false);
   }
-  eng::Object& language = Row(vertical, settingspaths::LANGUAGE, StringIds::SettingsLanguage, l, l.row);
+  eng::Object& language = Row(vertical, settingspaths::LANGUAGE, StringIds::kSettingsLanguage, l, l.row);
   eng::Object& globe = build::UiChild(language, "Icon",
                                       {.anchorMin = {1, 0.5f},
                                        .anchorMax = {1, 0.5f},
@@ -138,7 +138,7 @@ void BuildSettings(eng::Object& root, const SettingsLayout& l) {
                                        .position = {-40, 0},
                                        .size = {l.row - 30, l.row - 30}});
   build::UiImage(globe, "Art/Icons/globe").SetRaycastTarget(false);
-  eng::Object& howToPlay = Row(vertical, settingspaths::HOW_TO_PLAY, StringIds::SettingsHowToPlay, l, l.row);
+  eng::Object& howToPlay = Row(vertical, settingspaths::HOW_TO_PLAY, StringIds::kSettingsHowToPlay, l, l.row);
   eng::Object& hand = build::UiChild(howToPlay, "Icon",
                                      {.anchorMin = {1, 0.5f},
                                       .anchorMax = {1, 0.5f},
@@ -147,9 +147,9 @@ void BuildSettings(eng::Object& root, const SettingsLayout& l) {
                                       .size = {l.row - 30, l.row - 30}});
   build::UiImage(hand, "Art/Tutorial/hand").SetPreserveAspect(true);
   hand.GetComponent<eng::Image>()->SetRaycastTarget(false);
-  PillRow(vertical, settingspaths::POLICY, "Art/Buttons/pill_blue", StringIds::SettingsPolicy, l);
-  PillRow(vertical, settingspaths::GDPR_ROW, "Art/Buttons/pill_blue", StringIds::SettingsGdpr, l);
-  PillRow(vertical, settingspaths::HOME_BUTTON, "Art/Buttons/pill_orange", StringIds::SettingsHome, l);
+  PillRow(vertical, settingspaths::POLICY, "Art/Buttons/pill_blue", StringIds::kSettingsPolicy, l);
+  PillRow(vertical, settingspaths::GDPR_ROW, "Art/Buttons/pill_blue", StringIds::kSettingsGdpr, l);
+  PillRow(vertical, settingspaths::HOME_BUTTON, "Art/Buttons/pill_orange", StringIds::kSettingsHome, l);
 
   // The source of the word meanings, as its licence asks: at the foot of the panel, under the last row
   // (the panel is as tall as its rows, so it follows them), never over what the shadow dims.
@@ -159,10 +159,10 @@ void BuildSettings(eng::Object& root, const SettingsLayout& l) {
                                         .pivot = {0.5f, 0},
                                         .position = {0, 36},
                                         .size = {-100, l.creditHeight}});
-  build::UiText(credit, std::string(StringIds::SettingsMeaningsCredit), l.creditTextSize, build::Col(palette::TextSoft),
-                eng::TextAlign::Center, false)
+  build::UiText(credit, std::string(StringIds::kSettingsMeaningsCredit), l.creditTextSize,
+                build::Col(palette::kTextSoft), eng::TextAlign::Center, false)
       .SetEnableWordWrapping(true);
-  credit.AddComponent<LocalisedText>(std::string(StringIds::SettingsMeaningsCredit));
+  credit.AddComponent<LocalisedText>(std::string(StringIds::kSettingsMeaningsCredit));
 
   root.AddComponent<Settings>();
 }
@@ -177,7 +177,7 @@ void BuildLanguageSelection(eng::Object& root, float width, float rowTextSize) {
   eng::Object& main = build::UiChild(root, settingspaths::MAIN_CONTAINER, {.size = {width, height}});
   build::UiImage(main, "Art/Popups/panel", true);
   CloseButton(main);
-  Title(main, StringIds::LanguageTitle, 64);
+  Title(main, StringIds::kLanguageTitle, 64);
   eng::Object& list = build::UiChild(main, settingspaths::LANGUAGES,
                                      {.anchorMin = {0.5f, 1},
                                       .anchorMax = {0.5f, 1},
@@ -195,7 +195,7 @@ void BuildLanguageSelection(eng::Object& root, float width, float rowTextSize) {
         r, settingspaths::LABEL,
         {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0, 0.5f}, .position = {40, 0}, .size = {-(80 + row), 0}});
     label.GetComponent<eng::RectTransform>()->SetAnchoredPosition({40, 0});
-    build::UiText(label, name, rowTextSize, build::Col(palette::TextDark), eng::TextAlign::Left);
+    build::UiText(label, name, rowTextSize, build::Col(palette::kTextDark), eng::TextAlign::Left);
     eng::Object& check = build::UiChild(r, settingspaths::CHECK,
                                         {.anchorMin = {1, 0.5f},
                                          .anchorMax = {1, 0.5f},
@@ -213,29 +213,29 @@ void BuildGdpr(eng::Object& root, eng::Vec2 panel, float bodySize) {
   build::Canvas(root, 11);
   eng::Object& main = build::UiChild(root, settingspaths::MAIN_CONTAINER, {.size = panel});
   build::UiImage(main, "Art/Popups/panel", true);
-  Title(main, StringIds::GdprTitle, 64);
+  Title(main, StringIds::kGdprTitle, 64);
   const eng::Vec2 button{330, 130};
   eng::Object& body = build::UiChild(
       main, settingspaths::BODY_TEXT,
       {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 10}, .size = {-140, -(170 + button.y + 120)}});
-  auto& text = build::UiText(body, "", bodySize, build::Col(palette::TextDark), eng::TextAlign::Center, false);
+  auto& text = build::UiText(body, "", bodySize, build::Col(palette::kTextDark), eng::TextAlign::Center, false);
   text.SetEnableWordWrapping(true);
   auto& links = body.AddComponent<OpenHyperlinks>();
-  links.hoverColor = build::Col(palette::OrangeRim);
-  auto button_ = [&](const char* name, const char* art, std::string_view id, eng::Vec2 anchor, eng::Vec2 pivot,
-                     float x) -> eng::UIButton& {
+  links.hoverColor = build::Col(palette::kOrangeRim);
+  auto makeButton = [&](const char* name, const char* art, std::string_view id, eng::Vec2 anchor, eng::Vec2 pivot,
+                        float x) -> eng::UIButton& {
     eng::Object& b = build::UiChild(
         main, name,
         {.anchorMin = anchor, .anchorMax = anchor, .pivot = pivot, .position = {x, 60 + button.y / 2}, .size = button});
-    eng::UIButton& ui = build::UiButton(b, art, std::string(id), 52, build::Col(palette::TextLight));
+    eng::UIButton& ui = build::UiButton(b, art, std::string(id), 52, build::Col(palette::kTextLight));
     if (eng::Transform* label = b.GetTransform().Find(settingspaths::LABEL))
       label->GetObject().AddComponent<LocalisedText>(std::string(id));
     return ui;
   };
   eng::UIButton& agree =
-      button_(settingspaths::AGREE_BUTTON, "Art/Buttons/pill_green", StringIds::GdprAgree, {1, 0}, {1, 0.5f}, -70);
+      makeButton(settingspaths::AGREE_BUTTON, "Art/Buttons/pill_green", StringIds::kGdprAgree, {1, 0}, {1, 0.5f}, -70);
   eng::UIButton& deny =
-      button_(settingspaths::DENY_BUTTON, "Art/Buttons/pill_red", StringIds::GdprDeny, {0, 0}, {0, 0.5f}, 70);
+      makeButton(settingspaths::DENY_BUTTON, "Art/Buttons/pill_red", StringIds::kGdprDeny, {0, 0}, {0, 0.5f}, 70);
   auto& gdpr = root.AddComponent<GDPR>();
   gdpr.agreeRelativeAds = &agree;
   gdpr.denyRelativeAds = &deny;

@@ -18,7 +18,7 @@ void TitleAndClose(eng::Object& main, std::string_view title) {
       {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {0, -10}, .size = {-240, 160}});
   eng::Object& label =
       build::UiChild(titleBox, storepaths::LABEL, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-  build::UiText(label, "", 70, Col(palette::TextLight));
+  build::UiText(label, "", 70, Col(palette::kTextLight));
   label.AddComponent<LocalisedText>(std::string(title));
 
   eng::Object& close =
@@ -31,7 +31,7 @@ void TitleAndClose(eng::Object& main, std::string_view title) {
 // A stack of coins in a soft field: what the store sells.
 void CoinField(eng::Object& main, eng::Vec2 at, eng::Vec2 size) {
   eng::Object& field = build::UiChild(main, "Bubble", {.position = at, .size = size});
-  build::UiImage(field, "Art/Popups/panel_plain", true, Col(palette::PanelInner)).SetRaycastTarget(false);
+  build::UiImage(field, "Art/Popups/panel_plain", true, Col(palette::kPanelInner)).SetRaycastTarget(false);
   eng::Object& sack = build::UiChild(field, "CoinSack", {.position = {0, 10}, .size = {300, 300}});
   build::UiImage(sack, "Art/LevelCleared/sack").SetRaycastTarget(false);
   const eng::Vec2 coins[] = {{-230, -90}, {-170, -120}, {200, -100}, {250, -60}};
@@ -52,15 +52,15 @@ void BuildStore(eng::Object& root, const StoreLayout& l) {
   build::Canvas(root, 10);
   eng::Object& main = build::UiChild(root, storepaths::MAIN_CONTAINER, {.size = l.panel});
   build::UiImage(main, "Art/Popups/panel", true);
-  TitleAndClose(main, StringIds::StoreTitle);
+  TitleAndClose(main, StringIds::kStoreTitle);
   CoinField(main, l.field, l.fieldSize);
 
   eng::Object& group =
       build::UiChild(main, storepaths::VERTICAL_GROUP, {.position = {0, l.groupY}, .size = {l.button.x, l.button.y}});
   eng::Object& free = build::UiChild(group, storepaths::FREE_COINS, {.size = l.button});
-  build::UiButton(free, "Art/Buttons/pill_green", "", 50, Col(palette::TextLight));
+  build::UiButton(free, "Art/Buttons/pill_green", "", 50, Col(palette::kTextLight));
   if (eng::Transform* label = free.GetTransform().Find(storepaths::LABEL)) {
-    label->GetObject().AddComponent<LocalisedText>(std::string(StringIds::StoreFreeCoins));
+    label->GetObject().AddComponent<LocalisedText>(std::string(StringIds::kStoreFreeCoins));
     if (auto* rt = label->GetObject().GetComponent<eng::RectTransform>()) {
       // Room on the left for the video icon.
       rt->SetAnchoredPosition({60, 0});
@@ -79,7 +79,7 @@ void BuildFreeCoins(eng::Object& root, eng::Vec2 panel, eng::Vec2 field, eng::Ve
   build::Canvas(root, 10);
   eng::Object& main = build::UiChild(root, storepaths::MAIN_CONTAINER, {.size = panel});
   build::UiImage(main, "Art/Popups/panel", true);
-  TitleAndClose(main, StringIds::FreeCoinsTitle);
+  TitleAndClose(main, StringIds::kFreeCoinsTitle);
   CoinField(main, field, fieldSize);
   root.AddComponent<FreeCoins>();
 }

@@ -54,7 +54,7 @@ void build::LetterTile(eng::Object& root, int layer, int order, float size, floa
   auto& text = label.AddComponent<eng::TextRenderer>("", 10.0f * size);
   text.SetBold(true);
   text.SetEnableWordWrapping(false);
-  text.SetColor(build::Col(palette::WheelLetter));
+  text.SetColor(build::Col(palette::kWheelLetter));
   text.SetSortingLayer(layer);
   text.SetSortingOrder(2);
 
@@ -64,12 +64,12 @@ void build::LetterTile(eng::Object& root, int layer, int order, float size, floa
 
 // Wider than the face (radius 0.8) so a finger need not be exact; at every slot scale the hit
 // circles of neighbouring tiles stay almost a unit apart, so a drag never catches two at once.
-QV_TEMPLATE("BoardLetter", [](eng::Object& root) { build::LetterTile(root, sorting::Board, kTileOrder, 1, 1.1f); });
+QV_TEMPLATE("BoardLetter", [](eng::Object& root) { build::LetterTile(root, sorting::kBoard, kTileOrder, 1, 1.1f); });
 
 QV_TEMPLATE("SelectionLine", [](eng::Object& root) {
   auto& sprite = root.AddComponent<eng::SpriteRenderer>(SpritesOf(root).Get("Art/Wheel/line"));
   sprite.SetDrawMode(eng::SpriteDrawMode::Sliced);
-  sprite.SetSortingLayer(sorting::Board);
+  sprite.SetSortingLayer(sorting::kBoard);
   sprite.SetSortingOrder(kLineOrder);
 });
 
@@ -77,7 +77,7 @@ QV_TEMPLATE("SelectionDisplay", [](eng::Object& root) {
   eng::Scene& scene = root.GetScene();
   eng::Sprites& sprites = SpritesOf(root);
   auto& background = root.AddComponent<eng::SpriteRenderer>(sprites.Get("Art/Wheel/label_selection"));
-  background.SetSortingLayer(sorting::Board);
+  background.SetSortingLayer(sorting::kBoard);
   background.SetSortingOrder(kLabelOrder);
 
   eng::Object& label = scene.CreateObject("Label", &root.GetTransform());
@@ -85,8 +85,8 @@ QV_TEMPLATE("SelectionDisplay", [](eng::Object& root) {
   auto& text = label.AddComponent<eng::TextRenderer>(" ", 7.0f);
   text.SetBold(true);
   text.SetEnableWordWrapping(false);
-  text.SetColor(build::Col(palette::LabelSelectionText));
-  text.SetSortingLayer(sorting::Board);
+  text.SetColor(build::Col(palette::kLabelSelectionText));
+  text.SetSortingLayer(sorting::kBoard);
   text.SetSortingOrder(kLabelOrder + 1);
 
   auto& display = root.AddComponent<SelectionDisplay>();
@@ -97,7 +97,7 @@ QV_TEMPLATE("SelectionDisplay", [](eng::Object& root) {
 
 QV_TEMPLATE("SelectionBoard", [](eng::Object& root) {
   auto& disc = root.AddComponent<eng::SpriteRenderer>(SpritesOf(root).Get("Art/Wheel/disc"));
-  disc.SetSortingLayer(sorting::Board);
+  disc.SetSortingLayer(sorting::kBoard);
   disc.SetSortingOrder(kBoardOrder);
   root.AddComponent<SelectionBoard>();
 });

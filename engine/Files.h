@@ -15,7 +15,7 @@ struct Result {
   bool notRegular = false;  // the path holds a folder, a pipe, a device or a socket
   bool madeFolder = false;  // writing: the file's folder was missing and has been made again
   std::string error;        // what failed, with the path; empty when all went well
-  bool ok() const { return error.empty(); }
+  bool Ok() const { return error.empty(); }
 };
 
 // Reads a whole regular file (a link is followed to one). Anything else is refused without a

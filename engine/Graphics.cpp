@@ -298,8 +298,8 @@ struct Graphics::Impl {
     ++stats.drawCalls;
     const SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
     if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
-      const Vec2 p0 = m.Apply({r.xMin(), r.yMax()});  // top-left in local terms
-      const Vec2 p1 = m.Apply({r.xMax(), r.yMin()});
+      const Vec2 p0 = m.Apply({r.XMin(), r.YMax()});  // top-left in local terms
+      const Vec2 p1 = m.Apply({r.XMax(), r.YMin()});
       SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
       if (software && inSlices) {
         // Slices meet edge to edge: round each edge, not each part's centre and size, so no seam opens.
@@ -336,7 +336,7 @@ struct Graphics::Impl {
     const float l1 = std::hypot(m.a, m.b), l2 = std::hypot(m.c, m.d);
     if (software && !inSlices && std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * l1 * l2) {
       // Turned without skew: the software renderer's rotated copy is faster than its triangles.
-      const Vec2 centre = m.Apply(r.center());
+      const Vec2 centre = m.Apply(r.Center());
       const SDL_FRect dst{centre.x - l1 * r.width / 2, centre.y - l2 * r.height / 2, l1 * r.width, l2 * r.height};
       const double angle = std::atan2(m.b, m.a) * kRad2Deg;
       const bool mirrored =
@@ -351,8 +351,8 @@ struct Graphics::Impl {
       return;
     }
     const float iw = 1.0f / static_cast<float>(t.w), ih = 1.0f / static_cast<float>(t.h);
-    const Vec2 c0 = m.Apply({r.xMin(), r.yMin()}), c1 = m.Apply({r.xMax(), r.yMin()}),
-               c2 = m.Apply({r.xMax(), r.yMax()}), c3 = m.Apply({r.xMin(), r.yMax()});
+    const Vec2 c0 = m.Apply({r.XMin(), r.YMin()}), c1 = m.Apply({r.XMax(), r.YMin()}),
+               c2 = m.Apply({r.XMax(), r.YMax()}), c3 = m.Apply({r.XMin(), r.YMax()});
     const float u0 = uv.x * iw, u1 = (uv.x + uv.w) * iw, v0 = uv.y * ih, v1 = (uv.y + uv.h) * ih;
     SDL_Vertex v[4] = {{{c0.x, c0.y}, col, {u0, v1}},
                        {{c1.x, c1.y}, col, {u1, v1}},
@@ -381,8 +381,8 @@ struct Graphics::Impl {
     }
     // Turned slices go through triangles, which meet exactly at the seams.
     inSlices = true;
-    const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rr, r.xMax()};
-    const float ys[4] = {r.yMax(), r.yMax() - top, r.yMin() + b, r.yMin()};  // top to bottom
+    const float xs[4] = {r.XMin(), r.XMin() + l, r.XMax() - rr, r.XMax()};
+    const float ys[4] = {r.YMax(), r.YMax() - top, r.YMin() + b, r.YMin()};  // top to bottom
     const float tw = static_cast<float>(t.w), th = static_cast<float>(t.h);
     const float us[4] = {0, texB.left, tw - texB.right, tw};
     const float vs[4] = {0, texB.top, th - texB.bottom, th};
@@ -406,9 +406,9 @@ struct Graphics::Impl {
     PictureMark k;
     k.id = id;
     k.detail = detail;
-    k.corners[0] = m.Apply({r.xMin(), r.yMin()});
-    k.corners[1] = m.Apply({r.xMax(), r.yMin()});
-    k.corners[2] = m.Apply({r.xMin(), r.yMax()});
+    k.corners[0] = m.Apply({r.XMin(), r.YMin()});
+    k.corners[1] = m.Apply({r.XMax(), r.YMin()});
+    k.corners[2] = m.Apply({r.XMin(), r.YMax()});
     k.colour = Packed(c);
     marks.push_back(k);
   }

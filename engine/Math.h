@@ -13,7 +13,7 @@ constexpr float kRad2Deg = 180.0f / kPi;
 struct Vec2 {
   float x = 0, y = 0;
   constexpr Vec2() = default;
-  constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+  constexpr Vec2(float x, float y) : x(x), y(y) {}
   constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
   constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
   constexpr Vec2 operator-() const { return {-x, -y}; }
@@ -30,7 +30,7 @@ struct Vec2 {
 struct Vec3 {
   float x = 0, y = 0, z = 0;
   constexpr Vec3() = default;
-  constexpr Vec3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
+  constexpr Vec3(float x, float y, float z = 0) : x(x), y(y), z(z) {}
   constexpr Vec3(Vec2 v) : x(v.x), y(v.y), z(0) {}  // NOLINT: Vec2 widens like the engine's vectors do
   constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
   constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
@@ -40,7 +40,7 @@ struct Vec3 {
   constexpr Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
   constexpr Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
   constexpr bool operator==(const Vec3&) const = default;
-  constexpr Vec2 xy() const { return {x, y}; }
+  constexpr Vec2 XY() const { return {x, y}; }
   float Length() const { return std::sqrt(x * x + y * y + z * z); }
   static constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   static constexpr Vec3 One() { return {1, 1, 1}; }
@@ -51,7 +51,7 @@ struct Vec3 {
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   constexpr Color() = default;
-  constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+  constexpr Color(float r, float g, float b, float a = 1) : r(r), g(g), b(b), a(a) {}
   static constexpr Color FromBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
   }
@@ -69,11 +69,11 @@ struct Color {
 // Axis-aligned rectangle; y grows upwards in world and canvas space.
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
-  constexpr float xMin() const { return x; }
-  constexpr float yMin() const { return y; }
-  constexpr float xMax() const { return x + width; }
-  constexpr float yMax() const { return y + height; }
-  constexpr Vec2 center() const { return {x + width / 2, y + height / 2}; }
+  constexpr float XMin() const { return x; }
+  constexpr float YMin() const { return y; }
+  constexpr float XMax() const { return x + width; }
+  constexpr float YMax() const { return y + height; }
+  constexpr Vec2 Center() const { return {x + width / 2, y + height / 2}; }
   constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
   constexpr bool operator==(const Rect&) const = default;
 };

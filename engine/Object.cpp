@@ -125,7 +125,7 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 Affine Transform::LocalMatrix() const {
-  return Affine::TRS(localPosition_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
+  return Affine::TRS(localPosition_.XY(), localEuler_.z, {localScale_.x, localScale_.y});
 }
 
 Affine Transform::LocalToWorld() const {
@@ -138,7 +138,7 @@ Vec3 Transform::Position() const {
   float z = localPosition_.z;
   for (Object* p = owner_.parent_; p; p = p->parent_) z += p->transform_.localPosition_.z;
   if (!owner_.parent_) return localPosition_;
-  const Vec2 w = owner_.parent_->transform_.LocalToWorld().Apply(localPosition_.xy());
+  const Vec2 w = owner_.parent_->transform_.LocalToWorld().Apply(localPosition_.XY());
   return {w.x, w.y, z};
 }
 
@@ -148,7 +148,7 @@ void Transform::SetPosition(Vec3 world) {
     return;
   }
   const Transform& pt = owner_.parent_->transform_;
-  const Vec2 l = pt.WorldToLocal().Apply(world.xy());
+  const Vec2 l = pt.WorldToLocal().Apply(world.XY());
   localPosition_ = {l.x, l.y, world.z - pt.Position().z};
 }
 

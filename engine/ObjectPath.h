@@ -30,6 +30,6 @@ struct JoinedPath {
 
 // "A/B/C" from the names A, B and C (each an inline constexpr char array); null-terminated.
 template <const char*... Names>
-requires(sizeof...(Names) > 0) inline constexpr const char* ObjectPath = detail::JoinedPath<Names...>::kText.data();
+requires(sizeof...(Names) > 0) inline constexpr const char* kObjectPath = detail::JoinedPath<Names...>::kText.data();
 
 }  // namespace eng

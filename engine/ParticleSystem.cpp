@@ -32,7 +32,7 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Emit() {
   const Transform& t = GetTransform();
-  const Vec2 origin = t.Position().xy();
+  const Vec2 origin = t.Position().XY();
   const Vec3 ls = t.LossyScale();
   const float scale = std::max(std::fabs(ls.x), std::fabs(ls.y));
   const float baseAngle = settings_.direction + t.RotationZ();

@@ -50,8 +50,8 @@ std::vector<Renderer*> WorldDrawOrder(const Scene& scene) {
 
 Bounds Renderer::WorldBoundsOf(Rect r) const {
   const Affine m = GetTransform().LocalToWorld();
-  const Vec2 c[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMax(), r.yMin()}), m.Apply({r.xMin(), r.yMax()}),
-                     m.Apply({r.xMax(), r.yMax()})};
+  const Vec2 c[4] = {m.Apply({r.XMin(), r.YMin()}), m.Apply({r.XMax(), r.YMin()}), m.Apply({r.XMin(), r.YMax()}),
+                     m.Apply({r.XMax(), r.YMax()})};
   Vec2 mn = c[0], mx = c[0];
   for (const Vec2& p : c) {
     mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};

@@ -65,7 +65,7 @@ LoadResult Resources::Load(std::string_view path) const {
     return r;
   }
   // Something put in the file's place since it was resolved is still never waited on.
-  if (auto read = files::ReadRegular(r.file, r.data); !read.ok()) {
+  if (auto read = files::ReadRegular(r.file, r.data); !read.Ok()) {
     r.error = read.error;
     return r;
   }

@@ -429,7 +429,7 @@ bool Scene::Resume(RoutineEntry& e) {
 }
 
 void Scene::StepRoutines(bool endOfFrame) {
-  constexpr double eps = 1e-9;
+  constexpr double kEps = 1e-9;
   const size_t n = routines_.size();
   for (size_t i = 0; i < n && i < routines_.size(); ++i) {
     RoutineEntry& e = *routines_[i];
@@ -444,8 +444,8 @@ void Scene::StepRoutines(bool endOfFrame) {
       switch (w.kind) {
         case Wait::Kind::NextFrame: ready = !endOfFrame && time_.frameCount > e.waitFrame; break;
         case Wait::Kind::EndOfFrame: ready = endOfFrame; break;
-        case Wait::Kind::Seconds: ready = !endOfFrame && time_.time + eps >= e.due; break;
-        case Wait::Kind::RealSeconds: ready = !endOfFrame && time_.unscaledTime + eps >= e.due; break;
+        case Wait::Kind::Seconds: ready = !endOfFrame && time_.time + kEps >= e.due; break;
+        case Wait::Kind::RealSeconds: ready = !endOfFrame && time_.unscaledTime + kEps >= e.due; break;
         case Wait::Kind::Until: ready = !endOfFrame && time_.frameCount > e.waitFrame && (!w.until || w.until()); break;
       }
       if (!ready) break;

@@ -69,7 +69,7 @@ std::vector<std::uint8_t> Screenshot::CapturePng(Scene& scene) {
 
 bool Screenshot::WriteFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
   const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (auto wrote = files::WriteAtomically(file, data, {.mode = 0644, .sync = false}); !wrote.ok()) {
+  if (auto wrote = files::WriteAtomically(file, data, {.mode = 0644, .sync = false}); !wrote.Ok()) {
     log::Error("Screenshot " + file.string() + " cannot be written: " + wrote.error);
     return false;
   }

@@ -7,7 +7,7 @@ namespace eng {
 Bounds TextRenderer::TextBounds() const {
   const Rect r = block_.Bounds();
   const float k = kWorldPerTextUnit;
-  return Bounds::FromMinMax({r.xMin() * k, r.yMin() * k}, {r.xMax() * k, r.yMax() * k});
+  return Bounds::FromMinMax({r.XMin() * k, r.YMin() * k}, {r.XMax() * k, r.YMax() * k});
 }
 
 Bounds TextRenderer::GetBounds() const {

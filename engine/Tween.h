@@ -111,7 +111,7 @@ class TweenApi {
  protected:
   TweenApi() = default;
   explicit TweenApi(std::shared_ptr<detail::TweenCore> core) : core_(std::move(core)) {}
-  Self& self() { return static_cast<Self&>(*this); }
+  Self& Derived() { return static_cast<Self&>(*this); }
   std::shared_ptr<detail::TweenCore> core_;
   friend class Sequence;
   friend class TweenRunner;
@@ -148,7 +148,7 @@ class Sequence : public TweenApi<Sequence> {
   Sequence& InsertCallback(float atTime, std::function<void()> fn);
 
  private:
-  detail::SequenceCore* seq() const;
+  detail::SequenceCore* Seq() const;
 };
 
 extern template class TweenApi<Tween>;

@@ -56,7 +56,7 @@ Self& TweenApi<Self>::SetEase(Ease ease) {
     core_->easeParams = {};
     if (core_->extras) core_->extras->curve = nullptr;
   }
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::SetEase(Ease ease, float overshootOrAmplitude) {
@@ -65,7 +65,7 @@ Self& TweenApi<Self>::SetEase(Ease ease, float overshootOrAmplitude) {
     core_->easeParams = {overshootOrAmplitude, 0};
     if (core_->extras) core_->extras->curve = nullptr;
   }
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::SetEase(Ease ease, float amplitude, float period) {
@@ -74,17 +74,17 @@ Self& TweenApi<Self>::SetEase(Ease ease, float amplitude, float period) {
     core_->easeParams = {amplitude, period};
     if (core_->extras) core_->extras->curve = nullptr;
   }
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::SetEase(std::function<float(float)> curve) {
   if (core_) core_->X().curve = std::move(curve);
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::SetDelay(float seconds) {
   if (core_) core_->delay = std::max(0.0f, seconds);
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::SetLoops(int loops, LoopType type) {
@@ -92,32 +92,32 @@ Self& TweenApi<Self>::SetLoops(int loops, LoopType type) {
     core_->loops = loops < 0 ? -1 : std::max(1, loops);
     core_->loopType = type;
   }
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::SetUpdate(bool unscaledTime) {
   if (core_) core_->unscaled = unscaledTime;
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::SetId(std::string id) {
   if (core_) core_->X().id = std::move(id);
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::SetRelative(bool relative) {
   if (core_ && !core_->started) core_->relative = relative;
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::SetSnapping(bool snap) {
   if (core_) core_->snapping = snap;
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::SetAmbient(bool ambient) {
   if (core_) core_->ambient = ambient;
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::SetLink(Tracked& link) {
@@ -125,47 +125,47 @@ Self& TweenApi<Self>::SetLink(Tracked& link) {
     core_->X().link = Ref<Tracked>(&link);
     core_->X().hasLink = true;
   }
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::From() {
   if (core_ && !core_->killed) core_->ApplyFrom();
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::OnStart(std::function<void()> fn) {
   if (core_) core_->X().onStart = std::move(fn);
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::OnUpdate(std::function<void()> fn) {
   if (core_) core_->X().onUpdate = std::move(fn);
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::OnStepComplete(std::function<void()> fn) {
   if (core_) core_->X().onStepComplete = std::move(fn);
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::OnComplete(std::function<void()> fn) {
   if (core_) core_->X().onComplete = std::move(fn);
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::OnKill(std::function<void()> fn) {
   if (core_) core_->X().onKill = std::move(fn);
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::Pause() {
   if (core_) core_->paused = true;
-  return self();
+  return Derived();
 }
 template <class Self>
 Self& TweenApi<Self>::Play() {
   if (core_) core_->paused = false;
-  return self();
+  return Derived();
 }
 template <class Self>
 void TweenApi<Self>::Kill(bool complete) {
@@ -176,32 +176,32 @@ void TweenApi<Self>::Kill(bool complete) {
 template class TweenApi<Tween>;
 template class TweenApi<Sequence>;
 
-detail::SequenceCore* Sequence::seq() const {
+detail::SequenceCore* Sequence::Seq() const {
   auto* s = static_cast<detail::SequenceCore*>(core_.get());
   return s && !s->killed ? s : nullptr;
 }
 
 Sequence& Sequence::Append(const Tween& t) {
-  if (auto* s = seq()) s->Add(s->duration, t.core_);
+  if (auto* s = Seq()) s->Add(s->duration, t.core_);
   return *this;
 }
 Sequence& Sequence::Join(const Tween& t) {
-  if (auto* s = seq()) s->Add(s->lastInsert, t.core_);
+  if (auto* s = Seq()) s->Add(s->lastInsert, t.core_);
   return *this;
 }
 Sequence& Sequence::Insert(float atTime, const Tween& t) {
-  if (auto* s = seq()) s->Add(atTime, t.core_);
+  if (auto* s = Seq()) s->Add(atTime, t.core_);
   return *this;
 }
 Sequence& Sequence::Prepend(const Tween& t) {
-  if (auto* s = seq(); s && t.core_ && !t.core_->killed) {
+  if (auto* s = Seq(); s && t.core_ && !t.core_->killed) {
     s->Shift(t.core_->Endless() ? t.core_->delay + t.core_->duration : t.core_->Total());
     s->Add(0, t.core_);
   }
   return *this;
 }
 Sequence& Sequence::AppendInterval(float seconds) {
-  if (auto* s = seq()) {
+  if (auto* s = Seq()) {
     if (!QV_ASSERT(!s->started && s->position <= 0, "Sequence: cannot change a sequence that has started"))
       return *this;
     s->duration += std::max(0.0f, seconds);
@@ -209,15 +209,15 @@ Sequence& Sequence::AppendInterval(float seconds) {
   return *this;
 }
 Sequence& Sequence::PrependInterval(float seconds) {
-  if (auto* s = seq()) s->Shift(std::max(0.0f, seconds));
+  if (auto* s = Seq()) s->Shift(std::max(0.0f, seconds));
   return *this;
 }
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-  if (auto* s = seq()) InsertCallback(static_cast<float>(s->duration), std::move(fn));
+  if (auto* s = Seq()) InsertCallback(static_cast<float>(s->duration), std::move(fn));
   return *this;
 }
 Sequence& Sequence::InsertCallback(float atTime, std::function<void()> fn) {
-  if (auto* s = seq()) {
+  if (auto* s = Seq()) {
     auto cb = std::make_shared<detail::CallbackTween>();
     cb->runner = s->runner;
     cb->target = s->target;

@@ -35,7 +35,7 @@ Rect RectTransform::GetRect() const {
 
 Vec2 RectTransform::AnchoredPosition() const {
   const auto p = Place(ParentRect(), anchorMin_, anchorMax_, pivot_, sizeDelta_);
-  return GetTransform().LocalPosition().xy() - p.anchorReference;
+  return GetTransform().LocalPosition().XY() - p.anchorReference;
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 a) {
@@ -77,7 +77,7 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
   const Vec2 p = m.Inverse().Apply(screen);
   const Rect r = GetRect();
   const float eps = 1e-3f;
-  return p.x >= r.xMin() - eps && p.x <= r.xMax() + eps && p.y >= r.yMin() - eps && p.y <= r.yMax() + eps;
+  return p.x >= r.XMin() - eps && p.x <= r.XMax() + eps && p.y >= r.YMin() - eps && p.y <= r.YMax() + eps;
 }
 
 // ---- Canvas ----
@@ -202,7 +202,8 @@ void LayoutGroup::Arrange(bool vertical) {
   const float ay = 1.0f - static_cast<float>(a / 3) / 2.0f;
 
   // Running position along the main axis: from the top for vertical groups, from the left for horizontal ones.
-  float cursor = vertical ? area.yMax() - pad.top - (innerH - total) * (1 - ay) : area.xMin() + pad.left + (innerW - total) * ax;
+  float cursor =
+      vertical ? area.YMax() - pad.top - (innerH - total) * (1 - ay) : area.XMin() + pad.left + (innerW - total) * ax;
   for (auto* rt : items) {
     rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     Vec2 size = rt->Size();
@@ -216,13 +217,13 @@ void LayoutGroup::Arrange(bool vertical) {
     if (vertical) {
       const float top = cursor;
       pos.y = top - size.y * (1 - piv.y);
-      const float left = area.xMin() + pad.left + (innerW - size.x) * ax;
+      const float left = area.XMin() + pad.left + (innerW - size.x) * ax;
       pos.x = left + size.x * piv.x;
       cursor -= size.y + spacing_;
     } else {
       const float left = cursor;
       pos.x = left + size.x * piv.x;
-      const float bottom = area.yMin() + pad.bottom + (innerH - size.y) * ay;
+      const float bottom = area.YMin() + pad.bottom + (innerH - size.y) * ay;
       pos.y = bottom + size.y * piv.y;
       cursor += size.x + spacing_;
     }

@@ -9,7 +9,7 @@
 
 class LoadingCounter {
  public:
-  LoadingCounter(int steps, std::function<void()> allDone) : _remaining(steps), allDone_(std::move(allDone)) {}
+  LoadingCounter(int steps, std::function<void()> allDone) : _remaining(steps), _allDone(std::move(allDone)) {}
   ~LoadingCounter() { DisconnectAll(); }
   LoadingCounter(const LoadingCounter&) = delete;
   LoadingCounter& operator=(const LoadingCounter&) = delete;
@@ -32,10 +32,10 @@ class LoadingCounter {
     // More sources tracked than steps counted: the counter was set up wrong, and is not run twice.
     if (!QV_ASSERT(_remaining > 0, "LoadingCounter: a step done past the count")) return;
     --_remaining;
-    if (_remaining == 0 && allDone_) allDone_();
+    if (_remaining == 0 && _allDone) _allDone();
   }
 
   int _remaining;
-  std::function<void()> allDone_;
+  std::function<void()> _allDone;
   std::vector<eng::Connection> _connections;
 };

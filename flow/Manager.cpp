@@ -165,23 +165,24 @@ void Manager::ReportSaveProblem(const SaveProblem& problem) {
     // The file name on a line of its own, so that the box's wrapping never breaks it in two.
     const std::string where =
         eng::files::DisplayPath(problem.aside.parent_path()) + "/\n" + problem.aside.filename().string();
-    _popupManager->CreateNotification(text(StringIds::SaveDamaged, {where}), false);
+    _popupManager->CreateNotification(text(StringIds::kSaveDamaged, {where}), false);
     return;
   }
   std::string reason;
   switch (problem.fault) {
-    case savefile::Fault::NoPermission: reason = text(StringIds::SaveReasonNoPermission); break;
-    case savefile::Fault::NoSpace: reason = text(StringIds::SaveReasonNoSpace); break;
-    case savefile::Fault::ReadOnly: reason = text(StringIds::SaveReasonReadOnly); break;
-    case savefile::Fault::NotAFile: reason = text(StringIds::SaveReasonNotAFile); break;
+    case savefile::Fault::NoPermission: reason = text(StringIds::kSaveReasonNoPermission); break;
+    case savefile::Fault::NoSpace: reason = text(StringIds::kSaveReasonNoSpace); break;
+    case savefile::Fault::ReadOnly: reason = text(StringIds::kSaveReasonReadOnly); break;
+    case savefile::Fault::NotAFile: reason = text(StringIds::kSaveReasonNotAFile); break;
     // A save that is missing when it is written: its folder has gone.
     case savefile::Fault::Missing:
-    case savefile::Fault::NoFolder: reason = text(StringIds::SaveReasonNoFolder); break;
+    case savefile::Fault::NoFolder: reason = text(StringIds::kSaveReasonNoFolder); break;
     default:
-      reason = text(StringIds::SaveReasonOther, {problem.err ? std::string(std::strerror(problem.err)) : problem.reason});
+      reason =
+          text(StringIds::kSaveReasonOther, {problem.err ? std::string(std::strerror(problem.err)) : problem.reason});
   }
   const bool read = problem.kind == SaveProblem::Kind::CannotRead;
-  _popupManager->CreateNotification(text(read ? StringIds::SaveUnreadable : StringIds::SaveFailed, {reason}), false);
+  _popupManager->CreateNotification(text(read ? StringIds::kSaveUnreadable : StringIds::kSaveFailed, {reason}), false);
 }
 
 // ---- screen states ----

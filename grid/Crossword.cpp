@@ -63,7 +63,7 @@ void Crossword::CreateLevel() {
   const LevelInfo::GridCells& grid = level->Grid();
   const int rows = static_cast<int>(grid.size());
   const int columns = grid.empty() ? 0 : static_cast<int>(grid.front().size());
-  crossWordLetters.assign(rows, std::vector<std::optional<CrossWordLetter>>(columns));
+  _crossWordLetters.assign(rows, std::vector<std::optional<CrossWordLetter>>(columns));
   // What the save holds for this level and the level does not have is dropped first.
   savedlevel::Fit(*store, *level, _levelIndex);
   const std::optional<TextGrid>& dump = store->BoardDump();
@@ -82,7 +82,7 @@ void Crossword::CreateLevel() {
       } else {
         container->SetHasParticle(true);
       }
-      crossWordLetters[r][c].emplace(container, object->GetTransform().Position().xy());
+      _crossWordLetters[r][c].emplace(container, object->GetTransform().Position().XY());
     }
   }
   _size = {cell.x * columns, cell.y * rows};
@@ -114,9 +114,9 @@ void Crossword::CreateLevel() {
 }
 
 const CrossWordLetter* Crossword::At(int row, int column) const {
-  if (row < 0 || row >= Rows() || column < 0 || column >= static_cast<int>(crossWordLetters[row].size()))
+  if (row < 0 || row >= Rows() || column < 0 || column >= static_cast<int>(_crossWordLetters[row].size()))
     return nullptr;
-  const auto& slot = crossWordLetters[row][column];
+  const auto& slot = _crossWordLetters[row][column];
   return slot ? &*slot : nullptr;
 }
 
@@ -148,11 +148,11 @@ eng::Vec2 Crossword::CellSize() const {
 }
 
 TextGrid Crossword::DumpBoard() const {
-  TextGrid board(crossWordLetters.size());
-  for (std::size_t r = 0; r < crossWordLetters.size(); ++r) {
-    board[r].resize(crossWordLetters[r].size());
-    for (std::size_t c = 0; c < crossWordLetters[r].size(); ++c) {
-      const auto& slot = crossWordLetters[r][c];
+  TextGrid board(_crossWordLetters.size());
+  for (std::size_t r = 0; r < _crossWordLetters.size(); ++r) {
+    board[r].resize(_crossWordLetters[r].size());
+    for (std::size_t c = 0; c < _crossWordLetters[r].size(); ++c) {
+      const auto& slot = _crossWordLetters[r][c];
       if (slot && slot->letterContainer) board[r][c] = slot->letterContainer->GetLetter();
     }
   }

@@ -53,8 +53,8 @@ class Crossword : public eng::Component {
 
   // The slot at [row, column]; null outside the grid or where it has no cell.
   const CrossWordLetter* At(int row, int column) const;
-  int Rows() const { return static_cast<int>(crossWordLetters.size()); }
-  int Columns() const { return crossWordLetters.empty() ? 0 : static_cast<int>(crossWordLetters.front().size()); }
+  int Rows() const { return static_cast<int>(_crossWordLetters.size()); }
+  int Columns() const { return _crossWordLetters.empty() ? 0 : static_cast<int>(_crossWordLetters.front().size()); }
 
   // The found words that cover [row, column] where the cell shows its letter, the across word first.
   // Empty for a cell of words not found yet, so a tap there gives nothing away.
@@ -107,7 +107,7 @@ class Crossword : public eng::Component {
   void ReportLevelCleared();
   LevelInfo* Level() const;
 
-  std::vector<std::vector<std::optional<CrossWordLetter>>> crossWordLetters;
+  std::vector<std::vector<std::optional<CrossWordLetter>>> _crossWordLetters;
   eng::Vec2 _size{};
   bool _lockPowerUps = false;
 

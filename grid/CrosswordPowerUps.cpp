@@ -72,8 +72,8 @@ void Crossword::StartPowerUp(const std::string& powerType) {
   std::string text;
   if (LocaleManager* locale = GetScene().FindService<LocaleManager>())
     text = store.HintPowerupUsed()
-               ? locale->GetString(StringIds::HintAlert, {GetScene().Service<Configuration>().HintCost()})
-               : locale->GetString(StringIds::HintAlertFree);
+               ? locale->GetString(StringIds::kHintAlert, {GetScene().Service<Configuration>().HintCost()})
+               : locale->GetString(StringIds::kHintAlertFree);
   Notification* note = popups->CreateNotification(text, true);
   if (!note) return;
   _hintResponse.Disconnect();

@@ -8,7 +8,7 @@ void LetterBlockScript::FindText() {
   if (eng::Transform* t = GetTransform().Find("letterText")) _letterText = t->GetObject().GetComponent<eng::Text>();
 }
 
-void LetterBlockScript::Set_Letter(const std::string& value) {
+void LetterBlockScript::SetLetter(const std::string& value) {
   if (!_letterText) FindText();  // written before the block was first active
   if (_letterText) _letterText->SetText(value);
 }

@@ -13,13 +13,13 @@ class Text;
 class LetterBlockScript : public eng::Component {
  public:
   // Write-only: the block's letter.
-  void Set_Letter(const std::string& value);
+  void SetLetter(const std::string& value);
 
-  std::int32_t _Index() const { return index; }
-  void Set_Index(std::int32_t value) { index = value; }
+  std::int32_t Index() const { return _index; }
+  void SetIndex(std::int32_t value) { _index = value; }
 
-  float FinalYPos() const { return finalYPos; }
-  void SetFinalYPos(float value) { finalYPos = value; }
+  float FinalYPos() const { return _finalYPos; }
+  void SetFinalYPos(float value) { _finalYPos = value; }
 
   eng::Text* LetterText() const { return _letterText.Get(); }
 
@@ -28,6 +28,6 @@ class LetterBlockScript : public eng::Component {
   void FindText();
 
   eng::Ref<eng::Text> _letterText;
-  std::int32_t index = 0;
-  float finalYPos = 0;
+  std::int32_t _index = 0;
+  float _finalYPos = 0;
 };

@@ -13,20 +13,20 @@ eng::SpriteRenderer* RendererOf(eng::Object* o) { return o ? o->GetComponent<eng
 }  // namespace
 
 void LetterContainer::Awake() {
-  rLetterContainer = RendererOf(letterContainer.Get());
-  rLetterContainerOutline = RendererOf(letterContainerOutline.Get());
-  rLetterContainerFill = RendererOf(letterContainerFill.Get());
-  if (rLetterContainerOutline) rLetterContainerOutline->SetEnabled(false);
-  if (rLetterContainerFill) rLetterContainerFill->SetEnabled(false);
+  _rLetterContainer = RendererOf(letterContainer.Get());
+  _rLetterContainerOutline = RendererOf(letterContainerOutline.Get());
+  _rLetterContainerFill = RendererOf(letterContainerFill.Get());
+  if (_rLetterContainerOutline) _rLetterContainerOutline->SetEnabled(false);
+  if (_rLetterContainerFill) _rLetterContainerFill->SetEnabled(false);
 }
 
 void LetterContainer::SetLetter(const std::string& value, bool shake) {
   if (SoundManager* sound = GetScene().FindService<SoundManager>())
     sound->PlaySound(SoundManager::SoundEvents::LetterDisplay, false, 0, 1, 1);
 
-  letter = value;
-  if (rLetterContainerFill) rLetterContainerFill->SetEnabled(true);
-  if (rLetterContainerOutline) rLetterContainerOutline->SetEnabled(true);
+  _letter = value;
+  if (_rLetterContainerFill) _rLetterContainerFill->SetEnabled(true);
+  if (_rLetterContainerOutline) _rLetterContainerOutline->SetEnabled(true);
   if (letterText) letterText->SetText(value);
 
   if (shake) {
@@ -46,7 +46,7 @@ void LetterContainer::SetLetter(const std::string& value, bool shake) {
 eng::Vec2 LetterContainer::GetSize() const {
   eng::Vec2 size{};
   for (const eng::SpriteRenderer* r :
-       {rLetterContainer.Get(), rLetterContainerOutline.Get(), rLetterContainerFill.Get()}) {
+       {_rLetterContainer.Get(), _rLetterContainerOutline.Get(), _rLetterContainerFill.Get()}) {
     if (!r) continue;
     eng::Vec3 s = r->GetBounds().size();
     size.x = std::max(size.x, s.x);

@@ -26,7 +26,7 @@ class LetterContainer : public eng::Component {
   // Shows value; shake instead of bursting when the word was found before.
   void SetLetter(const std::string& value, bool shake);
   // The letter shown, or empty while the cell is empty.
-  const std::optional<std::string>& GetLetter() const { return letter; }
+  const std::optional<std::string>& GetLetter() const { return _letter; }
   // Largest world width and height among the three tiles: the crossword's cell pitch.
   eng::Vec2 GetSize() const;
 
@@ -34,20 +34,20 @@ class LetterContainer : public eng::Component {
   void SetHasParticle(bool on) { _hasParticle = on; }
 
   // The three tiles' renderers, taken on creation (null when the template lacks one).
-  eng::SpriteRenderer* BaseRenderer() const { return rLetterContainer.Get(); }
-  eng::SpriteRenderer* OutlineRenderer() const { return rLetterContainerOutline.Get(); }
-  eng::SpriteRenderer* FillRenderer() const { return rLetterContainerFill.Get(); }
+  eng::SpriteRenderer* BaseRenderer() const { return _rLetterContainer.Get(); }
+  eng::SpriteRenderer* OutlineRenderer() const { return _rLetterContainerOutline.Get(); }
+  eng::SpriteRenderer* FillRenderer() const { return _rLetterContainerFill.Get(); }
 
   static constexpr float SHAKE_DURATION = 0.2f;
 
  private:
   void Awake() override;
 
-  eng::Ref<eng::SpriteRenderer> rLetterContainer;
-  eng::Ref<eng::SpriteRenderer> rLetterContainerOutline;
-  eng::Ref<eng::SpriteRenderer> rLetterContainerFill;
+  eng::Ref<eng::SpriteRenderer> _rLetterContainer;
+  eng::Ref<eng::SpriteRenderer> _rLetterContainerOutline;
+  eng::Ref<eng::SpriteRenderer> _rLetterContainerFill;
   bool _hasParticle = false;
-  std::optional<std::string> letter;
+  std::optional<std::string> _letter;
   // Only one shake at a time: a shake started while another runs would settle off the cell's place.
   eng::Tween _shake;
 };

@@ -11,17 +11,17 @@
 
 namespace dom = simdjson::dom;
 
-LevelInfo::LevelInfo(std::vector<std::string> allWords_, GridCells grid_, std::vector<WordLocation> wordsLocation_)
-    : allWords(std::move(allWords_)), grid(std::move(grid_)), wordsLocation(std::move(wordsLocation_)) {
+LevelInfo::LevelInfo(std::vector<std::string> allWords, GridCells grid, std::vector<WordLocation> wordsLocation)
+    : _allWords(std::move(allWords)), _grid(std::move(grid)), _wordsLocation(std::move(wordsLocation)) {
   const WordLocation* longest = nullptr;
-  for (const auto& w : wordsLocation)
+  for (const auto& w : _wordsLocation)
     if (!longest || w.LetterCount() > longest->LetterCount()) longest = &w;
-  if (longest) allLetters = longest->Letters();
-  extraWords.reserve(allWords.size());
-  for (const auto& word : allWords) {
-    const bool placed = std::any_of(wordsLocation.begin(), wordsLocation.end(),
+  if (longest) _allLetters = longest->Letters();
+  _extraWords.reserve(_allWords.size());
+  for (const auto& word : _allWords) {
+    const bool placed = std::any_of(_wordsLocation.begin(), _wordsLocation.end(),
                                     [&](const WordLocation& w) { return w.Word() == word; });
-    if (!placed) extraWords.push_back(word);
+    if (!placed) _extraWords.push_back(word);
   }
 }
 
@@ -34,28 +34,28 @@ std::string LevelInfo::Problem() const {
   };
   if (rows > MAX_GRID_SIDE) return size();
   for (int r = 0; r < rows; ++r)
-    if (static_cast<int>(grid[r].size()) != columns)
-      return "grid row " + std::to_string(r) + " has " + std::to_string(grid[r].size()) + " cells, row 0 has " +
+    if (static_cast<int>(_grid[r].size()) != columns)
+      return "grid row " + std::to_string(r) + " has " + std::to_string(_grid[r].size()) + " cells, row 0 has " +
              std::to_string(columns);
   if (columns > MAX_GRID_SIDE) return size();
 
-  if (allLetters.size() < 3 || allLetters.size() > 7)
-    return "the wheel has " + std::to_string(allLetters.size()) + " letters (3 to 7 are possible)";
+  if (_allLetters.size() < 3 || _allLetters.size() > 7)
+    return "the wheel has " + std::to_string(_allLetters.size()) + " letters (3 to 7 are possible)";
 
   auto at = [](long long row, long long column) {
     return " at row " + std::to_string(row) + ", column " + std::to_string(column);
   };
-  for (std::size_t k = 0; k < wordsLocation.size(); ++k) {
-    const WordLocation& w = wordsLocation[k];
+  for (std::size_t k = 0; k < _wordsLocation.size(); ++k) {
+    const WordLocation& w = _wordsLocation[k];
     auto name = [&] { return "word " + std::to_string(k) + " (" + w.Word() + ")"; };
     if (w.Direction() != "x" && w.Direction() != "y") return name() + " has the direction \"" + w.Direction() + "\"";
     if (w.LetterCount() == 0) return name() + " is empty";
     for (std::size_t j = 0; j < k; ++j)
-      if (wordsLocation[j].Word() == w.Word()) return name() + " is placed twice";
+      if (_wordsLocation[j].Word() == w.Word()) return name() + " is placed twice";
     // Each wheel tile serves once per word, so a word needs its letters on as many tiles.
     std::string_view tiles[7];
-    std::size_t left = allLetters.size();
-    std::copy(allLetters.begin(), allLetters.end(), tiles);
+    std::size_t left = _allLetters.size();
+    std::copy(_allLetters.begin(), _allLetters.end(), tiles);
     for (std::size_t i = 0; i < w.LetterCount(); ++i) {
       std::string_view* tile = std::find(tiles, tiles + left, w.LetterAt(i));
       if (tile == tiles + left)
@@ -70,13 +70,13 @@ std::string LevelInfo::Problem() const {
     for (std::size_t i = 0; i < w.LetterCount(); ++i) {
       const auto [row, column] = cellOf(i);
       if (row < 0 || row >= rows || column < 0 || column >= columns) return name() + " leaves the grid" + at(row, column);
-      if (!grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
+      if (!_grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
         return name() + " crosses the empty place" + at(row, column);
     }
     // Crossing words share the grid's letter, so words that agree with the grid agree with each other.
     for (std::size_t i = 0; i < w.LetterCount(); ++i) {
       const auto [row, column] = cellOf(i);
-      const std::string& cell = *grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+      const std::string& cell = *_grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
       if (cell != w.LetterAt(i))
         return name() + " has " + std::string(w.LetterAt(i)) + " where the grid has " + cell + at(row, column);
     }

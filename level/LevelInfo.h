@@ -23,15 +23,15 @@ class LevelInfo {
   // Level files use the parsed form in level/LevelJson.h.
   static std::optional<LevelInfo> FromJsonText(std::string_view json, std::string& error);
 
-  const std::vector<std::string>& AllWords() const { return allWords; }
-  const GridCells& Grid() const { return grid; }
-  std::vector<WordLocation>& WordsLocation() { return wordsLocation; }
-  const std::vector<WordLocation>& WordsLocation() const { return wordsLocation; }
-  const std::vector<std::string>& AllLetters() const { return allLetters; }
-  const std::vector<std::string>& ExtraWords() const { return extraWords; }
+  const std::vector<std::string>& AllWords() const { return _allWords; }
+  const GridCells& Grid() const { return _grid; }
+  std::vector<WordLocation>& WordsLocation() { return _wordsLocation; }
+  const std::vector<WordLocation>& WordsLocation() const { return _wordsLocation; }
+  const std::vector<std::string>& AllLetters() const { return _allLetters; }
+  const std::vector<std::string>& ExtraWords() const { return _extraWords; }
 
-  int Rows() const { return static_cast<int>(grid.size()); }
-  int Columns() const { return grid.empty() ? 0 : static_cast<int>(grid.front().size()); }
+  int Rows() const { return static_cast<int>(_grid.size()); }
+  int Columns() const { return _grid.empty() ? 0 : static_cast<int>(_grid.front().size()); }
 
   static constexpr int MAX_GRID_SIDE = 20;
 
@@ -42,9 +42,9 @@ class LevelInfo {
   std::string Problem() const;
 
  private:
-  std::vector<std::string> allWords;
-  GridCells grid;
-  std::vector<WordLocation> wordsLocation;
-  std::vector<std::string> allLetters;
-  std::vector<std::string> extraWords;
+  std::vector<std::string> _allWords;
+  GridCells _grid;
+  std::vector<WordLocation> _wordsLocation;
+  std::vector<std::string> _allLetters;
+  std::vector<std::string> _extraWords;
 };

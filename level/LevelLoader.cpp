@@ -11,24 +11,24 @@ LevelLoader::LevelLoader(eng::Resources& resources, std::function<int()> current
                        std::weak_ptr<const void> owner) { resources.LoadAsync(path, std::move(done), std::move(owner)); },
           std::move(currentLevel)}) {}
 
-LevelLoader::LevelLoader(Sources s) : sources(std::move(s)) { LoadFiles(); }
+LevelLoader::LevelLoader(Sources s) : _sources(std::move(s)) { LoadFiles(); }
 
 void LevelLoader::LoadFiles() {
-  const int f = std::min(sources.currentLevel() / LEVELS_PER_FILE, LAST_FIRST_FILE);
-  const int call = ++calls;
-  firstFile = f;
-  filesLeft = 2;
+  const int f = std::min(_sources.currentLevel() / LEVELS_PER_FILE, LAST_FIRST_FILE);
+  const int call = ++_calls;
+  _firstFile = f;
+  _filesLeft = 2;
   for (int file : {f + 1, f + 2}) {
     const std::string name = std::to_string(file);
     eng::log::Info("fileName:" + name);
-    sources.load(
+    _sources.load(
         "Data/" + name, [this, name, call](const eng::LoadResult& request) { OnFileReady(request, name, call); },
         Token());
   }
 }
 
 void LevelLoader::MarkDamaged(const std::string& file) {
-  if (std::find(damagedFiles.begin(), damagedFiles.end(), file) == damagedFiles.end()) damagedFiles.push_back(file);
+  if (std::find(_damagedFiles.begin(), _damagedFiles.end(), file) == _damagedFiles.end()) _damagedFiles.push_back(file);
 }
 
 void LevelLoader::OnFileReady(const eng::LoadResult& request, const std::string& name, int call) {
@@ -58,7 +58,7 @@ void LevelLoader::OnFileReady(const eng::LoadResult& request, const std::string&
         if (i >= LEVELS_PER_FILE || number >= MAX_LEVELS) break;
         ++used;
         // A level already held stays as it is (its words may carry reveal state).
-        if (content.levels[i]) levels.try_emplace(number, std::move(*content.levels[i]));
+        if (content.levels[i]) _levels.try_emplace(number, std::move(*content.levels[i]));
       }
       // A file that parses but is short leaves levels nobody can play: as damaged as one that does not parse.
       const int expected = std::min(LEVELS_PER_FILE, MAX_LEVELS - (n - 1) * LEVELS_PER_FILE);
@@ -79,12 +79,12 @@ void LevelLoader::OnFileReady(const eng::LoadResult& request, const std::string&
     }
   }
 
-  if (call != calls) return;  // superseded by a later LoadFiles: its own files report completion
-  if (--filesLeft > 0) return;
+  if (call != _calls) return;  // superseded by a later LoadFiles: its own files report completion
+  if (--_filesLeft > 0) return;
   DropUnneededLevels();
   if (HasDamagedFiles()) {
     std::string files;
-    for (std::size_t i = 0; i < damagedFiles.size(); ++i) files += (i ? ", " : "") + damagedFiles[i];
+    for (std::size_t i = 0; i < _damagedFiles.size(); ++i) files += (i ? ", " : "") + _damagedFiles[i];
     eng::log::Error("Level data is damaged (" + files + "): the levels it held cannot be played");
   }
   OnFilesLoaded.Invoke();
@@ -94,23 +94,23 @@ void LevelLoader::DropUnneededLevels() {
   // The two files of the last call hold the current hundred and the next: play moves on from there,
   // and a later LoadFiles reads any other file afresh. The current level and the one before it stay
   // whatever their file: the level-cleared screen may still show the one just cleared.
-  const int first = firstFile * LEVELS_PER_FILE;
-  const int current = sources.currentLevel();
-  for (auto it = levels.begin(); it != levels.end();) {
+  const int first = _firstFile * LEVELS_PER_FILE;
+  const int current = _sources.currentLevel();
+  for (auto it = _levels.begin(); it != _levels.end();) {
     const int number = it->first;
     const bool keep =
         (number >= first && number < first + 2 * LEVELS_PER_FILE) || number == current || number == current - 1;
-    it = keep ? std::next(it) : levels.erase(it);
+    it = keep ? std::next(it) : _levels.erase(it);
   }
 }
 
 LevelInfo* LevelLoader::GetLevel(int level) {
-  auto it = levels.find(level);
-  return it == levels.end() ? nullptr : &it->second;
+  auto it = _levels.find(level);
+  return it == _levels.end() ? nullptr : &it->second;
 }
 
 LevelInfo* LevelLoader::GetCurrentLevel() {
-  const int current = sources.currentLevel();
+  const int current = _sources.currentLevel();
   LevelInfo* info = GetLevel(current);
   if (!info) return nullptr;
   std::string words;

@@ -50,10 +50,10 @@ class LevelLoader : public eng::Tracked {
   int MaxLevels() const { return MAX_LEVELS; }
 
   // True once a level file could not be loaded, deciphered or parsed, or held a rejected level.
-  bool HasDamagedFiles() const { return !damagedFiles.empty(); }
+  bool HasDamagedFiles() const { return !_damagedFiles.empty(); }
   // Resource names ("Data/3") of those files, in the order they were found.
-  const std::vector<std::string>& DamagedFiles() const { return damagedFiles; }
-  int FilesLeft() const { return filesLeft; }
+  const std::vector<std::string>& DamagedFiles() const { return _damagedFiles; }
+  int FilesLeft() const { return _filesLeft; }
 
  private:
   void OnFileReady(const eng::LoadResult& request, const std::string& name, int call);
@@ -62,10 +62,10 @@ class LevelLoader : public eng::Tracked {
   // and the one before it, so memory stays flat over a whole run.
   void DropUnneededLevels();
 
-  Sources sources;
-  std::map<int, LevelInfo> levels;
-  int filesLeft = 0;
-  int firstFile = 0;  // zero-based index of the first file of the last call
-  int calls = 0;  // LoadFiles calls so far: a file of an earlier call no longer counts towards filesLeft
-  std::vector<std::string> damagedFiles;
+  Sources _sources;
+  std::map<int, LevelInfo> _levels;
+  int _filesLeft = 0;
+  int _firstFile = 0;  // zero-based index of the first file of the last call
+  int _calls = 0;      // LoadFiles calls so far: a file of an earlier call no longer counts towards filesLeft
+  std::vector<std::string> _damagedFiles;
 };

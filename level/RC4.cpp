@@ -60,26 +60,26 @@ class Stream {
  public:
   explicit Stream(std::string_view key) {
     if (!UsableKey(key)) throw std::invalid_argument("RC4 key must be 1 to 256 bytes");
-    for (int i = 0; i < 256; ++i) s[i] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < 256; ++i) _s[i] = static_cast<std::uint8_t>(i);
     std::uint8_t j = 0;
     const std::size_t klen = key.size();
     for (std::size_t i = 0, k = 0; i < 256; ++i) {
-      const std::uint8_t si = s[i];
+      const std::uint8_t si = _s[i];
       j = static_cast<std::uint8_t>(j + si + static_cast<std::uint8_t>(key[k]));
-      s[i] = s[j];
-      s[j] = si;
+      _s[i] = _s[j];
+      _s[j] = si;
       if (++k == klen) k = 0;
     }
   }
 
   std::uint8_t Next() {
-    x = static_cast<std::uint8_t>(x + 1);
-    const std::uint8_t sx = s[x];
-    y = static_cast<std::uint8_t>(y + sx);
-    const std::uint8_t sy = s[y];
-    s[x] = sy;
-    s[y] = sx;
-    return s[static_cast<std::uint8_t>(sx + sy)];
+    _x = static_cast<std::uint8_t>(_x + 1);
+    const std::uint8_t sx = _s[_x];
+    _y = static_cast<std::uint8_t>(_y + sx);
+    const std::uint8_t sy = _s[_y];
+    _s[_x] = sy;
+    _s[_y] = sx;
+    return _s[static_cast<std::uint8_t>(sx + sy)];
   }
 
   // As a Base64 sink: deciphers each group as it is decoded.
@@ -90,8 +90,8 @@ class Stream {
   std::uint8_t Byte(std::uint8_t b) { return b ^ Next(); }
 
  private:
-  std::uint8_t s[256];
-  std::uint8_t x = 0, y = 0;
+  std::uint8_t _s[256];
+  std::uint8_t _x = 0, _y = 0;
 };
 }  // namespace
 

@@ -13,17 +13,17 @@ class WordLocation {
   // Nothing revealed yet. The save file rebuilds word locations through this too.
   WordLocation(std::string direction, std::string word, int x, int y);
 
-  const std::string& Direction() const { return direction; }
-  const std::string& Word() const { return word; }
-  int X() const { return x; }
-  int Y() const { return y; }
+  const std::string& Direction() const { return _direction; }
+  const std::string& Word() const { return _word; }
+  int X() const { return _x; }
+  int Y() const { return _y; }
   // The word's letters, one character each.
   std::vector<std::string> Letters() const;
-  std::size_t LetterCount() const { return starts.size(); }
+  std::size_t LetterCount() const { return _starts.size(); }
   // Letter i as a view into the word.
   std::string_view LetterAt(std::size_t i) const {
-    const std::size_t begin = starts[i], end = i + 1 < starts.size() ? starts[i + 1] : word.size();
-    return std::string_view(word).substr(begin, end - begin);
+    const std::size_t begin = _starts[i], end = i + 1 < _starts.size() ? _starts[i + 1] : _word.size();
+    return std::string_view(_word).substr(begin, end - begin);
   }
 
   // Cells of every letter, in letter order.
@@ -46,20 +46,20 @@ class WordLocation {
 
   // Same placement (direction, word, start); the reveal state is not compared.
   bool SamePlace(const WordLocation& o) const {
-    return direction == o.direction && word == o.word && x == o.x && y == o.y;
+    return _direction == o._direction && _word == o._word && _x == o._x && _y == o._y;
   }
 
  private:
-  bool Revealed(std::size_t i) const { return !hinted.empty() && hinted[i] && *hinted[i] == LetterAt(i); }
+  bool Revealed(std::size_t i) const { return !_hinted.empty() && _hinted[i] && *_hinted[i] == LetterAt(i); }
   void Reveal(std::size_t i);
   HintPos Cell(std::size_t i) const;
 
-  std::string direction;
-  std::string word;
-  int x;
-  int y;
-  std::vector<std::optional<std::string>> hinted;  // allocated on the first reveal: levels are loaded by hundreds
+  std::string _direction;
+  std::string _word;
+  int _x;
+  int _y;
+  std::vector<std::optional<std::string>> _hinted;  // allocated on the first reveal: levels are loaded by hundreds
   // Byte offset of each letter in word. Kept in a u16string: words of up to 7 letters (every word
   // the wheel can make) need no allocation, which matters when levels are read by hundreds.
-  std::u16string starts;
+  std::u16string _starts;
 };

@@ -5,16 +5,16 @@
 namespace platform {
 
 void AdsNetwork::RunOnMainThread(std::function<void()> action) {
-  std::lock_guard lock(queueMutex_);
-  queue_.push_back(std::move(action));
+  std::lock_guard lock(_queueMutex);
+  _queue.push_back(std::move(action));
 }
 
 void AdsNetwork::RunMainThreadActions() {
   DeliverPending();
   std::vector<std::function<void()>> now;
   {
-    std::lock_guard lock(queueMutex_);
-    now.swap(queue_);
+    std::lock_guard lock(_queueMutex);
+    now.swap(_queue);
   }
   for (auto& action : now)
     if (action) action();

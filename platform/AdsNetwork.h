@@ -60,8 +60,8 @@ class AdsNetwork {
   virtual void DeliverPending() {}
 
  private:
-  std::mutex queueMutex_;
-  std::vector<std::function<void()>> queue_;
+  std::mutex _queueMutex;
+  std::vector<std::function<void()>> _queue;
 };
 
 // Records every call and holds every callback, so a test decides when and on which thread each

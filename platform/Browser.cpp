@@ -63,25 +63,25 @@ bool OpenUrl(const std::string& url) {
 
 UrlLaunch::~UrlLaunch() {
   // Nobody asks any more: xdg-open is still reaped, off the main loop, so it leaves no zombie.
-  if (result_ == Result::Pending && pid_ > 0) std::thread([pid = pid_] { waitpid(pid, nullptr, 0); }).detach();
+  if (_result == Result::Pending && _pid > 0) std::thread([pid = _pid] { waitpid(pid, nullptr, 0); }).detach();
 }
 
 UrlLaunch::Result UrlLaunch::Poll() { return Reap(false); }
 UrlLaunch::Result UrlLaunch::Wait() { return Reap(true); }
 
 UrlLaunch::Result UrlLaunch::Reap(bool block) {
-  if (result_ != Result::Pending || pid_ <= 0) return result_;
+  if (_result != Result::Pending || _pid <= 0) return _result;
   int status = 0;
-  const pid_t r = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
-  if (r == 0) return result_;
-  if (r < 0) result_ = Result::Failed;
-  else result_ = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Result::Opened : Result::Failed;
-  if (result_ == Result::Failed)
+  const pid_t r = ::waitpid(_pid, &status, block ? 0 : WNOHANG);
+  if (r == 0) return _result;
+  if (r < 0) _result = Result::Failed;
+  else _result = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Result::Opened : Result::Failed;
+  if (_result == Result::Failed)
     eng::log::Warning("No browser took the address (xdg-open " +
                       (r > 0 && WIFEXITED(status) ? "ended with status " + std::to_string(WEXITSTATUS(status))
                                                   : std::string("could not be waited for")) +
                       ")");
-  return result_;
+  return _result;
 }
 
 std::unique_ptr<UrlLaunch> LaunchUrl(const std::string& url) {

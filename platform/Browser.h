@@ -18,7 +18,7 @@ bool IsWebAddress(const std::string& url);
 class UrlLaunch {
  public:
   enum class Result { Pending, Opened, Failed };
-  explicit UrlLaunch(Result result, int pid = -1) : result_(result), pid_(pid) {}
+  explicit UrlLaunch(Result result, int pid = -1) : _result(result), _pid(pid) {}
   ~UrlLaunch();
   UrlLaunch(const UrlLaunch&) = delete;
   UrlLaunch& operator=(const UrlLaunch&) = delete;
@@ -30,8 +30,8 @@ class UrlLaunch {
 
  private:
   Result Reap(bool block);
-  Result result_;
-  int pid_;
+  Result _result;
+  int _pid;
 };
 
 // As OpenUrl, keeping the outcome: Failed at once for a refused address or one xdg-open cannot

@@ -112,7 +112,7 @@ void DesktopConsentService::Read() {
   const eng::files::Result read = eng::files::ReadRegular(_file, text);
   if (read.err == ENOENT) return;  // never asked yet
   std::string reason;
-  if (!read.ok()) {
+  if (!read.Ok()) {
     // Something else in its place (a pipe, a device) is never opened for a blocking read: asked again,
     // and the answer's write replaces it.
     eng::log::Error("Consent record " + read.error + "; asking again");
@@ -132,7 +132,7 @@ void DesktopConsentService::Read() {
 void DesktopConsentService::Write(const Record& record) {
   // Beside the file, then over it: a crash leaves the old record or the new one, never half.
   const eng::files::Result wrote = eng::files::WriteAtomically(_file, Format(record));
-  if (!wrote.ok())
+  if (!wrote.Ok())
     eng::log::Error("Consent record " + _file.string() + " could not be written (" + wrote.error +
                     "); it will be asked again");
 }

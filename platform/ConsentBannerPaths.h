@@ -13,7 +13,7 @@ inline constexpr char AGREE_BUTTON[] = "AgreeButton";
 inline constexpr char DENY_BUTTON[] = "DenyButton";
 inline constexpr char LABEL[] = "Label";
 
-inline constexpr const char* AGREE_BUTTON_PATH = eng::ObjectPath<MAIN_CONTAINER, AGREE_BUTTON>;
-inline constexpr const char* DENY_BUTTON_PATH = eng::ObjectPath<MAIN_CONTAINER, DENY_BUTTON>;
+inline constexpr const char* AGREE_BUTTON_PATH = eng::kObjectPath<MAIN_CONTAINER, AGREE_BUTTON>;
+inline constexpr const char* DENY_BUTTON_PATH = eng::kObjectPath<MAIN_CONTAINER, DENY_BUTTON>;
 
 }  // namespace consentbannerpaths

@@ -75,7 +75,7 @@ bool DeploymentSettings::LoadText(std::string_view json, const std::string& sour
 bool DeploymentSettings::LoadFile(const std::filesystem::path& file) {
   std::string text;
   const eng::files::Result read = eng::files::ReadRegular(file, text);
-  if (!read.ok()) {
+  if (!read.Ok()) {
     _values.clear();
     _lists.clear();
     eng::log::Error("Deployment settings " +

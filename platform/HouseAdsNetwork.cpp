@@ -290,7 +290,7 @@ void HouseAdsNetwork::LoadRewardedAd(const std::string& unitId, LoadCallback onL
     // Never a blocking open: a named pipe in the file's place would hold the worker for ever.
     const eng::files::Result got = read ? read(file, text) : eng::files::ReadRegular(file, text);
     if (got.err == ENOENT) return failed(std::string("advert cards ") + CARDS_FILE + " are missing");
-    if (!got.ok()) return failed(std::string("advert cards ") + CARDS_FILE + " cannot be read: " + got.error);
+    if (!got.Ok()) return failed(std::string("advert cards ") + CARDS_FILE + " cannot be read: " + got.error);
     std::string reason;
     auto cards = ParseCards(text, &reason);
     if (!cards) return failed(std::string("advert cards ") + CARDS_FILE + " are damaged: " + reason);

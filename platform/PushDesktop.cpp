@@ -24,7 +24,7 @@ std::once_flag gCurlInit;
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
   std::string text;
   const eng::files::Result read = eng::files::ReadRegular(file, text);
-  if (read.ok()) return text;
+  if (read.Ok()) return text;
   if (read.err != ENOENT) eng::log::Warning("Push: " + read.error);
   return std::nullopt;
 }
@@ -32,7 +32,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
 bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text, bool sync, std::string& why) {
   const eng::files::Result wrote = eng::files::WriteAtomically(file, text, {.mode = 0600, .sync = sync});
   why = wrote.error;
-  return wrote.ok();
+  return wrote.Ok();
 }
 
 std::string RandomId() {

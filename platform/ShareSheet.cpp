@@ -39,7 +39,7 @@ void DesktopShareSheet::Share(const ShareContent& content) {
     Fallback(content);
     return;
   }
-  mail_.push_back({pid, content});
+  _mail.push_back({pid, content});
 }
 
 void DesktopShareSheet::Fallback(const ShareContent& content) {
@@ -48,16 +48,16 @@ void DesktopShareSheet::Fallback(const ShareContent& content) {
   const pid_t pid = SpawnDetached({"xdg-open", file.string()}, error);
   if (pid < 0) {
     eng::log::Warning("Share: xdg-open cannot be started (" + error + ")");
-    finished_.push_back({content, Outcome::NotShown});
+    _finished.push_back({content, Outcome::NotShown});
     return;
   }
-  viewers_.push_back(pid);
-  finished_.push_back({content, Outcome::Opened});
+  _viewers.push_back(pid);
+  _finished.push_back({content, Outcome::Opened});
 }
 
 void DesktopShareSheet::Ended(const Launch& launch, int status) {
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    finished_.push_back({launch.content, Outcome::Composer});
+    _finished.push_back({launch.content, Outcome::Composer});
     return;
   }
   eng::log::Warning("Share: xdg-email failed (" + StatusText(status) + ")");
@@ -65,43 +65,43 @@ void DesktopShareSheet::Ended(const Launch& launch, int status) {
 }
 
 void DesktopShareSheet::Reap(bool block) {
-  for (std::size_t i = 0; i < mail_.size();) {
+  for (std::size_t i = 0; i < _mail.size();) {
     int status = 0;
-    const pid_t r = ::waitpid(mail_[i].pid, &status, block ? 0 : WNOHANG);
+    const pid_t r = ::waitpid(_mail[i].pid, &status, block ? 0 : WNOHANG);
     if (r == 0 || (r < 0 && errno == EINTR)) {
       ++i;
       continue;
     }
-    const Launch done = std::move(mail_[i]);
-    mail_.erase(mail_.begin() + static_cast<std::ptrdiff_t>(i));
+    const Launch done = std::move(_mail[i]);
+    _mail.erase(_mail.begin() + static_cast<std::ptrdiff_t>(i));
     if (r < 0) status = 1 << 8;  // already gone: counted as a failure, so the player is told
     Ended(done, status);
   }
-  for (std::size_t i = 0; i < viewers_.size();) {
+  for (std::size_t i = 0; i < _viewers.size();) {
     int status = 0;
-    const pid_t r = ::waitpid(viewers_[i], &status, block ? 0 : WNOHANG);
+    const pid_t r = ::waitpid(_viewers[i], &status, block ? 0 : WNOHANG);
     if (r == 0 || (r < 0 && errno == EINTR)) {
       ++i;
       continue;
     }
-    viewers_.erase(viewers_.begin() + static_cast<std::ptrdiff_t>(i));
+    _viewers.erase(_viewers.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
 
 std::vector<ShareSheet::Finished> DesktopShareSheet::TakeFinished() {
-  if (!mail_.empty() || !viewers_.empty()) Reap(false);
-  return std::exchange(finished_, {});
+  if (!_mail.empty() || !_viewers.empty()) Reap(false);
+  return std::exchange(_finished, {});
 }
 
 void DesktopShareSheet::WaitForAll() {
-  while (!mail_.empty() || !viewers_.empty()) Reap(true);
+  while (!_mail.empty() || !_viewers.empty()) Reap(true);
 }
 
 void RecordingShareSheet::Share(const ShareContent& content) {
-  shared_.push_back(content);
-  finished_.push_back({content, outcome_});
+  _shared.push_back(content);
+  _finished.push_back({content, _outcome});
 }
 
-std::vector<ShareSheet::Finished> RecordingShareSheet::TakeFinished() { return std::exchange(finished_, {}); }
+std::vector<ShareSheet::Finished> RecordingShareSheet::TakeFinished() { return std::exchange(_finished, {}); }
 
 }  // namespace platform

@@ -56,9 +56,9 @@ class DesktopShareSheet final : public ShareSheet {
   void Fallback(const ShareContent& content);
   void Reap(bool block);
 
-  std::vector<Launch> mail_;
-  std::vector<pid_t> viewers_;  // xdg-open children, reaped as they end
-  std::vector<Finished> finished_;
+  std::vector<Launch> _mail;
+  std::vector<pid_t> _viewers;  // xdg-open children, reaped as they end
+  std::vector<Finished> _finished;
 };
 
 // Records what it was given and reports the outcome it was set to, at once.
@@ -67,13 +67,13 @@ class RecordingShareSheet final : public ShareSheet {
   void Share(const ShareContent& content) override;
   std::vector<Finished> TakeFinished() override;
 
-  void SetOutcome(Outcome o) { outcome_ = o; }
-  const std::vector<ShareContent>& Shared() const { return shared_; }
+  void SetOutcome(Outcome o) { _outcome = o; }
+  const std::vector<ShareContent>& Shared() const { return _shared; }
 
  private:
-  Outcome outcome_ = Outcome::Composer;
-  std::vector<ShareContent> shared_;
-  std::vector<Finished> finished_;
+  Outcome _outcome = Outcome::Composer;
+  std::vector<ShareContent> _shared;
+  std::vector<Finished> _finished;
 };
 
 }  // namespace platform

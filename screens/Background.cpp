@@ -14,12 +14,12 @@ eng::Ref<eng::Object> Background::FindPart(const char* name) {
 }
 
 void Background::Awake() {
-  mountainsTrans = FindPart("Mountains");
-  treesLeftTrans = FindPart("TreesLeft");
-  treesRightTrans = FindPart("TreesRight");
-  cloud1Trans = FindPart("Cloud1");
-  cloud2Trans = FindPart("Cloud2");
-  cloud3Trans = FindPart("Cloud3");
+  _mountainsTrans = FindPart("Mountains");
+  _treesLeftTrans = FindPart("TreesLeft");
+  _treesRightTrans = FindPart("TreesRight");
+  _cloud1Trans = FindPart("Cloud1");
+  _cloud2Trans = FindPart("Cloud2");
+  _cloud3Trans = FindPart("Cloud3");
 }
 
 void Background::StretchSky() {
@@ -40,10 +40,10 @@ void Background::OnScreenChanged() {
   StretchSky();
 }
 
-void Background::Initialize(float _scale) {
+void Background::Initialize(float scale) {
   namespace tw = eng::tween;
-  _oneScaleForAll = _scale;
-  GetTransform().SetLocalScale({_scale, _scale, 0});
+  _oneScaleForAll = scale;
+  GetTransform().SetLocalScale({scale, scale, 0});
   StretchSky();
 
   eng::Sequence mountains = tw::NewSequence(*this);

@@ -31,12 +31,12 @@ class Background : public eng::Component {
   float cloudsIdleDurationVar = 10;
 
   // Scales the whole backdrop and plays the opening; called once by the game manager.
-  void Initialize(float _scale);
+  void Initialize(float scale);
 
-  eng::Transform* Mountains() const { return Part(mountainsTrans); }
-  eng::Transform* TreesLeft() const { return Part(treesLeftTrans); }
-  eng::Transform* TreesRight() const { return Part(treesRightTrans); }
-  eng::Transform* Cloud(int i) const { return Part(i == 1 ? cloud1Trans : i == 2 ? cloud2Trans : cloud3Trans); }
+  eng::Transform* Mountains() const { return Part(_mountainsTrans); }
+  eng::Transform* TreesLeft() const { return Part(_treesLeftTrans); }
+  eng::Transform* TreesRight() const { return Part(_treesRightTrans); }
+  eng::Transform* Cloud(int i) const { return Part(i == 1 ? _cloud1Trans : i == 2 ? _cloud2Trans : _cloud3Trans); }
   // The opening sequence and, once it has ended, the three drift tweens.
   const eng::Sequence& Intro() const { return _intro; }
   const eng::Tween& Drift(int i) const { return _drift[i - 1]; }
@@ -53,12 +53,12 @@ class Background : public eng::Component {
   eng::Ref<eng::Object> FindPart(const char* name);
   static eng::Transform* Part(const eng::Ref<eng::Object>& o) { return o ? &o->GetTransform() : nullptr; }
 
-  eng::Ref<eng::Object> mountainsTrans;
-  eng::Ref<eng::Object> treesLeftTrans;
-  eng::Ref<eng::Object> treesRightTrans;
-  eng::Ref<eng::Object> cloud1Trans;
-  eng::Ref<eng::Object> cloud2Trans;
-  eng::Ref<eng::Object> cloud3Trans;
+  eng::Ref<eng::Object> _mountainsTrans;
+  eng::Ref<eng::Object> _treesLeftTrans;
+  eng::Ref<eng::Object> _treesRightTrans;
+  eng::Ref<eng::Object> _cloud1Trans;
+  eng::Ref<eng::Object> _cloud2Trans;
+  eng::Ref<eng::Object> _cloud3Trans;
   float _oneScaleForAll = 1;
   eng::Sequence _intro;
   eng::Tween _drift[3];

@@ -7,25 +7,25 @@
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
 
-FallingCoin::FallingCoin(eng::Transform& transform, eng::RectTransform& rect, eng::Vec2 anchoredPosition_,
-                         eng::Vec3 euler_, float eulerSpeed_, eng::Vec2 moveAmount_, float minimumY_)
-    : object(&transform.GetObject()),
-      rectTransform(&rect),
-      anchoredPosition(anchoredPosition_),
-      euler(euler_),
-      eulerSpeed(eulerSpeed_),
-      moveAmount(moveAmount_),
-      minimumY(minimumY_) {}
+FallingCoin::FallingCoin(eng::Transform& transform, eng::RectTransform& rect, eng::Vec2 anchoredPosition,
+                         eng::Vec3 euler, float eulerSpeed, eng::Vec2 moveAmount, float minimumY)
+    : _object(&transform.GetObject()),
+      _rectTransform(&rect),
+      _anchoredPosition(anchoredPosition),
+      _euler(euler),
+      _eulerSpeed(eulerSpeed),
+      _moveAmount(moveAmount),
+      _minimumY(minimumY) {}
 
 bool FallingCoin::Update(float deltaTime) {
-  eng::Object* obj = object.Get();
-  eng::RectTransform* rt = rectTransform.Get();
+  eng::Object* obj = _object.Get();
+  eng::RectTransform* rt = _rectTransform.Get();
   if (!obj || !rt) return true;  // gone with its popup
-  anchoredPosition += moveAmount * deltaTime;
-  rt->SetAnchoredPosition(anchoredPosition);
-  euler.z += eulerSpeed * deltaTime;
-  obj->GetTransform().SetLocalEulerAngles(euler);
-  if (anchoredPosition.y < minimumY) {
+  _anchoredPosition += _moveAmount * deltaTime;
+  rt->SetAnchoredPosition(_anchoredPosition);
+  _euler.z += _eulerSpeed * deltaTime;
+  obj->GetTransform().SetLocalEulerAngles(_euler);
+  if (_anchoredPosition.y < _minimumY) {
     obj->GetScene().Destroy(obj);
     return true;
   }
@@ -40,37 +40,37 @@ eng::Vec2 CoinRain::Size() const {
 
 void CoinRain::Start() {
   eng::log::Info("Coin Rain Start");
-  coinsList.clear();
+  _coinsList.clear();
   if (SoundManager* sound = GetScene().FindService<SoundManager>())
     sound->PlaySound(SoundManager::SoundEvents::CoinsRain);
 }
 
 void CoinRain::Update() {
   const float dt = GetTime().deltaTime;
-  auto copy = coinsList;
+  auto copy = _coinsList;
   std::vector<FallingCoin> still;
   for (auto& coin : copy)
     if (!coin.Update(dt)) still.push_back(coin);
-  coinsList = std::move(still);
+  _coinsList = std::move(still);
 
-  if (coinsList.empty() && started) {
-    started = false;
-    closing = true;
+  if (_coinsList.empty() && _started) {
+    _started = false;
+    _closing = true;
     if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
     if (EffectDone.HasSubscribers()) EffectDone.Invoke();
     return;
   }
   // Once closing, no new burst starts: they would be cut off by the closing popup.
-  if (closing || lifeTimer > LIFETIME) return;
-  lifeTimer += dt;
-  spawnTimer += dt;
-  if (spawnTimer <= _spawnInterval) return;
-  spawnTimer = 0;
+  if (_closing || _lifeTimer > LIFETIME) return;
+  _lifeTimer += dt;
+  _spawnTimer += dt;
+  if (_spawnTimer <= _spawnInterval) return;
+  _spawnTimer = 0;
   eng::Random& rnd = GetScene().GetRandom();
   int n;
-  if (lifeTimer < 0.33f * LIFETIME) {
+  if (_lifeTimer < 0.33f * LIFETIME) {
     n = rnd.Range(13, MAX_SPAWNED);
-  } else if (lifeTimer > 0.33f * LIFETIME && lifeTimer < 0.66f * LIFETIME) {
+  } else if (_lifeTimer > 0.33f * LIFETIME && _lifeTimer < 0.66f * LIFETIME) {
     n = rnd.Range(6, 13);
     _spawnInterval *= 1.5f;
   } else {
@@ -81,7 +81,7 @@ void CoinRain::Update() {
 }
 
 void CoinRain::SpawnCoin() {
-  started = true;
+  _started = true;
   const eng::Vec2 size = Size();
   const float w = size.x, h = size.y;
   eng::Object* coin = GetScene().Instantiate(COIN_TEMPLATE, {}, {}, &GetTransform(), false);
@@ -96,17 +96,17 @@ void CoinRain::SpawnCoin() {
   float speed = rnd.Range(200.0f, 300.0f);
   if (rnd.Range(0, 2) == 1) speed = -speed;
   const eng::Vec2 move{0, rnd.Range(-1500.0f, -800.0f)};
-  coinsList.emplace_back(coin->GetTransform(), *rt, pos, euler, speed, move, -h / 2);
+  _coinsList.emplace_back(coin->GetTransform(), *rt, pos, euler, speed, move, -h / 2);
 }
 
-void RotatingCoin::Awake() { image = GetObject().GetComponent<eng::Image>(); }
+void RotatingCoin::Awake() { _image = GetObject().GetComponent<eng::Image>(); }
 
 void RotatingCoin::Update() {
   if (frameArray.empty()) return;
-  timer += GetTime().deltaTime;
-  if (timer >= framerate) {
-    timer -= framerate;
-    currentFrame = (currentFrame + 1) % static_cast<int>(frameArray.size());
-    if (auto* img = image.Get()) img->SetSprite(frameArray[static_cast<size_t>(currentFrame)]);
+  _timer += GetTime().deltaTime;
+  if (_timer >= framerate) {
+    _timer -= framerate;
+    _currentFrame = (_currentFrame + 1) % static_cast<int>(frameArray.size());
+    if (auto* img = _image.Get()) img->SetSprite(frameArray[static_cast<size_t>(_currentFrame)]);
   }
 }

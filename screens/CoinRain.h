@@ -21,20 +21,20 @@ class FallingCoin {
   // Advances one frame; true when the coin has left the rain and was destroyed.
   bool Update(float deltaTime);
 
-  eng::Vec2 AnchoredPosition() const { return anchoredPosition; }
-  float EulerSpeed() const { return eulerSpeed; }
-  eng::Vec2 MoveAmount() const { return moveAmount; }
-  float MinimumY() const { return minimumY; }
-  eng::Object* Instance() const { return object.Get(); }
+  eng::Vec2 AnchoredPosition() const { return _anchoredPosition; }
+  float EulerSpeed() const { return _eulerSpeed; }
+  eng::Vec2 MoveAmount() const { return _moveAmount; }
+  float MinimumY() const { return _minimumY; }
+  eng::Object* Instance() const { return _object.Get(); }
 
  private:
-  eng::Ref<eng::Object> object;
-  eng::Ref<eng::RectTransform> rectTransform;
-  eng::Vec2 anchoredPosition;
-  eng::Vec3 euler;
-  float eulerSpeed;
-  eng::Vec2 moveAmount;
-  float minimumY;
+  eng::Ref<eng::Object> _object;
+  eng::Ref<eng::RectTransform> _rectTransform;
+  eng::Vec2 _anchoredPosition;
+  eng::Vec3 _euler;
+  float _eulerSpeed;
+  eng::Vec2 _moveAmount;
+  float _minimumY;
 };
 
 class CoinRain : public eng::Component {
@@ -48,9 +48,9 @@ class CoinRain : public eng::Component {
   eng::Event<> EffectDone;
 
   float SpawnInterval() const { return _spawnInterval; }
-  float LifeTimer() const { return lifeTimer; }
-  bool Started() const { return started; }
-  const std::vector<FallingCoin>& Coins() const { return coinsList; }
+  float LifeTimer() const { return _lifeTimer; }
+  bool Started() const { return _started; }
+  const std::vector<FallingCoin>& Coins() const { return _coinsList; }
   // The rain's rectangle (canvas units).
   eng::Vec2 Size() const;
 
@@ -60,11 +60,11 @@ class CoinRain : public eng::Component {
   void SpawnCoin();
 
   float _spawnInterval = SPAWN_INTERVAL;
-  std::vector<FallingCoin> coinsList;
-  float spawnTimer = 0;
-  float lifeTimer = 0;
-  bool started = false;
-  bool closing = false;
+  std::vector<FallingCoin> _coinsList;
+  float _spawnTimer = 0;
+  float _lifeTimer = 0;
+  bool _started = false;
+  bool _closing = false;
 };
 
 // A flip-book: cycles its image through the frames, at most one step per frame.
@@ -72,13 +72,13 @@ class RotatingCoin : public eng::Component {
  public:
   std::vector<eng::SpriteRef> frameArray;
   float framerate = 0.07f;
-  int CurrentFrame() const { return currentFrame; }
+  int CurrentFrame() const { return _currentFrame; }
 
  private:
   void Awake() override;
   void Update() override;
 
-  int currentFrame = 0;
-  float timer = 0;
-  eng::Ref<eng::Image> image;
+  int _currentFrame = 0;
+  float _timer = 0;
+  eng::Ref<eng::Image> _image;
 };

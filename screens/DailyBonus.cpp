@@ -59,21 +59,21 @@ void DailyBonus::Awake() {
   OnClick(_close.Get(), [this] { ClosePopUp(); });
   OnClick(_collectButton.Get(), [this] { CollectBonus(); });
   if (eng::Transform* c = Path(root, dailybonuspaths::CHARACTER_PATH)) {
-    character = c->GetObject().GetComponent<eng::SkeletonAnimation>();
-    if (character) character->Initialize(true);
+    _character = c->GetObject().GetComponent<eng::SkeletonAnimation>();
+    if (_character) _character->Initialize(true);
   }
-  bonusReady = false;
+  _bonusReady = false;
 }
 
 // ---- before the first frame ----
 
 void DailyBonus::Start() {
-  if (_title) _title->SetText(Str(GetScene(), StringIds::DailyBonusTitle));
+  if (_title) _title->SetText(Str(GetScene(), StringIds::kDailyBonusTitle));
   CountPrize();
   RunStars();
-  bonusReady = GetScene().Service<Persistency>().SecondsToBonusCollection() <= 0;
-  Loop(bonusReady ? READY_ANIMATION : WAIT_ANIMATION);
-  if (bonusReady) showBonusReadyData();
+  _bonusReady = GetScene().Service<Persistency>().SecondsToBonusCollection() <= 0;
+  Loop(_bonusReady ? READY_ANIMATION : WAIT_ANIMATION);
+  if (_bonusReady) ShowBonusReadyData();
   else Update();  // the countdown and the disabled button from the first frame on
 }
 
@@ -133,29 +133,29 @@ void DailyBonus::RunStars() {
 }
 
 void DailyBonus::Loop(const char* animation) {
-  if (character) character->GetAnimationState().SetAnimation(0, animation, true);
+  if (_character) _character->GetAnimationState().SetAnimation(0, animation, true);
 }
 
 // ---- every frame ----
 
 void DailyBonus::Update() {
-  if (bonusReady || Closing()) return;
+  if (_bonusReady || Closing()) return;
   const long left = GetScene().Service<Persistency>().SecondsToBonusCollection();
   if (left <= 0) {
-    showBonusReadyData();
+    ShowBonusReadyData();
     Loop(READY_ANIMATION);
-    bonusReady = true;
+    _bonusReady = true;
     return;
   }
-  if (_timerText) _timerText->SetText(Str(GetScene(), StringIds::DailyBonusWait, {Countdown(left)}));
+  if (_timerText) _timerText->SetText(Str(GetScene(), StringIds::kDailyBonusWait, {Countdown(left)}));
   if (eng::UIButton* b = _collectButton.Get()) b->SetInteractable(false);
-  if (_collectButtonLabel) _collectButtonLabel->SetText(Str(GetScene(), StringIds::DailyBonusCollectButtonDisabled));
+  if (_collectButtonLabel) _collectButtonLabel->SetText(Str(GetScene(), StringIds::kDailyBonusCollectButtonDisabled));
 }
 
-void DailyBonus::showBonusReadyData() {
-  if (_timerText) _timerText->SetText(Str(GetScene(), StringIds::DailyBonusCollect));
+void DailyBonus::ShowBonusReadyData() {
+  if (_timerText) _timerText->SetText(Str(GetScene(), StringIds::kDailyBonusCollect));
   if (eng::UIButton* b = _collectButton.Get()) b->SetInteractable(true);
-  if (_collectButtonLabel) _collectButtonLabel->SetText(Str(GetScene(), StringIds::DailyBonusCollectButton));
+  if (_collectButtonLabel) _collectButtonLabel->SetText(Str(GetScene(), StringIds::kDailyBonusCollectButton));
 }
 
 // ---- the buttons ----

@@ -26,12 +26,12 @@ class DailyBonus : public PopUp {
   // The collect button's click: pays when due, schedules the reminder whatever, rains coins, closes.
   void CollectBonus();
   // The ready texts and an enabled button.
-  void showBonusReadyData();
+  void ShowBonusReadyData();
 
   // "HH:MM:SS" of the hours, minutes and seconds parts of a span; days are not shown.
   static std::string Countdown(long seconds);
 
-  bool BonusReady() const { return bonusReady; }
+  bool BonusReady() const { return _bonusReady; }
   eng::UIButton* CollectButton() const { return _collectButton.Get(); }
   eng::UIButton* CloseButton() const { return _close.Get(); }
 
@@ -55,8 +55,8 @@ class DailyBonus : public PopUp {
   eng::Ref<eng::RectTransform> _goldBorder;
   eng::Ref<eng::Transform> _star1;
   eng::Ref<eng::Transform> _star2;
-  eng::Ref<eng::SkeletonAnimation> character;
-  bool bonusReady = false;
+  eng::Ref<eng::SkeletonAnimation> _character;
+  bool _bonusReady = false;
   std::vector<eng::Tween> _shakes;
 
   eng::Vec3 _sackRest{};

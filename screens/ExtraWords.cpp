@@ -60,8 +60,8 @@ void ExtraWords::Start() {
   _fill = On<eng::Image>(Path(root, extrawordspaths::FILL_PATH));
   _coinsSackTrans = Path(root, extrawordspaths::COIN_SACK_PATH);
   _stripesTrans = Path(root, extrawordspaths::STRIPES_PATH);
-  character = On<eng::SkeletonAnimation>(Path(root, extrawordspaths::CHARACTER_PATH));
-  if (character) character->Initialize(true);
+  _character = On<eng::SkeletonAnimation>(Path(root, extrawordspaths::CHARACTER_PATH));
+  if (_character) _character->Initialize(true);
 
   const Configuration& config = GetScene().Service<Configuration>();
   const int forBonus = config.XtraWordsForBonus();
@@ -69,8 +69,8 @@ void ExtraWords::Start() {
   _wordCount = static_cast<int>(words.size());
   _bonusDue = _wordCount >= forBonus;
 
-  SetText(TextAt(root, extrawordspaths::TITLE_LABEL_PATH), Str(scene, StringIds::ExtraWordsTitle));
-  SetText(TextAt(root, extrawordspaths::COLLECT_LABEL_PATH), Str(scene, StringIds::ExtraWordsCollect));
+  SetText(TextAt(root, extrawordspaths::TITLE_LABEL_PATH), Str(scene, StringIds::kExtraWordsTitle));
+  SetText(TextAt(root, extrawordspaths::COLLECT_LABEL_PATH), Str(scene, StringIds::kExtraWordsCollect));
   SetText(TextAt(root, extrawordspaths::PROGRESS_LABEL_PATH),
           std::to_string(std::min(_wordCount, forBonus)) + "/" + std::to_string(forBonus));
 
@@ -87,11 +87,11 @@ void ExtraWords::Start() {
   if (!_bonusDue) {
     const int missing = forBonus - _wordCount;
     SetText(_infoText.Get(),
-            Str(scene, missing == 1 ? StringIds::ExtraWordsMissing : StringIds::ExtraWordsMissingPlural, {missing}));
-    if (character) character->GetAnimationState().SetAnimation(0, WAIT_ANIMATION, true);
+            Str(scene, missing == 1 ? StringIds::kExtraWordsMissing : StringIds::kExtraWordsMissingPlural, {missing}));
+    if (_character) _character->GetAnimationState().SetAnimation(0, WAIT_ANIMATION, true);
   } else {
-    SetText(_infoText.Get(), Str(scene, StringIds::ExtraWordsFound));
-    if (character) character->GetAnimationState().SetAnimation(0, READY_ANIMATION, true);
+    SetText(_infoText.Get(), Str(scene, StringIds::kExtraWordsFound));
+    if (_character) _character->GetAnimationState().SetAnimation(0, READY_ANIMATION, true);
   }
 
   FillBar();

@@ -59,7 +59,7 @@ class ExtraWords : public PopUp {
   eng::Ref<eng::Image> _fill;
   eng::Ref<eng::Transform> _coinsSackTrans;
   eng::Ref<eng::Transform> _stripesTrans;
-  eng::Ref<eng::SkeletonAnimation> character;
+  eng::Ref<eng::SkeletonAnimation> _character;
   // The shakes of the count, stopped when it lands so the pulses start from the resting places.
   std::vector<eng::Tween> _shakes;
 

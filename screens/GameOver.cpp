@@ -55,14 +55,14 @@ void Show(eng::Transform* t) {
 
 void GameOver::Awake() {
   MeasureMain();
-  starsContainer = Path(GetTransform(), gameoverpaths::STARS_PATH);
+  _starsContainer = Path(GetTransform(), gameoverpaths::STARS_PATH);
   PrepareCongrats();
   PrepareMainText();
   KeepClearOfNotch();
   HideMainText();
   PrepareRing();
   WireWaysOn();
-  tweensEase = eng::Ease::OutCubic;
+  _tweensEase = eng::Ease::OutCubic;
 }
 
 void GameOver::MeasureMain() {
@@ -70,29 +70,29 @@ void GameOver::MeasureMain() {
     _mainRectTrans = main->GetObject().GetComponent<eng::RectTransform>();
   if (eng::RectTransform* rt = _mainRectTrans.Get()) {
     const eng::Vec2 size = rt->Size();
-    W = size.x;
-    H = size.y;
+    _w = size.x;
+    _h = size.y;
   }
 }
 
 void GameOver::PrepareCongrats() {
-  congratsTrans = Path(GetTransform(), gameoverpaths::CONGRATS_TEXT_PATH);
-  eng::Transform* t = congratsTrans.Get();
-  congratsText = TextOf(t);
+  _congratsTrans = Path(GetTransform(), gameoverpaths::CONGRATS_TEXT_PATH);
+  eng::Transform* t = _congratsTrans.Get();
+  _congratsText = TextOf(t);
   // One line on the ribbon's band in every language: a longer word takes a smaller font, never a
   // second line across the ribbon's edge.
-  if (eng::Text* text = congratsText.Get())
-    LevelWords::FitOnOneLine(*text, Str(GetScene(), StringIds::GameOverCongrats));
+  if (eng::Text* text = _congratsText.Get())
+    LevelWords::FitOnOneLine(*text, Str(GetScene(), StringIds::kGameOverCongrats));
   if (t) {
-    t->SetLocalPosition({t->LocalPosition().x, 2 * H, 0});
+    t->SetLocalPosition({t->LocalPosition().x, 2 * _h, 0});
     Hide(t);
   }
 }
 
 void GameOver::PrepareMainText() {
-  mainTextTrans = Path(GetTransform(), gameoverpaths::MAIN_TEXT_PATH);
-  mainText = TextOf(mainTextTrans.Get());
-  if (eng::Text* text = mainText.Get()) text->SetText(Str(GetScene(), StringIds::GameOverMain));
+  _mainTextTrans = Path(GetTransform(), gameoverpaths::MAIN_TEXT_PATH);
+  _mainText = TextOf(_mainTextTrans.Get());
+  if (eng::Text* text = _mainText.Get()) text->SetText(Str(GetScene(), StringIds::kGameOverMain));
 }
 
 // A notch hides the top of the screen: the ribbon comes to rest below it, and the text and the ring
@@ -100,10 +100,10 @@ void GameOver::PrepareMainText() {
 void GameOver::KeepClearOfNotch() {
   const float down = NotchOverlap();
   if (down <= 0) return;
-  eng::Transform* ribbon = congratsTrans.Get();
+  eng::Transform* ribbon = _congratsTrans.Get();
   const float ribbonBottom = Edge(ribbon, -1) - (ribbon->LocalPosition().y - congratsTextFinalY);
   congratsTextFinalY -= down;
-  eng::Transform* text = mainTextTrans.Get();
+  eng::Transform* text = _mainTextTrans.Get();
   if (!text) return;
   const float textDown = std::max(0.0f, down - (ribbonBottom - Edge(text, +1)));
   const std::optional<float> ringTop = RingTop();
@@ -114,7 +114,7 @@ void GameOver::KeepClearOfNotch() {
 }
 
 std::optional<float> GameOver::RingTop() const {
-  eng::Transform* ring = starsContainer.Get();
+  eng::Transform* ring = _starsContainer.Get();
   if (!ring || ring->ChildCount() == 0) return std::nullopt;
   float top = -1e9f;
   for (int i = 0; i < ring->ChildCount(); ++i) {
@@ -128,8 +128,8 @@ std::optional<float> GameOver::RingTop() const {
 }
 
 void GameOver::HideMainText() {
-  if (eng::Transform* t = mainTextTrans.Get()) {
-    t->SetLocalPosition({3 * W, t->LocalPosition().y, 0});
+  if (eng::Transform* t = _mainTextTrans.Get()) {
+    t->SetLocalPosition({3 * _w, t->LocalPosition().y, 0});
     Hide(t);
   }
 }
@@ -143,19 +143,19 @@ void GameOver::PrepareRing() {
   }
 
   if (eng::Transform* c = Path(GetTransform(), gameoverpaths::CHARACTER_PATH)) {
-    character = c->GetObject().GetComponent<eng::SkeletonAnimation>();
-    if (eng::SkeletonAnimation* owl = character.Get()) {
+    _character = c->GetObject().GetComponent<eng::SkeletonAnimation>();
+    if (eng::SkeletonAnimation* owl = _character.Get()) {
       owl->Initialize(true);
       owl->GetSkeleton().SetToSetupPose();
     }
     Hide(c);
   }
 
-  if (eng::Transform* ring = starsContainer.Get()) {
+  if (eng::Transform* ring = _starsContainer.Get()) {
     for (int i = 0; i < ring->ChildCount(); ++i) {
       eng::Transform& star = *ring->GetChild(i);
-      stars.emplace_back(star);
-      starHomes.push_back(star.LocalPosition());
+      _stars.emplace_back(star);
+      _starHomes.push_back(star.LocalPosition());
       Hide(&star);
     }
   }
@@ -169,13 +169,13 @@ void GameOver::WireWaysOn() {
     eng::Ref<eng::UIButton>* button;
     void (GameOver::*handler)();
   };
-  for (const Way& way : {Way{gameoverpaths::PLAY_FROM_START_PATH, StringIds::GameOverPlayFromStart,
-                             &playFromStartButton, &GameOver::onPlayFromStartHandler},
-                         Way{gameoverpaths::PLAY_FROM_THOUSAND_PATH, StringIds::GameOverPlayFromThousand,
-                             &playFromThousandButton, &GameOver::onPlayFromThousandHandler}}) {
+  for (const Way& way : {Way{gameoverpaths::PLAY_FROM_START_PATH, StringIds::kGameOverPlayFromStart,
+                             &_playFromStartButton, &GameOver::OnPlayFromStartHandler},
+                         Way{gameoverpaths::PLAY_FROM_THOUSAND_PATH, StringIds::kGameOverPlayFromThousand,
+                             &_playFromThousandButton, &GameOver::OnPlayFromThousandHandler}}) {
     eng::Transform* t = Path(GetTransform(), way.path);
     if (!t) continue;
-    t->SetLocalPosition({t->LocalPosition().x, -2 * H, 0});
+    t->SetLocalPosition({t->LocalPosition().x, -2 * _h, 0});
     if (eng::Text* label = TextOf(Path(*t, gameoverpaths::LABEL))) label->SetText(Str(GetScene(), way.caption));
     if (auto* b = t->GetObject().GetComponent<eng::UIButton>()) {
       *way.button = b;
@@ -187,44 +187,44 @@ void GameOver::WireWaysOn() {
 
 std::vector<eng::Transform*> GameOver::Stars() const {
   std::vector<eng::Transform*> out;
-  for (const auto& star : stars)
+  for (const auto& star : _stars)
     if (eng::Transform* t = star.Get()) out.push_back(t);
   return out;
 }
 
 float GameOver::NotchOverlap() const {
   const eng::Screen& screen = GetScene().GetCamera().GetScreen();
-  if (!congratsTrans || H <= 0 || screen.height <= 0) return 0;
-  const float hidden = std::max(0.0f, static_cast<float>(screen.height) - screen.safeArea.yMax()) * H /
+  if (!_congratsTrans || _h <= 0 || screen.height <= 0) return 0;
+  const float hidden = std::max(0.0f, static_cast<float>(screen.height) - screen.safeArea.YMax()) * _h /
                        static_cast<float>(screen.height);
-  auto* rt = congratsTrans->GetObject().GetComponent<eng::RectTransform>();
+  auto* rt = _congratsTrans->GetObject().GetComponent<eng::RectTransform>();
   const float top = congratsTextFinalY + (rt ? rt->Size().y * (1 - rt->Pivot().y) : 0);
-  return std::max(0.0f, top - (H / 2 - hidden));
+  return std::max(0.0f, top - (_h / 2 - hidden));
 }
 
 // ---- before the first frame ----
 
 void GameOver::Start() {
-  if (character) {
-    Subscribe(character->GetAnimationState().OnStart().Add(
-        [this](const eng::TrackEntry& e) { onSkeletonAnimationStart(e); }));
-    _animComplete = Subscribe(character->GetAnimationState().OnComplete().Add(
-        [this](const eng::TrackEntry& e) { onSkeletonAnimationComplete(e); }));
+  if (_character) {
+    Subscribe(_character->GetAnimationState().OnStart().Add(
+        [this](const eng::TrackEntry& e) { OnSkeletonAnimationStart(e); }));
+    _animComplete = Subscribe(_character->GetAnimationState().OnComplete().Add(
+        [this](const eng::TrackEntry& e) { OnSkeletonAnimationComplete(e); }));
   }
   StartRoutine(DelayedStart());
 }
 
 eng::Routine GameOver::DelayedStart() {
   co_await eng::WaitForSeconds(0.5);
-  if (character) {
-    character->GetObject().SetActive(true);
-    character->GetAnimationState().SetAnimation(0, INTRO_ANIMATION, false);
+  if (_character) {
+    _character->GetObject().SetActive(true);
+    _character->GetAnimationState().SetAnimation(0, INTRO_ANIMATION, false);
   }
 }
 
 // ---- the intro: rays and stars ----
 
-void GameOver::onSkeletonAnimationStart(const eng::TrackEntry& trackEntry) {
+void GameOver::OnSkeletonAnimationStart(const eng::TrackEntry& trackEntry) {
   if (trackEntry.AnimationName() != INTRO_ANIMATION) return;
   if (_stripesTrans) {
     Show(_stripesTrans.Get());
@@ -242,66 +242,68 @@ void GameOver::StripesFull() {
                .SetEase(eng::Ease::Linear)
                .SetLoops(-1, eng::LoopType::Restart)
                .SetLink(*this));
-  if (!starsContainer) return;
+  if (!_starsContainer) return;
   // The stars burst out from one point to their places on the ring.
-  const eng::Vec3 from = starsContainer->LocalPosition();
-  for (std::size_t i = 0; i < stars.size(); ++i) {
-    eng::Transform* star = stars[i].Get();
+  const eng::Vec3 from = _starsContainer->LocalPosition();
+  for (std::size_t i = 0; i < _stars.size(); ++i) {
+    eng::Transform* star = _stars[i].Get();
     if (!star) continue;
     Show(star);
     star->SetLocalPosition(from);
-    Record(tw::LocalMove(*star, starHomes[i], 0.2f).SetEase(tweensEase).SetLink(*this));
+    Record(tw::LocalMove(*star, _starHomes[i], 0.2f).SetEase(_tweensEase).SetLink(*this));
   }
-  Record(tw::LocalRotate(*starsContainer, {0, 0, 360}, 55, eng::RotateMode::FastBeyond360)
+  Record(tw::LocalRotate(*_starsContainer, {0, 0, 360}, 55, eng::RotateMode::FastBeyond360)
              .SetRelative()
              .SetEase(eng::Ease::Linear)
              .SetLoops(-1, eng::LoopType::Restart)
              .SetLink(*this));
   // Breathes with the tween facility's own ease.
-  Record(tw::Scale(*starsContainer, 0.6f, 30).SetLoops(-1, eng::LoopType::Yoyo).SetLink(*this));
+  Record(tw::Scale(*_starsContainer, 0.6f, 30).SetLoops(-1, eng::LoopType::Yoyo).SetLink(*this));
 }
 
 // ---- the intro's end: texts and buttons ----
 
-void GameOver::onSkeletonAnimationComplete(const eng::TrackEntry& trackEntry) {
+void GameOver::OnSkeletonAnimationComplete(const eng::TrackEntry& trackEntry) {
   if (trackEntry.AnimationName() != INTRO_ANIMATION) return;
   _animComplete.Disconnect();
-  if (character) character->GetAnimationState().SetAnimation(0, IDLE_ANIMATION, true);
-  eng::Transform* startButton = playFromStartButton ? &playFromStartButton->GetTransform() : nullptr;
-  eng::Transform* thousandButton = playFromThousandButton ? &playFromThousandButton->GetTransform() : nullptr;
-  for (eng::Transform* t : {congratsTrans.Get(), mainTextTrans.Get(), startButton, thousandButton}) Show(t);
+  if (_character) _character->GetAnimationState().SetAnimation(0, IDLE_ANIMATION, true);
+  eng::Transform* startButton = _playFromStartButton ? &_playFromStartButton->GetTransform() : nullptr;
+  eng::Transform* thousandButton = _playFromThousandButton ? &_playFromThousandButton->GetTransform() : nullptr;
+  for (eng::Transform* t : {_congratsTrans.Get(), _mainTextTrans.Get(), startButton, thousandButton}) Show(t);
 
-  if (congratsTrans)
-    Record(tw::LocalMoveY(*congratsTrans, congratsTextFinalY, 0.5f).SetEase(tweensEase).SetLink(*this));
+  if (_congratsTrans)
+    Record(tw::LocalMoveY(*_congratsTrans, congratsTextFinalY, 0.5f).SetEase(_tweensEase).SetLink(*this));
   // One after another: the text, then the first button, then the second.
   // Each step looks its button up when it comes: one gone meanwhile is passed over.
   auto thousand = [this] {
-    if (eng::UIButton* b = playFromThousandButton.Get())
-      Record(
-          tw::LocalMoveY(b->GetTransform(), thousandBtnFinalY, 0.2f).SetDelay(0.1f).SetEase(tweensEase).SetLink(*this));
+    if (eng::UIButton* b = _playFromThousandButton.Get())
+      Record(tw::LocalMoveY(b->GetTransform(), thousandBtnFinalY, 0.2f)
+                 .SetDelay(0.1f)
+                 .SetEase(_tweensEase)
+                 .SetLink(*this));
   };
   auto start = [this, thousand] {
-    if (eng::UIButton* b = playFromStartButton.Get())
+    if (eng::UIButton* b = _playFromStartButton.Get())
       Record(tw::LocalMoveY(b->GetTransform(), startZeroBtnFinalY, 0.3f)
-                 .SetEase(tweensEase)
+                 .SetEase(_tweensEase)
                  .SetLink(*this)
                  .OnComplete(thousand));
     else thousand();
   };
-  if (mainTextTrans)
-    Record(tw::LocalMoveX(*mainTextTrans, 0, 0.4f).SetEase(tweensEase).SetLink(*this).OnComplete(start));
+  if (_mainTextTrans)
+    Record(tw::LocalMoveX(*_mainTextTrans, 0, 0.4f).SetEase(_tweensEase).SetLink(*this).OnComplete(start));
   else start();
 }
 
 // ---- the buttons ----
 
-void GameOver::onPlayFromStartHandler() {
+void GameOver::OnPlayFromStartHandler() {
   AnswerAndClose([this] {
     if (OnPlayFromStart.HasSubscribers()) OnPlayFromStart.Invoke();
   });
 }
 
-void GameOver::onPlayFromThousandHandler() {
+void GameOver::OnPlayFromThousandHandler() {
   AnswerAndClose([this] {
     if (OnPlayFromThousand.HasSubscribers()) OnPlayFromThousand.Invoke();
   });

@@ -37,19 +37,19 @@ class GameOver : public PopUp {
   eng::Event<> OnPlayFromStart;
   eng::Event<> OnPlayFromThousand;
 
-  void onPlayFromStartHandler();
-  void onPlayFromThousandHandler();
+  void OnPlayFromStartHandler();
+  void OnPlayFromThousandHandler();
   void CloseMe() { ClosePopUp(); }
   // Character notifications; both look only at the intro.
-  void onSkeletonAnimationStart(const eng::TrackEntry& trackEntry);
-  void onSkeletonAnimationComplete(const eng::TrackEntry& trackEntry);
+  void OnSkeletonAnimationStart(const eng::TrackEntry& trackEntry);
+  void OnSkeletonAnimationComplete(const eng::TrackEntry& trackEntry);
 
   // What the screen holds (tests, the autoplay player).
-  eng::Vec2 MainSize() const { return {W, H}; }
-  eng::UIButton* PlayFromStartButton() const { return playFromStartButton.Get(); }
-  eng::UIButton* PlayFromThousandButton() const { return playFromThousandButton.Get(); }
+  eng::Vec2 MainSize() const { return {_w, _h}; }
+  eng::UIButton* PlayFromStartButton() const { return _playFromStartButton.Get(); }
+  eng::UIButton* PlayFromThousandButton() const { return _playFromThousandButton.Get(); }
   std::vector<eng::Transform*> Stars() const;
-  eng::Ease TweensEase() const { return tweensEase; }
+  eng::Ease TweensEase() const { return _tweensEase; }
 
  private:
   void Awake() override;
@@ -71,21 +71,21 @@ class GameOver : public PopUp {
   void StripesFull();
 
   eng::Ref<eng::RectTransform> _mainRectTrans;
-  eng::Ref<eng::Transform> starsContainer;
-  eng::Ref<eng::Text> congratsText;
-  eng::Ref<eng::Text> mainText;
+  eng::Ref<eng::Transform> _starsContainer;
+  eng::Ref<eng::Text> _congratsText;
+  eng::Ref<eng::Text> _mainText;
   // The nodes that move: the texts may sit on them or on a child (a label on a ribbon).
-  eng::Ref<eng::Transform> congratsTrans;
-  eng::Ref<eng::Transform> mainTextTrans;
+  eng::Ref<eng::Transform> _congratsTrans;
+  eng::Ref<eng::Transform> _mainTextTrans;
   eng::Ref<eng::Transform> _stripesTrans;
-  eng::Ref<eng::SkeletonAnimation> character;
-  std::vector<eng::Ref<eng::Transform>> stars;
+  eng::Ref<eng::SkeletonAnimation> _character;
+  std::vector<eng::Ref<eng::Transform>> _stars;
   // Where each star rests: it bursts out to here from the container's position.
-  std::vector<eng::Vec3> starHomes;
-  eng::Ref<eng::UIButton> playFromStartButton;
-  eng::Ref<eng::UIButton> playFromThousandButton;
-  eng::Ease tweensEase = eng::Ease::OutCubic;
+  std::vector<eng::Vec3> _starHomes;
+  eng::Ref<eng::UIButton> _playFromStartButton;
+  eng::Ref<eng::UIButton> _playFromThousandButton;
+  eng::Ease _tweensEase = eng::Ease::OutCubic;
 
-  float W = 0, H = 0;
+  float _w = 0, _h = 0;
   eng::Connection _animComplete;
 };

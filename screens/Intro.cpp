@@ -25,14 +25,14 @@ namespace {
 
 // Half-size of what an element draws, in world units (its own sprite, else everything below it).
 eng::Vec2 Extents(eng::Transform& t) {
-  if (auto* r = t.GetObject().GetComponent<eng::SpriteRenderer>()) return r->GetBounds().extents.xy();
+  if (auto* r = t.GetObject().GetComponent<eng::SpriteRenderer>()) return r->GetBounds().extents.XY();
   bool any = false;
   eng::Vec2 mn{}, mx{};
   for (auto* r : t.GetObject().GetComponentsInChildren<eng::Renderer>()) {
     const eng::Bounds b = r->GetBounds();
     if (!any) {
-      mn = b.min().xy();
-      mx = b.max().xy();
+      mn = b.min().XY();
+      mx = b.max().XY();
       any = true;
     } else {
       mn = {std::min(mn.x, b.min().x), std::min(mn.y, b.min().y)};
@@ -85,86 +85,87 @@ void Intro::Layout() {
   PlaceStartPanelAndBonus(scale, view.y);
   PlaceBonusCaption();
   PlaceBonusStars();
-  isHighlightOn = false;
+  _isHighlightOn = false;
   WireButtons();
 }
 
 bool Intro::FindParts() {
   eng::Transform& root = GetTransform();
-  settingsButtonTrans = eng::SearchTransform(&root, homepaths::SETTINGS_BUTTON);
-  startButtonTrans = eng::SearchTransform(&root, homepaths::START_BUTTON);
-  textButtonLabel = TextAt(root, homepaths::START_LABEL_PATH);
-  stripesTrans = eng::SearchTransform(&root, homepaths::STRIPES);
-  logoTrans = eng::SearchTransform(&root, homepaths::LOGO);
-  stageRectTrans = eng::SearchTransform(&root, homepaths::STAGE_RECT);
-  textProgress = TextAt(root, homepaths::PROGRESS_PATH);
-  bonusButtonTrans = eng::SearchTransform(&root, homepaths::BONUS_BUTTON);
-  timerLabel = TextAt(root, homepaths::TIMER_LABEL_PATH);
-  if (auto* t = eng::SearchTransform(&root, homepaths::TIMER_CONTAINER_PATH)) timerContainer = &t->GetObject();
-  bonusLabel = TextAt(root, homepaths::BONUS_LABEL_PATH);
+  _settingsButtonTrans = eng::SearchTransform(&root, homepaths::SETTINGS_BUTTON);
+  _startButtonTrans = eng::SearchTransform(&root, homepaths::START_BUTTON);
+  _textButtonLabel = TextAt(root, homepaths::START_LABEL_PATH);
+  _stripesTrans = eng::SearchTransform(&root, homepaths::STRIPES);
+  _logoTrans = eng::SearchTransform(&root, homepaths::LOGO);
+  _stageRectTrans = eng::SearchTransform(&root, homepaths::STAGE_RECT);
+  _textProgress = TextAt(root, homepaths::PROGRESS_PATH);
+  _bonusButtonTrans = eng::SearchTransform(&root, homepaths::BONUS_BUTTON);
+  _timerLabel = TextAt(root, homepaths::TIMER_LABEL_PATH);
+  if (auto* t = eng::SearchTransform(&root, homepaths::TIMER_CONTAINER_PATH)) _timerContainer = &t->GetObject();
+  _bonusLabel = TextAt(root, homepaths::BONUS_LABEL_PATH);
   _bonusButtonStar1 = eng::SearchTransform(&root, homepaths::BONUS_STAR_1_PATH);
   _bonusButtonStar2 = eng::SearchTransform(&root, homepaths::BONUS_STAR_2_PATH);
   if (auto* t = eng::SearchTransform(&root, homepaths::BONUS_STARS_PATH))
-    bonusButtonPS = t->GetObject().GetComponent<eng::ParticleSystem>();
+    _bonusButtonPs = t->GetObject().GetComponent<eng::ParticleSystem>();
   return HasParts();
 }
 
 bool Intro::HasParts() const {
-  return settingsButtonTrans && startButtonTrans && stripesTrans && logoTrans && stageRectTrans && bonusButtonTrans;
+  return _settingsButtonTrans && _startButtonTrans && _stripesTrans && _logoTrans && _stageRectTrans &&
+         _bonusButtonTrans;
 }
 
 // Logo and stripes grow from nothing at the centre.
 void Intro::PlaceLogo(float scale, float height) {
-  eng::Transform& logo = *logoTrans;
-  logoFinalScale = {scale, scale};
+  eng::Transform& logo = *_logoTrans;
+  _logoFinalScale = {scale, scale};
   const float logoEy = Extents(logo).y;
-  logoFinalPos = {0, height / 2 - 2 * logoEy + 0.5f * logoEy};
+  _logoFinalPos = {0, height / 2 - 2 * logoEy + 0.5f * logoEy};
   logo.SetPosition({0, 0, 0});
   logo.SetLocalScale({0, 0, 0});
-  stripesFinalScale = {2 * scale, 2 * scale};
-  stripesTrans->SetPosition(logo.Position());
-  stripesTrans->SetLocalScale({0, 0, 0});
+  _stripesFinalScale = {2 * scale, 2 * scale};
+  _stripesTrans->SetPosition(logo.Position());
+  _stripesTrans->SetLocalScale({0, 0, 0});
 }
 
 // Settings waits just outside the right edge, at the bottom.
 void Intro::PlaceSettings(float scale, eng::Vec2 view) {
-  eng::Transform& settings = *settingsButtonTrans;
+  eng::Transform& settings = *_settingsButtonTrans;
   const float width = view.x, height = view.y;
   settings.SetLocalScale({scale, scale, 0});
   const eng::Vec2 se = Extents(settings);
   settings.SetLocalPosition({width / 2 + se.x, se.y - height / 2, 0});
-  settingsBtnFinalPos = {width / 2 - se.x, se.y - height / 2};
+  _settingsBtnFinalPos = {width / 2 - se.x, se.y - height / 2};
 }
 
 // Start, panel and bonus wait below the view.
 void Intro::PlaceStartPanelAndBonus(float scale, float height) {
-  eng::Transform& start = *startButtonTrans;
+  eng::Transform& start = *_startButtonTrans;
   start.SetLocalScale({scale, scale, 0});
   const float startEy = Extents(start).y;
   start.SetLocalPosition({0, -height / 2 - startEy, 0});
-  startBtnFinalPos = {0, -0.125f * height};
-  if (eng::TextRenderer* label = textButtonLabel.Get()) label->SetText(Str(GetScene(), "startLabel"));
+  _startBtnFinalPos = {0, -0.125f * height};
+  if (eng::TextRenderer* label = _textButtonLabel.Get()) label->SetText(Str(GetScene(), "startLabel"));
 
-  stageRectTrans->SetLocalScale({scale, scale, 0});
-  stageRectTrans->SetLocalPosition({0, start.LocalPosition().y, 0});
-  const float d = eng::Vec2::Distance(logoFinalPos, startBtnFinalPos);
-  stageRectFinalPos = {0, logoFinalPos.y - 0.5f * d};
+  _stageRectTrans->SetLocalScale({scale, scale, 0});
+  _stageRectTrans->SetLocalPosition({0, start.LocalPosition().y, 0});
+  const float d = eng::Vec2::Distance(_logoFinalPos, _startBtnFinalPos);
+  _stageRectFinalPos = {0, _logoFinalPos.y - 0.5f * d};
 
-  eng::Transform& bonus = *bonusButtonTrans;
+  eng::Transform& bonus = *_bonusButtonTrans;
   bonus.SetLocalScale({scale, scale, 0});
   bonus.SetLocalPosition({0, start.LocalPosition().y, 0});
   const float bonusEy = Extents(bonus).y;
-  bonusBtnFinalPos = {startBtnFinalPos.x, startBtnFinalPos.y - 2 * startEy - 0.5f * bonusEy};
+  _bonusBtnFinalPos = {_startBtnFinalPos.x, _startBtnFinalPos.y - 2 * startEy - 0.5f * bonusEy};
 }
 
 void Intro::PlaceBonusCaption() {
-  eng::TextRenderer* label = bonusLabel.Get();
+  eng::TextRenderer* label = _bonusLabel.Get();
   if (!label) return;
   label->SetText(Str(GetScene(), "bonusCoins"));
   // Alone on the button, the caption takes the middle of where caption and countdown stand together.
   _bonusLabelWithTimer = _bonusLabelAlone = label->GetTransform().LocalPosition();
   // Both are children of the button.
-  eng::Object* timer = timerContainer.Get();
+  eng::Object* timer = _timerContainer.Get();
   if (timer) _bonusLabelAlone.y = (_bonusLabelWithTimer.y + timer->GetTransform().LocalPosition().y) / 2;
   PlaceBonusLabel(timer && timer->ActiveSelf());
 }
@@ -172,22 +173,22 @@ void Intro::PlaceBonusCaption() {
 // Two glow stars run round the bonus button on a loop with cut corners, half a lap apart.
 void Intro::PlaceBonusStars() {
   eng::Vec2 half{1, 0.5f};
-  if (auto* r = bonusButtonTrans->GetObject().GetComponent<eng::SpriteRenderer>()) half = r->Size() / 2;
+  if (auto* r = _bonusButtonTrans->GetObject().GetComponent<eng::SpriteRenderer>()) half = r->Size() / 2;
   const float o = bunusButtonParticlePathPointsYOffset, r = bonusButtonCornerRadius;
   const float a = 0.86f * half.x, top = 0.76f * half.y + o, bottom = o - 0.76f * half.y;
-  bonusStarPath1 = {eng::Vec3{-a, top - r}, {r - a, top},    {a - r, top},     {a, top - r}, {a, bottom + r},
-                    {a - r, bottom},        {r - a, bottom}, {-a, bottom + r}, {-a, top - r}};
-  bonusStarPath2 = {eng::Vec3{a, bottom + r},
-                    {a - r, bottom},
-                    {r - a, bottom},
-                    {-a, bottom + r},
-                    {-a, top - r},
-                    {r - a, top},
-                    {a - r, top},
-                    {a, top - r},
-                    {a, bottom + r}};
+  _bonusStarPath1 = {eng::Vec3{-a, top - r}, {r - a, top},    {a - r, top},     {a, top - r}, {a, bottom + r},
+                     {a - r, bottom},        {r - a, bottom}, {-a, bottom + r}, {-a, top - r}};
+  _bonusStarPath2 = {eng::Vec3{a, bottom + r},
+                     {a - r, bottom},
+                     {r - a, bottom},
+                     {-a, bottom + r},
+                     {-a, top - r},
+                     {r - a, top},
+                     {a - r, top},
+                     {a, top - r},
+                     {a, bottom + r}};
   for (auto [star, path] :
-       {std::pair{_bonusButtonStar1.Get(), &bonusStarPath1}, std::pair{_bonusButtonStar2.Get(), &bonusStarPath2}}) {
+       {std::pair{_bonusButtonStar1.Get(), &_bonusStarPath1}, std::pair{_bonusButtonStar2.Get(), &_bonusStarPath2}}) {
     if (!star) continue;
     star->GetObject().SetActive(false);
     star->SetLocalPosition((*path)[0]);
@@ -195,11 +196,11 @@ void Intro::PlaceBonusStars() {
 }
 
 void Intro::WireButtons() {
-  if (auto* b = startButtonTrans->GetObject().GetComponent<Button>())
+  if (auto* b = _startButtonTrans->GetObject().GetComponent<Button>())
     _startConn = b->OnClick.Add([this] { OnStart(); });
-  if (auto* b = settingsButtonTrans->GetObject().GetComponent<Button>())
+  if (auto* b = _settingsButtonTrans->GetObject().GetComponent<Button>())
     _settingsConn = b->OnClick.Add([this] { OnSettings(); });
-  if (auto* b = bonusButtonTrans->GetObject().GetComponent<Button>())
+  if (auto* b = _bonusButtonTrans->GetObject().GetComponent<Button>())
     _bonusConn = b->OnClick.Add([this] { OnBonus(); });
 }
 
@@ -210,48 +211,48 @@ void Intro::OnScreenChanged() {
   // What the entrance has left to do is done now (the sequence first: it starts the elements' moves,
   // which then end too), towards the new places.
   eng::tween::Kill(*this, true);
-  for (eng::Transform* t : {logoTrans.Get(), stageRectTrans.Get(), startButtonTrans.Get(), bonusButtonTrans.Get(),
-                            settingsButtonTrans.Get()})
+  for (eng::Transform* t : {_logoTrans.Get(), _stageRectTrans.Get(), _startButtonTrans.Get(), _bonusButtonTrans.Get(),
+                            _settingsButtonTrans.Get()})
     eng::tween::Kill(*t, true);
-  logoTrans->SetLocalScale({logoFinalScale.x, logoFinalScale.y, 0});
-  stripesTrans->SetLocalScale({stripesFinalScale.x, stripesFinalScale.y, 0});
-  logoTrans->SetPosition({logoFinalPos.x, logoFinalPos.y, 0});
-  stripesTrans->SetPosition(logoTrans->Position());
-  stageRectTrans->SetLocalPosition({0, stageRectFinalPos.y, 0});
-  startButtonTrans->SetLocalPosition({0, startBtnFinalPos.y, 0});
-  bonusButtonTrans->SetLocalPosition({bonusBtnFinalPos.x, bonusBtnFinalPos.y, 0});
-  settingsButtonTrans->SetLocalPosition({settingsBtnFinalPos.x, settingsBtnFinalPos.y, 0});
+  _logoTrans->SetLocalScale({_logoFinalScale.x, _logoFinalScale.y, 0});
+  _stripesTrans->SetLocalScale({_stripesFinalScale.x, _stripesFinalScale.y, 0});
+  _logoTrans->SetPosition({_logoFinalPos.x, _logoFinalPos.y, 0});
+  _stripesTrans->SetPosition(_logoTrans->Position());
+  _stageRectTrans->SetLocalPosition({0, _stageRectFinalPos.y, 0});
+  _startButtonTrans->SetLocalPosition({0, _startBtnFinalPos.y, 0});
+  _bonusButtonTrans->SetLocalPosition({_bonusBtnFinalPos.x, _bonusBtnFinalPos.y, 0});
+  _settingsButtonTrans->SetLocalPosition({_settingsBtnFinalPos.x, _settingsBtnFinalPos.y, 0});
 }
 
 void Intro::PlaceFinal() {
   // The places and scales Layout gives at this size, without the waiting places of the entrance.
   const float scale = GetScene().GetCamera().GetReferenceScale().ScaleX();
   const float viewHeight = GetScene().GetCamera().GetCameraSize().y, viewWidth = GetScene().GetCamera().GetCameraSize().x;
-  logoFinalScale = {scale, scale};
-  stripesFinalScale = {2 * scale, 2 * scale};
+  _logoFinalScale = {scale, scale};
+  _stripesFinalScale = {2 * scale, 2 * scale};
   // As in Layout, measured at the template's own scale.
-  const eng::Vec3 logoScale = logoTrans->LocalScale();
-  logoTrans->SetLocalScale({1, 1, 1});
-  const float logoEy = Extents(*logoTrans).y;
-  logoTrans->SetLocalScale(logoScale);
-  logoFinalPos = {0, viewHeight / 2 - 2 * logoEy + 0.5f * logoEy};
-  settingsButtonTrans->SetLocalScale({scale, scale, 0});
-  const eng::Vec2 se = Extents(*settingsButtonTrans);
-  settingsBtnFinalPos = {viewWidth / 2 - se.x, se.y - viewHeight / 2};
-  if (!_started) settingsButtonTrans->SetLocalPosition({viewWidth / 2 + se.x, se.y - viewHeight / 2, 0});
-  else settingsButtonTrans->SetLocalPosition({settingsButtonTrans->LocalPosition().x, se.y - viewHeight / 2, 0});
-  startButtonTrans->SetLocalScale({scale, scale, 0});
-  const float startEy = Extents(*startButtonTrans).y;
-  startBtnFinalPos = {0, -0.125f * viewHeight};
-  stageRectTrans->SetLocalScale({scale, scale, 0});
-  const float d = eng::Vec2::Distance(logoFinalPos, startBtnFinalPos);
-  stageRectFinalPos = {0, logoFinalPos.y - 0.5f * d};
-  bonusButtonTrans->SetLocalScale({scale, scale, 0});
-  const float bonusEy = Extents(*bonusButtonTrans).y;
-  bonusBtnFinalPos = {startBtnFinalPos.x, startBtnFinalPos.y - 2 * startEy - 0.5f * bonusEy};
+  const eng::Vec3 logoScale = _logoTrans->LocalScale();
+  _logoTrans->SetLocalScale({1, 1, 1});
+  const float logoEy = Extents(*_logoTrans).y;
+  _logoTrans->SetLocalScale(logoScale);
+  _logoFinalPos = {0, viewHeight / 2 - 2 * logoEy + 0.5f * logoEy};
+  _settingsButtonTrans->SetLocalScale({scale, scale, 0});
+  const eng::Vec2 se = Extents(*_settingsButtonTrans);
+  _settingsBtnFinalPos = {viewWidth / 2 - se.x, se.y - viewHeight / 2};
+  if (!_started) _settingsButtonTrans->SetLocalPosition({viewWidth / 2 + se.x, se.y - viewHeight / 2, 0});
+  else _settingsButtonTrans->SetLocalPosition({_settingsButtonTrans->LocalPosition().x, se.y - viewHeight / 2, 0});
+  _startButtonTrans->SetLocalScale({scale, scale, 0});
+  const float startEy = Extents(*_startButtonTrans).y;
+  _startBtnFinalPos = {0, -0.125f * viewHeight};
+  _stageRectTrans->SetLocalScale({scale, scale, 0});
+  const float d = eng::Vec2::Distance(_logoFinalPos, _startBtnFinalPos);
+  _stageRectFinalPos = {0, _logoFinalPos.y - 0.5f * d};
+  _bonusButtonTrans->SetLocalScale({scale, scale, 0});
+  const float bonusEy = Extents(*_bonusButtonTrans).y;
+  _bonusBtnFinalPos = {_startBtnFinalPos.x, _startBtnFinalPos.y - 2 * startEy - 0.5f * bonusEy};
   if (!_started) {
     const float below = -viewHeight / 2 - startEy;
-    for (eng::Transform* t : {startButtonTrans.Get(), stageRectTrans.Get(), bonusButtonTrans.Get()})
+    for (eng::Transform* t : {_startButtonTrans.Get(), _stageRectTrans.Get(), _bonusButtonTrans.Get()})
       t->SetLocalPosition({0, below, 0});
   }
 }
@@ -266,40 +267,40 @@ void Intro::OnDestroy() {
 void Intro::Start() {
   if (LocaleManager* locale = GetScene().FindService<LocaleManager>())
     _localeChanged = locale->OnLocaleChanged.Add([this](const std::string&) { LocaleChanged(); });
-  if (!logoTrans || !stripesTrans || !stageRectTrans) return;
+  if (!_logoTrans || !_stripesTrans || !_stageRectTrans) return;
   _started = true;
   Play(GetScene(), SoundManager::SoundEvents::AmbientMusic, true);
-  const eng::Vec3 s0 = stageRectTrans->LocalScale();
+  const eng::Vec3 s0 = _stageRectTrans->LocalScale();
 
   eng::Sequence seq = eng::tween::NewSequence(*this);
-  seq.Insert(0, eng::tween::Scale(*logoTrans, {logoFinalScale.x, logoFinalScale.y, 0}, logoAnimDuration)
+  seq.Insert(0, eng::tween::Scale(*_logoTrans, {_logoFinalScale.x, _logoFinalScale.y, 0}, logoAnimDuration)
                     .SetEase(eng::Ease::OutElastic));
-  seq.Insert(0, eng::tween::Scale(*stripesTrans, {stripesFinalScale.x, stripesFinalScale.y, 0}, logoAnimDuration)
+  seq.Insert(0, eng::tween::Scale(*_stripesTrans, {_stripesFinalScale.x, _stripesFinalScale.y, 0}, logoAnimDuration)
                     .SetEase(eng::Ease::OutElastic));
   const float moveTime = 0.8f * logoAnimDuration;
-  seq.Insert(logoAnimDuration,
-             eng::tween::Move(*logoTrans, {logoFinalPos.x, logoFinalPos.y, 0}, moveTime).SetEase(eng::Ease::OutBack));
   seq.Insert(
       logoAnimDuration,
-      eng::tween::Move(*stripesTrans, {logoFinalPos.x, logoFinalPos.y, 0}, moveTime).SetEase(eng::Ease::OutBack));
+      eng::tween::Move(*_logoTrans, {_logoFinalPos.x, _logoFinalPos.y, 0}, moveTime).SetEase(eng::Ease::OutBack));
+  seq.Insert(
+      logoAnimDuration,
+      eng::tween::Move(*_stripesTrans, {_logoFinalPos.x, _logoFinalPos.y, 0}, moveTime).SetEase(eng::Ease::OutBack));
   seq.OnComplete([this, s0] {
     StartStripes();
     auto elastic = [](eng::Tween t) { return t.SetEase(eng::Ease::OutElastic, 0.75f, 1.0f); };
-    elastic(eng::tween::LocalMoveY(*stageRectTrans, stageRectFinalPos.y, elementsAnimDuration)).OnComplete([this, s0] {
-      RefreshProgress(s0);
-    });
-    elastic(eng::tween::LocalMoveY(*startButtonTrans, startBtnFinalPos.y, elementsAnimDuration))
+    elastic(eng::tween::LocalMoveY(*_stageRectTrans, _stageRectFinalPos.y, elementsAnimDuration))
+        .OnComplete([this, s0] { RefreshProgress(s0); });
+    elastic(eng::tween::LocalMoveY(*_startButtonTrans, _startBtnFinalPos.y, elementsAnimDuration))
         .SetDelay(elementsAnimDuration);
-    elastic(eng::tween::LocalMoveY(*bonusButtonTrans, bonusBtnFinalPos.y, elementsAnimDuration))
+    elastic(eng::tween::LocalMoveY(*_bonusButtonTrans, _bonusBtnFinalPos.y, elementsAnimDuration))
         .SetDelay(2 * elementsAnimDuration);
-    elastic(eng::tween::LocalMoveX(*settingsButtonTrans, settingsBtnFinalPos.x, elementsAnimDuration / 2))
+    elastic(eng::tween::LocalMoveX(*_settingsButtonTrans, _settingsBtnFinalPos.x, elementsAnimDuration / 2))
         .SetDelay(2.5f * elementsAnimDuration);
   });
 }
 
 void Intro::StartStripes() {
-  if (!stripesTrans) return;
-  eng::tween::LocalRotate(*stripesTrans, {0, 0, 360}, 12, eng::RotateMode::FastBeyond360)
+  if (!_stripesTrans) return;
+  eng::tween::LocalRotate(*_stripesTrans, {0, 0, 360}, 12, eng::RotateMode::FastBeyond360)
       .SetRelative()
       .SetEase(eng::Ease::Linear)
       .SetLoops(-1, eng::LoopType::Incremental)
@@ -313,7 +314,7 @@ void Intro::RefreshProgress(eng::Vec3 s0) {
 }
 
 void Intro::ProgressAnimation(eng::Vec3 s0) {
-  if (!stageRectTrans) return;
+  if (!_stageRectTrans) return;
   const float target = static_cast<float>(std::min(CurrentLevel(GetScene()) + 1, MAX_LEVELS));
   _progressTarget = target;
   auto value = std::make_shared<float>(0.0f);
@@ -328,14 +329,14 @@ void Intro::ProgressAnimation(eng::Vec3 s0) {
                        .SetEase(eng::Ease::OutSine);
   _progressRestScale = s0;
   _progressSwell.Kill();
-  _progressSwell = eng::tween::Scale(*stageRectTrans, {s0.x + 0.2f, s0.y + 0.2f, s0.z}, 1.0f)
+  _progressSwell = eng::tween::Scale(*_stageRectTrans, {s0.x + 0.2f, s0.y + 0.2f, s0.z}, 1.0f)
                        .SetEase(eng::Ease::OutSine)
                        .OnComplete([this, s0] { ShakeRect(s0); });
 }
 
 void Intro::ShakeRect(eng::Vec3 scale) {
   Play(GetScene(), SoundManager::SoundEvents::ValueReached);
-  if (stageRectTrans) eng::tween::Scale(*stageRectTrans, scale, 0.5f).SetEase(eng::Ease::InElastic);
+  if (_stageRectTrans) eng::tween::Scale(*_stageRectTrans, scale, 0.5f).SetEase(eng::Ease::InElastic);
 }
 
 void Intro::UpdateProgress(float value) {
@@ -345,17 +346,17 @@ void Intro::UpdateProgress(float value) {
 
 void Intro::ShowProgress(float value) {
   _progressShown = value;
-  if (!textProgress) return;
+  if (!_textProgress) return;
   // After the last level the level to play would be one past the count: the progress is complete.
   value = std::min(value, static_cast<float>(MAX_LEVELS));
   const std::string number = "<color=\"green\"/>" + std::to_string(RoundHalfEven(value)) + "</color>";
-  textProgress->SetText(Str(GetScene(), "progress", {number, MAX_LEVELS}));
+  _textProgress->SetText(Str(GetScene(), "progress", {number, MAX_LEVELS}));
 }
 
 void Intro::LocaleChanged() {
   // The player chose another language: the texts this screen wrote are written again in it.
-  if (textButtonLabel) textButtonLabel->SetText(Str(GetScene(), "startLabel"));
-  if (bonusLabel) bonusLabel->SetText(Str(GetScene(), "bonusCoins"));
+  if (_textButtonLabel) _textButtonLabel->SetText(Str(GetScene(), "startLabel"));
+  if (_bonusLabel) _bonusLabel->SetText(Str(GetScene(), "bonusCoins"));
   if (_progressShown) ShowProgress(*_progressShown);
 }
 
@@ -363,34 +364,34 @@ void Intro::Update() {
   if (!_enabled) return;
   const long s = GetScene().Service<Persistency>().SecondsToBonusCollection();
   if (s < 0) {
-    if (timerContainer) timerContainer->SetActive(false);
-    if (timerLabel) timerLabel->SetEnabled(false);
+    if (_timerContainer) _timerContainer->SetActive(false);
+    if (_timerLabel) _timerLabel->SetEnabled(false);
     PlaceBonusLabel(false);
-    if (!isHighlightOn) activateBonusHighlight();
+    if (!_isHighlightOn) ActivateBonusHighlight();
     return;
   }
-  if (isHighlightOn) deActivateBonusHighlight();
-  if (timerContainer && !timerContainer->ActiveSelf()) timerContainer->SetActive(true);
+  if (_isHighlightOn) DeActivateBonusHighlight();
+  if (_timerContainer && !_timerContainer->ActiveSelf()) _timerContainer->SetActive(true);
   PlaceBonusLabel(true);
-  if (timerLabel) {
-    if (!timerLabel->Enabled()) timerLabel->SetEnabled(true);
+  if (_timerLabel) {
+    if (!_timerLabel->Enabled()) _timerLabel->SetEnabled(true);
     const long hours = (s / 3600) % 24, minutes = (s / 60) % 60, seconds = s % 60;
-    timerLabel->SetText(TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds));
+    _timerLabel->SetText(TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds));
   }
 }
 
 void Intro::PlaceBonusLabel(bool withTimer) {
-  if (bonusLabel) bonusLabel->GetTransform().SetLocalPosition(withTimer ? _bonusLabelWithTimer : _bonusLabelAlone);
+  if (_bonusLabel) _bonusLabel->GetTransform().SetLocalPosition(withTimer ? _bonusLabelWithTimer : _bonusLabelAlone);
 }
 
-void Intro::activateBonusHighlight() {
-  isHighlightOn = true;
-  if (bonusButtonPS) {
-    bonusButtonPS->GetObject().SetActive(true);
-    bonusButtonPS->Play();
+void Intro::ActivateBonusHighlight() {
+  _isHighlightOn = true;
+  if (_bonusButtonPs) {
+    _bonusButtonPs->GetObject().SetActive(true);
+    _bonusButtonPs->Play();
   }
   for (auto [star, path] :
-       {std::pair{_bonusButtonStar1, &bonusStarPath1}, std::pair{_bonusButtonStar2, &bonusStarPath2}}) {
+       {std::pair{_bonusButtonStar1, &_bonusStarPath1}, std::pair{_bonusButtonStar2, &_bonusStarPath2}}) {
     if (!star) continue;
     star->SetLocalPosition((*path)[0]);
     star->GetObject().SetActive(true);
@@ -407,9 +408,9 @@ void Intro::activateBonusHighlight() {
   }
 }
 
-void Intro::deActivateBonusHighlight() {
-  isHighlightOn = false;
-  if (bonusButtonPS) bonusButtonPS->GetObject().SetActive(false);
+void Intro::DeActivateBonusHighlight() {
+  _isHighlightOn = false;
+  if (_bonusButtonPs) _bonusButtonPs->GetObject().SetActive(false);
   for (eng::Transform* star : {_bonusButtonStar1.Get(), _bonusButtonStar2.Get()}) {
     if (!star) continue;
     eng::tween::Kill(*star, false);
@@ -424,21 +425,21 @@ void Intro::OnEnable() {
     return;
   }
   StartStripes();
-  if (stageRectTrans) RefreshProgress(stageRectTrans->LocalScale());
+  if (_stageRectTrans) RefreshProgress(_stageRectTrans->LocalScale());
 }
 
 void Intro::OnDisable() {
   _enabled = false;
-  if (stripesTrans) eng::tween::Kill(*stripesTrans, false);
+  if (_stripesTrans) eng::tween::Kill(*_stripesTrans, false);
   if (_progressCount.IsActive() || _progressSwell.IsActive()) {
     // Play pressed during the count: its ticks and its ding are not carried into the level. The
     // panel is left at rest with the number the count was heading for.
     _progressCount.Kill();
     _progressSwell.Kill();
-    if (stageRectTrans) stageRectTrans->SetLocalScale(_progressRestScale);
+    if (_stageRectTrans) _stageRectTrans->SetLocalScale(_progressRestScale);
     ShowProgress(_progressTarget);
   }
-  if (isHighlightOn) deActivateBonusHighlight();
+  if (_isHighlightOn) DeActivateBonusHighlight();
 }
 
 void Intro::OnStart() {
@@ -457,7 +458,7 @@ void Intro::OnStart() {
     // One message at a time, however often Play is pressed while it is up.
     if (_damagedMessage) return;
     if (PopUpManager* p = Popups(scene))
-      if (Notification* note = p->CreateNotification(Str(scene, StringIds::LevelDataDamaged), false))
+      if (Notification* note = p->CreateNotification(Str(scene, StringIds::kLevelDataDamaged), false))
         _damagedMessage = &note->GetObject();
     return;
   }

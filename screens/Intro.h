@@ -27,18 +27,18 @@ class Intro : public eng::Component {
   void UpdateProgress(float value);
   // Ends the panel's swell.
   void ShakeRect(eng::Vec3 scale);
-  void activateBonusHighlight();
-  void deActivateBonusHighlight();
+  void ActivateBonusHighlight();
+  void DeActivateBonusHighlight();
 
-  bool IsHighlightOn() const { return isHighlightOn; }
+  bool IsHighlightOn() const { return _isHighlightOn; }
   bool Started() const { return _started; }
-  const std::array<eng::Vec3, 9>& BonusStarPath1() const { return bonusStarPath1; }
-  const std::array<eng::Vec3, 9>& BonusStarPath2() const { return bonusStarPath2; }
-  eng::Vec2 LogoFinalPos() const { return logoFinalPos; }
-  eng::Vec2 StartBtnFinalPos() const { return startBtnFinalPos; }
-  eng::Vec2 StageRectFinalPos() const { return stageRectFinalPos; }
-  eng::Vec2 BonusBtnFinalPos() const { return bonusBtnFinalPos; }
-  eng::Vec2 SettingsBtnFinalPos() const { return settingsBtnFinalPos; }
+  const std::array<eng::Vec3, 9>& BonusStarPath1() const { return _bonusStarPath1; }
+  const std::array<eng::Vec3, 9>& BonusStarPath2() const { return _bonusStarPath2; }
+  eng::Vec2 LogoFinalPos() const { return _logoFinalPos; }
+  eng::Vec2 StartBtnFinalPos() const { return _startBtnFinalPos; }
+  eng::Vec2 StageRectFinalPos() const { return _stageRectFinalPos; }
+  eng::Vec2 BonusBtnFinalPos() const { return _bonusBtnFinalPos; }
+  eng::Vec2 SettingsBtnFinalPos() const { return _settingsBtnFinalPos; }
 
   float logoAnimDuration = 0.4f;
   float elementsAnimDuration = 0.25f;
@@ -76,34 +76,34 @@ class Intro : public eng::Component {
   // The bonus caption shares the button with the countdown, or has it to itself when the bonus is due.
   void PlaceBonusLabel(bool withTimer);
 
-  eng::Ref<eng::Transform> settingsButtonTrans;
-  eng::Ref<eng::Transform> startButtonTrans;
-  eng::Ref<eng::TextRenderer> textButtonLabel;
-  eng::Ref<eng::Transform> stripesTrans;
-  eng::Ref<eng::Transform> logoTrans;
-  eng::Ref<eng::Transform> stageRectTrans;
-  eng::Ref<eng::TextRenderer> textProgress;
-  eng::Ref<eng::Transform> bonusButtonTrans;
-  eng::Ref<eng::TextRenderer> timerLabel;
-  eng::Ref<eng::Object> timerContainer;
-  eng::Ref<eng::TextRenderer> bonusLabel;
+  eng::Ref<eng::Transform> _settingsButtonTrans;
+  eng::Ref<eng::Transform> _startButtonTrans;
+  eng::Ref<eng::TextRenderer> _textButtonLabel;
+  eng::Ref<eng::Transform> _stripesTrans;
+  eng::Ref<eng::Transform> _logoTrans;
+  eng::Ref<eng::Transform> _stageRectTrans;
+  eng::Ref<eng::TextRenderer> _textProgress;
+  eng::Ref<eng::Transform> _bonusButtonTrans;
+  eng::Ref<eng::TextRenderer> _timerLabel;
+  eng::Ref<eng::Object> _timerContainer;
+  eng::Ref<eng::TextRenderer> _bonusLabel;
   eng::Vec3 _bonusLabelWithTimer{}, _bonusLabelAlone{};  // the caption's local positions
   bool _enabled = false;
   bool _started = false;
   bool _shownOnce = false;
-  eng::Vec2 logoFinalScale{};
-  eng::Vec2 logoFinalPos{};
-  eng::Vec2 stripesFinalScale{};
-  eng::Vec2 stageRectFinalPos{};
-  eng::Vec2 startBtnFinalPos{};
-  eng::Vec2 bonusBtnFinalPos{};
-  eng::Vec2 settingsBtnFinalPos{};
-  std::array<eng::Vec3, 9> bonusStarPath1{};
-  std::array<eng::Vec3, 9> bonusStarPath2{};
+  eng::Vec2 _logoFinalScale{};
+  eng::Vec2 _logoFinalPos{};
+  eng::Vec2 _stripesFinalScale{};
+  eng::Vec2 _stageRectFinalPos{};
+  eng::Vec2 _startBtnFinalPos{};
+  eng::Vec2 _bonusBtnFinalPos{};
+  eng::Vec2 _settingsBtnFinalPos{};
+  std::array<eng::Vec3, 9> _bonusStarPath1{};
+  std::array<eng::Vec3, 9> _bonusStarPath2{};
   eng::Ref<eng::Transform> _bonusButtonStar1;
   eng::Ref<eng::Transform> _bonusButtonStar2;
-  eng::Ref<eng::ParticleSystem> bonusButtonPS;
-  bool isHighlightOn = false;
+  eng::Ref<eng::ParticleSystem> _bonusButtonPs;
+  bool _isHighlightOn = false;
 
   eng::Connection _startConn, _settingsConn, _bonusConn, _localeChanged;
   std::optional<float> _progressShown;  // the level number the progress text shows

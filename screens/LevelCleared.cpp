@@ -56,10 +56,10 @@ void LevelCleared::Awake() {
     _mainRectTrans = main->GetObject().GetComponent<eng::RectTransform>();
   if (_mainRectTrans) {
     const eng::Vec2 size = _mainRectTrans->Size();
-    W = size.x;
-    H = size.y;
+    _w = size.x;
+    _h = size.y;
   }
-  eng::log::Info("Level cleared width =" + Number(W) + " Main height:" + Number(H));
+  eng::log::Info("Level cleared width =" + Number(_w) + " Main height:" + Number(_h));
 
   _background = Path(root, levelclearedpaths::BACKGROUND_PATH);
   if (_background) {
@@ -73,47 +73,47 @@ void LevelCleared::Awake() {
   if (eng::Transform* b = Path(root, levelclearedpaths::NEXT_LEVEL_BUTTON_PATH)) {
     _nextLevel = b->GetObject().GetComponent<eng::UIButton>();
     const eng::Vec3 p = b->LocalPosition();
-    b->SetLocalPosition({3 * W, p.y, p.z});
+    b->SetLocalPosition({3 * _w, p.y, p.z});
   }
   _levelNumber = TextAt(root, levelclearedpaths::LEVEL_NUMBER_PATH);
   _completedText = TextAt(root, levelclearedpaths::COMPLETED_TEXT_PATH);
   _nextLevelText = TextAt(root, levelclearedpaths::NEXT_LEVEL_LABEL_PATH);
   _levelAward = TextAt(root, levelclearedpaths::AWARD_LABEL_PATH);
-  _Sack = Path(root, levelclearedpaths::SACK_PATH);
+  _sack = Path(root, levelclearedpaths::SACK_PATH);
   if (_levelNumber) _levelNumber->GetObject().SetActive(false);
 
   _stripesTrans = Path(root, levelclearedpaths::STRIPES_PATH);
   if (_stripesTrans) _stripesTrans->SetLocalScale({0, 0, 0});
 
-  currentLevel = GetScene().Service<Persistency>().CurrentLevel();
+  _currentLevel = GetScene().Service<Persistency>().CurrentLevel();
   if (_levelNumber) {
-    _levelNumber->SetText(std::to_string(currentLevel));
-    _levelNumber->GetTransform().SetLocalPosition({0, H, 0});
+    _levelNumber->SetText(std::to_string(_currentLevel));
+    _levelNumber->GetTransform().SetLocalPosition({0, _h, 0});
   }
   if (_completedText) {
-    _completedText->SetText(Str(GetScene(), StringIds::LevelClearedBanner));
+    _completedText->SetText(Str(GetScene(), StringIds::kLevelClearedBanner));
     // The caption's node moves, whether the text sits on it or below it.
     if (eng::Transform* t = Path(root, levelclearedpaths::COMPLETED_TEXT_PATH)) {
       const eng::Vec3 p = t->LocalPosition();
-      t->SetLocalPosition({3 * W, p.y, p.z});
+      t->SetLocalPosition({3 * _w, p.y, p.z});
     }
   }
-  if (_nextLevelText) _nextLevelText->SetText(Str(GetScene(), StringIds::LevelClearedNext));
+  if (_nextLevelText) _nextLevelText->SetText(Str(GetScene(), StringIds::kLevelClearedNext));
 
-  awardAmount = GetScene().Service<Configuration>().LevelClearedBonus();
+  _awardAmount = GetScene().Service<Configuration>().LevelClearedBonus();
   if (_levelAward) {
     _levelAward->SetText("+");
     const eng::Vec3 p = _levelAward->GetTransform().LocalPosition();
-    _levelAward->GetTransform().SetLocalPosition({5 * W, p.y, p.z});
+    _levelAward->GetTransform().SetLocalPosition({5 * _w, p.y, p.z});
   }
-  if (_Sack) {
-    const eng::Vec3 p = _Sack->LocalPosition();
-    _Sack->SetLocalPosition({5 * W, p.y, p.z});
+  if (_sack) {
+    const eng::Vec3 p = _sack->LocalPosition();
+    _sack->SetLocalPosition({5 * _w, p.y, p.z});
   }
 
   if (eng::Transform* c = Path(root, levelclearedpaths::CHARACTER_PATH)) {
-    character = c->GetObject().GetComponent<eng::SkeletonAnimation>();
-    if (character) character->Initialize(true);
+    _character = c->GetObject().GetComponent<eng::SkeletonAnimation>();
+    if (_character) _character->Initialize(true);
     c->GetObject().SetActive(false);
   }
 }
@@ -123,13 +123,13 @@ void LevelCleared::BuildTitle() {
   float total = 0;
   float previousX = 0;
   int i = 0;
-  for (const std::string& letter : utf8::Letters(Str(GetScene(), StringIds::LevelClearedLevel))) {
+  for (const std::string& letter : utf8::Letters(Str(GetScene(), StringIds::kLevelClearedLevel))) {
     eng::Object* block = GetScene().Instantiate(titleBlockPrefab, {}, {}, _levelTitleContainer.Get(), false);
     if (!block) break;  // logged by the scene
     auto* script = block->GetComponent<LetterBlockScript>();
     if (script) {
-      script->Set_Letter(letter);
-      script->Set_Index(i);
+      script->SetLetter(letter);
+      script->SetIndex(i);
     }
     auto* rect = block->GetComponent<eng::RectTransform>();
     const float w = rect ? rect->Size().x : 0;
@@ -146,9 +146,9 @@ void LevelCleared::BuildTitle() {
       if (i % 2 == 1) t.SetSiblingIndex(0);
     }
     if (script) script->SetFinalYPos(i % 2 == 1 ? -20.0f : 0.0f);
-    t.SetLocalPosition({x, H, 0});
+    t.SetLocalPosition({x, _h, 0});
     previousX = x;
-    letterBlocksList.emplace_back(block);
+    _letterBlocksList.emplace_back(block);
     ++i;
   }
   _levelTitleContainer->SetLocalPosition({-0.5f * total, 0, 0});
@@ -161,26 +161,26 @@ void LevelCleared::Start() {
   OnClick(_nextLevel.Get(), [this] { NextLevel(); });
   // Paid once, before any of the show: the counts only display it.
   PayReward();
-  if (character) {
-    Subscribe(character->GetAnimationState().OnStart().Add(
-        [this](const eng::TrackEntry& e) { onSkeletonAnimationStart(e); }));
-    _completeConn = Subscribe(character->GetAnimationState().OnComplete().Add(
-        [this](const eng::TrackEntry& e) { onSkeletonAnimationComplete(e); }));
+  if (_character) {
+    Subscribe(_character->GetAnimationState().OnStart().Add(
+        [this](const eng::TrackEntry& e) { OnSkeletonAnimationStart(e); }));
+    _completeConn = Subscribe(_character->GetAnimationState().OnComplete().Add(
+        [this](const eng::TrackEntry& e) { OnSkeletonAnimationComplete(e); }));
   }
   StartRoutine(DelayedStart());
 }
 
 void LevelCleared::PayReward() {
-  if (paid) return;
+  if (_paid) return;
   GetScene().Service<Persistency>().AddCoins(GetScene().Service<Configuration>().LevelClearedBonus());
-  paid = true;
+  _paid = true;
 }
 
 eng::Routine LevelCleared::DelayedStart() {
   co_await eng::WaitForSeconds(0.5);
-  if (character) {
-    character->GetObject().SetActive(true);
-    character->GetAnimationState().SetAnimation(0, INTRO_ANIMATION, false);
+  if (_character) {
+    _character->GetObject().SetActive(true);
+    _character->GetAnimationState().SetAnimation(0, INTRO_ANIMATION, false);
   }
   if (eng::UIButton* b = _nextLevel.Get())
     tw::LocalMoveX(b->GetTransform(), 0, 0.5f).SetDelay(0.15f).SetEase(eng::Ease::OutElastic);
@@ -188,7 +188,7 @@ eng::Routine LevelCleared::DelayedStart() {
 
 // ---- the intro ----
 
-void LevelCleared::onSkeletonAnimationStart(const eng::TrackEntry& trackEntry) {
+void LevelCleared::OnSkeletonAnimationStart(const eng::TrackEntry& trackEntry) {
   if (trackEntry.AnimationName() != INTRO_ANIMATION) return;
   if (_stripesTrans) {
     eng::Transform* stripes = _stripesTrans.Get();
@@ -202,11 +202,11 @@ void LevelCleared::onSkeletonAnimationStart(const eng::TrackEntry& trackEntry) {
   Play(GetScene(), SE::LevelCleared);
 }
 
-void LevelCleared::onSkeletonAnimationComplete(const eng::TrackEntry& trackEntry) {
+void LevelCleared::OnSkeletonAnimationComplete(const eng::TrackEntry& trackEntry) {
   if (trackEntry.AnimationName() != INTRO_ANIMATION) return;
   // The show runs once.
   _completeConn.Disconnect();
-  if (character) character->GetAnimationState().SetAnimation(0, IDLE_ANIMATION, true);
+  if (_character) _character->GetAnimationState().SetAnimation(0, IDLE_ANIMATION, true);
   if (_levelTitleContainer) _levelTitleContainer->GetObject().SetActive(true);
   if (_levelNumber) _levelNumber->GetObject().SetActive(true);
   DropTitle();
@@ -215,7 +215,7 @@ void LevelCleared::onSkeletonAnimationComplete(const eng::TrackEntry& trackEntry
 
 void LevelCleared::DropTitle() {
   float delay = 0;
-  for (auto& ref : letterBlocksList) {
+  for (auto& ref : _letterBlocksList) {
     eng::Object* block = ref.Get();
     if (!block) continue;
     auto* script = block->GetComponent<LetterBlockScript>();
@@ -230,7 +230,7 @@ void LevelCleared::DropTitle() {
 
 void LevelCleared::CountLevel() {
   if (!_levelNumber) return;
-  const int start = static_cast<int>(std::ceil(0.5 * currentLevel));
+  const int start = static_cast<int>(std::ceil(0.5 * _currentLevel));
   _levelNumber->SetText(std::to_string(start));
   eng::Transform* t = &_levelNumber->GetTransform();
   tw::LocalMoveY(*t, _levelNumberFinalPosY, 0.5f)
@@ -238,15 +238,15 @@ void LevelCleared::CountLevel() {
       .SetLink(*this)
       .OnComplete([this, start] {
         auto value = std::make_shared<int>(start);
-        const float seconds = currentLevel > 10 ? 1.0f : 0.1f;
+        const float seconds = _currentLevel > 10 ? 1.0f : 0.1f;
         tw::To<int>(
-            *this, [value] { return *value; }, [value](int v) { *value = v; }, currentLevel, seconds)
+            *this, [value] { return *value; }, [value](int v) { *value = v; }, _currentLevel, seconds)
             .OnUpdate([this, value] {
-              if (currentLevel >= 2) Play(GetScene(), SE::IncrementValue);
+              if (_currentLevel >= 2) Play(GetScene(), SE::IncrementValue);
               eng::Text* number = _levelNumber.Get();
               if (!number) return;
               number->SetText(std::to_string(*value));
-              if (currentLevel >= 2) tw::ShakePosition(number->GetTransform(), 0.8f, 2, 5, 90, false, true);
+              if (_currentLevel >= 2) tw::ShakePosition(number->GetTransform(), 0.8f, 2, 5, 90, false, true);
             })
             .OnComplete([this] { LevelCounted(); });
       });
@@ -254,7 +254,7 @@ void LevelCleared::CountLevel() {
 
 void LevelCleared::LevelCounted() {
   Play(GetScene(), SE::ValueReached);
-  if (_levelNumber && currentLevel > 1) {
+  if (_levelNumber && _currentLevel > 1) {
     eng::Transform* t = &_levelNumber->GetTransform();
     const float y = _levelNumberFinalPosY;
     tw::PunchScale(*t, {0.4f, 0.4f, 0}, 0.5f, 6, 0.4f).SetLink(*this).OnComplete([this, t, y] {
@@ -269,8 +269,8 @@ void LevelCleared::LevelCounted() {
       });
     }
   }
-  if (_Sack) {
-    eng::Transform* sack = _Sack.Get();
+  if (_sack) {
+    eng::Transform* sack = _sack.Get();
     tw::LocalMoveX(*sack, _sackFinalPosX, 0.5f)
         .SetDelay(0.8f)
         .SetEase(eng::Ease::OutElastic)
@@ -293,7 +293,7 @@ void LevelCleared::ShowAward() {
   if (!_levelAward) return;
   auto value = std::make_shared<int>(0);
   tw::To<int>(
-      *this, [value] { return *value; }, [value](int v) { *value = v; }, awardAmount, 1)
+      *this, [value] { return *value; }, [value](int v) { *value = v; }, _awardAmount, 1)
       .OnUpdate([this, value] {
         Play(GetScene(), SE::IncrementValue);
         eng::Text* award = _levelAward.Get();
@@ -338,7 +338,7 @@ void LevelCleared::OnClosing() {
 
 std::vector<eng::Object*> LevelCleared::LetterBlocks() const {
   std::vector<eng::Object*> out;
-  for (auto& r : letterBlocksList)
+  for (auto& r : _letterBlocksList)
     if (eng::Object* o = r.Get()) out.push_back(o);
   return out;
 }

@@ -38,16 +38,16 @@ class LevelCleared : public PopUp {
   // The next-level button: the next level below the last one, the game-over screen after it.
   void NextLevel();
   // Character notifications; both look only at the intro.
-  void onSkeletonAnimationStart(const eng::TrackEntry& trackEntry);
-  void onSkeletonAnimationComplete(const eng::TrackEntry& trackEntry);
+  void OnSkeletonAnimationStart(const eng::TrackEntry& trackEntry);
+  void OnSkeletonAnimationComplete(const eng::TrackEntry& trackEntry);
 
   // What the screen shows and holds (tests, the autoplay player).
-  int CurrentLevel() const { return currentLevel; }
-  int AwardAmount() const { return awardAmount; }
-  eng::Vec2 MainSize() const { return {W, H}; }
+  int CurrentLevel() const { return _currentLevel; }
+  int AwardAmount() const { return _awardAmount; }
+  eng::Vec2 MainSize() const { return {_w, _h}; }
   std::vector<eng::Object*> LetterBlocks() const;
   eng::UIButton* NextLevelButton() const { return _nextLevel.Get(); }
-  bool Paid() const { return paid; }
+  bool Paid() const { return _paid; }
   // Pays the level's reward, once; the manager calls it as the screen opens, so the reward is saved
   // in the same write as the level it was paid for. Start pays it if nobody did.
   void PayReward();
@@ -70,17 +70,17 @@ class LevelCleared : public PopUp {
   eng::Ref<eng::Text> _completedText;
   eng::Ref<eng::Text> _nextLevelText;
   eng::Ref<eng::Text> _levelAward;
-  eng::Ref<eng::Transform> _Sack;
+  eng::Ref<eng::Transform> _sack;
   eng::Ref<eng::RectTransform> _mainRectTrans;
   eng::Ref<eng::Transform> _stripesTrans;
   eng::Ref<eng::Transform> _levelTitleContainer;
   eng::Ref<eng::Transform> _background;
-  eng::Ref<eng::SkeletonAnimation> character;
-  std::vector<eng::Ref<eng::Object>> letterBlocksList;
-  int currentLevel = 0;
-  int awardAmount = 0;
+  eng::Ref<eng::SkeletonAnimation> _character;
+  std::vector<eng::Ref<eng::Object>> _letterBlocksList;
+  int _currentLevel = 0;
+  int _awardAmount = 0;
 
-  float W = 0, H = 0;
-  bool paid = false;
+  float _w = 0, _h = 0;
+  bool _paid = false;
   eng::Connection _completeConn;
 };

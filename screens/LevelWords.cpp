@@ -39,7 +39,7 @@ void LevelWords::Start() {
     return;
   }
   const LocaleManager* locale = scene.FindService<LocaleManager>();
-  const std::string caption = locale ? locale->GetString(StringIds::LevelWords) : std::string(StringIds::LevelWords);
+  const std::string caption = locale ? locale->GetString(StringIds::kLevelWords) : std::string(StringIds::kLevelWords);
   for (eng::Transform* t : {toggle->GetTransform().Find(levelclearedpaths::LABEL),
                             GetTransform().Find(levelclearedpaths::PANEL_TITLE_PATH)})
     if (auto* text = t ? t->GetObject().GetComponent<eng::Text>() : nullptr) text->SetText(caption);
@@ -125,6 +125,6 @@ void LevelWords::SelectWord(const std::string& word) {
   }
   const std::vector<WordSense>* senses = meanings.Find(word);
   const LocaleManager* locale = GetScene().FindService<LocaleManager>();
-  const std::string none = locale ? locale->GetString(StringIds::MeaningNone) : std::string(StringIds::MeaningNone);
+  const std::string none = locale ? locale->GetString(StringIds::kMeaningNone) : std::string(StringIds::kMeaningNone);
   meaning->SetText(GridMeanings::TitleFor(word, senses) + "\n" + GridMeanings::BodyFor(senses, none));
 }

@@ -23,9 +23,9 @@ inline constexpr char ICON[] = "Icon";
 inline constexpr char LETTER[] = "Letter";
 
 // Below MAIN_CONTAINER.
-inline constexpr const char* TITLE_LABEL_IN_MAIN = eng::ObjectPath<TITLE_CONTAINER, TEXT_CONTAINER, LABEL>;
-inline constexpr const char* BOOK_LABEL_PATH = eng::ObjectPath<MAIN_CONTAINER, BOOK, LABEL>;
-inline constexpr const char* TYPE_LABEL_PATH = eng::ObjectPath<MAIN_CONTAINER, TYPE, LABEL>;
-inline constexpr const char* POWER_UPS_LABEL_PATH = eng::ObjectPath<MAIN_CONTAINER, POWER_UPS, LABEL>;
+inline constexpr const char* TITLE_LABEL_IN_MAIN = eng::kObjectPath<TITLE_CONTAINER, TEXT_CONTAINER, LABEL>;
+inline constexpr const char* BOOK_LABEL_PATH = eng::kObjectPath<MAIN_CONTAINER, BOOK, LABEL>;
+inline constexpr const char* TYPE_LABEL_PATH = eng::kObjectPath<MAIN_CONTAINER, TYPE, LABEL>;
+inline constexpr const char* POWER_UPS_LABEL_PATH = eng::kObjectPath<MAIN_CONTAINER, POWER_UPS, LABEL>;
 
 }  // namespace tutorialpaths

@@ -26,11 +26,11 @@ void GDPR::ShowBody() {
   if (!text) return;
   LocaleManager* locale = GetScene().FindService<LocaleManager>();
   auto str = [locale](std::string_view id) { return locale ? locale->GetString(id) : std::string(id); };
-  std::string words = str(StringIds::GdprBody);
+  std::string words = str(StringIds::kGdprBody);
   const std::string url = Settings::PrivacyPolicyUrl(GetScene());
   // Only an address the browser would open becomes a link; a quote would end the tag early.
   if (platform::IsWebAddress(url) && url.find('"') == std::string::npos)
-    words += "\n<color=#1F74CF><link=\"" + url + "\">" + str(StringIds::GdprPolicyLink) + "</link></color>";
+    words += "\n<color=#1F74CF><link=\"" + url + "\">" + str(StringIds::kGdprPolicyLink) + "</link></color>";
   text->SetText(words);
 }
 

@@ -32,7 +32,7 @@ platform::PushService& NotificationsManager::Service() {
 NotificationsManager::~NotificationsManager() = default;
 
 void NotificationsManager::SetService(std::unique_ptr<platform::PushService> service) {
-  if (!QV_ASSERT(service && !inited, "NotificationsManager: a push service is handed in before Initialize")) return;
+  if (!QV_ASSERT(service && !_inited, "NotificationsManager: a push service is handed in before Initialize")) return;
   _opened.Disconnect();
   _permission.Disconnect();
   _subscription.Disconnect();
@@ -45,7 +45,7 @@ std::string NotificationsManager::Text(std::string_view id) const {
 }
 
 void NotificationsManager::Initialize() {
-  if (inited) return;
+  if (_inited) return;
   platform::PushService& s = Service();
   s.SetRequiresUserPrivacyConsent(true);
   s.SetLogLevel(platform::PushService::LogLevel::Info, platform::PushService::LogLevel::Error);
@@ -67,7 +67,7 @@ void NotificationsManager::Initialize() {
   _subscription = s.PushSubscriptionChanged.Add(
       [](const std::string& token) { eng::log::Info("PushSubscriptionStateChanged, pushToken: " + token); });
   s.Initialize(_settings.String(APP_ID_SETTING).value_or(""));
-  inited = true;
+  _inited = true;
   eng::log::Info("Push service start-up requested");
 }
 
@@ -92,8 +92,8 @@ std::string NotificationsManager::BonusMessage(std::int64_t fireAfterSec, const 
   const auto at = Persistency::Now() + std::chrono::seconds(fireAfterSec);
   // Keys in this order; the language key is always "en", whatever the language of the texts.
   std::string doc = "{";
-  doc += "\"contents\": {\"en\": " + JsonString(Text(StringIds::PushBody)) + "}, ";
-  doc += "\"headings\": {\"en\": " + JsonString(Text(StringIds::PushTitle)) + "}, ";
+  doc += "\"contents\": {\"en\": " + JsonString(Text(StringIds::kPushBody)) + "}, ";
+  doc += "\"headings\": {\"en\": " + JsonString(Text(StringIds::kPushTitle)) + "}, ";
   doc += "\"include_player_ids\": [" + JsonString(pushUserId) + "], ";
   doc += "\"send_after\": " + JsonString(platform::FormatUniversalFullDateTime(at));
   doc += "}";

@@ -39,7 +39,7 @@ class NotificationsManager {
 
   // Start-up; once per run (the game manager's first frame).
   void Initialize();
-  bool Inited() const { return inited; }
+  bool Inited() const { return _inited; }
   // The settings switch: push on or off, and the saved NotificationsEnabled kept in step.
   void RegisterForPushNotifications();
   void UnregisterForPushNotifications();
@@ -60,7 +60,7 @@ class NotificationsManager {
 
   std::function<Persistency&()> _save;
   const DeploymentSettings& _settings;
-  bool inited = false;
+  bool _inited = false;
   bool _headless = false;
   // Made on first use unless a test handed one in.
   std::unique_ptr<platform::PushService> _service;

@@ -8,8 +8,8 @@
 
 void OpenHyperlinks::Awake() {
   _text = GetComponent<eng::Text>();
-  pCanvas = GetObject().GetComponentInParent<eng::Canvas>();
-  pCamera = nullptr;
+  _pCanvas = GetObject().GetComponentInParent<eng::Canvas>();
+  _pCamera = nullptr;
 }
 
 int OpenHyperlinks::LinkAt(eng::Vec2 screenPoint) const {
@@ -26,12 +26,12 @@ void OpenHyperlinks::LateUpdate() {
   const eng::Vec2 pointer = input.PointerPosition();
   const int found = LinkAt(pointer);
 
-  if (pCurrentLink != -1 && found != pCurrentLink) {
+  if (_pCurrentLink != -1 && found != _pCurrentLink) {
     Restore();
-    pCurrentLink = -1;
+    _pCurrentLink = -1;
   }
-  if (found != -1 && found != pCurrentLink) {
-    pCurrentLink = found;
+  if (found != -1 && found != _pCurrentLink) {
+    _pCurrentLink = found;
     if (doesColorChangeOnHover) Highlight(found);
   }
 
@@ -58,24 +58,24 @@ void OpenHyperlinks::Highlight(int link) {
   eng::Text* text = _text.Get();
   if (!text || link < 0 || link >= static_cast<int>(text->Links().size())) return;
   const eng::richtext::Link& info = text->Links()[static_cast<std::size_t>(link)];
-  pOriginalVertexColors.clear();
+  _pOriginalVertexColors.clear();
   for (int i = info.firstCharacter; i < info.firstCharacter + info.length && i < text->CharacterCount(); ++i) {
-    pOriginalVertexColors.push_back(text->CharacterColor(i));
+    _pOriginalVertexColors.push_back(text->CharacterColor(i));
     if (text->Block().Character(i).visible) text->SetCharacterColor(i, hoverColor);
   }
 }
 
 void OpenHyperlinks::Restore() {
   eng::Text* text = _text.Get();
-  if (!text || pCurrentLink < 0 || pCurrentLink >= static_cast<int>(text->Links().size())) {
-    pOriginalVertexColors.clear();
+  if (!text || _pCurrentLink < 0 || _pCurrentLink >= static_cast<int>(text->Links().size())) {
+    _pOriginalVertexColors.clear();
     return;
   }
-  const eng::richtext::Link& info = text->Links()[static_cast<std::size_t>(pCurrentLink)];
-  for (std::size_t k = 0; k < pOriginalVertexColors.size(); ++k) {
+  const eng::richtext::Link& info = text->Links()[static_cast<std::size_t>(_pCurrentLink)];
+  for (std::size_t k = 0; k < _pOriginalVertexColors.size(); ++k) {
     const int i = info.firstCharacter + static_cast<int>(k);
     if (i >= text->CharacterCount()) break;
-    text->SetCharacterColor(i, pOriginalVertexColors[k]);
+    text->SetCharacterColor(i, _pOriginalVertexColors[k]);
   }
-  pOriginalVertexColors.clear();
+  _pOriginalVertexColors.clear();
 }

@@ -19,8 +19,8 @@ class OpenHyperlinks : public eng::Component {
   bool doesColorChangeOnHover = true;
   eng::Color hoverColor{0.2f, 0.45f, 0.95f, 1};
 
-  bool isLinkHighlighted() const { return pCurrentLink != -1; }
-  int CurrentLink() const { return pCurrentLink; }
+  bool IsLinkHighlighted() const { return _pCurrentLink != -1; }
+  int CurrentLink() const { return _pCurrentLink; }
 
  private:
   void Awake() override;
@@ -33,9 +33,9 @@ class OpenHyperlinks : public eng::Component {
   void Restore();
 
   eng::Ref<eng::Text> _text;
-  eng::Ref<eng::Canvas> pCanvas;
-  eng::Camera* pCamera = nullptr;  // none: every canvas of this engine draws over the screen
-  int pCurrentLink = -1;
-  std::vector<eng::Color> pOriginalVertexColors;
+  eng::Ref<eng::Canvas> _pCanvas;
+  eng::Camera* _pCamera = nullptr;  // none: every canvas of this engine draws over the screen
+  int _pCurrentLink = -1;
+  std::vector<eng::Color> _pOriginalVertexColors;
   bool _pressedOnText = false;
 };

@@ -168,7 +168,7 @@ void PopUpManager::ClosePopup(eng::Object* popup) {
   eng::Ref<eng::Object> ref(popup);
   eng::Ref<PopUpManager> self(this);
   auto done = [self, ref] {
-    if (PopUpManager* m = self.Get()) m->removePopup(ref);
+    if (PopUpManager* m = self.Get()) m->RemovePopup(ref);
   };
   if (IsCanvasPopup(*popup)) {
     eng::Transform* container = popup->GetTransform().Find("MainContainer");
@@ -188,7 +188,7 @@ void PopUpManager::ClosePopup(eng::Object* popup) {
   }
 }
 
-void PopUpManager::removePopup(eng::Ref<eng::Object> popup) {
+void PopUpManager::RemovePopup(eng::Ref<eng::Object> popup) {
   if (eng::Object* p = popup.Get()) GetScene().Destroy(p);
   _popups.erase(std::remove_if(_popups.begin(), _popups.end(),
                                [&](const eng::Ref<eng::Object>& r) { return !r || r.Get() == popup.Get(); }),

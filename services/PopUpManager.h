@@ -95,7 +95,7 @@ class PopUpManager : public eng::Component {
     eng::Vec3 scale;
   };
   void FitToView(Fit& fit);
-  void removePopup(eng::Ref<eng::Object> popup);
+  void RemovePopup(eng::Ref<eng::Object> popup);
   void CheckShadowBg();
   void Prune();
   void PlayWoosh();

@@ -14,10 +14,11 @@ inline constexpr char BODY_TEXT[] = "BodyText";
 inline constexpr char CHARACTER[] = "Character";
 inline constexpr char STRIPES[] = "Stripes";
 
-inline constexpr const char* CLOSE_BUTTON_PATH = eng::ObjectPath<MAIN_CONTAINER, CLOSE_BUTTON>;
-inline constexpr const char* BODY_TEXT_PATH = eng::ObjectPath<MAIN_CONTAINER, BODY_TEXT>;
-inline constexpr const char* TITLE_LABEL_PATH = eng::ObjectPath<MAIN_CONTAINER, TITLE_CONTAINER, TEXT_CONTAINER, LABEL>;
-inline constexpr const char* CHARACTER_PATH = eng::ObjectPath<MAIN_CONTAINER, CHARACTER>;
-inline constexpr const char* STRIPES_PATH = eng::ObjectPath<MAIN_CONTAINER, STRIPES>;
+inline constexpr const char* CLOSE_BUTTON_PATH = eng::kObjectPath<MAIN_CONTAINER, CLOSE_BUTTON>;
+inline constexpr const char* BODY_TEXT_PATH = eng::kObjectPath<MAIN_CONTAINER, BODY_TEXT>;
+inline constexpr const char* TITLE_LABEL_PATH =
+    eng::kObjectPath<MAIN_CONTAINER, TITLE_CONTAINER, TEXT_CONTAINER, LABEL>;
+inline constexpr const char* CHARACTER_PATH = eng::kObjectPath<MAIN_CONTAINER, CHARACTER>;
+inline constexpr const char* STRIPES_PATH = eng::kObjectPath<MAIN_CONTAINER, STRIPES>;
 
 }  // namespace popuppaths

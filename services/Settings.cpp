@@ -217,8 +217,8 @@ void Settings::Update() {
   PopUpManager* popups = GetScene().FindService<PopUpManager>();
   if (!popups) return;
   const LocaleManager* locale = GetScene().FindService<LocaleManager>();
-  popups->CreateNotification(locale ? locale->GetString(StringIds::SettingsPolicyFailed, {_policyUrl})
-                                    : std::string(StringIds::SettingsPolicyFailed),
+  popups->CreateNotification(locale ? locale->GetString(StringIds::kSettingsPolicyFailed, {_policyUrl})
+                                    : std::string(StringIds::kSettingsPolicyFailed),
                              false);
 }
 

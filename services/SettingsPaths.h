@@ -35,34 +35,34 @@ inline constexpr char HOME_BUTTON[] = "HomeButton";
 inline constexpr char MEANINGS_CREDIT[] = "MeaningsCredit";
 
 inline constexpr const char* SOUND_BUTTON_PATH =
-    eng::ObjectPath<MAIN_CONTAINER, ICONS_CONTAINER, HORIZONTAL_GROUP, SOUND_ON_BUTTON>;
+    eng::kObjectPath<MAIN_CONTAINER, ICONS_CONTAINER, HORIZONTAL_GROUP, SOUND_ON_BUTTON>;
 inline constexpr const char* MUSIC_BUTTON_PATH =
-    eng::ObjectPath<MAIN_CONTAINER, ICONS_CONTAINER, HORIZONTAL_GROUP, MUSIC_ON_BUTTON>;
+    eng::kObjectPath<MAIN_CONTAINER, ICONS_CONTAINER, HORIZONTAL_GROUP, MUSIC_ON_BUTTON>;
 inline constexpr const char* NOTIFICATIONS_BUTTON_PATH =
-    eng::ObjectPath<MAIN_CONTAINER, ICONS_CONTAINER, HORIZONTAL_GROUP, NOTIFICATIONS_ON_BUTTON>;
-inline constexpr const char* ROWS_PATH = eng::ObjectPath<MAIN_CONTAINER, VERTICAL_GROUP>;
-inline constexpr const char* RELATIVE_ADS_PATH = eng::ObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, RELATIVE_ADS>;
+    eng::kObjectPath<MAIN_CONTAINER, ICONS_CONTAINER, HORIZONTAL_GROUP, NOTIFICATIONS_ON_BUTTON>;
+inline constexpr const char* ROWS_PATH = eng::kObjectPath<MAIN_CONTAINER, VERTICAL_GROUP>;
+inline constexpr const char* RELATIVE_ADS_PATH = eng::kObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, RELATIVE_ADS>;
 inline constexpr const char* RELATIVE_ADS_ON_PATH =
-    eng::ObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, RELATIVE_ADS, RELATIVE_ADS_ON>;
+    eng::kObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, RELATIVE_ADS, RELATIVE_ADS_ON>;
 inline constexpr const char* RELATIVE_ADS_OFF_PATH =
-    eng::ObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, RELATIVE_ADS, RELATIVE_ADS_OFF>;
-inline constexpr const char* POLICY_PATH = eng::ObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, POLICY>;
-inline constexpr const char* POLICY_LABEL_PATH = eng::ObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, POLICY, LABEL>;
-inline constexpr const char* GDPR_PATH = eng::ObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, GDPR_ROW>;
-inline constexpr const char* LANGUAGE_PATH = eng::ObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, LANGUAGE>;
-inline constexpr const char* HOW_TO_PLAY_PATH = eng::ObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, HOW_TO_PLAY>;
-inline constexpr const char* HOME_BUTTON_PATH = eng::ObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, HOME_BUTTON>;
-inline constexpr const char* MEANINGS_CREDIT_PATH = eng::ObjectPath<MAIN_CONTAINER, MEANINGS_CREDIT>;
+    eng::kObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, RELATIVE_ADS, RELATIVE_ADS_OFF>;
+inline constexpr const char* POLICY_PATH = eng::kObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, POLICY>;
+inline constexpr const char* POLICY_LABEL_PATH = eng::kObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, POLICY, LABEL>;
+inline constexpr const char* GDPR_PATH = eng::kObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, GDPR_ROW>;
+inline constexpr const char* LANGUAGE_PATH = eng::kObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, LANGUAGE>;
+inline constexpr const char* HOW_TO_PLAY_PATH = eng::kObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, HOW_TO_PLAY>;
+inline constexpr const char* HOME_BUTTON_PATH = eng::kObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, HOME_BUTTON>;
+inline constexpr const char* MEANINGS_CREDIT_PATH = eng::kObjectPath<MAIN_CONTAINER, MEANINGS_CREDIT>;
 
 // The language popup: a row per locale code under LANGUAGES_PATH, each a button with a CHECK child.
 inline constexpr char LANGUAGES[] = "Languages";
 inline constexpr char CHECK[] = "Check";
-inline constexpr const char* LANGUAGES_PATH = eng::ObjectPath<MAIN_CONTAINER, LANGUAGES>;
+inline constexpr const char* LANGUAGES_PATH = eng::kObjectPath<MAIN_CONTAINER, LANGUAGES>;
 
 // The consent popup.
 inline constexpr char AGREE_BUTTON[] = "AgreeButton";
 inline constexpr char DENY_BUTTON[] = "DenyButton";
-inline constexpr const char* AGREE_BUTTON_PATH = eng::ObjectPath<MAIN_CONTAINER, AGREE_BUTTON>;
-inline constexpr const char* DENY_BUTTON_PATH = eng::ObjectPath<MAIN_CONTAINER, DENY_BUTTON>;
+inline constexpr const char* AGREE_BUTTON_PATH = eng::kObjectPath<MAIN_CONTAINER, AGREE_BUTTON>;
+inline constexpr const char* DENY_BUTTON_PATH = eng::kObjectPath<MAIN_CONTAINER, DENY_BUTTON>;
 
 }  // namespace settingspaths

@@ -29,7 +29,7 @@ namespace {
 std::string WriteWhole(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
   const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   // A picture to hand over, not a save: not worth a disk sync.
-  if (auto wrote = eng::files::WriteAtomically(file, data, {.mode = 0644, .sync = false}); !wrote.ok())
+  if (auto wrote = eng::files::WriteAtomically(file, data, {.mode = 0644, .sync = false}); !wrote.Ok())
     return wrote.error;
   ShareManager::RemoveOldPictures(file, ShareManager::KEEP_PICTURES);
   return {};
@@ -93,11 +93,12 @@ std::string ShareManager::FileName(std::time_t when) {
 
 bool ShareManager::IsPictureName(const std::string& name) {
   // Exactly what FileName makes: a picture the player named otherwise is theirs.
-  constexpr std::string_view prefix = "quor_vane_", suffix = ".png";
-  constexpr std::size_t digits = 14;
-  if (name.size() != prefix.size() + digits + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+  constexpr std::string_view kPrefix = "quor_vane_", kSuffix = ".png";
+  constexpr std::size_t kDigits = 14;
+  if (name.size() != kPrefix.size() + kDigits + kSuffix.size() || !name.starts_with(kPrefix) ||
+      !name.ends_with(kSuffix))
     return false;
-  return std::all_of(name.begin() + prefix.size(), name.end() - suffix.size(),
+  return std::all_of(name.begin() + kPrefix.size(), name.end() - kSuffix.size(),
                      [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -133,17 +134,18 @@ void ShareManager::ShareHelp() {
   Raise(false);
   // Headless runs draw only the frames someone needs: this one is.
   if (auto* display = _scene.FindService<eng::Display>()) display->RequestDraw();
-  _capture = _scene.StartRoutine(
-      *host, Utils::GetScreenshot(_scene, [this](std::vector<std::uint8_t> bytes) { onScreenshotReady(std::move(bytes)); }));
+  _capture = _scene.StartRoutine(*host, Utils::GetScreenshot(_scene, [this](std::vector<std::uint8_t> bytes) {
+    OnScreenshotReady(std::move(bytes));
+  }));
 }
 
-void ShareManager::onScreenshotReady(std::vector<std::uint8_t> bytes) {
+void ShareManager::OnScreenshotReady(std::vector<std::uint8_t> bytes) {
   _capture = 0;
   if (bytes.empty()) {
     eng::log::Error("ShareHelp: the screen could not be captured");
     _stage = Stage::Idle;
     Raise(true);
-    Tell(StringIds::ShareFailed);
+    Tell(StringIds::kShareFailed);
     return;
   }
   eng::log::Info("onScreenshotReady, total bytes: " + std::to_string(bytes.size()));
@@ -158,7 +160,7 @@ void ShareManager::onScreenshotReady(std::vector<std::uint8_t> bytes) {
   } catch (const std::exception& e) {
     eng::log::Error("Share: the picture " + _file.string() + " cannot be written: " + e.what());
     _stage = Stage::Idle;
-    Tell(StringIds::ShareFailed);
+    Tell(StringIds::kShareFailed);
   }
 }
 
@@ -172,7 +174,7 @@ void ShareManager::FinishWrite() {
   _stage = Stage::Idle;
   if (!reason.empty()) {
     eng::log::Error("Share: the picture " + _file.string() + " cannot be written: " + reason);
-    Tell(StringIds::ShareFailed);
+    Tell(StringIds::kShareFailed);
     return;
   }
   eng::log::Info("temp file: " + _file.string());
@@ -195,7 +197,7 @@ void ShareManager::Update() {
     if (done.outcome == platform::ShareSheet::Outcome::Composer) continue;
     // No mail composer took it: the player sends the picture by hand, from where it was saved.
     eng::log::Info("Share: the picture is in " + done.content.file.string());
-    Tell(StringIds::ShareSaved, Shown(done.content.file));
+    Tell(StringIds::kShareSaved, Shown(done.content.file));
   }
 }
 

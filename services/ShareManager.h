@@ -66,7 +66,7 @@ class ShareManager final : public eng::SceneService {
  private:
   enum class Stage { Idle, Capturing, Writing };
 
-  void onScreenshotReady(std::vector<std::uint8_t> bytes);
+  void OnScreenshotReady(std::vector<std::uint8_t> bytes);
   void Raise(bool finished);
   void FinishWrite();
   void Tell(std::string_view id, const std::string& parameter = {});

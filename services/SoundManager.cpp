@@ -23,9 +23,9 @@ const std::map<SoundManager::SoundEvents, std::string> SoundManager::AudioClip =
     {SoundEvents::CoinsRain, "Audio/CoinsRain"},
 };
 
-std::unique_ptr<std::map<std::string, std::shared_ptr<const eng::AudioClip>>> SoundManager::cachedAudioClipsReferences;
+std::unique_ptr<std::map<std::string, std::shared_ptr<const eng::AudioClip>>> SoundManager::_cachedAudioClipsReferences;
 
-void SoundManager::ClearClipCache() { cachedAudioClipsReferences.reset(); }
+void SoundManager::ClearClipCache() { _cachedAudioClipsReferences.reset(); }
 
 void SoundManager::Awake() {
   GetScene().Provide<SoundManager>(*this);
@@ -40,20 +40,20 @@ void SoundManager::OnDestroy() {
 void SoundManager::Start() {
   _audioSourcesList.clear();
   eng::Object& container = GetScene().CreateObject("AudioSources", &GetTransform());
-  audioSourcesContainer = eng::Ref<eng::Object>(&container);
+  _audioSourcesContainer = eng::Ref<eng::Object>(&container);
   for (int i = 0; i < AUDIOSOURCES_MAX_NUM; ++i) AddAudioSource();
   Persistency* saved = &GetScene().Service<Persistency>();
-  soundsEnabled = saved->SoundsEnabled();
-  musicEnabled = saved->MusicEnabled();
+  _soundsEnabled = saved->SoundsEnabled();
+  _musicEnabled = saved->MusicEnabled();
   _started = true;
 }
 
 eng::AudioSource& SoundManager::AddAudioSource() {
-  eng::Object* container = audioSourcesContainer.Get();
+  eng::Object* container = _audioSourcesContainer.Get();
   if (!container) {
     // Someone destroyed the container: start a new one rather than lose the sound.
     container = &GetScene().CreateObject("AudioSources", &GetTransform());
-    audioSourcesContainer = eng::Ref<eng::Object>(container);
+    _audioSourcesContainer = eng::Ref<eng::Object>(container);
   }
   auto& source = container->AddComponent<eng::AudioSource>();
   source.SetPlayOnAwake(false);
@@ -77,19 +77,19 @@ eng::AudioSource* SoundManager::FindAvailableAudioSource() const {
   return found;
 }
 
-void SoundManager::PlaySound(SoundEvents soundEvent, bool _loop, float _delay, float _volume, float _pitch) {
+void SoundManager::PlaySound(SoundEvents soundEvent, bool loop, float delay, float volume, float pitch) {
   if (!_started) return;
-  if (soundEvent == SoundEvents::AmbientMusic ? !musicEnabled : !soundsEnabled) return;
+  if (soundEvent == SoundEvents::AmbientMusic ? !_musicEnabled : !_soundsEnabled) return;
 
   switch (soundEvent) {
-    case SoundEvents::AbstractClick: _volume = BUTTON_MAX_VOLUME; break;
-    case SoundEvents::AbstractWoosh: _delay = 0.15f; break;
-    case SoundEvents::AmbientMusic: _volume = _musicLowered ? MUSIC_MIN_VOLUME : MUSIC_MAX_VOLUME; break;
-    case SoundEvents::LetterBoardSnap1: _pitch = LetterPitch(letterSelectionIndex); break;
-    case SoundEvents::WrongWord: _volume = WRONG_WORD_VOLUME; break;
+    case SoundEvents::AbstractClick: volume = BUTTON_MAX_VOLUME; break;
+    case SoundEvents::AbstractWoosh: delay = 0.15f; break;
+    case SoundEvents::AmbientMusic: volume = _musicLowered ? MUSIC_MIN_VOLUME : MUSIC_MAX_VOLUME; break;
+    case SoundEvents::LetterBoardSnap1: pitch = LetterPitch(_letterSelectionIndex); break;
+    case SoundEvents::WrongWord: volume = WRONG_WORD_VOLUME; break;
     case SoundEvents::ExtraWord:
-    case SoundEvents::CorrectWord: _delay = 0.25f; break;
-    case SoundEvents::CoinsRain: _volume = 0.75f; break;
+    case SoundEvents::CorrectWord: delay = 0.25f; break;
+    case SoundEvents::CoinsRain: volume = 0.75f; break;
     default: break;
   }
 
@@ -99,27 +99,27 @@ void SoundManager::PlaySound(SoundEvents soundEvent, bool _loop, float _delay, f
     if (_lastTickAt >= 0 && time.unscaledTime < _lastTickAt + TICK_SPACING_SECONDS - 1e-6) return;
     _lastTickAt = time.unscaledTime;
   }
-  if (!_loop) {
+  if (!loop) {
     if (_requestsFrame != time.frameCount) {
       _requests.clear();
       _requestsFrame = time.frameCount;
     }
     for (const Request& r : _requests)
-      if (r.soundEvent == soundEvent && r.delay == _delay && r.pitch == _pitch) return;
-    _requests.push_back({soundEvent, _delay, _pitch});
+      if (r.soundEvent == soundEvent && r.delay == delay && r.pitch == pitch) return;
+    _requests.push_back({soundEvent, delay, pitch});
   }
 
   eng::AudioSource* source = FindAvailableAudioSource();
   if (!source) source = &AddAudioSource();
-  if (soundEvent == SoundEvents::AmbientMusic) musicAudioSourceID = source->InstanceId();
+  if (soundEvent == SoundEvents::AmbientMusic) _musicAudioSourceId = source->InstanceId();
   // A music source that came free (its clip missing) is no longer the music once an effect takes it.
-  else if (source->InstanceId() == musicAudioSourceID) musicAudioSourceID = -1;
+  else if (source->InstanceId() == _musicAudioSourceId) _musicAudioSourceId = -1;
 
   source->SetClip(GetAudioClip(soundEvent));
-  source->SetVolume(_volume);
-  source->SetPitch(_pitch);  // the audio layer clamps it to what the mixer takes
-  source->SetLoop(_loop);
-  source->PlayDelayed(_delay);
+  source->SetVolume(volume);
+  source->SetPitch(pitch);  // the audio layer clamps it to what the mixer takes
+  source->SetLoop(loop);
+  source->PlayDelayed(delay);
 }
 
 float SoundManager::LetterPitch(int letterIndex) {
@@ -131,28 +131,28 @@ float SoundManager::LetterPitch(int letterIndex) {
 }
 
 void SoundManager::PlayLetterSelectionSound(int letterIndex) {
-  letterSelectionIndex = letterIndex;
+  _letterSelectionIndex = letterIndex;
   PlaySound(SoundEvents::LetterBoardSnap1, false, 0, 1, 1);
 }
 
 void SoundManager::LowerMusicVolume(bool lower) {
   _musicLowered = lower;
-  if (musicAudioSourceID == -1) return;
+  if (_musicAudioSourceId == -1) return;
   for (auto* s : AudioSourcesList())
-    if (s->InstanceId() == musicAudioSourceID)
+    if (s->InstanceId() == _musicAudioSourceId)
       s->FadeVolume(lower ? MUSIC_MIN_VOLUME : MUSIC_MAX_VOLUME, MUSIC_FADE_SECONDS);
 }
 
 void SoundManager::StopAudioClip(SoundEvents) {
   for (auto* s : AudioSourcesList())
-    if (s->InstanceId() == musicAudioSourceID) s->FadeOut(MUSIC_STOP_SECONDS);
+    if (s->InstanceId() == _musicAudioSourceId) s->FadeOut(MUSIC_STOP_SECONDS);
   // The fading source is music no more: a volume change must not undo its stop, and once free it
   // may carry an effect.
-  musicAudioSourceID = -1;
+  _musicAudioSourceId = -1;
 }
 
 void SoundManager::SetMusicEnabled(bool on) {
-  musicEnabled = on;
+  _musicEnabled = on;
   if (on) PlaySound(SoundEvents::AmbientMusic, true, 0, 1, 1);
   else StopAudioClip(SoundEvents::AmbientMusic);
 }
@@ -165,15 +165,15 @@ std::shared_ptr<const eng::AudioClip> SoundManager::GetAudioClip(SoundEvents sou
     eng::log::Error("Error trying to get the audio clip from Resources folder: no clip for sound event " +
                     std::to_string(static_cast<int>(soundEvent)));
   }
-  return getCachedLoadedAudioClip(path);
+  return GetCachedLoadedAudioClip(path);
 }
 
-std::shared_ptr<const eng::AudioClip> SoundManager::getCachedLoadedAudioClip(const std::string& path) const {
-  if (!cachedAudioClipsReferences)
-    cachedAudioClipsReferences = std::make_unique<std::map<std::string, std::shared_ptr<const eng::AudioClip>>>();
-  if (auto it = cachedAudioClipsReferences->find(path); it != cachedAudioClipsReferences->end()) return it->second;
+std::shared_ptr<const eng::AudioClip> SoundManager::GetCachedLoadedAudioClip(const std::string& path) const {
+  if (!_cachedAudioClipsReferences)
+    _cachedAudioClipsReferences = std::make_unique<std::map<std::string, std::shared_ptr<const eng::AudioClip>>>();
+  if (auto it = _cachedAudioClipsReferences->find(path); it != _cachedAudioClipsReferences->end()) return it->second;
   // Kept even when nothing loaded, so a missing clip is looked for only once.
   auto clip = eng::AudioClip::Load(GetScene().GetResources(), path);
-  cachedAudioClipsReferences->emplace(path, clip);
+  _cachedAudioClipsReferences->emplace(path, clip);
   return clip;
 }

@@ -47,7 +47,7 @@ class SoundManager : public eng::Component, public platform::ClickSound {
   // Some sounds replace the caller's volume, delay or pitch with their own. Does nothing before the
   // first frame, or when the sound's switch is off. An effect asked for twice in one frame (same
   // delay and pitch) plays once: the two would only sound as one, twice as loud.
-  void PlaySound(SoundEvents soundEvent, bool _loop = false, float _delay = 0, float _volume = 1, float _pitch = 1);
+  void PlaySound(SoundEvents soundEvent, bool loop = false, float delay = 0, float volume = 1, float pitch = 1);
   // The snap for the letterIndex-th letter of a drag (1 for the first), pitched LetterPitch(letterIndex).
   void PlayLetterSelectionSound(int letterIndex);
   // A rising major scale from 1.0 (the first letter) to 2.0 (the eighth and after).
@@ -60,18 +60,18 @@ class SoundManager : public eng::Component, public platform::ClickSound {
   // until it starts again.
   void StopAudioClip(SoundEvents soundEvent);
 
-  bool SoundsEnabled() const { return soundsEnabled; }
+  bool SoundsEnabled() const { return _soundsEnabled; }
   // Only stores the switch; effects already playing go on.
-  void SetSoundsEnabled(bool on) { soundsEnabled = on; }
-  bool MusicEnabled() const { return musicEnabled; }
+  void SetSoundsEnabled(bool on) { _soundsEnabled = on; }
+  bool MusicEnabled() const { return _musicEnabled; }
   // Starts the music from the beginning (at the volume of the screen showing), or stops it.
   void SetMusicEnabled(bool on);
 
   // The pool in creation order.
   std::vector<eng::AudioSource*> AudioSourcesList() const;
   // The source playing the music; -1 before it starts, once it is stopped, or once an effect took it.
-  int MusicAudioSourceID() const { return musicAudioSourceID; }
-  int LetterSelectionIndex() const { return letterSelectionIndex; }
+  int MusicAudioSourceID() const { return _musicAudioSourceId; }
+  int LetterSelectionIndex() const { return _letterSelectionIndex; }
 
   // AbstractClick, for the screens of the platform layer.
   void PlayClick() override { PlaySound(SoundEvents::AbstractClick); }
@@ -88,16 +88,16 @@ class SoundManager : public eng::Component, public platform::ClickSound {
   eng::AudioSource& AddAudioSource();
   eng::AudioSource* FindAvailableAudioSource() const;
   std::shared_ptr<const eng::AudioClip> GetAudioClip(SoundEvents soundEvent) const;
-  std::shared_ptr<const eng::AudioClip> getCachedLoadedAudioClip(const std::string& path) const;
+  std::shared_ptr<const eng::AudioClip> GetCachedLoadedAudioClip(const std::string& path) const;
 
-  static std::unique_ptr<std::map<std::string, std::shared_ptr<const eng::AudioClip>>> cachedAudioClipsReferences;
+  static std::unique_ptr<std::map<std::string, std::shared_ptr<const eng::AudioClip>>> _cachedAudioClipsReferences;
 
-  eng::Ref<eng::Object> audioSourcesContainer;
+  eng::Ref<eng::Object> _audioSourcesContainer;
   std::vector<eng::Ref<eng::AudioSource>> _audioSourcesList;
-  int musicAudioSourceID = -1;
-  int letterSelectionIndex = 0;
-  bool soundsEnabled = false;
-  bool musicEnabled = false;
+  int _musicAudioSourceId = -1;
+  int _letterSelectionIndex = 0;
+  bool _soundsEnabled = false;
+  bool _musicEnabled = false;
   bool _started = false;
   bool _musicLowered = false;
   double _lastTickAt = -1;

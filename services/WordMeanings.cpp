@@ -29,7 +29,7 @@ void WordMeanings::Load() {
     // The file is about 0.6 MB: read and parsed on a worker, so no frame waits for it.
     _load = std::async(std::launch::async, [file]() -> Result {
       std::string text;
-      if (auto read = eng::files::ReadRegular(file, text); !read.ok())
+      if (auto read = eng::files::ReadRegular(file, text); !read.Ok())
         return {std::nullopt, "could not be loaded: " + read.error};
       Result r;
       r.meanings = Meanings::Parse(text, r.error);

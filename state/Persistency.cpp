@@ -69,7 +69,7 @@ void Persistency::Load() {
   std::string bytes;
   const savefile::FileResult read = savefile::ReadFile(_path, bytes);
   std::string error = read.error;
-  bool ok = read.ok();
+  bool ok = read.Ok();
   std::vector<std::string> warnings;
   if (ok) {
     _gameData = std::make_unique<GameData>(_economy);
@@ -86,7 +86,7 @@ void Persistency::Load() {
   if (read.fault == savefile::Fault::Missing) {
     // A first start: nothing is wrong.
     eng::log::Info("No save file yet; starting a new one at " + _path.string());
-  } else if (!read.ok()) {
+  } else if (!read.Ok()) {
     // Not damage: behind a permission or in place of something else, the save may well be whole.
     // It is neither moved nor written over in this run.
     eng::log::Error("The save cannot be read (" + error + "); playing on without saving, so that it is not written over");
@@ -125,12 +125,12 @@ void Persistency::KeepUnrepaired(const std::string& bytes) {
   else eng::log::Error("The save was repaired, but no copy of it as it was could be kept: " + why.error);
 }
 
-Persistency::Batch::Batch(Persistency& store) : store_(store) { ++store_._batchDepth; }
+Persistency::Batch::Batch(Persistency& store) : _store(store) { ++_store._batchDepth; }
 
 Persistency::Batch::~Batch() {
-  if (--store_._batchDepth > 0 || !store_._batchDirty) return;
-  store_._batchDirty = false;
-  store_.Flush();
+  if (--_store._batchDepth > 0 || !_store._batchDirty) return;
+  _store._batchDirty = false;
+  _store.Flush();
 }
 
 void Persistency::Flush() {
@@ -148,7 +148,7 @@ void Persistency::CollectWrites() {
   for (SaveWriter::Result& r : _writer->TakeResults()) {
     _lastFlushOk = r.written;
     if (r.file.madeFolder) eng::log::Warning("The folder of " + _path.string() + " had gone; made it again");
-    if (r.written && r.file.ok()) {
+    if (r.written && r.file.Ok()) {
       if (_failedInARow > 0)
         eng::log::Info("Saved " + _path.string() + " again after " + std::to_string(_failedInARow) + " failed writes");
       _failedInARow = 0;

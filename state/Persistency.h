@@ -59,7 +59,7 @@ class Persistency {
     Batch& operator=(const Batch&) = delete;
 
    private:
-    Persistency& store_;
+    Persistency& _store;
   };
 
   // Loads the save, or makes a new one. One at a time: fails with "Use Persistency.Instance" while

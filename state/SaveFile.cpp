@@ -25,7 +25,7 @@ namespace {
 FileResult FromFiles(const eng::files::Result& r) {
   FileResult out;
   out.madeFolder = r.madeFolder;
-  if (r.ok()) return out;
+  if (r.Ok()) return out;
   out.fault = r.notRegular ? Fault::NotAFile : FaultOf(r.err);
   out.error = r.error;
   out.err = r.err;

@@ -47,7 +47,7 @@ struct FileResult {
   std::string error;  // the log line's reason, empty when all went well
   int err = 0;        // the system's error number behind it, when there is one
   bool madeFolder = false;  // the folder had gone and was made again
-  bool ok() const { return fault == Fault::None; }
+  bool Ok() const { return fault == Fault::None; }
 };
 
 // Reads a whole regular file. Anything else (a folder, a named pipe, a device) is refused

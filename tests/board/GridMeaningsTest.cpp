@@ -151,7 +151,7 @@ TEST_F(GridMeaningsTest, WordWithNoMeaningShowsItsFormAndSaysSo) {
   world.Tap(Cell(0, 1));
   EXPECT_EQ(Shown(), "ΑΒΓ");
   EXPECT_EQ(Title(), "ΑΒΓ");
-  EXPECT_EQ(Body(), world.Text(StringIds::MeaningNone));
+  EXPECT_EQ(Body(), world.Text(StringIds::kMeaningNone));
 }
 
 TEST(GridMeaningsText, TitleAndBodyOfEachKindOfEntry) {
@@ -195,7 +195,7 @@ TEST_F(GridMeaningsTest, LevelClearedScreenListsTheLevelsWordsWithTheirMeaning) 
   auto tap = [&](eng::Object& element) {
     auto* rt = element.GetComponent<eng::RectTransform>();
     ASSERT_NE(rt, nullptr);
-    const eng::Vec2 p = rt->LocalToScreen(rt->GetRect().center());
+    const eng::Vec2 p = rt->LocalToScreen(rt->GetRect().Center());
     world.Scene().GetInput().PressPointer(p);
     world.Scene().Frame();
     world.Scene().GetInput().ReleasePointer(p);
@@ -222,7 +222,7 @@ TEST_F(GridMeaningsTest, LevelClearedScreenListsTheLevelsWordsWithTheirMeaning) 
   EXPECT_EQ(upo.rfind(world.Scene().Service<WordMeanings>().Find("ΥΠΟ")->front().accented, 0), 0u) << upo;
   EXPECT_NE(upo.find(world.Scene().Service<WordMeanings>().FirstGloss("ΥΠΟ")), std::string::npos) << upo;
   tap(words->Chips()[2]->GetObject());
-  EXPECT_EQ(words->Meaning()->GetText(), "ΠΥ\n" + world.Text(StringIds::MeaningNone));
+  EXPECT_EQ(words->Meaning()->GetText(), "ΠΥ\n" + world.Text(StringIds::kMeaningNone));
   // The chip closes the panel again; the next-level button is never under either.
   tap(words->Toggle()->GetObject());
   EXPECT_FALSE(words->PanelShown());

@@ -129,7 +129,7 @@ class PowerUpWorld : public LevelWorld {
   void TapUi(eng::UIButton* button) {
     ASSERT_NE(button, nullptr);
     auto* rt = button->GetObject().GetComponent<eng::RectTransform>();
-    const eng::Vec2 at = rt->LocalToScreen(rt->GetRect().center());
+    const eng::Vec2 at = rt->LocalToScreen(rt->GetRect().Center());
     Scene().GetInput().PressPointer(at);
     Scene().Frame();
     Scene().GetInput().ReleasePointer(at);
@@ -180,7 +180,7 @@ TEST(HintPowerUp, TheFirstIsFreeTheSecondCostsItsPrice) {
   world.Press(Type::Hint);
   Notification* note = world.Confirmation();
   ASSERT_NE(note, nullptr);
-  EXPECT_EQ(note->Body()->GetText(), world.Text(StringIds::HintAlertFree));
+  EXPECT_EQ(note->Body()->GetText(), world.Text(StringIds::kHintAlertFree));
   EXPECT_TRUE(note->NoButton()->GetObject().ActiveSelf()) << "with a cancel button";
   world.TapUi(note->YesButton());
   EXPECT_EQ(store.Coins(), coins);
@@ -197,7 +197,7 @@ TEST(HintPowerUp, TheFirstIsFreeTheSecondCostsItsPrice) {
   world.Press(Type::Hint);
   note = world.Confirmation();
   ASSERT_NE(note, nullptr);
-  EXPECT_EQ(note->Body()->GetText(), world.Text(StringIds::HintAlert, {Shared::Configuration().HintCost()}));
+  EXPECT_EQ(note->Body()->GetText(), world.Text(StringIds::kHintAlert, {Shared::Configuration().HintCost()}));
   world.TapUi(note->YesButton());
   EXPECT_EQ(store.Coins(), coins - 120);
   EXPECT_EQ(world.At(0, 1), "Β");
@@ -583,8 +583,8 @@ TEST(MegaLetterPicker, ASecondTileMovesTheHighlightOkReportsItAndCloseReportsNot
   world.Press(Type::Mega);
   MegaLetterPicker* picker = world.OpenedPicker();
   ASSERT_NE(picker, nullptr);
-  EXPECT_EQ(picker->_textLabel->Text(), world.Text(StringIds::MegaHintLabelFree));
-  EXPECT_EQ(picker->_okButtonLabel->Text(), world.Text(StringIds::MegaHintLabelButton));
+  EXPECT_EQ(picker->_textLabel->Text(), world.Text(StringIds::kMegaHintLabelFree));
+  EXPECT_EQ(picker->_okButtonLabel->Text(), world.Text(StringIds::kMegaHintLabelButton));
   Button* ok = picker->OkButton();
   ASSERT_FALSE(ok->GetObject().ActiveSelf()) << "hidden until a tile is pressed";
 
@@ -631,7 +631,7 @@ TEST(MegaLetterPicker, ASecondTileMovesTheHighlightOkReportsItAndCloseReportsNot
   world.Press(Type::Mega);
   ASSERT_NE(world.OpenedPicker(), nullptr);
   EXPECT_EQ(world.Picker()->_textLabel->Text(),
-            world.Text(StringIds::MegaHintLabel, {Shared::Configuration().MegaHintCost()}));
+            world.Text(StringIds::kMegaHintLabel, {Shared::Configuration().MegaHintCost()}));
 }
 
 }  // namespace

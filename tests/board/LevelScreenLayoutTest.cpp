@@ -144,7 +144,7 @@ class LevelScreenLayout : public ::testing::TestWithParam<Case> {
     ASSERT_NE(level->Board(), nullptr);
     const eng::Camera& camera = world->Scene().GetCamera();
     view = camera.ViewRect();
-    safeTop = view.yMax() - Level::SafeTopInset(camera);
+    safeTop = view.YMax() - Level::SafeTopInset(camera);
   }
 
   // Everything the player must read, checked on the frame just drawn.
@@ -165,11 +165,12 @@ class LevelScreenLayout : public ::testing::TestWithParam<Case> {
         covers.emplace_back("book label", LabelOf(item)->GetBounds());
         continue;
       }
-      EXPECT_TRUE(Inside(b, view.xMin(), view.xMax(), view.yMin(), safeTop)) << item->Name() << " " << Describe(b);
+      EXPECT_TRUE(Inside(b, view.XMin(), view.XMax(), view.YMin(), safeTop)) << item->Name() << " " << Describe(b);
       covers.emplace_back(item->Name(), b);
       const eng::Bounds text = LabelOf(item)->GetBounds();
       covers.emplace_back(item->Name() + " label", text);
-      EXPECT_TRUE(Inside(text, view.xMin(), view.xMax(), view.yMin(), safeTop)) << item->Name() << " label " << Describe(text);
+      EXPECT_TRUE(Inside(text, view.XMin(), view.XMax(), view.YMin(), safeTop))
+          << item->Name() << " label " << Describe(text);
       if (item == level->bookIcon.Get()) continue;
       // The badge (coin or star) fills the holder art's first 110 of 340 px.
       const float badge = 1.1f * item->GetTransform().LossyScale().x;
@@ -188,7 +189,8 @@ class LevelScreenLayout : public ::testing::TestWithParam<Case> {
       covers.emplace_back("strip", rect);
       covers.emplace_back("strip text", text);
       if (std::fabs(strip->_mesh->GetTransform().Position().x) < 1e-3f && std::fabs(strip->_rect->GetTransform().Position().x) < 1e-3f) {
-        EXPECT_TRUE(Inside(text, view.xMin(), view.xMax(), rect.min().y, rect.max().y)) << "strip text " << Describe(text);
+        EXPECT_TRUE(Inside(text, view.XMin(), view.XMax(), rect.min().y, rect.max().y))
+            << "strip text " << Describe(text);
         EXPECT_GE(rect.size().x, view.width - 1e-3f) << "the strip spans the view";
         EXPECT_LE(rect.size().x, view.width * Level::NOTIFICATION_GROWTH + 1e-3f) << "and grows by a tenth at most";
         stripSeen = true;
@@ -200,7 +202,7 @@ class LevelScreenLayout : public ::testing::TestWithParam<Case> {
       if (!d || !d->GetObject().ActiveInHierarchy() || d->Word() == " ") continue;
       const eng::Bounds b = d->GetComponent<eng::SpriteRenderer>()->GetBounds();
       covers.emplace_back("word label", b);
-      EXPECT_TRUE(Inside(b, view.xMin(), view.xMax(), view.yMin(), view.yMax())) << "word label " << Describe(b);
+      EXPECT_TRUE(Inside(b, view.XMin(), view.XMax(), view.YMin(), view.YMax())) << "word label " << Describe(b);
     }
     covers.emplace_back("wheel", level->Board()->GetComponent<eng::SpriteRenderer>()->GetBounds());
     for (auto type : {PowerUp::PowerType::AskFriend, PowerUp::PowerType::Hint, PowerUp::PowerType::Mega, PowerUp::PowerType::Shuffle}) {
@@ -208,7 +210,8 @@ class LevelScreenLayout : public ::testing::TestWithParam<Case> {
       if (!p || !p->GetObject().ActiveInHierarchy()) continue;
       const eng::Bounds b = p->GetComponent<eng::SpriteRenderer>()->GetBounds();
       covers.emplace_back(std::string(PowerUp::Name(type)) + " button", b);
-      EXPECT_TRUE(Inside(b, view.xMin(), view.xMax(), view.yMin(), view.yMax())) << PowerUp::Name(type) << " " << Describe(b);
+      EXPECT_TRUE(Inside(b, view.XMin(), view.XMax(), view.YMin(), view.YMax()))
+          << PowerUp::Name(type) << " " << Describe(b);
     }
     const eng::Bounds disc = level->Board()->GetComponent<eng::SpriteRenderer>()->GetBounds();
     for (const auto& t : level->Board()->LetterInstances()) {
@@ -216,14 +219,15 @@ class LevelScreenLayout : public ::testing::TestWithParam<Case> {
       auto* face = t->GetObject().GetTransform().Find("Tile")->GetObject().GetComponent<eng::SpriteRenderer>();
       const float r = face->GetBounds().extents.x;
       const eng::Vec3 c = t->GetTransform().Position();
-      EXPECT_LE(eng::Vec2::Distance(c.xy(), disc.center.xy()) + r, disc.extents.x + 1e-3f) << t->Value() << " leaves the disc";
-      EXPECT_TRUE(Inside(eng::Bounds{c, {r, r, 0}}, view.xMin(), view.xMax(), view.yMin(), view.yMax())) << t->Value();
+      EXPECT_LE(eng::Vec2::Distance(c.XY(), disc.center.XY()) + r, disc.extents.x + 1e-3f)
+          << t->Value() << " leaves the disc";
+      EXPECT_TRUE(Inside(eng::Bounds{c, {r, r, 0}}, view.XMin(), view.XMax(), view.YMin(), view.YMax())) << t->Value();
     }
 
     // No cell under any of them, every cell inside the view.
     for (LetterContainer* cell : level->Cross()->GetObject().GetComponentsInChildren<LetterContainer>()) {
       const eng::Bounds b = cell->letterContainer->GetComponent<eng::SpriteRenderer>()->GetBounds();
-      EXPECT_TRUE(Inside(b, view.xMin(), view.xMax(), view.yMin(), view.yMax())) << "cell " << Describe(b);
+      EXPECT_TRUE(Inside(b, view.XMin(), view.XMax(), view.YMin(), view.YMax())) << "cell " << Describe(b);
       for (const auto& [what, cover] : covers)
         if (Overlap(b, cover)) {
           ADD_FAILURE() << what << " " << Describe(cover) << " covers the cell " << Describe(b);

@@ -41,10 +41,10 @@ TEST(LevelScreen, StartUpBuildsGridWheelLabelsAndHidesStripAndBanner) {
   EXPECT_EQ(level.Board()->GetObject().Parent(), &level.GetObject());
   EXPECT_EQ(world.WheelLetters(), (std::vector<std::string>{"Α", "Β", "Γ", "Δ", "Ε"}));
 
-  EXPECT_EQ(LabelOf(level.bookIcon.Get()), world.Text(StringIds::ExtraWords));
+  EXPECT_EQ(LabelOf(level.bookIcon.Get()), world.Text(StringIds::kExtraWords));
   EXPECT_EQ(LabelOf(level.coinsHolder.Get()), "500");
   EXPECT_EQ(LabelOf(level.levelsHolder.Get()),
-            world.Text(StringIds::CurrentLevel, {"<color=green><size=6>3</size></color>"}));
+            world.Text(StringIds::kCurrentLevel, {"<color=green><size=6>3</size></color>"}));
 
   ASSERT_NE(level.Notification(), nullptr);
   EXPECT_FALSE(level.Notification()->GetObject().ActiveSelf());
@@ -60,7 +60,7 @@ TEST(LevelScreen, NotchedScreenMovesTheTopBarDownByTheHeightItHides) {
   auto topGap = [](float notch) {
     LevelWorld world(leveltest::AllLevels(), {1080, 1920, notch});
     Level& level = world.Show(kFive);
-    const float viewTop = world.Scene().GetCamera().ViewRect().yMax();
+    const float viewTop = world.Scene().GetCamera().ViewRect().YMax();
     auto gap = [&](eng::Object* o) { return viewTop - o->GetComponent<eng::SpriteRenderer>()->GetBounds().max().y; };
     return std::vector<float>{gap(level.bookIcon.Get()), gap(level.coinsHolder.Get()), gap(level.levelsHolder.Get())};
   };
@@ -95,16 +95,16 @@ TEST(LevelScreen, WordLengthMessages) {
     std::string message;
   };
   const Case cases[] = {
-      {kThree, {3}, world.Text(StringIds::MinWordNotification1, {"3"})},
-      {kFive, {5, 3, 4}, world.Text(StringIds::MinWordNotification0, {"3, 4", "5"})},
-      {kWide, {7, 3, 6}, world.Text(StringIds::MinWordNotification0, {"3, 6", "7"})},
+      {kThree, {3}, world.Text(StringIds::kMinWordNotification1, {"3"})},
+      {kFive, {5, 3, 4}, world.Text(StringIds::kMinWordNotification0, {"3, 4", "5"})},
+      {kWide, {7, 3, 6}, world.Text(StringIds::kMinWordNotification0, {"3, 6", "7"})},
   };
   for (const Case& c : cases) {
     Level& level = world.Show(c.level);
-    EXPECT_EQ(level.calculateLetters(), c.firstSeen) << "level " << c.level;
+    EXPECT_EQ(level.CalculateLetters(), c.firstSeen) << "level " << c.level;
     EXPECT_EQ(level.GetMinWordLengthMessage(), c.message) << "level " << c.level;
   }
-  EXPECT_EQ(world.Text(StringIds::MinWordNotification0, {"3, 4", "5"}), "Οι λέξεις έχουν 3, 4 ή 5 γράμματα.");
+  EXPECT_EQ(world.Text(StringIds::kMinWordNotification0, {"3, 4", "5"}), "Οι λέξεις έχουν 3, 4 ή 5 γράμματα.");
   EXPECT_EQ(Level::WordLength("ΑΒΓ"), 3) << "Greek letters are one unit each, not two bytes";
 }
 
@@ -132,7 +132,7 @@ TEST(LevelScreen, StripSlidesInAfterThreeSecondsGrowsAndSlidesOut) {
   runTo(7.4);
   EXPECT_NEAR(rect.Position().x, strip.RectOffX(), 1e-3);
   EXPECT_NEAR(text.Position().x, strip.TextOffX(), 1e-3);
-  EXPECT_LT(strip.GetBounds().max().x, world.Scene().GetCamera().ViewRect().xMin()) << "off-screen again";
+  EXPECT_LT(strip.GetBounds().max().x, world.Scene().GetCamera().ViewRect().XMin()) << "off-screen again";
   EXPECT_TRUE(strip.GetObject().ActiveSelf());
   EXPECT_NEAR(strip.GetTransform().LocalScale().x, 1.1f, 1e-3) << "the strip keeps its grown scale";
 }
@@ -151,7 +151,7 @@ TEST(LevelScreen, TheStripFollowsALanguageChangeWhileItShows) {
   world.Scene().Frame();
   ASSERT_EQ(world.GetManager().Locale()->Locale(), "en_US");
   EXPECT_NE(strip._mesh->Text(), greek);
-  EXPECT_EQ(strip._mesh->Text(), world.Text(StringIds::MinWordNotification0, {"3, 4", "5"}));
+  EXPECT_EQ(strip._mesh->Text(), world.Text(StringIds::kMinWordNotification0, {"3, 4", "5"}));
   EXPECT_LE(strip._mesh->GetTransform().Position().x, x) << "the slide goes on, not over";
   world.Run(0.5);
   EXPECT_NEAR(strip._mesh->GetTransform().Position().x, 0, 1e-3);
@@ -238,14 +238,14 @@ TEST(LevelScreen, LabelsFollowTheCoinsAndTheLevel) {
   eng::LogCapture log;
   world.Store().SetCurrentLevel(3);  // as when the level is cleared
   EXPECT_EQ(LabelOf(level.levelsHolder.Get()),
-            world.Text(StringIds::CurrentLevel, {"<color=green><size=6>4</size></color>"}))
+            world.Text(StringIds::kCurrentLevel, {"<color=green><size=6>4</size></color>"}))
       << "the next level in the same green style";
   EXPECT_TRUE(log.ContainsSubstring("LevelUpdated: 3 , Persistency.Instance.CurrentLevel: "));
-  EXPECT_EQ(level.calculateLetters(), (std::vector<int>{5, 3, 4})) << "the screen keeps to its own level";
+  EXPECT_EQ(level.CalculateLetters(), (std::vector<int>{5, 3, 4})) << "the screen keeps to its own level";
   // Past the last level there is no level 2925 to name.
   world.Store().SetCurrentLevel(2924);
   EXPECT_EQ(LabelOf(level.levelsHolder.Get()),
-            world.Text(StringIds::CurrentLevel, {"<color=green><size=6>2924</size></color>"}));
+            world.Text(StringIds::kCurrentLevel, {"<color=green><size=6>2924</size></color>"}));
 }
 
 TEST(LevelScreen, DestroyingTheScreenRemovesEverySubscription) {
@@ -269,7 +269,7 @@ TEST(LevelScreen, ScreenshotBannerReplacesTheTopBarAndFitsANarrowView) {
   LevelWorld world(leveltest::AllLevels(), {720, 1920});
   Level& level = world.Show(kFive);
   eng::LogCapture log;
-  level.onScreenshotReadyEvent(false);
+  level.OnScreenshotReadyEvent(false);
   EXPECT_TRUE(log.Contains("onScreenshotReadyEvent , finished? False"));
   EXPECT_TRUE(level._screenshotBanner->ActiveSelf());
   for (eng::Object* o : {level.bookIcon.Get(), level.coinsHolder.Get(), level.levelsHolder.Get()})
@@ -278,7 +278,7 @@ TEST(LevelScreen, ScreenshotBannerReplacesTheTopBarAndFitsANarrowView) {
   const float m = 720.0f / 1920.0f * 9.6f * 2 - 0.5f;
   EXPECT_NEAR(level._screenshotBanner->GetTransform().LocalScale().x, m / 8.0f, 1e-3);
 
-  level.onScreenshotReadyEvent(true);
+  level.OnScreenshotReadyEvent(true);
   EXPECT_TRUE(log.Contains("onScreenshotReadyEvent , finished? True"));
   EXPECT_FALSE(level._screenshotBanner->ActiveSelf());
   for (eng::Object* o : {level.bookIcon.Get(), level.coinsHolder.Get(), level.levelsHolder.Get()})
@@ -308,8 +308,9 @@ TEST(LevelScreen, ALevelCompleteOnEntryShowsItsOwnWheelUnderItsGridThenIsCleared
   EXPECT_EQ(level.Cross()->Rows(), 3);
   EXPECT_EQ(level.Cross()->Columns(), 4);
   EXPECT_EQ(level.Cross()->At(2, 3)->letterContainer->GetLetter(), std::optional<std::string>("Β"));
-  EXPECT_EQ(LabelOf(level.levelsHolder.Get()),
-            world.Text(StringIds::CurrentLevel, {"<color=green><size=6>" + std::to_string(kFour + 2) + "</size></color>"}));
+  EXPECT_EQ(
+      LabelOf(level.levelsHolder.Get()),
+      world.Text(StringIds::kCurrentLevel, {"<color=green><size=6>" + std::to_string(kFour + 2) + "</size></color>"}));
   EXPECT_TRUE(leveltest::PopupAsked(log, *world.GetManager().PopUpManager(), PopUpManager::LEVEL_CLEARED));
   world.Run(3);
   EXPECT_EQ(world.Store().CurrentLevel(), kFour + 1) << "cleared once only";

@@ -192,8 +192,8 @@ TEST(PowerUpBadges, HintAndMegaAreFreeUntilTheirFirstUseThenShowTheirPrice) {
   LevelWorld world(Levels());
   Level& level = world.Show(13);
   SelectionBoard& board = *level.Board();
-  const std::string freeText = world.Text(StringIds::Free);
-  ASSERT_NE(freeText, std::string(StringIds::Free)) << "the locale has the word";
+  const std::string freeText = world.Text(StringIds::kFree);
+  ASSERT_NE(freeText, std::string(StringIds::kFree)) << "the locale has the word";
 
   struct Case {
     Type type;
@@ -640,8 +640,8 @@ TEST_P(PowerUpLayout, FourButtonsInTheCornersInsideTheViewClearOfTilesAndGrid) {
     // Every sprite of the button (face and badge) inside the view, clear of every grid cell.
     for (eng::SpriteRenderer* r : p.GetObject().GetComponentsInChildren<eng::SpriteRenderer>()) {
       const eng::Bounds b = r->GetBounds();
-      EXPECT_TRUE(b.min().x >= view.xMin() - 1e-3f && b.max().x <= view.xMax() + 1e-3f && b.min().y >= view.yMin() - 1e-3f &&
-                  b.max().y <= view.yMax() + 1e-3f)
+      EXPECT_TRUE(b.min().x >= view.XMin() - 1e-3f && b.max().x <= view.XMax() + 1e-3f &&
+                  b.min().y >= view.YMin() - 1e-3f && b.max().y <= view.YMax() + 1e-3f)
           << PowerUp::Name(t) << " leaves the view";
       for (LetterContainer* cell : cells)
         EXPECT_FALSE(Overlap(b, cell->letterContainer->GetComponent<eng::SpriteRenderer>()->GetBounds()))

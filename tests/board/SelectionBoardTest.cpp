@@ -99,7 +99,7 @@ TEST_F(SelectionBoardLayout, HitCirclesOfTwoTilesNeverOverlap) {
         };
         // Even with both tiles popped by a lock (+0.1 scale).
         const float popped = (radius(*a.Get()) + radius(*b.Get())) * (1 + 0.1f / a->GetTransform().LossyScale().x);
-        EXPECT_GT(eng::Vec2::Distance(a->GetTransform().Position().xy(), b->GetTransform().Position().xy()), popped);
+        EXPECT_GT(eng::Vec2::Distance(a->GetTransform().Position().XY(), b->GetTransform().Position().XY()), popped);
       }
     scene.Destroy(&board->GetObject());
     sub.Disconnect();
@@ -427,7 +427,7 @@ TEST_F(SelectionBoardDrag, LinesJoinTheTilesAndFollowThePointer) {
   const float toA = std::atan2(a.y - b.y, a.x - b.x) * eng::kRad2Deg;
   EXPECT_NEAR(line.GetTransform().RotationZ(), toA, 1e-3);
   auto* sprite = line.GetComponent<eng::SpriteRenderer>();
-  EXPECT_NEAR(sprite->Size().x * line.GetTransform().LossyScale().x, eng::Vec2::Distance(a.xy(), b.xy()), 1e-4);
+  EXPECT_NEAR(sprite->Size().x * line.GetTransform().LossyScale().x, eng::Vec2::Distance(a.XY(), b.XY()), 1e-4);
   EXPECT_EQ(sprite->DrawMode(), eng::SpriteDrawMode::Sliced);
 
   // The pointer line starts at the last tile and reaches the pointer.
@@ -440,7 +440,7 @@ TEST_F(SelectionBoardDrag, LinesJoinTheTilesAndFollowThePointer) {
   const eng::Vec3 pw = scene.GetCamera().ScreenToWorldPoint(pointer.Screen(p));
   EXPECT_NEAR(active.GetTransform().RotationZ(), std::atan2(pw.y - b.y, pw.x - b.x) * eng::kRad2Deg, 1e-3);
   EXPECT_NEAR(active.GetComponent<eng::SpriteRenderer>()->Size().x * active.GetTransform().LossyScale().x,
-              eng::Vec2::Distance(pw.xy(), b.xy()), 1e-3);
+              eng::Vec2::Distance(pw.XY(), b.XY()), 1e-3);
 }
 
 TEST_F(SelectionBoardDrag, ALongDragOverEveryTile) {

@@ -44,15 +44,15 @@ TEST_F(WheelLook, ADragShowsItsLinesHighlightsAndWord) {
   Build({"Λ", "Ο", "Γ", "Ι", "Κ", "Η", "Σ"});
   Shoot("wheel_idle.png");
   const eng::Vec3 mid = (At("Λ") + At("Ο")) * 0.5f;
-  EXPECT_FALSE(Close(Pixel(mid), palette::SelectionLine));
+  EXPECT_FALSE(Close(Pixel(mid), palette::kSelectionLine));
 
   Drag({"Λ", "Ο", "Γ"});
   pointer.Move((At("Γ") + At("Ι")) * 0.5f + eng::Vec3{0, 0.3f, 0});
   Shoot("wheel_drag.png");
   // The connector between the first two tiles is drawn in the line colour, halfway between them.
-  EXPECT_TRUE(Close(Pixel(mid), palette::SelectionLine));
+  EXPECT_TRUE(Close(Pixel(mid), palette::kSelectionLine));
   // An unselected tile still shows its white face (hover tints only the tile under the pointer).
-  EXPECT_TRUE(Close(Pixel(At("Κ") + eng::Vec3{0.3f, -0.3f, 0}), palette::WheelTile, 30.0f / 255));
+  EXPECT_TRUE(Close(Pixel(At("Κ") + eng::Vec3{0.3f, -0.3f, 0}), palette::kWheelTile, 30.0f / 255));
 
   verdict = [](const std::string&) { return WordMarkUp::Correct; };
   pointer.Release(At("Γ"));
@@ -60,7 +60,7 @@ TEST_F(WheelLook, ADragShowsItsLinesHighlightsAndWord) {
   Shoot("wheel_correct.png");
   // The verdict label sits above the board in its green.
   EXPECT_TRUE(Close(Pixel(board->ValidationDisplay()->GetTransform().Position() + eng::Vec3{0, -0.25f, 0}),
-                   palette::LabelCorrect, 30.0f / 255));
+                    palette::kLabelCorrect, 30.0f / 255));
   graphics->Detach(scene);
 }
 

@@ -15,7 +15,7 @@
 namespace fs = std::filesystem;
 
 // The palette stays usable in constant expressions by the templates.
-static_assert(palette::Selection.WithAlpha(0x80).a == 0x80 && palette::TextLight.R() == 1.0f);
+static_assert(palette::kSelection.WithAlpha(0x80).a == 0x80 && palette::kTextLight.R() == 1.0f);
 
 namespace {
 

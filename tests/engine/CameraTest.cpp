@@ -18,8 +18,8 @@ TEST(CameraTest, WorldScreenRoundTripFor916And34) {
     EXPECT_NEAR(view.width / 2, c.halfWidth, 1e-4) << c.w << "x" << c.h;
     EXPECT_NEAR(view.height, 19.2f, 1e-4);
     // The view's corners land on the screen's corners (origin bottom-left).
-    const Vec2 bl = cam.WorldToScreenPoint({view.xMin(), view.yMin(), 0});
-    const Vec2 tr = cam.WorldToScreenPoint({view.xMax(), view.yMax(), 0});
+    const Vec2 bl = cam.WorldToScreenPoint({view.XMin(), view.YMin(), 0});
+    const Vec2 tr = cam.WorldToScreenPoint({view.XMax(), view.YMax(), 0});
     EXPECT_NEAR(bl.x, 0, 1e-2);
     EXPECT_NEAR(bl.y, 0, 1e-2);
     EXPECT_NEAR(tr.x, c.w, 1e-2);

@@ -103,7 +103,7 @@ TEST_F(FilesTest, ReadingTakesRegularFilesOnlyAndNeverWaits) {
     c.make(file);
     std::string bytes = "before";
     const files::Result r = files::ReadRegular(file, bytes);
-    EXPECT_EQ(r.ok(), c.ok) << r.error;
+    EXPECT_EQ(r.Ok(), c.ok) << r.error;
     EXPECT_EQ(r.notRegular, c.notRegular);
     if (c.err) {
       EXPECT_EQ(r.err, c.err);
@@ -114,9 +114,9 @@ TEST_F(FilesTest, ReadingTakesRegularFilesOnlyAndNeverWaits) {
     }
   }
   std::string bytes;
-  ASSERT_TRUE(files::ReadRegular(outside, bytes).ok());
+  ASSERT_TRUE(files::ReadRegular(outside, bytes).Ok());
   EXPECT_EQ(bytes, "kept");
-  EXPECT_FALSE(files::ReadRegular(outside, bytes, 3).ok()) << "larger than allowed";
+  EXPECT_FALSE(files::ReadRegular(outside, bytes, 3).Ok()) << "larger than allowed";
 }
 
 // Whatever an earlier run, a crash or someone else left at the old temporary name, or at the file
@@ -148,7 +148,7 @@ TEST_F(FilesTest, AWriteStepsRoundWhateverLiesBesideTheFile) {
     const auto before = Names();
     bool written = false;
     const files::Result r = files::WriteAtomically(file, "new", written);
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.Ok()) << r.error;
     EXPECT_TRUE(written);
     EXPECT_FALSE(r.madeFolder);
     EXPECT_EQ(fs::symlink_status(file).type(), fs::file_type::regular);
@@ -167,18 +167,18 @@ TEST_F(FilesTest, AWriteMakesAGoneFolderAgainAndFailsCleanlyWhereItCannot) {
   const fs::path data = dir / "data" / "quorvane";
   bool written = false;
   files::Result r = files::WriteAtomically(data / "save", "one", written);
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.Ok()) << r.error;
   EXPECT_TRUE(r.madeFolder);
   EXPECT_EQ(Read(data / "save"), "one");
   // Once there, it is not made again.
   r = files::WriteAtomically(data / "save", "two", written);
-  EXPECT_TRUE(r.ok());
+  EXPECT_TRUE(r.Ok());
   EXPECT_FALSE(r.madeFolder);
 
   // A file in the folder's place: the write fails, says where, and leaves nothing.
   Write(dir / "blocker", "x");
   r = files::WriteAtomically(dir / "blocker" / "save", "three", written);
-  EXPECT_FALSE(r.ok());
+  EXPECT_FALSE(r.Ok());
   EXPECT_FALSE(written);
   EXPECT_EQ(r.err, ENOTDIR);
   EXPECT_NE(r.error.find((dir / "blocker").string()), std::string::npos) << r.error;
@@ -186,7 +186,7 @@ TEST_F(FilesTest, AWriteMakesAGoneFolderAgainAndFailsCleanlyWhereItCannot) {
   // A folder in the file's place is not replaced.
   fs::create_directory(dir / "folder");
   r = files::WriteAtomically(dir / "folder", "four", written);
-  EXPECT_FALSE(r.ok());
+  EXPECT_FALSE(r.Ok());
   EXPECT_TRUE(fs::is_directory(dir / "folder"));
   for (const auto& name : Names()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }

@@ -254,7 +254,7 @@ TEST_F(SkeletonAnimationTest, MascotHasTheNamedAnimationsAndDrawsItsParts) {
   // (300, 700): 4.52 units above the object, whatever the sprite's own pivot.
   auto* eyes = sk.SlotObject("eyes")->GetComponent<eng::SpriteRenderer>();
   const eng::Rect er = eyes->LocalRect();
-  const Vec2 centre = sk.SlotObject("eyes")->GetTransform().TransformPoint(er.center());
+  const Vec2 centre = sk.SlotObject("eyes")->GetTransform().TransformPoint(er.Center());
   EXPECT_NEAR(centre.x, 0, 1e-3);
   EXPECT_NEAR(centre.y, 4.52f, 1e-3);
 }

@@ -52,18 +52,18 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheTextAboutTheOrigin) {
   t.SetText("ΛΕΞΗ");
   t.SetAlignment(TextAlign::Center);
   Rect b = t.Bounds();
-  EXPECT_NEAR(b.center().x, 0, 1e-3);
-  EXPECT_NEAR(b.center().y, 0, 1e-3);
+  EXPECT_NEAR(b.Center().x, 0, 1e-3);
+  EXPECT_NEAR(b.Center().y, 0, 1e-3);
   t.SetAlignment(TextAlign::TopLeft);
   b = t.Bounds();
-  EXPECT_NEAR(b.xMin(), 0, 1e-3);
-  EXPECT_NEAR(b.yMax(), 0, 1e-3);
+  EXPECT_NEAR(b.XMin(), 0, 1e-3);
+  EXPECT_NEAR(b.YMax(), 0, 1e-3);
   // In a box, alignment is against the box's edges (the box centred on the origin).
   t.SetRectSize({200, 100});
   t.SetAlignment(TextAlign::BottomRight);
   b = t.Bounds();
-  EXPECT_NEAR(b.xMax(), 100, 1e-3);
-  EXPECT_NEAR(b.yMin(), -50, 1e-3);
+  EXPECT_NEAR(b.XMax(), 100, 1e-3);
+  EXPECT_NEAR(b.YMin(), -50, 1e-3);
 }
 
 TEST_F(TextLayoutTest, WorldTextBoundsAreLocalAndScaleFree) {
@@ -90,10 +90,10 @@ TEST_F(TextLayoutTest, LinksAreFoundUnderAPointAndCanBeRecoloured) {
   ASSERT_EQ(links.size(), 1u);
   const int first = links[0].firstCharacter;
   const CharacterInfo& c = tr.Block().Character(first + 1);
-  const Vec2 inLink = Vec2{1, 1} + c.rect.center() * TextRenderer::kWorldPerTextUnit;
+  const Vec2 inLink = Vec2{1, 1} + c.rect.Center() * TextRenderer::kWorldPerTextUnit;
   EXPECT_EQ(tr.FindIntersectingLink(inLink), 0);
   const CharacterInfo& before = tr.Block().Character(0);
-  EXPECT_EQ(tr.FindIntersectingLink(Vec2{1, 1} + before.rect.center() * TextRenderer::kWorldPerTextUnit), -1);
+  EXPECT_EQ(tr.FindIntersectingLink(Vec2{1, 1} + before.rect.Center() * TextRenderer::kWorldPerTextUnit), -1);
   EXPECT_EQ(tr.FindIntersectingLink({50, 50}), -1);
 
   // Highlight: the link's characters draw in their own colour run, and clearing restores one run.
@@ -137,8 +137,7 @@ TEST_F(TextLayoutTest, AWordIsAsWideAsItIsShapedWhole) {
     const int n = t.CharacterCount();
     EXPECT_NEAR(t.Bounds().width, whole, 0.002f * c.size * static_cast<float>(n));
     // Each box starts where the one before ends.
-    for (int i = 1; i < n; ++i)
-      EXPECT_NEAR(t.Character(i).rect.x, t.Character(i - 1).rect.xMax(), 1e-3f * c.size) << i;
+    for (int i = 1; i < n; ++i) EXPECT_NEAR(t.Character(i).rect.x, t.Character(i - 1).rect.XMax(), 1e-3f * c.size) << i;
   }
 }
 

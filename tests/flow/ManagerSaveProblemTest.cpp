@@ -54,11 +54,11 @@ TEST(ManagerSaveProblemTest, ThePlayerIsToldOncePerRunWithTheReason) {
          std::ofstream(s.Dir() / "data") << "in the way";
          Persistency::SetDataPath(s.Dir() / "data");
        },
-       StringIds::SaveUnreadable, StringIds::SaveReasonNoFolder},
+       StringIds::kSaveUnreadable, StringIds::kSaveReasonNoFolder},
       {"a folder in the save's place", [](testsupport::TempSave& s) { fs::create_directory(s.File()); },
-       StringIds::SaveUnreadable, StringIds::SaveReasonNotAFile},
+       StringIds::kSaveUnreadable, StringIds::kSaveReasonNotAFile},
       {"a link to itself", [](testsupport::TempSave& s) { fs::create_symlink(s.File().filename(), s.File()); },
-       StringIds::SaveUnreadable, StringIds::SaveReasonOther, "Too many levels of symbolic links"},
+       StringIds::kSaveUnreadable, StringIds::kSaveReasonOther, "Too many levels of symbolic links"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,7 +117,7 @@ TEST(ManagerSaveProblemTest, ADamagedSaveIsToldOnceWithWhereTheCopyIs) {
   // The full path, the home folder shortened to "~" and the file name on a line of its own, so that
   // it fits the box.
   const std::string where = eng::files::DisplayPath(aside.parent_path()) + "/\n" + aside.filename().string();
-  const std::string told = manager.Locale()->GetString(StringIds::SaveDamaged, {where});
+  const std::string told = manager.Locale()->GetString(StringIds::kSaveDamaged, {where});
   EXPECT_NE(told.find(where), std::string::npos) << told;
   EXPECT_EQ(MessagesShown(popups), std::vector<std::string>{told});
   // Play goes on with the fresh save, which is written as usual: nothing more to tell.

@@ -39,8 +39,8 @@ std::string OutsideTheView(eng::Scene& scene, eng::Object& root) {
     if (!r->IsActiveAndEnabled() || MadeToOverflow(r->GetObject())) continue;
     const eng::Bounds b = r->GetBounds();
     if (b.size().x <= 0 || b.size().y <= 0) continue;
-    if (b.min().x < view.xMin() - slack || b.max().x > view.xMax() + slack || b.min().y < view.yMin() - slack ||
-        b.max().y > view.yMax() + slack)
+    if (b.min().x < view.XMin() - slack || b.max().x > view.XMax() + slack || b.min().y < view.YMin() - slack ||
+        b.max().y > view.YMax() + slack)
       out << r->GetObject().Name() << " [" << b.min().x << ", " << b.min().y << " .. " << b.max().x << ", " << b.max().y
           << "]\n";
   }
@@ -57,7 +57,7 @@ std::string CanvasOutsideTheScreen(eng::Scene& scene, eng::Object& root) {
     if (!g->IsActiveAndEnabled() || !rt || !rt->GetCanvas() || MadeToOverflow(g->GetObject())) continue;
     const eng::Rect r = rt->GetRect();
     if (r.width <= 0 || r.height <= 0) continue;
-    for (eng::Vec2 corner : {eng::Vec2{r.xMin(), r.yMin()}, eng::Vec2{r.xMax(), r.yMax()}}) {
+    for (eng::Vec2 corner : {eng::Vec2{r.XMin(), r.YMin()}, eng::Vec2{r.XMax(), r.YMax()}}) {
       const eng::Vec2 p = rt->LocalToScreen(corner);
       if (p.x < -slack || p.y < -slack || p.x > screen.width + slack || p.y > screen.height + slack) {
         out << g->GetObject().Name() << " (" << p.x << ", " << p.y << ")\n";

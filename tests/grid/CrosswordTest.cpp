@@ -252,7 +252,7 @@ TEST(Crossword, AFoundWordTypedAgainShakesItsCellsInsteadOfBursting) {
   EXPECT_LE(widest, 0.8f + 1e-4f);
   for (int r = 0; r < 3; ++r) {
     const eng::Vec3 p = grid.At(r, 0)->letterContainer->GetTransform().LocalPosition();
-    EXPECT_EQ(p.xy(), grid.At(r, 0)->position) << r;
+    EXPECT_EQ(p.XY(), grid.At(r, 0)->position) << r;
   }
   EXPECT_EQ(world.BurstsCreated(), 3) << "no burst for a word found before";
   EXPECT_FALSE(world.Store().PendingWordLocation());

@@ -35,7 +35,7 @@ TEST(GridLook, EmptyAndFilledTilesReadApart) {
 
   // 50 pixels per world unit, the view centred on the origin.
   auto pixel = [&](int row, int column, float dx, float dy) {
-    const eng::Vec2 p = grid.At(row, column)->letterContainer->GetTransform().Position().xy();
+    const eng::Vec2 p = grid.At(row, column)->letterContainer->GetTransform().Position().XY();
     return image.At(static_cast<int>(270 + 50 * (p.x + dx)), static_cast<int>(480 - 50 * (p.y + dy)));
   };
   const eng::Color sky = image.At(5, 5);
@@ -69,16 +69,22 @@ TEST(GridLook, EmptyTilesKeepTheirEdgeOverEveryPartOfTheBackdrop) {
   Crossword& grid = world.CreateGrid();
   grid.GetTransform().SetLocalPosition({-grid.GetSize().x / 2, grid.GetSize().y / 2, 0});
   world.Run(0.1);
-  const eng::Vec2 cell = grid.At(2, 3)->letterContainer->GetTransform().Position().xy();
+  const eng::Vec2 cell = grid.At(2, 3)->letterContainer->GetTransform().Position().XY();
   const float half = grid.At(2, 3)->letterContainer->letterContainer->GetComponent<eng::SpriteRenderer>()->GetBounds().extents.x;
 
   const std::pair<const char*, palette::Rgba> backdrop[] = {
-      {"sky top", palette::SkyTop},          {"sky middle", palette::SkyMiddle},
-      {"sky bottom", palette::SkyBottom},    {"horizon", palette::SkyHorizon},
-      {"cloud", palette::Cloud},             {"cloud shade", palette::CloudShade},
-      {"far mountain", palette::MountainFar}, {"near mountain", palette::MountainNear},
-      {"snow", palette::MountainSnow},       {"light tree", palette::TreeLight},
-      {"dark tree", palette::TreeDark},      {"meadow", palette::Meadow},
+      {"sky top", palette::kSkyTop},
+      {"sky middle", palette::kSkyMiddle},
+      {"sky bottom", palette::kSkyBottom},
+      {"horizon", palette::kSkyHorizon},
+      {"cloud", palette::kCloud},
+      {"cloud shade", palette::kCloudShade},
+      {"far mountain", palette::kMountainFar},
+      {"near mountain", palette::kMountainNear},
+      {"snow", palette::kMountainSnow},
+      {"light tree", palette::kTreeLight},
+      {"dark tree", palette::kTreeDark},
+      {"meadow", palette::kMeadow},
   };
   for (const auto& [name, colour] : backdrop) {
     const eng::Color behind{colour.R(), colour.G(), colour.B(), 1};

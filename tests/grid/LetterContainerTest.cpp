@@ -130,7 +130,7 @@ TEST(LetterBlockScript, WritesItsLetterIntoItsText) {
   eng::Object& text = scene.CreateObject("letterText", &block.GetTransform());
   text.AddComponent<eng::Text>();
   auto& script = block.AddComponent<LetterBlockScript>();
-  script.Set_Letter("Κ");
+  script.SetLetter("Κ");
   EXPECT_EQ(text.GetComponent<eng::Text>()->GetText(), "Κ");
 }
 

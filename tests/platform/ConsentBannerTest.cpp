@@ -46,7 +46,7 @@ class ConsentBannerTest : public ::testing::Test {
     eng::Transform* t = banner.GetTransform().Find(path);
     ASSERT_NE(t, nullptr) << path;
     auto* rt = t->GetObject().GetComponent<eng::RectTransform>();
-    const eng::Vec2 at = rt->LocalToScreen(rt->GetRect().center());
+    const eng::Vec2 at = rt->LocalToScreen(rt->GetRect().Center());
     scene.GetInput().PressPointer(at);
     scene.Frame();
     scene.GetInput().ReleasePointer(at);

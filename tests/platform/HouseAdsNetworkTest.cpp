@@ -70,7 +70,7 @@ class HouseAdsNetworkTest : public ::testing::Test {
     eng::Transform* t = Card()->GetTransform().Find(HouseAdCard::CLOSE_PATH);
     ASSERT_NE(t, nullptr);
     auto* rt = t->GetObject().GetComponent<eng::RectTransform>();
-    const eng::Vec2 at = rt->LocalToScreen(rt->GetRect().center());
+    const eng::Vec2 at = rt->LocalToScreen(rt->GetRect().Center());
     scene.GetInput().PressPointer(at);
     scene.Frame();
     scene.GetInput().ReleasePointer(at);

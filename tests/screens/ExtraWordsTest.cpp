@@ -130,11 +130,12 @@ TEST_F(ExtraWordsPopup, ShowsTheStoredWordsAgainstTheTarget) {
     const char* log;  // the fill's log line, null for none
   };
   const Case cases[] = {
-      {0, "0/10", StringIds::ExtraWordsMissingPlural, 10, 0, false, ExtraWords::WAIT_ANIMATION, nullptr},
-      {9, "9/10", StringIds::ExtraWordsMissing, 1, 0.9f, false, ExtraWords::WAIT_ANIMATION,
+      {0, "0/10", StringIds::kExtraWordsMissingPlural, 10, 0, false, ExtraWords::WAIT_ANIMATION, nullptr},
+      {9, "9/10", StringIds::kExtraWordsMissing, 1, 0.9f, false, ExtraWords::WAIT_ANIMATION,
        "Extra words fillamount = 0.9"},
-      {10, "10/10", StringIds::ExtraWordsFound, -1, 1, true, ExtraWords::READY_ANIMATION, "Extra words fillamount = 1"},
-      {13, "10/10", StringIds::ExtraWordsFound, -1, 1, true, ExtraWords::READY_ANIMATION,
+      {10, "10/10", StringIds::kExtraWordsFound, -1, 1, true, ExtraWords::READY_ANIMATION,
+       "Extra words fillamount = 1"},
+      {13, "10/10", StringIds::kExtraWordsFound, -1, 1, true, ExtraWords::READY_ANIMATION,
        "Extra words fillamount = 1.3"},
   };
   for (const Case& c : cases) {
@@ -144,8 +145,8 @@ TEST_F(ExtraWordsPopup, ShowsTheStoredWordsAgainstTheTarget) {
     ExtraWords& screen = Open();
     EXPECT_EQ(screen.WordCount(), c.n);
     EXPECT_EQ(screen.BonusDue(), c.collect);
-    EXPECT_EQ(TextOf(extrawordspaths::TITLE_LABEL_PATH), world->Text(StringIds::ExtraWordsTitle));
-    EXPECT_EQ(TextOf(extrawordspaths::COLLECT_LABEL_PATH), world->Text(StringIds::ExtraWordsCollect));
+    EXPECT_EQ(TextOf(extrawordspaths::TITLE_LABEL_PATH), world->Text(StringIds::kExtraWordsTitle));
+    EXPECT_EQ(TextOf(extrawordspaths::COLLECT_LABEL_PATH), world->Text(StringIds::kExtraWordsCollect));
     EXPECT_EQ(TextOf(extrawordspaths::PROGRESS_LABEL_PATH), c.counter);
     EXPECT_EQ(TextOf(extrawordspaths::INFO_TEXT_PATH),
               c.missing < 0 ? world->Text(c.info) : world->Text(c.info, {c.missing}));
@@ -455,15 +456,15 @@ TEST_F(ExtraWordsPopup, TutorialOpensByNameAndClosesSilently) {
   popupRef = popup;
   ASSERT_NE(popup->GetComponent<Tutorial>(), nullptr);
   RunUntilAtRest();
-  EXPECT_EQ(TextOf(extrawordspaths::TITLE_LABEL_PATH), world->Text(StringIds::TutorialTitle));
+  EXPECT_EQ(TextOf(extrawordspaths::TITLE_LABEL_PATH), world->Text(StringIds::kTutorialTitle));
   // The figures are the economy's: a price changed there is the price the page tells.
   const Configuration& economy = Shared::Configuration();
   EXPECT_EQ(TextOf(tutorialpaths::BOOK_LABEL_PATH),
-            world->Text(StringIds::TutorialExtra, {economy.XtraWordsForBonus(), economy.XtraWordsBonus()}));
+            world->Text(StringIds::kTutorialExtra, {economy.XtraWordsForBonus(), economy.XtraWordsBonus()}));
   EXPECT_EQ(TextOf(tutorialpaths::POWER_UPS_LABEL_PATH),
-            world->Text(StringIds::TutorialPowerUps, {economy.HintCost(), economy.MegaHintCost()}));
+            world->Text(StringIds::kTutorialPowerUps, {economy.HintCost(), economy.MegaHintCost()}));
   EXPECT_NE(TextOf(tutorialpaths::POWER_UPS_LABEL_PATH).find("120"), std::string::npos);
-  EXPECT_EQ(TextOf(tutorialpaths::TYPE_LABEL_PATH), world->Text(StringIds::TutorialType));
+  EXPECT_EQ(TextOf(tutorialpaths::TYPE_LABEL_PATH), world->Text(StringIds::kTutorialType));
   Tap(*At(extrawordspaths::CLOSE_BUTTON_PATH));
   RunUntilClosed();
   EXPECT_EQ(Played("AbstractClick", before), 0) << "the tutorial closes without a click";

@@ -175,7 +175,7 @@ TEST_F(IntroTest, ButtonsLayOutInsideTheViewAfterTheEntrance) {
     auto* t = manager->IntroObject()->GetTransform().Find(name);
     ASSERT_NE(t, nullptr) << name;
     const eng::Vec3 p = t->Position();
-    EXPECT_TRUE(view.Contains(p.xy())) << name << " at " << p.x << "," << p.y;
+    EXPECT_TRUE(view.Contains(p.XY())) << name << " at " << p.x << "," << p.y;
   }
   EXPECT_NEAR(manager->IntroObject()->GetTransform().Find("startButton")->Position().y, intro->StartBtnFinalPos().y, 1e-3);
 }

@@ -226,7 +226,7 @@ TEST_F(LevelClearedTest, TitleBlocksSpellTheTitleCentredWithOddBlocksLowerAndBeh
   for (size_t i = 0; i < blocks.size(); ++i) {
     auto* script = blocks[i]->GetComponent<LetterBlockScript>();
     ASSERT_NE(script, nullptr);
-    EXPECT_EQ(script->_Index(), static_cast<int>(i));
+    EXPECT_EQ(script->Index(), static_cast<int>(i));
     spelled += script->LetterText()->GetText();
     EXPECT_NEAR(blocks[i]->GetTransform().LocalPosition().x, w / 2 + 0.55f * w * static_cast<float>(i), 1e-3);
     EXPECT_FLOAT_EQ(blocks[i]->GetTransform().LocalPosition().y, H) << "waiting above the screen";

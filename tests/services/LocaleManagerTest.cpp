@@ -183,7 +183,7 @@ TEST(LocaleFiles, TheListHoldsEveryNamedId) {
   std::stringstream ss;
   ss << in.rdbuf();
   const std::string text = ss.str();
-  const std::set<std::string> listed(std::begin(StringIds::All), std::end(StringIds::All));
+  const std::set<std::string> listed(std::begin(StringIds::kAll), std::end(StringIds::kAll));
   const std::regex named(R"re(inline constexpr std::string_view (\w+) = "([^"]+)")re");
   int seen = 0;
   for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it, ++seen)
@@ -193,7 +193,7 @@ TEST(LocaleFiles, TheListHoldsEveryNamedId) {
 
 TEST(LocaleFiles, BothDefineEveryIdTheGameAsksFor) {
   ASSERT_TRUE(fs::exists(SourceRoot() / "services" / "StringIds.h")) << SourceRoot();
-  std::set<std::string> wanted(std::begin(StringIds::All), std::end(StringIds::All));
+  std::set<std::string> wanted(std::begin(StringIds::kAll), std::end(StringIds::kAll));
   for (const auto& id : IdsInCode()) wanted.insert(id);
   const auto el = ReadLocale("el_GR");
   const auto en = ReadLocale("en_US");
@@ -213,24 +213,24 @@ TEST(LocaleFiles, BothDefineEveryIdTheGameAsksFor) {
 
 TEST(LocaleFiles, TextsTakeTheParametersTheirCallersPass) {
   const std::pair<std::string_view, int> params[] = {
-      {StringIds::HintAlert, 1},
-      {StringIds::MegaHintLabel, 1},
-      {StringIds::CurrentLevel, 1},
-      {StringIds::MinWordNotification0, 2},
-      {StringIds::MinWordNotification1, 1},
-      {StringIds::Progress, 2},
-      {StringIds::DailyBonusWait, 1},
-      {StringIds::ExtraWordsMissing, 1},
-      {StringIds::ExtraWordsMissingPlural, 1},
-      {StringIds::CoinsFreeReward, 1},
-      {StringIds::SaveUnreadable, 1},
-      {StringIds::SaveFailed, 1},
-      {StringIds::SaveReasonOther, 1},
-      {StringIds::SaveDamaged, 1},
-      {StringIds::ShareSaved, 1},
-      {StringIds::SettingsPolicyFailed, 1},
-      {StringIds::TutorialExtra, 2},
-      {StringIds::TutorialPowerUps, 2},
+      {StringIds::kHintAlert, 1},
+      {StringIds::kMegaHintLabel, 1},
+      {StringIds::kCurrentLevel, 1},
+      {StringIds::kMinWordNotification0, 2},
+      {StringIds::kMinWordNotification1, 1},
+      {StringIds::kProgress, 2},
+      {StringIds::kDailyBonusWait, 1},
+      {StringIds::kExtraWordsMissing, 1},
+      {StringIds::kExtraWordsMissingPlural, 1},
+      {StringIds::kCoinsFreeReward, 1},
+      {StringIds::kSaveUnreadable, 1},
+      {StringIds::kSaveFailed, 1},
+      {StringIds::kSaveReasonOther, 1},
+      {StringIds::kSaveDamaged, 1},
+      {StringIds::kShareSaved, 1},
+      {StringIds::kSettingsPolicyFailed, 1},
+      {StringIds::kTutorialExtra, 2},
+      {StringIds::kTutorialPowerUps, 2},
   };
   const auto el = ReadLocale("el_GR");
   for (const auto& [id, n] : params) {

@@ -176,7 +176,7 @@ TEST_F(PopUpManagerTest, TapsDoNotReachTheWorldBeneathAnOpenPopup) {
   eng::Object& tile = scene.CreateObject("Tile");
   tile.GetTransform().SetPosition({0, -4, 0});
   auto& r = tile.AddComponent<eng::SpriteRenderer>(eng::Sprites::White());
-  r.SetSortingLayer(sorting::Board);
+  r.SetSortingLayer(sorting::kBoard);
   tile.AddComponent<eng::BoxCollider2D>(eng::Vec2{2, 2});
   int clicks = 0;
   auto conn = tile.AddComponent<Button>().OnClick.Add([&] { ++clicks; });
@@ -275,9 +275,9 @@ TEST_F(NotificationTest, WithoutCancelOnlyTheCentredGreenButtonShows) {
   EXPECT_FLOAT_EQ(yes->AnchoredPosition().x, (yes->SizeDelta().x - parent->SizeDelta().x) / 2);
   // The button now sits in the middle of the panel.
   const eng::Vec2 yesCentre = yes->LocalToScreen({0, 0});
-  const eng::Vec2 yesLeft = yes->LocalToScreen({yes->GetRect().xMin(), 0});
-  const eng::Vec2 yesRight = yes->LocalToScreen({yes->GetRect().xMax(), 0});
-  const eng::Vec2 panelCentre = parent->LocalToScreen(parent->GetRect().center());
+  const eng::Vec2 yesLeft = yes->LocalToScreen({yes->GetRect().XMin(), 0});
+  const eng::Vec2 yesRight = yes->LocalToScreen({yes->GetRect().XMax(), 0});
+  const eng::Vec2 panelCentre = parent->LocalToScreen(parent->GetRect().Center());
   EXPECT_NEAR((yesLeft.x + yesRight.x) / 2, panelCentre.x, 1.0f);
   (void)yesCentre;
 

@@ -405,7 +405,7 @@ TEST_F(SettingsTest, TheHowToPlayRowOpensTheHowToPlayPageOverTheSettings) {
   for (const bool fromLevel : {false, true}) {
     SCOPED_TRACE(fromLevel ? "from a level" : "from home");
     ASSERT_NE(fromLevel ? OpenFromLevel() : OpenFromHome(), nullptr);
-    EXPECT_EQ(Label(At(settingspaths::HOW_TO_PLAY_PATH)->Find("Label")), world->Text(StringIds::SettingsHowToPlay));
+    EXPECT_EQ(Label(At(settingspaths::HOW_TO_PLAY_PATH)->Find("Label")), world->Text(StringIds::kSettingsHowToPlay));
     const std::size_t from = PlayedSoFar();
     Tap(settingspaths::HOW_TO_PLAY_PATH);
     world->Run(1);
@@ -464,7 +464,8 @@ TEST_F(SettingsTest, ThePolicyRowSaysSoWhenNoBrowserOpensIt) {
       continue;
     }
     ASSERT_NE(note, nullptr) << "a message tells the player";
-    EXPECT_EQ(note->Body()->GetText(), world->Text(StringIds::SettingsPolicyFailed, {Settings::PrivacyPolicyUrl(Scene())}));
+    EXPECT_EQ(note->Body()->GetText(),
+              world->Text(StringIds::kSettingsPolicyFailed, {Settings::PrivacyPolicyUrl(Scene())}));
     EXPECT_FALSE(note->NoButton()->GetObject().ActiveSelf()) << "only OK";
   }
 }
@@ -626,7 +627,7 @@ TEST_F(SettingsTest, EnglishChangesTheVisibleLabelsAtOnceAndSurvivesARestart) {
   EXPECT_EQ(Label(At(settingspaths::POLICY_LABEL_PATH)), "Privacy policy");
   EXPECT_EQ(Label(At(settingspaths::MEANINGS_CREDIT_PATH)).rfind("Word meanings", 0), 0u);
   EXPECT_EQ(Label(AtIn(PopUpManager::LANGUAGE_SELECTION, settingspaths::TITLE_LABEL_PATH)), "Language");
-  EXPECT_EQ(bookLabel(), world->Text(StringIds::ExtraWords));
+  EXPECT_EQ(bookLabel(), world->Text(StringIds::kExtraWords));
   EXPECT_NE(levelLabel().find("Level"), std::string::npos) << levelLabel();
   EXPECT_TRUE(AtIn(PopUpManager::LANGUAGE_SELECTION, LanguageRow("en_US", true).c_str())->GetObject().ActiveSelf());
   EXPECT_FALSE(AtIn(PopUpManager::LANGUAGE_SELECTION, LanguageRow("el_GR", true).c_str())->GetObject().ActiveSelf());
@@ -729,18 +730,18 @@ TEST_F(GdprTest, TheLinkLightsUpUnderThePointerAndOpensWhenTapped) {
 
   // A point on the link: the middle of its first visible character, in screen pixels.
   auto* rt = text->GetRectTransform();
-  const eng::Vec2 onLink = rt->LocalToScreen(text->Block().Character(visible).rect.center());
-  const eng::Vec2 offLink = rt->LocalToScreen(rt->GetRect().center() + eng::Vec2{0, rt->GetRect().height * 0.45f});
+  const eng::Vec2 onLink = rt->LocalToScreen(text->Block().Character(visible).rect.Center());
+  const eng::Vec2 offLink = rt->LocalToScreen(rt->GetRect().Center() + eng::Vec2{0, rt->GetRect().height * 0.45f});
   ASSERT_EQ(text->FindIntersectingLink(onLink), 0);
   ASSERT_EQ(text->FindIntersectingLink(offLink), -1);
 
   Scene().GetInput().MovePointer(onLink);
   Scene().Frame();
-  EXPECT_TRUE(links->isLinkHighlighted());
+  EXPECT_TRUE(links->IsLinkHighlighted());
   EXPECT_EQ(text->CharacterColor(visible), links->hoverColor);
   Scene().GetInput().MovePointer(offLink);
   Scene().Frame();
-  EXPECT_FALSE(links->isLinkHighlighted());
+  EXPECT_FALSE(links->IsLinkHighlighted());
   for (int i = link.firstCharacter; i < link.firstCharacter + link.length; ++i)
     EXPECT_EQ(text->CharacterColor(i), before[static_cast<std::size_t>(i - link.firstCharacter)]) << i;
   EXPECT_TRUE(browser.opened.empty()) << "hovering opens nothing";

@@ -198,7 +198,7 @@ TEST(ShareManager, WithoutAComposerThePlayerIsToldWhereThePictureIs) {
     ASSERT_NE(note, nullptr);
     const fs::path file = w.Sheet().Shared().at(0).file;
     const std::string name = file.filename().string();
-    EXPECT_EQ(note->Body()->GetText(), w.world.Text(StringIds::ShareSaved, {"~/cache/\n" + name}));
+    EXPECT_EQ(note->Body()->GetText(), w.world.Text(StringIds::kShareSaved, {"~/cache/\n" + name}));
     EXPECT_NE(note->Body()->GetText().find("αποθηκεύτηκε"), std::string::npos);
     // The file name, at the end of the message, lies whole on one line of the box.
     const eng::TextBlock& body = note->Body()->Block();

@@ -18,7 +18,7 @@ namespace testsupport {
 inline void TapCentre(eng::Scene& scene, eng::Transform& element) {
   auto* rt = element.GetObject().GetComponent<eng::RectTransform>();
   ASSERT_NE(rt, nullptr);
-  const eng::Vec2 p = rt->LocalToScreen(rt->GetRect().center());
+  const eng::Vec2 p = rt->LocalToScreen(rt->GetRect().Center());
   scene.GetInput().PressPointer(p);
   scene.Frame();
   scene.GetInput().ReleasePointer(p);
