@@ -27,4 +27,17 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
+
+// The language a first start in a window takes from the desktop's (LC_ALL, then LC_MESSAGES, then
+// LANG, the first one set): "en_US" for English, "el_GR" for Greek, empty for any other.
+inline std::string LocaleOfEnvironment(const char* lcAll, const char* lcMessages, const char* lang) {
+  for (const char* value : {lcAll, lcMessages, lang}) {
+    if (!value || !*value) continue;
+    const std::string v(value);
+    if (v.rfind("en", 0) == 0) return "en_US";
+    if (v.rfind("el", 0) == 0) return "el_GR";
+    return {};
+  }
+  return {};
+}
 std::string HelpText();

@@ -127,8 +127,15 @@ int main(int argc, char** argv) {
   auto build = [&opt](eng::Scene& scene) {
     BuildMainScene(scene);
     // Chosen on the command line as in the settings: kept in the save for the next start.
-    if (!opt.locale.empty() && scene.Service<Persistency>().Locale() != opt.locale)
-      scene.Service<Persistency>().SetLocale(opt.locale);
+    Persistency& saved = scene.Service<Persistency>();
+    if (!opt.locale.empty() && saved.Locale() != opt.locale) saved.SetLocale(opt.locale);
+    // A new player's first start in a window speaks the desktop's language when the game knows it;
+    // later starts keep the saved one, and headless runs keep Greek, the same on every machine.
+    if (opt.locale.empty() && !opt.app.headless && saved.FirstStart()) {
+      const std::string desktop =
+          LocaleOfEnvironment(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+      if (!desktop.empty()) saved.SetLocale(desktop);
+    }
   };
   if (opt.autoplay < 0) return app.Run(build);
 

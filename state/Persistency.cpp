@@ -86,6 +86,7 @@ void Persistency::Load() {
   if (read.fault == savefile::Fault::Missing) {
     // A first start: nothing is wrong.
     eng::log::Info("No save file yet; starting a new one at " + _path.string());
+    _firstStart = true;
   } else if (!read.Ok()) {
     // Not damage: behind a permission or in place of something else, the save may well be whole.
     // It is neither moved nor written over in this run.

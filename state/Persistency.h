@@ -123,6 +123,8 @@ class Persistency {
   void SetEUPolicyPopupShown(bool shown);
   const std::optional<std::string>& PushNotificationsToken() const { return _gameData->pushNotificationsToken; }
   void SetPushNotificationsToken(std::optional<std::string> token);
+  // True when this run found no save at all and began a new one: a new player's first start.
+  bool FirstStart() const { return _firstStart; }
   const std::optional<std::string>& Locale() const { return _gameData->_locale; }
   void SetLocale(std::optional<std::string> locale);
 
@@ -167,6 +169,7 @@ class Persistency {
   std::unique_ptr<SaveWriter> _writer;
   bool _lastFlushOk = false;
   bool _keepOffDisk = false;
+  bool _firstStart = false;  // no save was found: this run began a new one
   std::optional<SaveProblem> _readProblem, _writeProblem;
   bool _readReported = false, _writeReported = false;
   std::string _lastLogged;  // the last write failure logged, so that a repeat is not logged again
