@@ -246,7 +246,7 @@ class AutoPlayer : public eng::SceneService {
   std::string _firstLocale;
   // Of the popup the tour is in: what it has done there.
   bool _settingsOpened = false, _languagePicked = false, _languageDone = false;
-  bool _gearTapped = false, _switchesDone = false, _consentAsked = false;
+  bool _gearTapped = false, _switchesDone = false, _consentAsked = false, _howToPlayAsked = false;
   void NextTour(Tour next);
   // Plans the grid words of the level not found yet (back on a level left for home).
   void PlanRest(Level& level);

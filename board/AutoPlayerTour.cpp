@@ -1,6 +1,6 @@
 // The autoplay player's tour of the settings: the language changed and changed back, the way home
-// from a level, and at home each switch, the policy and the consent rows. Pointer only: the settings
-// have no keys.
+// from a level, and at home each switch, the policy, the consent and the how-to-play rows. Pointer
+// only: the settings have no keys.
 #include <algorithm>
 
 #include "board/AutoPlayer.h"
@@ -31,6 +31,7 @@ constexpr const char* kSwitches[] = {
     settingspaths::RELATIVE_ADS_PATH,
 };
 constexpr const char* kPolicyRow = settingspaths::POLICY_PATH;
+constexpr const char* kHowToPlayRow = settingspaths::HOW_TO_PLAY_PATH;
 // Game seconds the last word of a level waits for a calm screen before the way home is given up there.
 constexpr double kCalmWait = 60;
 
@@ -47,7 +48,7 @@ eng::Object* AutoPlayer::OpenPopup(std::string_view name) const {
 void AutoPlayer::NextTour(Tour next) {
   _tour = next;
   _settingsOpened = _languagePicked = _languageDone = false;
-  _gearTapped = _switchesDone = _consentAsked = false;
+  _gearTapped = _switchesDone = _consentAsked = _howToPlayAsked = false;
 }
 
 void AutoPlayer::PlanRest(Level& level) {
@@ -184,6 +185,15 @@ bool AutoPlayer::HomeTour() {
     // The banner it brings up is answered like the first one.
     TapWhenSettled(PointOf(root.Find(kConsentRow)));
     if (_steps.size() != queued) _consentAsked = true;
+    return true;
+  }
+  if (!_howToPlayAsked) {
+    // The page it opens over the settings is read and closed like the first level's.
+    TapWhenSettled(PointOf(root.Find(kHowToPlayRow)));
+    if (_steps.size() != queued) {
+      _howToPlayAsked = true;
+      eng::log::Info("Autoplay: how to play from the settings");
+    }
     return true;
   }
   TapWhenSettled(PointOf(root.Find(kClose)));

@@ -206,6 +206,7 @@ TEST(AutoPlayer, TakesTheSettingsTourThroughThePointer) {
   EXPECT_TRUE(settingsAtHome);
   // The book, pressed once its first word is in, though it holds no bonus yet.
   EXPECT_TRUE(Has(seen, "ExtraWordsPopup"));
+  EXPECT_TRUE(Has(seen, "TutorialPopup"));
   EXPECT_EQ(log.Count("Autoplay: opening the book (1 extra words)"), 1);
 
   // Every word once, all but the last in English, the last one after the way home, in Greek.
@@ -221,8 +222,9 @@ TEST(AutoPlayer, TakesTheSettingsTourThroughThePointer) {
   for (const char* line : {" Sound Btn Clicked!", " Music Btn Clicked!", " Notifications Btn Clicked!",
                            "relative ads clicked!", "Autoplay: opening the settings"})
     EXPECT_EQ(log.Count(line), 2) << line;
+  // The how-to-play row too, its page read and closed.
   for (const char* line : {"Autoplay: opening the settings at home", "On policy clicked!", "On GDPR clicked!",
-                           "User response received: personalised"})
+                           "User response received: personalised", "Autoplay: how to play from the settings"})
     EXPECT_EQ(log.Count(line), 1) << line;
   EXPECT_EQ(browser.opened, std::vector<std::string>{Settings::PrivacyPolicyUrl(world.Scene())});
 
