@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,40 +152,36 @@ void PipelineOverRC4(benchmark::State& state, std::string_view text) {
 void BM_PipelineOverRC4(benchmark::State& state) { PipelineOverRC4(state, Enciphered()); }
 BENCHMARK(BM_PipelineOverRC4)->Unit(benchmark::kMicrosecond);
 
-// The shipped first file (the figure the goal is about), when the level files are present.
-void BM_ShippedFile1OverRC4(benchmark::State& state) {
+// The shipped first file with the cipher key, or nothing (the state skipped) without the level files.
+std::optional<std::string> ShippedFile1(benchmark::State& state) {
   RC4::LoadKeyFromSettings();
   eng::Resources resources;
-  const eng::LoadResult file = resources.Load("Data/1");
-  if (!file.ok) {
-    state.SkipWithError("no resources/Data/1");
-    for (auto _ : state) {
-    }
-    return;
+  eng::LoadResult file = resources.Load("Data/1");
+  if (file.ok) return std::move(file.data);
+  state.SkipWithError("no resources/Data/1");
+  for (auto _ : state) {
   }
-  PipelineOverRC4(state, file.data);
+  return std::nullopt;
+}
+
+// The shipped first file (the figure the goal is about), when the level files are present.
+void BM_ShippedFile1OverRC4(benchmark::State& state) {
+  if (const auto file = ShippedFile1(state)) PipelineOverRC4(state, *file);
 }
 BENCHMARK(BM_ShippedFile1OverRC4)->Unit(benchmark::kMicrosecond);
 
 // The shipped first file, when the level files are present.
 void BM_ShippedFile1(benchmark::State& state) {
-  RC4::LoadKeyFromSettings();
-  eng::Resources resources;
-  const eng::LoadResult file = resources.Load("Data/1");
-  if (!file.ok) {
-    state.SkipWithError("no resources/Data/1");
-    for (auto _ : state) {
-    }
-    return;
-  }
+  const auto file = ShippedFile1(state);
+  if (!file) return;
   std::size_t levels = 0;
   for (auto _ : state) {
-    LevelFileContent content = ReadLevelFile(file.data);
+    LevelFileContent content = ReadLevelFile(*file);
     levels = content.ok ? content.levels.size() - content.rejected.size() : 0;
     benchmark::DoNotOptimize(content);
   }
   state.counters["levels"] = static_cast<double>(levels);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.data.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file->size()));
 }
 BENCHMARK(BM_ShippedFile1)->Unit(benchmark::kMicrosecond);
 
