@@ -190,6 +190,7 @@ void Manager::ReportSaveProblem(const SaveProblem& problem) {
 void Manager::DisplayState(const std::string& state) {
   eng::Scene& scene = GetScene();
   if (state == STATE_HOME) {
+    CancelWait();
     if (eng::Object* level = _level.Get()) {
       scene.Destroy(level);
       _level.Reset();
@@ -199,7 +200,13 @@ void Manager::DisplayState(const std::string& state) {
   } else if (state == STATE_GAME) {
     if (eng::Object* intro = _intro.Get()) intro->SetActive(false);
     if (eng::Object* level = _level.Get()) scene.Destroy(level);
-    _level = scene.Instantiate(levelPrefab, {0, 0, 0}, {0, 0, 0});
+    _level.Reset();
+    // After start-up, a level whose file is still on its way opens when it arrives; the player sees
+    // it is coming.
+    if (_loadingOperations.Remaining() == 0 && _levelLoader && _levelLoader->FilesLeft() > 0 &&
+        !_levelLoader->GetLevel(scene.Service<Persistency>().CurrentLevel()))
+      WaitForFiles(false, [this] { ShowLevel(); });
+    else ShowLevel();
   }
   LowerMusicVolume(state != STATE_HOME);
   currentState = state;
@@ -228,12 +235,7 @@ void Manager::NextLevel() {
   if (current < Persistency::MAX_LEVEL) {
     // Past the two files loaded at start-up the next ones are read first; the level opens when they are in.
     if (_levelLoader && !_levelLoader->GetLevel(current)) {
-      _filesReloaded.Disconnect();
-      _filesReloaded = _levelLoader->OnFilesLoaded.Add([this] {
-        _filesReloaded.Disconnect();
-        ShowLevel();
-      });
-      _levelLoader->LoadFiles();
+      WaitForFiles(true, [this] { ShowLevel(); });
       return;
     }
     ShowLevel();
@@ -257,6 +259,25 @@ void Manager::OpenGameOver() {
 }
 
 void Manager::ShowLevel() { _level = GetScene().Instantiate(levelPrefab, {0, 0, 0}, {0, 0, 0}); }
+
+void Manager::WaitForFiles(bool startLoad, std::function<void()> then) {
+  eng::Scene& scene = GetScene();
+  if (!_levelWait) _levelWait = scene.Instantiate(levelWaitPrefab, {0, 0, 0}, {0, 0, 0});
+  _filesReloaded.Disconnect();
+  _filesReloaded = _levelLoader->OnFilesLoaded.Add([this, then = std::move(then)] {
+    // Kept by value: cancelling below drops the callable that is running.
+    auto next = then;
+    CancelWait();
+    next();
+  });
+  if (startLoad) _levelLoader->LoadFiles();
+}
+
+void Manager::CancelWait() {
+  _filesReloaded.Disconnect();
+  if (eng::Object* wait = _levelWait.Get()) GetScene().Destroy(wait);
+  _levelWait.Reset();
+}
 
 void Manager::OnAdFinished(int amount) {
   // Real time: a paused game (time scale 0) still pays.
@@ -293,15 +314,12 @@ void Manager::ReloadAndGoHome() {
     DisplayState(STATE_HOME);
     return;
   }
-  _filesReloaded.Disconnect();
-  _filesReloaded = _levelLoader->OnFilesLoaded.Add([this] {
-    _filesReloaded.Disconnect();
+  WaitForFiles(true, [this] {
     // A home screen already up (under the game-over screen) is shown afresh, so its progress counts
     // to the new level.
     if (eng::Object* intro = _intro.Get(); intro && intro->ActiveSelf()) intro->SetActive(false);
     DisplayState(STATE_HOME);
   });
-  _levelLoader->LoadFiles();
 }
 
 void Manager::LowerMusicVolume(bool lower) {

@@ -2,6 +2,7 @@
 // The game manager: lives on the main scene object for the whole run, creates the long-lived
 // services, waits for the three loading steps and switches between the "home" and "game" states.
 // Its static layout functions turn the live camera into scale factors against 1080 x 1920.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,8 @@ class Manager : public eng::Component, public GameFlow {
   std::string levelPrefab = "Level";
   std::string backgroundPrefab = "Background";
   std::string introPrefab = "Intro";
+  // Template of the sign put up while a level waits for its level files.
+  std::string levelWaitPrefab = "LevelWait";
   // Test mode of the advertising layer.
   bool testing = true;
   // The last state given to DisplayState; empty before the first call.
@@ -74,6 +77,8 @@ class Manager : public eng::Component, public GameFlow {
   eng::Object* IntroObject() const override { return _intro.Get(); }
   eng::Object* LevelObject() const override { return _level.Get(); }
   eng::Object* BackgroundObject() const { return _background.Get(); }
+  // The sign of a level waiting for its files; null when nothing waits.
+  eng::Object* LevelWaitObject() const { return _levelWait.Get(); }
 
   // Layout, recomputed from the live camera on every call. The camera is the manager's scene's;
   // with no manager, the reference camera (1080 x 1920, orthographic size 9.6). Code below the
@@ -112,6 +117,10 @@ class Manager : public eng::Component, public GameFlow {
   // A save that cannot be read or written: the player is told in a message box, with the reason.
   void ReportSaveProblem(const SaveProblem& problem);
   void ShowLevel();
+  // Runs then once the level files being read are in, with the waiting sign up meanwhile.
+  void WaitForFiles(bool startLoad, std::function<void()> then);
+  // Nothing waits any more: the sign goes and the pending step is dropped.
+  void CancelWait();
   // After the last level: the game-over screen, with this manager's two handlers subscribed.
   void OpenGameOver();
   void ReloadAndGoHome();
@@ -129,6 +138,7 @@ class Manager : public eng::Component, public GameFlow {
   eng::Ref<eng::Object> _intro;
   eng::Ref<eng::Object> _background;
   eng::Ref<Background> _bgScript;
+  eng::Ref<eng::Object> _levelWait;
   // A reload of level files in progress (after a restart or past the levels held).
   eng::Connection _filesReloaded;
   eng::Connection _localeChanged;

@@ -451,9 +451,10 @@ void Intro::OnStart() {
     else if (PopUpManager* p = Popups(scene)) p->CreateNotification(Str(scene, "no_more_levels"), false);
     return;
   }
-  // At home the files of the current level have been read: a level not held is one they could not give.
+  // At home the files of the current level have been read, or are still on their way (the manager
+  // then waits for them): a level not held otherwise is one they could not give.
   LevelLoader* loader = scene.FindService<LevelLoader>();
-  if (!loader || !loader->GetLevel(level)) {
+  if (!loader || (!loader->GetLevel(level) && loader->FilesLeft() == 0)) {
     eng::log::Error("Intro: level " + std::to_string(level + 1) + " is not loaded; staying home");
     // One message at a time, however often Play is pressed while it is up.
     if (_damagedMessage) return;

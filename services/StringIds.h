@@ -114,6 +114,8 @@ inline constexpr std::string_view kShareFailed = "shareFailed";
 
 // Start-up: some level files could not be read.
 inline constexpr std::string_view kLevelDataDamaged = "levelDataDamaged";
+// A level waits for its level file, which has not arrived yet.
+inline constexpr std::string_view kLevelsOnTheirWay = "levelsOnTheirWay";
 
 // The save could not be read, or cannot be written; $0 is one of the reasons below.
 inline constexpr std::string_view kSaveUnreadable = "saveUnreadable";
@@ -205,6 +207,7 @@ inline constexpr std::string_view kAll[] = {
     kGdprDeny,
     kGdprPolicyLink,
     kLevelDataDamaged,
+    kLevelsOnTheirWay,
     kSaveUnreadable,
     kSaveFailed,
     kSaveReasonNoPermission,
