@@ -140,6 +140,25 @@ const std::vector<OptionDef>& Table() {
          o.locale = v;
          return v == "el_GR" || v == "en_US";
        }},
+      {"--larger-letters", nullptr, "larger letters on the wheel, in the grid and in the texts, kept for the next start",
+       nullptr,
+       [](Options& o, const std::string&) {
+         o.largerLetters = true;
+         return true;
+       }},
+      {"--high-contrast", nullptr, "high-contrast colours for the cells, tiles and texts, kept for the next start",
+       nullptr,
+       [](Options& o, const std::string&) {
+         o.highContrast = true;
+         return true;
+       }},
+      {"--reduce-motion", nullptr,
+       "no coin rain, rays, drifting clouds, shakes or pulses; screens appear in place; kept for the next start",
+       nullptr,
+       [](Options& o, const std::string&) {
+         o.reduceMotion = true;
+         return true;
+       }},
       {"--verbose", nullptr, "show every log line on the terminal, not only warnings and errors", nullptr,
        [](Options& o, const std::string&) {
          o.verbose = true;

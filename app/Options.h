@@ -18,6 +18,8 @@ struct Options {
   bool autoplayKeys = false;  // autoplay through the keyboard instead of the pointer
   int fromLevel = 0;  // with autoplay: the level (as the player numbers them, from 1) to start at; 0: the saved one
   std::string locale;    // the language to play in, kept in the save; empty: the saved one
+  // Switched on as the settings' rows would, kept in the save; absent: the saved choice.
+  bool largerLetters = false, highContrast = false, reduceMotion = false;
   bool verbose = false;  // every log line on the terminal, not only warnings and errors
 };
 

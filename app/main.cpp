@@ -129,6 +129,9 @@ int main(int argc, char** argv) {
     // Chosen on the command line as in the settings: kept in the save for the next start.
     Persistency& saved = scene.Service<Persistency>();
     if (!opt.locale.empty() && saved.Locale() != opt.locale) saved.SetLocale(opt.locale);
+    if (opt.largerLetters) saved.SetLargerLetters(true);
+    if (opt.highContrast) saved.SetHighContrast(true);
+    if (opt.reduceMotion) saved.SetReduceMotion(true);
     // A new player's first start in a window speaks the desktop's language when the game knows it;
     // later starts keep the saved one, and headless runs keep Greek, the same on every machine.
     if (opt.locale.empty() && !opt.app.headless && saved.FirstStart()) {

@@ -42,6 +42,10 @@ struct GameData {
   std::vector<std::string> levelLettersFoundWithMega;
   // Power-ups ("shuffle", "askfriend", "hint", "mega") whose tooltip has been shown, in that order.
   std::vector<std::string> powerupTooltipsShown;
+  // The player's ways to see and feel the game more easily; a save from before them reads them off.
+  bool largerLetters = false;
+  bool highContrast = false;
+  bool reduceMotion = false;
 
   // 4 March 2019, 00:00 local time: a new record offers the daily bonus at once.
   static SaveClock::time_point FirstBonusTime();

@@ -346,3 +346,15 @@ void Persistency::SetPowerupTooltipShown(const std::string& powerup) {
   _gameData->powerupTooltipsShown.push_back(powerup);
   Flush();
 }
+
+void Persistency::SetAccessibility(bool GameData::*field, bool on) {
+  GameData& d = *_gameData;
+  if (d.*field == on) return;
+  d.*field = on;
+  Flush();
+  OnAccessibilityChanged.Invoke();
+}
+
+void Persistency::SetLargerLetters(bool on) { SetAccessibility(&GameData::largerLetters, on); }
+void Persistency::SetHighContrast(bool on) { SetAccessibility(&GameData::highContrast, on); }
+void Persistency::SetReduceMotion(bool on) { SetAccessibility(&GameData::reduceMotion, on); }

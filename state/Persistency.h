@@ -35,6 +35,7 @@ class Persistency {
   using LevelUpdated = eng::Event<std::int32_t>;
   using OnHintPowerUpUsedDelegate = eng::Event<>;
   using OnMegaPowerUpUsedDelegate = eng::Event<>;
+  using AccessibilityChanged = eng::Event<>;
   using Clock = std::function<SaveClock::time_point()>;
 
   static constexpr const char* DUMP_FILE = "dump_v19.dat";
@@ -74,6 +75,8 @@ class Persistency {
   LevelUpdated OnLevelUpdated;
   OnHintPowerUpUsedDelegate OnHintPowerUpUsed;
   OnMegaPowerUpUsedDelegate OnMegaPowerUpUsed;
+  // Larger letters, high contrast or reduce motion was switched: screens lay out or colour themselves again.
+  AccessibilityChanged OnAccessibilityChanged;
 
   std::int32_t CurrentLevel() const { return _gameData->_currentLevel; }
   // Moving forward clears the per-level data and raises OnLevelUpdated first; any write saves.
@@ -140,6 +143,14 @@ class Persistency {
   // Records it and saves; a power-up already listed changes nothing.
   void SetPowerupTooltipShown(const std::string& powerup);
 
+  // A change saves, then raises OnAccessibilityChanged; writing the value already held does nothing.
+  bool LargerLetters() const { return _gameData->largerLetters; }
+  void SetLargerLetters(bool on);
+  bool HighContrast() const { return _gameData->highContrast; }
+  void SetHighContrast(bool on);
+  bool ReduceMotion() const { return _gameData->reduceMotion; }
+  void SetReduceMotion(bool on);
+
   // The save file's full path.
   const std::filesystem::path& File() const { return _path; }
   // The record as held in memory (tests and --print-save use it read-only).
@@ -160,6 +171,7 @@ class Persistency {
   void KeepUnrepaired(const std::string& bytes);
   void Flush();
   void CollectWrites();
+  void SetAccessibility(bool GameData::*field, bool on);
 
   static const Persistency* _live;
 

@@ -264,6 +264,9 @@ bool Decode(std::string_view bytes, GameData& d, std::string& error, std::vector
     else if (k == "hintPowerupUsed") r.Bool(&it, k, d.hintPowerupUsed);
     else if (k == "levelLettersFoundWithMega") r.Strings(&it, k, d.levelLettersFoundWithMega);
     else if (k == "powerupTooltipsShown") r.Strings(&it, k, d.powerupTooltipsShown);
+    else if (k == "largerLetters") r.Bool(&it, k, d.largerLetters);
+    else if (k == "highContrast") r.Bool(&it, k, d.highContrast);
+    else if (k == "reduceMotion") r.Bool(&it, k, d.reduceMotion);
     // Keys of other versions or other writers are skipped.
   }
   return true;

@@ -84,6 +84,9 @@ std::string Encode(const GameData& d) {
   bson_append_bool(&doc, "hintPowerupUsed", -1, d.hintPowerupUsed);
   AppendStrings(&doc, "levelLettersFoundWithMega", d.levelLettersFoundWithMega);
   AppendStrings(&doc, "powerupTooltipsShown", d.powerupTooltipsShown);
+  bson_append_bool(&doc, "largerLetters", -1, d.largerLetters);
+  bson_append_bool(&doc, "highContrast", -1, d.highContrast);
+  bson_append_bool(&doc, "reduceMotion", -1, d.reduceMotion);
   std::string out(reinterpret_cast<const char*>(bson_get_data(&doc)), doc.len);
   bson_destroy(&doc);
   return out;

@@ -129,4 +129,20 @@ TEST(CommandLineTest, LocaleIsPlayedInAndKeptInTheSave) {
             std::string::npos);
 }
 
+// Each way to see and feel the game more easily is switched on by its option as by its settings' row, and
+// stays on at the next start without it; the others stay as they were.
+TEST(CommandLineTest, AccessibilityOptionsAreKeptInTheSave) {
+  testsupport::TempSave save;
+  const std::string dir = testsupport::Quoted(save.Dir());
+  const std::string where = " --data-dir " + dir + " --cache-dir " + dir;
+  auto saved = [&] { return testsupport::RunQuorvane("--print-save --data-dir " + dir).out; };
+  ASSERT_EQ(testsupport::RunQuorvane("--headless --frames 2 --reduce-motion" + where).status, 0);
+  EXPECT_NE(saved().find("\"reduceMotion\": true"), std::string::npos) << saved();
+  EXPECT_NE(saved().find("\"largerLetters\": false"), std::string::npos) << saved();
+  ASSERT_EQ(testsupport::RunQuorvane("--headless --frames 2 --larger-letters --high-contrast" + where).status, 0);
+  ASSERT_EQ(testsupport::RunQuorvane("--headless --frames 2" + where).status, 0);
+  for (const char* key : {"largerLetters", "highContrast", "reduceMotion"})
+    EXPECT_NE(saved().find("\"" + std::string(key) + "\": true"), std::string::npos) << key << "\n" << saved();
+}
+
 }  // namespace

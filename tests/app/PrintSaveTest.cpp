@@ -39,7 +39,8 @@ TEST(PrintSaveTest, PrintsTheSaveAsJsonInFileOrder) {
       "_inited", "_locale", "_currentLevel", "_coins", "_nextBonusCollection", "_levelWords", "_extraWords",
       "_boardDump", "_pendingWordLocation", "_hintedLocations", "soundsEnabled", "musicEnabled",
       "notificationsEnabled", "adsRelativeEnabled", "pushNotificationsToken", "euPolicyPopupShown",
-      "megaPowerupUsed", "hintPowerupUsed", "levelLettersFoundWithMega", "powerupTooltipsShown"};
+      "megaPowerupUsed", "hintPowerupUsed", "levelLettersFoundWithMega", "powerupTooltipsShown",
+      "largerLetters", "highContrast", "reduceMotion"};
   size_t last = 0;
   for (const auto& k : keys) {
     size_t at = r.out.find("\"" + k + "\": ");

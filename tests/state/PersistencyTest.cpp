@@ -149,6 +149,8 @@ TEST_F(PersistencyTest, FileHoldsTheKeysInOrderWithTheirTypes) {
       {"pushNotificationsToken", 0x0A}, {"euPolicyPopupShown", 0x08},
       {"megaPowerupUsed", 0x08},  {"hintPowerupUsed", 0x08},
       {"levelLettersFoundWithMega", 0x04}, {"powerupTooltipsShown", 0x04},
+      {"largerLetters", 0x08},    {"highContrast", 0x08},
+      {"reduceMotion", 0x08},
   };
   EXPECT_EQ(Layout(save.ReadSave()), expected);
 
@@ -189,6 +191,8 @@ TEST_F(PersistencyTest, EverythingSurvivesARestart) {
     p->SetHintPowerupUsed(true);
     p->SetMegaPowerupUsed(true);
     for (const char* tip : {"shuffle", "mega", "shuffle"}) p->SetPowerupTooltipShown(tip);
+    p->SetLargerLetters(true);
+    p->SetReduceMotion(true);
   }
   TempSave::Restart();
   log.Clear();
@@ -218,6 +222,9 @@ TEST_F(PersistencyTest, EverythingSurvivesARestart) {
   EXPECT_EQ(p->HintedLocations()[1].Y(), 1);
   EXPECT_EQ(p->LevelLettersFoundWithMega(), (std::vector<std::string>{"Α", "Τ"}));
   EXPECT_EQ(p->PowerupTooltipsShown(), (std::vector<std::string>{"shuffle", "mega"}));
+  EXPECT_TRUE(p->LargerLetters());
+  EXPECT_FALSE(p->HighContrast());
+  EXPECT_TRUE(p->ReduceMotion());
   EXPECT_FALSE(p->SoundsEnabled());
   EXPECT_FALSE(p->MusicEnabled());
   EXPECT_FALSE(p->NotificationsEnabled());
@@ -489,6 +496,10 @@ TEST_F(PersistencyTest, AnotherWritersDocumentLoadsTheSameRecord) {
   EXPECT_TRUE(p->GetExtraWords().empty());
   EXPECT_EQ(p->LevelLettersFoundWithMega(), (std::vector<std::string>{"Λ"}));
   EXPECT_TRUE(p->PowerupTooltipsShown().empty());
+  // A save from before the ways to see and feel the game more easily reads them off.
+  EXPECT_FALSE(p->LargerLetters());
+  EXPECT_FALSE(p->HighContrast());
+  EXPECT_FALSE(p->ReduceMotion());
   ASSERT_TRUE(p->PendingWordLocation().has_value());
   EXPECT_EQ(p->PendingWordLocation()->Word(), "ΛΕΞΗ");
   EXPECT_EQ(p->PendingWordLocation()->X(), 1);
@@ -499,7 +510,7 @@ TEST_F(PersistencyTest, AnotherWritersDocumentLoadsTheSameRecord) {
   // Our next write is in our own layout and keeps the instant.
   p->AddCoins(1);
   EXPECT_EQ(DateMillis(save.ReadSave(), "_nextBonusCollection"), bonusMs);
-  EXPECT_EQ(Layout(save.ReadSave()).size(), 20u);
+  EXPECT_EQ(Layout(save.ReadSave()).size(), 23u);
 }
 
 TEST_F(PersistencyTest, UnusableValuesAreRepairedOnLoad) {
@@ -734,6 +745,25 @@ TEST_F(PersistencyTest, PowerUpFlagsSaveThenRaiseOnEveryWrite) {
   p->SetMegaPowerupUsed(false);
   EXPECT_EQ(hints, 2);
   EXPECT_EQ(megas, 1);
+}
+
+TEST_F(PersistencyTest, AccessibilitySwitchesSaveThenRaiseOnlyOnAChange) {
+  Persistency& p = Shared::Persistency();
+  int raised = 0;
+  bool savedBeforeEvent = false;
+  eng::ScopedConnection sub = p.OnAccessibilityChanged.Add([&] {
+    ++raised;
+    GameData d(Shared::Configuration());
+    std::string err;
+    savedBeforeEvent = savefile::Decode(save.ReadSave(), d, err) && d.highContrast && p.HighContrast();
+  });
+  p.SetHighContrast(true);
+  EXPECT_EQ(raised, 1);
+  EXPECT_TRUE(savedBeforeEvent);
+  p.SetHighContrast(true);
+  EXPECT_EQ(raised, 1) << "the value it already held";
+  p.SetHighContrast(false);
+  EXPECT_EQ(raised, 2);
 }
 
 TEST_F(PersistencyTest, LiveListsChangedInPlaceAreSavedByTheNextWrite) {
