@@ -16,7 +16,7 @@
 namespace {
 
 struct SettingsLayout {
-  float width;        // of the panel; its height is the popup's own (Settings::HEIGHT_GAME)
+  float width;        // of the panel; its height is the popup's own (Settings::PanelHeight)
   float icon;         // side of an icon switch
   float iconSpacing;  // between the icon switches
   float row;          // height of a row of the vertical group
@@ -72,6 +72,23 @@ eng::Object& Row(eng::Object& group, const char* name, std::string_view id, cons
   return row;
 }
 
+// A row with a switch at the right whose "ON" or "OFF" picture shows.
+void ToggleRow(eng::Object& group, const char* name, std::string_view id, const SettingsLayout& l) {
+  const float toggleW = 140 * 1.2f, toggleH = 76 * 1.2f;
+  eng::Object& row = Row(group, name, id, l, toggleW + 40);
+  for (const char* state : {settingspaths::RELATIVE_ADS_ON, settingspaths::RELATIVE_ADS_OFF}) {
+    eng::Object& t = build::UiChild(row, state,
+                                    {.anchorMin = {1, 0.5f},
+                                     .anchorMax = {1, 0.5f},
+                                     .pivot = {1, 0.5f},
+                                     .position = {-30, 0},
+                                     .size = {toggleW, toggleH}});
+    build::UiImage(
+        t, state == std::string(settingspaths::RELATIVE_ADS_ON) ? "Art/Popups/toggle_on" : "Art/Popups/toggle_off")
+        .SetRaycastTarget(false);
+  }
+}
+
 // A row that is a coloured button with its text in the middle.
 eng::Object& PillRow(eng::Object& group, const char* name, const char* art, std::string_view id,
                      const SettingsLayout& l) {
@@ -84,7 +101,8 @@ eng::Object& PillRow(eng::Object& group, const char* name, const char* art, std:
 
 void BuildSettings(eng::Object& root, const SettingsLayout& l) {
   build::Canvas(root, 10);
-  eng::Object& main = build::UiChild(root, settingspaths::MAIN_CONTAINER, {.size = {l.width, Settings::HEIGHT_GAME}});
+  const float height = Settings::PanelHeight(l.row + l.rowSpacing);
+  eng::Object& main = build::UiChild(root, settingspaths::MAIN_CONTAINER, {.size = {l.width, height}});
   build::UiImage(main, "Art/Popups/panel", true);
   CloseButton(main);
   Title(main, StringIds::kSettingsTitle, l.titleSize);
@@ -111,26 +129,18 @@ void BuildSettings(eng::Object& root, const SettingsLayout& l) {
                                           .anchorMax = {0.5f, 1},
                                           .pivot = {0.5f, 1},
                                           .position = {0, -200 - iconsHeight - 50},
-                                          .size = {l.width - 140, Settings::HEIGHT_GAME - 200 - iconsHeight - 100}});
+                                          .size = {l.width - 140, height - 200 - iconsHeight - 100}});
   auto& v = vertical.AddComponent<eng::VerticalLayoutGroup>();
   v.SetSpacing(l.rowSpacing);
   v.SetChildAlignment(eng::TextAlign::Top);
 
   // Personalised adverts: a switch at the right whose "ON" or "OFF" picture shows.
-  const float toggleW = 140 * 1.2f, toggleH = 76 * 1.2f;
-  eng::Object& ads = Row(vertical, settingspaths::RELATIVE_ADS, StringIds::kSettingsRelativeAds, l, toggleW + 40);
-  for (const char* state : {settingspaths::RELATIVE_ADS_ON, settingspaths::RELATIVE_ADS_OFF}) {
-    eng::Object& t = build::UiChild(ads, state,
-                                    {.anchorMin = {1, 0.5f},
-                                     .anchorMax = {1, 0.5f},
-                                     .pivot = {1, 0.5f},
-                                     .position = {-30, 0},
-                                     .size = {toggleW, toggleH}});
-    build::UiImage(
-        t, state == std::string(settingspaths::RELATIVE_ADS_ON) ? "Art/Popups/toggle_on" : "Art/Popups/toggle_off")
-        .SetRaycastTarget(false);
-  }
+  ToggleRow(vertical, settingspaths::RELATIVE_ADS, StringIds::kSettingsRelativeAds, l);
   eng::Object& language = Row(vertical, settingspaths::LANGUAGE, StringIds::kSettingsLanguage, l, l.row);
+  // The ways to see and feel the game more easily, switches like the one above.
+  ToggleRow(vertical, settingspaths::LARGER_LETTERS, StringIds::kSettingsLargerLetters, l);
+  ToggleRow(vertical, settingspaths::HIGH_CONTRAST, StringIds::kSettingsHighContrast, l);
+  ToggleRow(vertical, settingspaths::REDUCE_MOTION, StringIds::kSettingsReduceMotion, l);
   eng::Object& globe = build::UiChild(language, "Icon",
                                       {.anchorMin = {1, 0.5f},
                                        .anchorMax = {1, 0.5f},

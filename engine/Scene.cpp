@@ -300,8 +300,11 @@ void Scene::CollectLive(Object& obj, std::vector<Component*>& out) {
 
 void Scene::NoticeScreenChange() {
   const Screen& now = camera_.GetScreen();
-  if (now.width == laidOut_.width && now.height == laidOut_.height && now.safeArea == laidOut_.safeArea) return;
+  if (!layoutRequested_ && now.width == laidOut_.width && now.height == laidOut_.height &&
+      now.safeArea == laidOut_.safeArea)
+    return;
   laidOut_ = now;
+  layoutRequested_ = false;
   std::vector<Component*> all;
   auto collect = [&all](auto& self, Object& obj) -> void {
     if (obj.destroying_) return;

@@ -119,6 +119,9 @@ class Scene {
   // Engine facilities.
   Input& GetInput() { return input_; }
   Camera& GetCamera() { return camera_; }
+  // Every started component lays itself out again at the next step, as after a change of the screen's
+  // size (for what the layouts read besides the size, such as a larger text).
+  void RequestLayout() { layoutRequested_ = true; }
   const Camera& GetCamera() const { return camera_; }
   Random& GetRandom() { return random_; }
   Resources& GetResources() { return resources_; }
@@ -222,6 +225,7 @@ class Scene {
   Input input_;
   Camera camera_;
   Screen laidOut_;  // the screen the components last laid themselves out for
+  bool layoutRequested_ = false;
   Random random_;
   Resources resources_;
   Paths paths_;

@@ -43,6 +43,9 @@ void Manager::Awake() {
   Shared::ProvideTo(scene);
   scene.Provide<LocaleManager>(std::function<LocaleManager*()>([this] { return _locale.get(); }));
   scene.Provide<LevelLoader>(std::function<LevelLoader*()>([this] { return _levelLoader.get(); }));
+  // Larger letters, high contrast and reduce motion are read by every screen as it lays itself out.
+  if (Persistency* saved = scene.FindService<Persistency>())
+    _accessibilityChanged = saved->OnAccessibilityChanged.Add([this] { GetScene().RequestLayout(); });
 }
 
 void Manager::OnDestroy() {
@@ -53,6 +56,7 @@ void Manager::OnDestroy() {
   _loadingOperations.DisconnectAll();
   _filesReloaded.Disconnect();
   _localeChanged.Disconnect();
+  _accessibilityChanged.Disconnect();
   _playFromStart.Disconnect();
   _playFromThousand.Disconnect();
   _adFinished.Disconnect();

@@ -142,6 +142,7 @@ class Manager : public eng::Component, public GameFlow {
   // A reload of level files in progress (after a restart or past the levels held).
   eng::Connection _filesReloaded;
   eng::Connection _localeChanged;
+  eng::Connection _accessibilityChanged;
   // The open game-over screen and this manager's subscriptions to it.
   eng::Ref<eng::Object> _gameOver;
   eng::Connection _playFromStart, _playFromThousand;

@@ -30,6 +30,13 @@ eng::SpriteRef SpriteOf(eng::UIButton* b) {
   return image ? image->GetSprite() : nullptr;
 }
 
+// A row's switch: its "ON" or "OFF" picture.
+void ShowSwitch(eng::UIButton* row, bool on) {
+  if (!row) return;
+  if (eng::Transform* t = row->GetTransform().Find(settingspaths::RELATIVE_ADS_ON)) t->GetObject().SetActive(on);
+  if (eng::Transform* t = row->GetTransform().Find(settingspaths::RELATIVE_ADS_OFF)) t->GetObject().SetActive(!on);
+}
+
 // The consent banner belongs to the advertising layer; a scene without one (tests) only logs.
 void ShowGDPR(eng::Scene& scene) {
   if (AdsManager* ads = scene.FindService<AdsManager>()) ads->ShowGDPR();
@@ -79,6 +86,9 @@ void Settings::Awake() {
   languageButton = ButtonAt(root, settingspaths::LANGUAGE_PATH);
   howToPlayButton = ButtonAt(root, settingspaths::HOW_TO_PLAY_PATH);
   homeButton = ButtonAt(root, settingspaths::HOME_BUTTON_PATH);
+  largerLettersButton = ButtonAt(root, settingspaths::LARGER_LETTERS_PATH);
+  highContrastButton = ButtonAt(root, settingspaths::HIGH_CONTRAST_PATH);
+  reduceMotionButton = ButtonAt(root, settingspaths::REDUCE_MOTION_PATH);
   // The close button is the first button of the popup, depth first.
   closeButton = GetObject().GetComponentInChildren<eng::UIButton>(true);
   // The panel's height, as the popup opens (so it is the popup's own size, which a resize comes back to).
@@ -87,6 +97,7 @@ void Settings::Awake() {
   GameFlow* flow = GetScene().FindService<GameFlow>();
   _inGame = flow && flow->CurrentState() && *flow->CurrentState() == GameFlow::STATE_GAME;
   float height = HEIGHT_GAME;
+  if (auto* row = largerLettersButton.Get()) height = PanelHeight(RowBand(*row));
   if (auto* home = homeButton.Get()) {
     home->GetObject().SetActive(_inGame);
     if (!_inGame) height -= RowBand(*home);
@@ -111,6 +122,7 @@ void Settings::Start() {
   ShowIcon(musicButton.Get(), musicBtnNormalSprite, musicEnabled);
   ShowIcon(notificationsButton.Get(), notificationsBtnNormalSprite, notificationsEnabled);
   ShowRelativeAds();
+  ShowAccessSwitches();
 
   OnClick(soundButton.Get(), [this] { OnSoundBtnClicked(); });
   OnClick(musicButton.Get(), [this] { OnMusicBtnClicked(); });
@@ -120,6 +132,9 @@ void Settings::Start() {
   OnClick(gdprButton.Get(), [this] { OnGDPRClicked(); });
   OnClick(languageButton.Get(), [this] { OnLanguageClicked(); });
   OnClick(howToPlayButton.Get(), [this] { OnHowToPlayClicked(); });
+  OnClick(largerLettersButton.Get(), [this] { OnLargerLettersClicked(); });
+  OnClick(highContrastButton.Get(), [this] { OnHighContrastClicked(); });
+  OnClick(reduceMotionButton.Get(), [this] { OnReduceMotionClicked(); });
   // The banner, shown again from the consent row over this popup, answers the same question.
   if (AdsManager* ads = GetScene().FindService<AdsManager>())
     Subscribe(ads->OnPersonalisedChanged.Add([this](bool personalised) {
@@ -141,13 +156,34 @@ void Settings::ShowIcon(eng::UIButton* button, const eng::SpriteRef& normal, boo
   image->SetSprite(on || !off ? normal : off);
 }
 
-void Settings::ShowRelativeAds() {
-  eng::UIButton* b = relativeAdsButton.Get();
-  if (!b) return;
-  if (eng::Transform* on = b->GetTransform().Find(settingspaths::RELATIVE_ADS_ON))
-    on->GetObject().SetActive(adsRelativeEnabled);
-  if (eng::Transform* off = b->GetTransform().Find(settingspaths::RELATIVE_ADS_OFF))
-    off->GetObject().SetActive(!adsRelativeEnabled);
+void Settings::ShowRelativeAds() { ShowSwitch(relativeAdsButton.Get(), adsRelativeEnabled); }
+
+void Settings::ShowAccessSwitches() {
+  const Persistency& saved = GetScene().Service<Persistency>();
+  ShowSwitch(largerLettersButton.Get(), saved.LargerLetters());
+  ShowSwitch(highContrastButton.Get(), saved.HighContrast());
+  ShowSwitch(reduceMotionButton.Get(), saved.ReduceMotion());
+}
+
+void Settings::OnLargerLettersClicked() {
+  Click();
+  Persistency& saved = GetScene().Service<Persistency>();
+  saved.SetLargerLetters(!saved.LargerLetters());
+  ShowAccessSwitches();
+}
+
+void Settings::OnHighContrastClicked() {
+  Click();
+  Persistency& saved = GetScene().Service<Persistency>();
+  saved.SetHighContrast(!saved.HighContrast());
+  ShowAccessSwitches();
+}
+
+void Settings::OnReduceMotionClicked() {
+  Click();
+  Persistency& saved = GetScene().Service<Persistency>();
+  saved.SetReduceMotion(!saved.ReduceMotion());
+  ShowAccessSwitches();
 }
 
 void Settings::OnSoundBtnClicked() {

@@ -27,6 +27,9 @@ class ButtonSpriteSwap : public eng::Component {
 class Settings : public PopUp {
  public:
   static constexpr float HEIGHT_GAME = 1410.0f;
+  // The switches for larger letters, high contrast and reduce motion make the panel taller by their rows.
+  static constexpr int ACCESS_ROWS = 3;
+  static constexpr float PanelHeight(float rowBand) { return HEIGHT_GAME + ACCESS_ROWS * rowBand; }
   // The deployment setting holding the privacy-policy address.
   static constexpr const char* PRIVACY_POLICY_SETTING = "privacy_policy_url";
 
@@ -34,6 +37,7 @@ class Settings : public PopUp {
   eng::Ref<eng::UIButton> soundButton, musicButton, notificationsButton;
   eng::Ref<eng::UIButton> relativeAdsButton, policyButton, gdprButton, languageButton, howToPlayButton, homeButton,
       closeButton;
+  eng::Ref<eng::UIButton> largerLettersButton, highContrastButton, reduceMotionButton;
   eng::SpriteRef soundBtnNormalSprite, musicBtnNormalSprite, notificationsBtnNormalSprite;
   bool soundEnabled = false, musicEnabled = false, notificationsEnabled = false, adsRelativeEnabled = false;
 
@@ -45,6 +49,10 @@ class Settings : public PopUp {
   void OnGDPRClicked();
   void OnLanguageClicked();
   void OnHowToPlayClicked();
+  // Each saves the switch at once; the screens behind follow from the next frame (layout, colours, motion).
+  void OnLargerLettersClicked();
+  void OnHighContrastClicked();
+  void OnReduceMotionClicked();
   void GoHome();
   void Close() { ClosePopUp(); }
 
@@ -59,6 +67,7 @@ class Settings : public PopUp {
   void Click();
   void ShowIcon(eng::UIButton* button, const eng::SpriteRef& normal, bool on);
   void ShowRelativeAds();
+  void ShowAccessSwitches();
 
   bool _inGame = false;                                // opened over a level: the home row shows
   std::unique_ptr<platform::UrlLaunch> _policyLaunch;  // the policy being opened, until its outcome is in

@@ -32,6 +32,10 @@ inline constexpr char GDPR_ROW[] = "GDPR";
 inline constexpr char LANGUAGE[] = "Language";
 inline constexpr char HOW_TO_PLAY[] = "HowToPlay";
 inline constexpr char HOME_BUTTON[] = "HomeButton";
+// The ways to see and feel the game more easily: switches with "ON" and "OFF" children, as RELATIVE_ADS.
+inline constexpr char LARGER_LETTERS[] = "LargerLetters";
+inline constexpr char HIGH_CONTRAST[] = "HighContrast";
+inline constexpr char REDUCE_MOTION[] = "ReduceMotion";
 inline constexpr char MEANINGS_CREDIT[] = "MeaningsCredit";
 
 inline constexpr const char* SOUND_BUTTON_PATH =
@@ -51,6 +55,9 @@ inline constexpr const char* POLICY_LABEL_PATH = eng::kObjectPath<MAIN_CONTAINER
 inline constexpr const char* GDPR_PATH = eng::kObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, GDPR_ROW>;
 inline constexpr const char* LANGUAGE_PATH = eng::kObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, LANGUAGE>;
 inline constexpr const char* HOW_TO_PLAY_PATH = eng::kObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, HOW_TO_PLAY>;
+inline constexpr const char* LARGER_LETTERS_PATH = eng::kObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, LARGER_LETTERS>;
+inline constexpr const char* HIGH_CONTRAST_PATH = eng::kObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, HIGH_CONTRAST>;
+inline constexpr const char* REDUCE_MOTION_PATH = eng::kObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, REDUCE_MOTION>;
 inline constexpr const char* HOME_BUTTON_PATH = eng::kObjectPath<MAIN_CONTAINER, VERTICAL_GROUP, HOME_BUTTON>;
 inline constexpr const char* MEANINGS_CREDIT_PATH = eng::kObjectPath<MAIN_CONTAINER, MEANINGS_CREDIT>;
 

@@ -94,6 +94,9 @@ inline constexpr std::string_view kSettingsGdpr = "popup_Settings_gdpr";
 inline constexpr std::string_view kSettingsHome = "popup_Settings_home";
 inline constexpr std::string_view kSettingsLanguage = "popup_Settings_language";
 inline constexpr std::string_view kSettingsHowToPlay = "popup_Settings_howToPlay";
+inline constexpr std::string_view kSettingsLargerLetters = "popup_Settings_largerLetters";
+inline constexpr std::string_view kSettingsHighContrast = "popup_Settings_highContrast";
+inline constexpr std::string_view kSettingsReduceMotion = "popup_Settings_reduceMotion";
 // The line under the settings naming where the word meanings come from.
 inline constexpr std::string_view kSettingsMeaningsCredit = "popup_Settings_meaningsCredit";
 // No browser took the privacy policy; $0 is its address.
@@ -195,6 +198,9 @@ inline constexpr std::string_view kAll[] = {
     kSettingsHome,
     kSettingsLanguage,
     kSettingsHowToPlay,
+    kSettingsLargerLetters,
+    kSettingsHighContrast,
+    kSettingsReduceMotion,
     kSettingsMeaningsCredit,
     kSettingsPolicyFailed,
     kStoreTitle,

@@ -169,6 +169,9 @@ class SettingsTest : public ::testing::Test {
   static constexpr const char* POLICY = settingspaths::POLICY_PATH;
   static constexpr const char* GDPR = settingspaths::GDPR_PATH;
   static constexpr const char* HOME = settingspaths::HOME_BUTTON_PATH;
+  static constexpr const char* LARGER = settingspaths::LARGER_LETTERS_PATH;
+  static constexpr const char* CONTRAST = settingspaths::HIGH_CONTRAST_PATH;
+  static constexpr const char* MOTION = settingspaths::REDUCE_MOTION_PATH;
   static constexpr const char* CLOSE = settingspaths::CLOSE_BUTTON_PATH;
 
   std::unique_ptr<LevelWorld> world;
@@ -180,7 +183,7 @@ TEST_F(SettingsTest, FromHomeTheHomeButtonIsHiddenAndTheClosePutsThePopupAway) {
   auto* main = At("MainContainer")->GetObject().GetComponent<eng::RectTransform>();
   const float band = At(HOME)->GetObject().GetComponent<eng::RectTransform>()->SizeDelta().y +
                      At(settingspaths::ROWS_PATH)->GetObject().GetComponent<eng::VerticalLayoutGroup>()->Spacing();
-  EXPECT_FLOAT_EQ(main->SizeDelta().y, Settings::HEIGHT_GAME - band) << "no band is kept for the hidden row";
+  EXPECT_FLOAT_EQ(main->SizeDelta().y, Settings::PanelHeight(band) - band) << "no band is kept for the hidden row";
 
   const std::size_t from = PlayedSoFar();
   Tap(CLOSE);
@@ -278,7 +281,14 @@ TEST_F(SettingsTest, EverySwitchIsSavedAtOnceAndShownSoAfterARestart) {
   ASSERT_NE(OpenFromHome(), nullptr);
   const bool ads = world->Store().AdsRelativeEnabled();
   const bool notifications = world->Store().NotificationsEnabled();
-  for (const char* path : {SOUND, MUSIC, NOTIFICATIONS, ADS}) Tap(path);
+  for (const char* path : {SOUND, MUSIC, NOTIFICATIONS, ADS, LARGER, CONTRAST, MOTION}) Tap(path);
+  for (const char* path : {LARGER, CONTRAST, MOTION}) {
+    EXPECT_TRUE(At(path)->Find(settingspaths::RELATIVE_ADS_ON)->GetObject().ActiveSelf()) << path;
+    EXPECT_FALSE(At(path)->Find(settingspaths::RELATIVE_ADS_OFF)->GetObject().ActiveSelf()) << path;
+  }
+  EXPECT_TRUE(world->Store().LargerLetters());
+  EXPECT_TRUE(world->Store().HighContrast());
+  EXPECT_TRUE(world->Store().ReduceMotion());
   EXPECT_FALSE(world->Store().SoundsEnabled());
   EXPECT_FALSE(world->Store().MusicEnabled());
   EXPECT_EQ(world->Store().NotificationsEnabled(), !notifications);
@@ -299,6 +309,12 @@ TEST_F(SettingsTest, EverySwitchIsSavedAtOnceAndShownSoAfterARestart) {
   EXPECT_EQ(Picture(NOTIFICATIONS) == OffPicture(NOTIFICATIONS), notifications);
   EXPECT_EQ(At(settingspaths::RELATIVE_ADS_ON_PATH)->GetObject().ActiveSelf(), !ads);
   EXPECT_EQ(At(settingspaths::RELATIVE_ADS_OFF_PATH)->GetObject().ActiveSelf(), ads);
+  for (const char* path : {LARGER, CONTRAST, MOTION}) {
+    EXPECT_TRUE(At(path)->Find(settingspaths::RELATIVE_ADS_ON)->GetObject().ActiveSelf()) << path;
+    Tap(path);
+    EXPECT_TRUE(At(path)->Find(settingspaths::RELATIVE_ADS_OFF)->GetObject().ActiveSelf()) << path;
+  }
+  EXPECT_FALSE(world->Store().LargerLetters() || world->Store().HighContrast() || world->Store().ReduceMotion());
 }
 
 TEST_F(SettingsTest, NotificationsFollowTheSwitchEvenWhenTheDeviceDeniedThem) {
@@ -502,8 +518,8 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
     EXPECT_TRUE(inside(view, panel));
     std::vector<std::pair<std::string, eng::Rect>> parts;
     for (const char* path :
-         {CLOSE, SOUND, MUSIC, NOTIFICATIONS, ADS, settingspaths::LANGUAGE_PATH, settingspaths::HOW_TO_PLAY_PATH,
-          POLICY, GDPR, HOME, settingspaths::MEANINGS_CREDIT_PATH}) {
+         {CLOSE, SOUND, MUSIC, NOTIFICATIONS, ADS, settingspaths::LANGUAGE_PATH, LARGER, CONTRAST, MOTION,
+          settingspaths::HOW_TO_PLAY_PATH, POLICY, GDPR, HOME, settingspaths::MEANINGS_CREDIT_PATH}) {
       parts.emplace_back(path, OnScreen(path));
       // The close button sits on the panel's corner.
       EXPECT_TRUE(inside(path == CLOSE ? view : panel, parts.back().second)) << path;
@@ -515,7 +531,8 @@ TEST_F(SettingsTest, LooksRightOnTallSquareAndNotchedScreens) {
                            b.y + b.height <= a.y + 0.5f;
         EXPECT_TRUE(apart) << parts[i].first << " and " << parts[j].first;
       }
-    for (const char* row : {ADS, settingspaths::LANGUAGE_PATH, settingspaths::HOW_TO_PLAY_PATH, POLICY, GDPR, HOME}) {
+    for (const char* row : {ADS, settingspaths::LANGUAGE_PATH, LARGER, CONTRAST, MOTION, settingspaths::HOW_TO_PLAY_PATH,
+                            POLICY, GDPR, HOME}) {
       eng::Transform* label = At(row)->Find("Label");
       ASSERT_NE(label, nullptr) << row;
       auto* text = label->GetObject().GetComponent<eng::Text>();
