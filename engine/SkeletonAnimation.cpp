@@ -116,7 +116,8 @@ Object* SkeletonAnimation::SlotObject(std::string_view slot) const {
 
 void SkeletonAnimation::RefreshParts() {
   if (!valid_) return;
-  state_->Apply(*skeleton_);
+  if (still_) skeleton_->SetToSetupPose();
+  else state_->Apply(*skeleton_);
   skeleton_->UpdateWorldTransform();
   const float unit = canvas_ ? 1.0f : 0.01f;  // world sprites are drawn at 100 pixels per unit
   auto& sprites = GetScene().Service<Sprites>();

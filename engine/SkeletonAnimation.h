@@ -58,6 +58,10 @@ class SkeletonAnimation : public Component {
   Color GetColor() const { return color_; }
   void SetColor(Color c);
 
+  // Still: the animations play on (their events come on time) while the parts hold the setup pose.
+  void SetStill(bool still) { still_ = still; }
+  bool Still() const { return still_; }
+
   // Poses the parts from the skeleton now (also done every frame).
   void RefreshParts();
   // The part object of a slot (null when unknown), for tests and effects.
@@ -89,6 +93,7 @@ class SkeletonAnimation : public Component {
   bool canvas_ = false;
   bool unscaled_ = false;
   float timeScale_ = 1;
+  bool still_ = false;
   int sortingOrder_ = 0;
   int sortingLayer_ = 0;
   Color color_ = Color::White();

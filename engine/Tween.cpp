@@ -34,6 +34,19 @@ float TweenCore::Fraction(double loopPos, int loopIndex, Ease fallback) const {
   return EaseAt(e, static_cast<float>(frac), static_cast<float>(duration), easeParams);
 }
 
+void TweenCore::Show(double loopPos, int loopIndex, bool rewind) {
+  if (motion && runner && runner->ReducedMotion()) {
+    if (Endless()) {
+      loopPos = 0;
+      loopIndex = 0;
+    } else {
+      loopPos = duration;
+      loopIndex = std::max(0, loops - 1);
+    }
+  }
+  Apply(loopPos, loopIndex, rewind);
+}
+
 double TweenCore::Goto(double to, bool rewind) {
   if (killed) return -1;
   if (!TargetAlive()) {
@@ -47,7 +60,7 @@ double TweenCore::Goto(double to, bool rewind) {
       const int loop = static_cast<int>((p + kEps) * invDuration);
       if (loop == completedLoops) {
         position = to;
-        Apply(std::max(0.0, p - loop * duration), loop, false);
+        Show(std::max(0.0, p - loop * duration), loop, false);
         if (!killed) Fire(&TweenExtras::onUpdate, 0);
         return -1;
       }
@@ -99,7 +112,7 @@ double TweenCore::Goto(double to, bool rewind) {
 
   if (forward) {
     for (int k = completedLoops; k < loopIndex; ++k) {
-      Apply(duration, k, rewind);
+      Show(duration, k, rewind);
       completedLoops = k + 1;
       if (killed) return -1;
       if (!rewind) {
@@ -112,7 +125,7 @@ double TweenCore::Goto(double to, bool rewind) {
     if (!finished) complete = false;
   }
   position = t;
-  Apply(loopPos, loopIndex, rewind);
+  Show(loopPos, loopIndex, rewind);
   if (killed) return -1;
   if (!rewind) {
     Fire(&TweenExtras::onUpdate, 0);
@@ -148,7 +161,7 @@ void TweenCore::KillNow(bool completeFirst) {
       const int loop = completedLoops;
       Goto(std::max(position, delay + (loop + 1) * duration - 2 * kEps));
       if (killed) return;
-      Apply(duration, loop, false);
+      Show(duration, loop, false);
       if (killed) return;
       complete = true;
       Fire(&TweenExtras::onComplete, 0);

@@ -90,6 +90,10 @@ class TweenApi {
   // them), so an idle screen is drawn at a lower rate; headless it moves every step as any tween.
   Self& SetAmbient(bool ambient = true);
   static constexpr int kAmbientSteps = 4;
+  // Moves something on the screen (every transform shortcut is one): while the runner reduces motion a
+  // run lands on its end value at once and an endless loop holds its start; the timing and the callbacks
+  // stay as they are.
+  Self& SetMotion(bool motion = true);
   // Also stop silently when this second object dies.
   Self& SetLink(Tracked& link);
   // Play from the given end value to the current value (applied at once).
@@ -188,6 +192,9 @@ class TweenRunner final : public SceneService {
   int KillAllExceptId(std::string_view keepId, bool complete = false);
   bool IsTweening(const Tracked& target) const;
   int ActiveCount() const;
+  // For players who get unwell from motion: see SetMotion.
+  void SetReducedMotion(bool reduced) { reducedMotion_ = reduced; }
+  bool ReducedMotion() const { return reducedMotion_; }
 
   // Used by the shortcuts: adopts a tween built outside the runner.
   Tween Add(std::shared_ptr<detail::TweenCore> core, Tracked& target);
@@ -197,6 +204,7 @@ class TweenRunner final : public SceneService {
   Scene& scene_;
   std::vector<std::shared_ptr<detail::TweenCore>> roots_;
   bool stepping_ = false;
+  bool reducedMotion_ = false;
   double catchUp_ = -1;  // leftover of the callback running now, given to tweens it creates
 };
 

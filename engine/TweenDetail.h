@@ -46,6 +46,7 @@ class TweenCore {
   bool relative = false;
   bool snapping = false;
   bool ambient = false;
+  bool motion = false;  // moves, turns or scales something: held still while the runner reduces motion
   double ambientSaved = 0;  // time an ambient tween has yet to move by
   bool paused = false;
   bool started = false;
@@ -84,6 +85,10 @@ class TweenCore {
 
   // The eased fraction of a loop position (yoyo's odd loops run backwards).
   float Fraction(double loopPos, int loopIndex, Ease fallback) const;
+
+  // Apply, or under reduced motion for a motion tween: a run lands on its end at once, endless loops hold
+  // their start.
+  void Show(double loopPos, int loopIndex, bool rewind);
 
   // Value side, per kind.
   virtual void Startup() {}  // first entry into the run: capture start values

@@ -120,6 +120,11 @@ Self& TweenApi<Self>::SetAmbient(bool ambient) {
   return Derived();
 }
 template <class Self>
+Self& TweenApi<Self>::SetMotion(bool motion) {
+  if (core_) core_->motion = motion;
+  return Derived();
+}
+template <class Self>
 Self& TweenApi<Self>::SetLink(Tracked& link) {
   if (core_) {
     core_->X().link = Ref<Tracked>(&link);

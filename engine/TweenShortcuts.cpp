@@ -20,7 +20,7 @@ template <class T>
 Tween Prop(Transform& t, std::function<T()> get, std::function<void(T)> set, T end, float duration, bool snap) {
   Tween tw = RunnerFor(t).To<T>(t.GetObject(), std::move(get), std::move(set), end, duration);
   if (snap) tw.SetSnapping(true);
-  return tw;
+  return tw.SetMotion();
 }
 
 // Offsets for a punch: out to `punch`, back past the start by `elasticity`, shrinking to zero.
@@ -59,6 +59,7 @@ Tween Offset(Transform& t, std::function<Vec3()> get, std::function<void(Vec3)> 
   core->keys = std::move(keys);
   core->duration = std::max(0.0f, duration);
   core->snapping = snap;
+  core->motion = true;
   return RunnerFor(t).Add(std::move(core), t.GetObject());
 }
 
@@ -176,6 +177,7 @@ Tween Rot(Transform& t, std::function<Vec3()> get, std::function<void(Vec3)> set
   core->end = end;
   core->duration = std::max(0.0f, duration);
   core->shortestAngles = mode == RotateMode::Fast;
+  core->motion = true;
   return RunnerFor(t).Add(std::move(core), t.GetObject());
 }
 }  // namespace
@@ -242,6 +244,7 @@ Tween JumpImpl(Transform& t, std::function<Vec3()> get, std::function<void(Vec3)
   core->jumps = std::max(1, jumps);
   core->duration = std::max(0.0f, duration);
   core->snapping = snap;
+  core->motion = true;
   return RunnerFor(t).Add(std::move(core), t.GetObject());
 }
 Tween PathImpl(Transform& t, std::function<Vec3()> get, std::function<void(Vec3)> set, std::vector<Vec3> points,
@@ -252,6 +255,7 @@ Tween PathImpl(Transform& t, std::function<Vec3()> get, std::function<void(Vec3)
   core->points = std::move(points);
   core->closed = closed;
   core->duration = std::max(0.0f, duration);
+  core->motion = true;
   return RunnerFor(t).Add(std::move(core), t.GetObject());
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Tween.h"
 #include "flow/Shared.h"
 #include "grid/ParticleManager.h"
 #include "level/LevelLoader.h"
@@ -44,8 +45,13 @@ void Manager::Awake() {
   scene.Provide<LocaleManager>(std::function<LocaleManager*()>([this] { return _locale.get(); }));
   scene.Provide<LevelLoader>(std::function<LevelLoader*()>([this] { return _levelLoader.get(); }));
   // Larger letters, high contrast and reduce motion are read by every screen as it lays itself out.
-  if (Persistency* saved = scene.FindService<Persistency>())
-    _accessibilityChanged = saved->OnAccessibilityChanged.Add([this] { GetScene().RequestLayout(); });
+  if (Persistency* saved = scene.FindService<Persistency>()) {
+    scene.Service<eng::TweenRunner>().SetReducedMotion(saved->ReduceMotion());
+    _accessibilityChanged = saved->OnAccessibilityChanged.Add([this, saved] {
+      GetScene().Service<eng::TweenRunner>().SetReducedMotion(saved->ReduceMotion());
+      GetScene().RequestLayout();
+    });
+  }
 }
 
 void Manager::OnDestroy() {

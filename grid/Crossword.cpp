@@ -9,6 +9,7 @@
 #include "grid/SavedLevel.h"
 #include "level/LevelInfo.h"
 #include "level/LevelLoader.h"
+#include "services/Accessibility.h"
 #include "services/GameFlow.h"
 #include "state/Persistency.h"
 
@@ -246,8 +247,12 @@ eng::Routine Crossword::MarkUpLocation(std::optional<std::vector<HintPos>> hints
       _revealingWords.push_back({id, *word});
       const std::vector<HintPos> cells = word->ToPoints();
       const double step = static_cast<double>(cells.size()) * LETTER_STEP;
+      // Reduced motion shows the word at once; what follows the reveal keeps its time.
+      const bool atOnce = accessibility::ReduceMotion(GetScene());
+      if (atOnce)
+        for (const HintPos& cell : cells) ShowLetter(cell.X(), cell.Y(), cell.C(), alreadyFound);
       for (const HintPos& cell : cells) {
-        ShowLetter(cell.X(), cell.Y(), cell.C(), alreadyFound);
+        if (!atOnce) ShowLetter(cell.X(), cell.Y(), cell.C(), alreadyFound);
         co_await eng::WaitForSeconds(step);
       }
       store = &GetScene().Service<Persistency>();
@@ -261,8 +266,11 @@ eng::Routine Crossword::MarkUpLocation(std::optional<std::vector<HintPos>> hints
       if (store->CurrentLevel() == _levelIndex && !same) store->SetPendingWordLocation(still);
     }
   } else {
+    const bool atOnce = accessibility::ReduceMotion(GetScene());
+    if (atOnce)
+      for (const HintPos& cell : *hintsPosition) ShowLetter(cell.X(), cell.Y(), cell.C(), alreadyFound);
     for (const HintPos& cell : *hintsPosition) {
-      ShowLetter(cell.X(), cell.Y(), cell.C(), alreadyFound);
+      if (!atOnce) ShowLetter(cell.X(), cell.Y(), cell.C(), alreadyFound);
       if (auto it = std::find(_powerUpCellsToCome.begin(), _powerUpCellsToCome.end(), cell);
           it != _powerUpCellsToCome.end())
         _powerUpCellsToCome.erase(it);

@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "engine/Scene.h"
+#include "services/Accessibility.h"
 
 void ParticleManager::CreateParticle(Particles particle, eng::Vec2 pos) {
   if (particle != Particles::LetterFound) return;
+  if (accessibility::ReduceMotion(GetScene())) return;  // a burst is motion too
   eng::Object* burst = GetScene().Instantiate(letterFound, eng::Vec3{pos.x, pos.y, 0}, eng::Vec3{});
   if (!burst) return;  // the scene has logged the missing template
   auto scale = GetScene().GetCamera().GetReferenceScale();

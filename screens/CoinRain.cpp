@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
-#include "engine/Scene.h"
+#include "services/Accessibility.h"
 #include "services/PopUpManager.h"
 #include "services/SoundManager.h"
 
@@ -46,6 +46,17 @@ void CoinRain::Start() {
 }
 
 void CoinRain::Update() {
+  // With reduced motion no coin falls: the rain ends as the last coin of one would.
+  if (!_closing && accessibility::ReduceMotion(GetScene())) {
+    for (auto& coin : _coinsList)
+      if (eng::Object* obj = coin.Instance()) GetScene().Destroy(obj);
+    _coinsList.clear();
+    _started = false;
+    _closing = true;
+    if (PopUpManager* popups = GetScene().FindService<PopUpManager>()) popups->ClosePopup(&GetObject());
+    if (EffectDone.HasSubscribers()) EffectDone.Invoke();
+    return;
+  }
   const float dt = GetTime().deltaTime;
   auto copy = _coinsList;
   std::vector<FallingCoin> still;
@@ -102,7 +113,7 @@ void CoinRain::SpawnCoin() {
 void RotatingCoin::Awake() { _image = GetObject().GetComponent<eng::Image>(); }
 
 void RotatingCoin::Update() {
-  if (frameArray.empty()) return;
+  if (frameArray.empty() || accessibility::ReduceMotion(GetScene())) return;
   _timer += GetTime().deltaTime;
   if (_timer >= framerate) {
     _timer -= framerate;

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Skeleton.h"
 #include "engine/SkeletonAnimation.h"
+#include "services/Accessibility.h"
 #include "engine/UI.h"
 #include "engine/Utf8.h"
 #include "grid/LetterBlockScript.h"
@@ -176,10 +177,16 @@ void LevelCleared::PayReward() {
   _paid = true;
 }
 
+void LevelCleared::OnScreenChanged() {
+  if (_character) _character->SetStill(accessibility::ReduceMotion(GetScene()));
+}
+
 eng::Routine LevelCleared::DelayedStart() {
   co_await eng::WaitForSeconds(0.5);
   if (_character) {
     _character->GetObject().SetActive(true);
+    // With reduced motion the mascot stands still while its animations keep the choreography's time.
+    _character->SetStill(accessibility::ReduceMotion(GetScene()));
     _character->GetAnimationState().SetAnimation(0, INTRO_ANIMATION, false);
   }
   if (eng::UIButton* b = _nextLevel.Get())

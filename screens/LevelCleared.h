@@ -55,6 +55,7 @@ class LevelCleared : public PopUp {
  private:
   void Awake() override;
   void Start() override;
+  void OnScreenChanged() override;
   // The manager moves on (the next level, or the game-over screen after the last one).
   void OnClosing() override;
 

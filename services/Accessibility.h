@@ -5,7 +5,7 @@
 #include "engine/Scene.h"
 #include "state/Persistency.h"
 
-namespace access {
+namespace accessibility {
 
 // How much larger the letters are with larger letters on.
 inline constexpr float kLargerLettersScale = 1.25f;
@@ -25,4 +25,4 @@ inline bool ReduceMotion(const eng::Scene& scene) {
   return saved && saved->ReduceMotion();
 }
 
-}  // namespace access
+}  // namespace accessibility

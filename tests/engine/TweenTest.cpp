@@ -721,3 +721,42 @@ TEST(AmbientTweenTest, AWindowMovesItEveryFewStepsAndHeadlessEveryStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reduced motion: what moves lands at once or holds still, on the same timeline; other values tween as ever.
+TEST_F(TweenTest, ReducedMotionLandsMovesAtOnceHoldsLoopsAndKeepsTheTiming) {
+  scene.Service<eng::TweenRunner>().SetReducedMotion(true);
+  eng::Object& moved = Obj("moved");
+  eng::Object& bobbing = Obj("bobbing");
+  eng::Object& shaken = Obj("shaken");
+  shaken.GetTransform().SetLocalPosition({1, 2, 0});
+  bool landed = false;
+  tween::LocalMoveY(moved.GetTransform(), 5, 1).SetDelay(0.5f).OnComplete([&] { landed = true; });
+  tween::LocalMoveY(bobbing.GetTransform(), 3, 0.5f).SetLoops(-1, LoopType::Yoyo);
+  tween::ShakePosition(shaken.GetTransform(), 1, Vec3{2, 2, 0}, 20);
+  float count = 0;
+  tween::To<float>(moved, [&] { return count; }, [&](float v) { count = v; }, 10, 1);
+
+  scene.RunFrames(6);  // 0.1 s: inside the move's delay
+  EXPECT_FLOAT_EQ(moved.GetTransform().LocalPosition().y, 0);
+  scene.RunFrames(30);  // 0.6 s
+  EXPECT_FLOAT_EQ(moved.GetTransform().LocalPosition().y, 5) << "on its end as soon as it starts";
+  EXPECT_FALSE(landed) << "its completion keeps its time";
+  ExpectNear(bobbing.GetTransform().LocalPosition(), {0, 0, 0});
+  ExpectNear(shaken.GetTransform().LocalPosition(), {1, 2, 0});
+  EXPECT_GT(count, 3);
+  EXPECT_LT(count, 9) << "a value that is not a motion tweens as ever";
+  scene.RunFrames(60);
+  EXPECT_TRUE(landed);
+  ExpectNear(bobbing.GetTransform().LocalPosition(), {0, 0, 0});
+
+  // Switched back, the same kinds of tween move again.
+  scene.Service<eng::TweenRunner>().SetReducedMotion(false);
+  tween::LocalMoveX(moved.GetTransform(), 4, 1);
+  scene.RunFrames(30);
+  EXPECT_GT(moved.GetTransform().LocalPosition().x, 0.5f);
+  EXPECT_LT(moved.GetTransform().LocalPosition().x, 3.9f);
+}
+
+}  // namespace
