@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the game's SVG sprites into resources/Art and their list into resources/Art/README.md,
-and the desktop icon (SVG and PNGs, rendered with rsvg-convert) into packaging/icons.
+and the desktop icon (SVG and PNGs, rendered with rsvg-convert) into packaging/icons, and the page's
+icons (the same at 192 and 512 pixels, and a maskable one) into web/icons.
 
 Colours come from content/Palette.h, so the sprites and the object templates agree.
 Every SVG is kept to what SDL2_image's small rasteriser draws: solid fills, strokes,
@@ -20,6 +21,8 @@ ART = os.path.join(ROOT, "resources", "Art")
 PALETTE_H = os.path.join(ROOT, "content", "Palette.h")
 ICONS = os.path.join(ROOT, "packaging", "icons")
 ICON_PNG_SIZES = (64, 128, 256, 512)
+WEB_ICONS = os.path.join(ROOT, "web", "icons")
+WEB_ICON_SIZES = (192, 512)
 
 
 def load_palette():
@@ -29,7 +32,8 @@ def load_palette():
         for line in f:
             m = pat.search(line)
             if m:
-                pal[m.group(1)] = tuple(int(m.group(i), 16) for i in range(2, 6))
+                # The art names a colour without the constant's k: kSkyTop is SkyTop here.
+                pal[re.sub(r"^k(?=[A-Z])", "", m.group(1))] = tuple(int(m.group(i), 16) for i in range(2, 6))
     if not pal:
         sys.exit("no colours found in " + PALETTE_H)
     return pal
@@ -1036,6 +1040,29 @@ def app_icon():
         out = os.path.join(ICONS, "quorvane_%d.png" % px)
         if subprocess.call(["rsvg-convert", "-w", str(px), "-h", str(px), "-o", out, scalable]) != 0:
             sys.exit("rsvg-convert failed on " + scalable)
+    web_icons(defs, body)
+
+
+def web_icons(defs, body):
+    """The page's icons: the desktop icon at the sizes browsers ask for, and a maskable one whose
+    background fills the square and whose tiles sit well inside the circle a launcher may cut."""
+    os.makedirs(WEB_ICONS, exist_ok=True)
+    S = 512
+    # The desktop icon's own background and shadow (its first three shapes) give way to a full square.
+    inner = group(body[3:], transform="translate(%s %s) scale(%s)" % (fmt(S * 0.1), fmt(S * 0.1), fmt(0.8)))
+    maskable = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d"><defs>%s</defs>%s%s</svg>\n'
+                % (S, S, S, S, "".join([lin("bg", 0, 0, 0, S, [(0, "PanelHeaderLight"), (60, "PanelHeader"),
+                                                             (100, "PanelHeaderRim")])]),
+                   rect(0, 0, S, S, 0, fill="url(#bg)"), inner))
+    sources = {"any": os.path.join(ICONS, "quorvane.svg"), "maskable": os.path.join(WEB_ICONS, "maskable.svg")}
+    with open(sources["maskable"], "w", encoding="utf-8") as f:
+        f.write(maskable)
+    for purpose, source in sources.items():
+        for px in WEB_ICON_SIZES:
+            name = "icon_%d.png" % px if purpose == "any" else "icon_maskable_%d.png" % px
+            out = os.path.join(WEB_ICONS, name)
+            if subprocess.call(["rsvg-convert", "-w", str(px), "-h", str(px), "-o", out, source]) != 0:
+                sys.exit("rsvg-convert failed on " + source)
 
 
 def main():
