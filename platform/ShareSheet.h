@@ -1,11 +1,14 @@
 #pragma once
 // The desktop's way of sending a file to someone. The desktop implementation hands it to the mail
 // composer through xdg-email; where that is missing or fails it opens the file with xdg-open, so the
-// player can send it by hand. Headless runs and tests use the recording double: nothing is launched.
+// player can send it by hand. The page's hands it to the browser. Headless runs and tests use the
+// recording double: nothing is launched.
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -22,6 +25,10 @@ class ShareSheet {
     Composer,  // the mail composer has it
     Opened,    // no composer: the file was opened in the desktop's viewer
     NotShown,  // neither could be started
+    // The page's ways:
+    Shared,      // the browser's share sheet took the picture
+    Downloaded,  // the browser cannot share files: the picture was downloaded instead
+    Cancelled,   // the player closed the share sheet
   };
   struct Finished {
     ShareContent content;
@@ -59,6 +66,17 @@ class DesktopShareSheet final : public ShareSheet {
   std::vector<Launch> _mail;
   std::vector<pid_t> _viewers;  // xdg-open children, reaped as they end
   std::vector<Finished> _finished;
+};
+
+// The page's: the browser's share sheet (the Web Share API) with the picture as a file where the
+// browser can share files, else a download of the picture. Answers come back on the main loop.
+class PageShareSheet final : public ShareSheet {
+ public:
+  void Share(const ShareContent& content) override;
+  std::vector<Finished> TakeFinished() override;
+
+ private:
+  std::vector<std::pair<int, ShareContent>> _waiting;  // by the number the page answers to
 };
 
 // Records what it was given and reports the outcome it was set to, at once.

@@ -59,7 +59,11 @@ std::string Shown(const std::filesystem::path& file) {
 ShareManager::ShareManager(eng::Scene& scene)
     : _scene(scene), _clock([] { return std::time(nullptr); }) {
   if (scene.Headless()) _sheet = std::make_unique<platform::RecordingShareSheet>();
+#ifdef __EMSCRIPTEN__
+  else _sheet = std::make_unique<platform::PageShareSheet>();
+#else
   else _sheet = std::make_unique<platform::DesktopShareSheet>();
+#endif
 }
 
 ShareManager::~ShareManager() {
@@ -193,11 +197,27 @@ void ShareManager::Update() {
   if (_stage == Stage::Writing && _write.valid() &&
       (_scene.Headless() || _write.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
     FinishWrite();
+  using Outcome = platform::ShareSheet::Outcome;
   for (const platform::ShareSheet::Finished& done : _sheet->TakeFinished()) {
-    if (done.outcome == platform::ShareSheet::Outcome::Composer) continue;
-    // No mail composer took it: the player sends the picture by hand, from where it was saved.
-    eng::log::Info("Share: the picture is in " + done.content.file.string());
-    Tell(StringIds::kShareSaved, Shown(done.content.file));
+    switch (done.outcome) {
+      // The player sees the composer, or closed the sheet themselves.
+      case Outcome::Composer:
+      case Outcome::Cancelled: continue;
+      case Outcome::Shared:
+        eng::log::Info("Share: the browser's share sheet took the picture");
+        Tell(StringIds::kShareSent);
+        continue;
+      case Outcome::Downloaded:
+        // A browser that cannot share files: the player sends the download by hand.
+        eng::log::Info("Share: the browser cannot share files; the picture was downloaded as " +
+                       done.content.file.filename().string());
+        Tell(StringIds::kShareDownloaded, done.content.file.filename().string());
+        continue;
+      default:
+        // No mail composer took it: the player sends the picture by hand, from where it was saved.
+        eng::log::Info("Share: the picture is in " + done.content.file.string());
+        Tell(StringIds::kShareSaved, Shown(done.content.file));
+    }
   }
 }
 

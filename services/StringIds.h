@@ -114,6 +114,9 @@ inline constexpr std::string_view kGdprPolicyLink = "popup_GDPR_policyLink";
 // Ask a friend: the picture went to no mail composer ($0 = where it was saved), or was not saved.
 inline constexpr std::string_view kShareSaved = "shareSaved";
 inline constexpr std::string_view kShareFailed = "shareFailed";
+// The page: the browser's share sheet took the picture, or ($0, the file's name) it was downloaded.
+inline constexpr std::string_view kShareSent = "shareSent";
+inline constexpr std::string_view kShareDownloaded = "shareDownloaded";
 
 // Start-up: some level files could not be read.
 inline constexpr std::string_view kLevelDataDamaged = "levelDataDamaged";
@@ -225,6 +228,8 @@ inline constexpr std::string_view kAll[] = {
     kSaveDamaged,
     kShareSaved,
     kShareFailed,
+    kShareSent,
+    kShareDownloaded,
 };
 
 }  // namespace StringIds

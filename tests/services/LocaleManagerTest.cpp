@@ -228,6 +228,7 @@ TEST(LocaleFiles, TextsTakeTheParametersTheirCallersPass) {
       {StringIds::kSaveReasonOther, 1},
       {StringIds::kSaveDamaged, 1},
       {StringIds::kShareSaved, 1},
+      {StringIds::kShareDownloaded, 1},
       {StringIds::kSettingsPolicyFailed, 1},
       {StringIds::kTutorialExtra, 2},
       {StringIds::kTutorialPowerUps, 2},

@@ -224,6 +224,36 @@ TEST(ShareManager, WithoutAComposerThePlayerIsToldWhereThePictureIs) {
   EXPECT_TRUE(w.world.Scene().Service<PopUpManager>().Popups().empty());
 }
 
+// The page's outcomes: the browser's sheet took it, a browser that cannot share files downloaded it,
+// or the player closed the sheet.
+TEST(ShareManager, ThePlayerIsToldWhetherThePictureWasSentOrDownloaded) {
+  struct Case {
+    Outcome outcome;
+    std::string_view id;  // empty: no message
+  } cases[] = {{Outcome::Shared, StringIds::kShareSent},
+               {Outcome::Downloaded, StringIds::kShareDownloaded},
+               {Outcome::Cancelled, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.outcome));
+    ShareWorld w;
+    w.Sheet().SetOutcome(c.outcome);
+    w.PressAskFriend();
+    w.RunUntilHandedOver();
+    w.world.Scene().Frame();
+    const auto popups = w.world.Scene().Service<PopUpManager>().Popups();
+    if (c.id.empty()) {
+      EXPECT_TRUE(popups.empty());
+      continue;
+    }
+    ASSERT_EQ(popups.size(), 1u);
+    Notification* note = popups[0]->GetComponent<Notification>();
+    ASSERT_NE(note, nullptr);
+    const std::string name = w.Sheet().Shared().at(0).file.filename().string();
+    EXPECT_EQ(note->Body()->GetText(),
+              c.outcome == Outcome::Downloaded ? w.world.Text(c.id, {name}) : w.world.Text(c.id));
+  }
+}
+
 struct Host : eng::Component {};
 
 // Nobody listens and no level screen is up: the picture is still taken and shared. Nothing drawing
