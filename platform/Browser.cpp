@@ -10,6 +10,18 @@
 #include "engine/Log.h"
 #include "platform/Spawn.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A tab of its own, which cannot reach back into the game's page. With noopener the browser gives
+// no handle back, so the outcome is taken as opened.
+// clang-format off
+EM_JS(void, qv_open_in_new_tab, (const char* url), {
+  window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+});
+// clang-format on
+#endif
+
 namespace platform {
 
 namespace {
@@ -49,6 +61,10 @@ bool OpenUrl(const std::string& url) {
     return false;
   }
   if (Opener()) return Opener()(url);
+#ifdef __EMSCRIPTEN__
+  qv_open_in_new_tab(url.c_str());
+  return true;
+#else
   std::string error;
   const pid_t pid = SpawnDetached({"xdg-open", url}, error);
   if (pid < 0) {
@@ -59,6 +75,7 @@ bool OpenUrl(const std::string& url) {
   // leaves no zombie behind.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return true;
+#endif
 }
 
 UrlLaunch::~UrlLaunch() {
@@ -91,6 +108,10 @@ std::unique_ptr<UrlLaunch> LaunchUrl(const std::string& url) {
     return std::make_unique<UrlLaunch>(Result::Failed);
   }
   if (Opener()) return std::make_unique<UrlLaunch>(Opener()(url) ? Result::Opened : Result::Failed);
+#ifdef __EMSCRIPTEN__
+  qv_open_in_new_tab(url.c_str());
+  return std::make_unique<UrlLaunch>(Result::Opened);
+#endif
   std::string error;
   const pid_t pid = SpawnDetached({"xdg-open", url}, error);
   if (pid < 0) {

@@ -5,10 +5,9 @@
 
 namespace platform {
 
-// Opens a web address in the desktop's browser (xdg-open). Only http(s) addresses with a host and
-// without spaces or control characters are opened, and the address is handed over as one argument,
-// never through a shell, so an address cannot run a command. Returns false when it was refused or
-// failed to start.
+// Opens a web address in the desktop's browser (xdg-open; in the page, a new tab). Only http(s) addresses with a host
+// and without spaces or control characters are opened, and the address is handed over as one argument, never through a
+// shell, so an address cannot run a command. Returns false when it was refused or failed to start.
 bool OpenUrl(const std::string& url);
 // The check OpenUrl makes.
 bool IsWebAddress(const std::string& url);
