@@ -1,7 +1,8 @@
 #pragma once
 // Resources loaded by path ("Data/1", "Locales/el_GR", "Audio/LetterDisplay") from the resources folder.
 // A path names a file with or without its extension; it may not leave the folder.
-// Asynchronous loads always complete on a later frame, on the main loop.
+// Asynchronous loads always complete on a later frame, on the main loop. In the page, a file its
+// package does not carry is fetched from beside the page, and its load completes once it is here.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -51,6 +52,12 @@ class Resources {
   };
   std::filesystem::path root_;
   std::vector<Request> queue_;
+#ifdef __EMSCRIPTEN__
+  // Fetches the page has finished, for the next Deliver; shared with them, so that one ending after
+  // this object is gone harms nothing.
+  void FetchLater(std::string path, std::filesystem::path file, std::function<void(LoadResult)> done);
+  std::shared_ptr<std::vector<Request>> arrived_ = std::make_shared<std::vector<Request>>();
+#endif
 };
 
 // The persistent-data and temporary-cache folders (XDG base directories, the game's own subfolder).
