@@ -12,6 +12,7 @@
 #include "flow/Shared.h"
 #include "grid/ParticleManager.h"
 #include "level/LevelLoader.h"
+#include "platform/Page.h"
 #include "screens/Background.h"
 #include "screens/GameOver.h"
 #include "screens/LevelCleared.h"
@@ -150,6 +151,7 @@ void Manager::SubscribeAdverts() {
 
 void Manager::OnLoadingDone() {
   DisplayState(STATE_HOME);
+  platform::page::PlayReady();
   // A bonus reminder that fell due while the game was closed is told here instead.
   if (auto reminder = GetScene().Service<NotificationsManager>().TakeMissedReminder(); reminder && _popupManager)
     _popupManager->CreateNotification(*reminder, false);
@@ -268,7 +270,10 @@ void Manager::OpenGameOver() {
   _playFromThousand = screen->OnPlayFromThousand.Add([this] { OnPlayFromThousand(); });
 }
 
-void Manager::ShowLevel() { _level = GetScene().Instantiate(levelPrefab, {0, 0, 0}, {0, 0, 0}); }
+void Manager::ShowLevel() {
+  _level = GetScene().Instantiate(levelPrefab, {0, 0, 0}, {0, 0, 0});
+  platform::page::LevelOpened();
+}
 
 void Manager::WaitForFiles(bool startLoad, std::function<void()> then) {
   eng::Scene& scene = GetScene();
