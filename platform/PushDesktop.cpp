@@ -135,6 +135,9 @@ std::string JsonString(std::string_view text) {
 
 DesktopPushService::DesktopPushService(Config config) : _config(std::move(config)) {
   std::call_once(gCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+#ifdef __EMSCRIPTEN__
+  if (!_config.notifier) _config.notifier = MakeBrowserNotifier();
+#endif
   if (!_config.notifier) _config.notifier = MakeSessionBusNotifier();
   _worker = std::thread([this] { WorkerLoop(); });
 }
@@ -196,6 +199,10 @@ void DesktopPushService::Initialize(const std::string& appId) {
     PermissionChanged.Invoke(_permission, Permission::NotDetermined);
     return;
   }
+  CheckPermission();
+}
+
+void DesktopPushService::CheckPermission() {
   DesktopNotifier* notifier = _config.notifier.get();
   Run([this, notifier] {
     std::string why;
@@ -207,6 +214,12 @@ void DesktopPushService::Initialize(const std::string& appId) {
       PermissionChanged.Invoke(_permission, before);
     });
   });
+}
+
+void DesktopPushService::AskPermission() {
+  if (!_initialized || !_config.desktop) return;
+  // The notifier dies with this service, and with it any answer still to come.
+  _config.notifier->AskPermission([this] { CheckPermission(); });
 }
 
 void DesktopPushService::LoadUserId() {

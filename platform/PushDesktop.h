@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -39,11 +40,19 @@ class DesktopNotifier {
   // Shows a notification; its id, or 0 when it could not be shown (why says it).
   virtual std::uint32_t Show(const std::string& title, const std::string& body, std::string& why) = 0;
   virtual void Close(std::uint32_t id) = 0;
+  // Where the player is asked for leave to be notified (a browser): asks, and calls answered on the
+  // main loop once the player has answered; Available tells the answer. Elsewhere nothing happens.
+  virtual void AskPermission(std::function<void()> answered) { (void)answered; }
 };
 
 // The freedesktop notification service on the session bus (D-Bus). The body is escaped for a server
 // that reads markup in it; the summary, plain text to every server, goes as it is.
 std::unique_ptr<DesktopNotifier> MakeSessionBusNotifier();
+#ifdef __EMSCRIPTEN__
+// The page's: the browser's Notification API, asking the player for leave when they turn
+// notifications on.
+std::unique_ptr<DesktopNotifier> MakeBrowserNotifier();
+#endif
 // The text with the characters that open markup (&, <, >) written as entities.
 std::string EscapeBodyMarkup(std::string_view text);
 
@@ -73,6 +82,7 @@ class DesktopPushService final : public PushService {
   void SetLogLevel(LogLevel, LogLevel) override {}
   void SetLaunchUrlsInApp(bool inApp) override { _launchUrlsInApp = inApp; }
   void Initialize(const std::string& appId) override;
+  void AskPermission() override;
   void SetPushEnabled(bool enabled) override { _pushEnabled = enabled; }
   bool PushEnabled() const override { return _pushEnabled; }
   Permission CurrentPermission() const override { return _permission; }
@@ -95,6 +105,8 @@ class DesktopPushService final : public PushService {
     std::string heading, contents;
     std::int64_t due = 0;  // seconds since 1970, UTC
   };
+  // Asks the notifier whether notifications can be shown; the permission follows at the next Poll.
+  void CheckPermission();
   void LoadUserId();
   void LoadReminders();
   void SaveReminders();

@@ -55,6 +55,9 @@ class PushService {
   virtual void Poll() = 0;
   // Reminders that fell due while the game was closed, once each.
   virtual std::vector<Missed> TakeMissed() { return {}; }
+  // Where the system asks the player for leave to notify (a browser), asks; the permission follows
+  // the answer (PermissionChanged). Elsewhere nothing happens.
+  virtual void AskPermission() {}
 };
 
 // "send_after" dates: the moment in UTC in the invariant culture's full date and time pattern,

@@ -76,6 +76,8 @@ void NotificationsManager::RegisterForPushNotifications() {
   Persistency& saved = _save();
   if (!saved.NotificationsEnabled()) saved.SetNotificationsEnabled(true);
   Service().SetPushEnabled(true);
+  // The player has just asked for notifications: the one moment a browser may ask them for leave.
+  Service().AskPermission();
 }
 
 void NotificationsManager::UnregisterForPushNotifications() {

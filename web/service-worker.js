@@ -82,6 +82,16 @@ self.addEventListener('message', (event) => {
   else if (event.data === 'warm') event.waitUntil(warm());
 });
 
+// A bonus reminder tapped: back to the game's page, or a new one.
+self.addEventListener('notificationclick', (event) => {
+  event.notification.close();
+  event.waitUntil((async () => {
+    const pages = await self.clients.matchAll({type: 'window', includeUncontrolled: true});
+    if (pages.length) return pages[0].focus();
+    return self.clients.openWindow(SCOPE.href);
+  })());
+});
+
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
   const file = fileOf(event.request.url);

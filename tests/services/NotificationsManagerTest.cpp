@@ -232,6 +232,42 @@ TEST_F(NotificationsManagerTest, TheSettingsSwitchKeepsTheSavedFlagInStep) {
   EXPECT_TRUE(Shared::Persistency().NotificationsEnabled());
 }
 
+// Where the player is asked for leave to be notified (a browser): only when they turn notifications
+// on, and the permission follows their answer.
+TEST_F(NotificationsManagerTest, LeaveToNotifyIsAskedOnlyWhenThePlayerTurnsNotificationsOn) {
+  auto desktop = std::make_shared<testsupport::Desktop>();
+  desktop->available = false;  // the browser has not been asked yet
+  platform::DesktopPushService::Config config;
+  config.dataDir = save.Dir();
+  config.clock = [this] { return now; };
+  config.notifier = std::make_unique<testsupport::FakeNotifier>(desktop);
+  auto service = std::make_unique<platform::DesktopPushService>(std::move(config));
+  platform::DesktopPushService& push = *service;
+  manager->SetService(std::move(service));
+  manager->Initialize();
+  ASSERT_TRUE(push.WaitIdle(seconds(10)));
+  manager->Update();
+  EXPECT_EQ(push.CurrentPermission(), Permission::Denied);
+  manager->UnregisterForPushNotifications();
+  manager->CancelAllLocalNotifications();
+  EXPECT_EQ(desktop->asked, 0) << "not at start-up, nor when switched off";
+
+  eng::LogCapture log;
+  manager->RegisterForPushNotifications();
+  ASSERT_EQ(desktop->asked, 1);
+  EXPECT_EQ(push.CurrentPermission(), Permission::Denied) << "until the player answers";
+  {
+    std::lock_guard lock(desktop->mutex);
+    desktop->available = true;
+  }
+  desktop->answer();
+  ASSERT_TRUE(push.WaitIdle(seconds(10)));
+  manager->Update();
+  EXPECT_EQ(push.CurrentPermission(), Permission::Authorized);
+  EXPECT_TRUE(push.PushEnabled());
+  EXPECT_TRUE(log.Contains("NotificationPermissionChanged: Authorized"));
+}
+
 TEST_F(NotificationsManagerTest, AReminderMissedWhileClosedIsToldOnceUnlessSwitchedOff) {
   platform::PushServiceDouble& push = UseDouble();
   manager->Initialize();

@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in for the session bus's notification service: records what it is asked to show and
 // close. The record is shared with the test; the push worker uses it, hence the lock.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,6 +18,8 @@ struct Desktop {
   int availableCalls = 0;
   std::vector<std::pair<std::string, std::string>> shown;
   std::vector<std::uint32_t> closed;
+  int asked = 0;
+  std::function<void()> answer;  // the player's answer to the last ask, given by the test
 };
 
 class FakeNotifier final : public platform::DesktopNotifier {
@@ -36,6 +39,11 @@ class FakeNotifier final : public platform::DesktopNotifier {
   void Close(std::uint32_t id) override {
     std::lock_guard lock(d_->mutex);
     d_->closed.push_back(id);
+  }
+  void AskPermission(std::function<void()> answered) override {
+    std::lock_guard lock(d_->mutex);
+    ++d_->asked;
+    d_->answer = std::move(answered);
   }
 
  private:
