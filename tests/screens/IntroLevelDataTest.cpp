@@ -125,7 +125,11 @@ TEST_F(IntroLevelDataTest, PlayOnALevelThatIsNotHeldShowsTheMessageAndStaysHome)
       {"level file cut short",
        [](IntroLevelDataTest& t) {
          const std::string text = ReadFile(Shipped() / "Data" / "1");
-         t.Write("Data/1", text.substr(0, text.size() / 8 * 4));  // still Base64
+         // Still Base64, cut where the deciphered part ends on a whole character: the JSON is cut short.
+         const std::string json = ShippedJson(1);
+         std::size_t bytes = json.size() / 2 / 3 * 3;
+         while (static_cast<unsigned char>(json[bytes - 1]) >= 0x80) bytes -= 3;
+         t.Write("Data/1", text.substr(0, bytes / 3 * 4));
        },
        "Level file Data/1 is damaged: does not parse as a JSON array"},
       {"level file of no levels", [](IntroLevelDataTest& t) { t.Write("Data/1", RC4::Encrypt("[]")); },

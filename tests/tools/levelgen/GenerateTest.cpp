@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 
 #include "Generate.h"
@@ -71,7 +72,9 @@ TEST(BuildLexicon, FormRulesAndHandListsDecideTheGridWords) {
         if (dicts) src.dictCount[W(w)] = dicts;
     };
     valid("ΦΙΛΟΣ", true, 16);
-    valid("ΦΙΛΕ", true, 16);    // vocative of a known word in -ΟΣ: extra
+    valid("ΦΙΛΕ", true, 16);  // vocative of a known word in -ΟΣ, but an everyday call: core
+    valid("ΛΥΚΟΣ", true, 16);
+    valid("ΛΥΚΕ", true, 3);  // vocative, not listed: extra
     valid("ΜΑΘΟΣ", false, 3);
     valid("ΜΑΘΕ", true, 12);    // a verb on the everyday list, though ΜΑΘΟΣ exists: core
     valid("ΠΙΝΕ", true, 12);    // no ΠΙΝΟΣ: core
@@ -79,6 +82,11 @@ TEST(BuildLexicon, FormRulesAndHandListsDecideTheGridWords) {
     valid("ΟΛΗΝ", true, 16);    // old accusative beside ΟΛΗ: extra
     valid("ΚΟΣΜΟ", true, 16);
     valid("ΚΟΣΜΟΝ", true, 16);  // the same in -ΟΝ: extra
+    valid("ΛΟΙΠΟ", true, 16);
+    valid("ΛΟΙΠΟΝ", true, 16);  // the same shape, but an everyday word on the list: core
+    for (const char* w : {"ΜΙΑ", "ΜΙΑΣ", "ΜΙΑΝ"}) valid(w, true, 16);              // ΜΙΑΝ: old accusative, extra
+    for (const char* w : {"ΜΗΝΑΣ", "ΜΗΝΑ", "ΜΗΝΕΣ", "ΜΗΝΟΣ"}) valid(w, true, 16);  // ΜΗΝΟΣ: old genitive, extra
+    valid("ΠΟΛΛΟΙΣ", true, 16);                                                    // dative: extra
     valid("ΠΡΙΝ", true, 16);    // -ΙΝ, no rule: core
     valid("ΟΛΜΕ", true, 0);     // in web text only in capitals: an acronym, extra
     valid("ΒΕΡΑ", true, 16);    // in capitals only too, but on the everyday list: core
@@ -88,8 +96,8 @@ TEST(BuildLexicon, FormRulesAndHandListsDecideTheGridWords) {
     src.webCapsOnly = {W("ΟΛΜΕ"), W("ΒΕΡΑ")};
     WordList none, shortWords, everyday, loans;
     shortWords.words.insert(W("ΚΑΙ"));
-    // ΟΛΗΝ listed by mistake: the form rule still wins.
-    for (const char* w : {"ΜΑΘΕ", "ΒΕΡΑ", "ΤΟΠΙ", "ΣΑΙΤ", "ΟΛΗΝ", "ΧΩΡΙΣΛΕΞΗ"}) everyday.words.insert(W(w));
+    // The hand-kept lists were read word by word: no form rule overrides them.
+    for (const char* w : {"ΜΑΘΕ", "ΒΕΡΑ", "ΤΟΠΙ", "ΣΑΙΤ", "ΛΟΙΠΟΝ", "ΦΙΛΕ", "ΧΩΡΙΣΛΕΞΗ"}) everyday.words.insert(W(w));
     loans.words.insert(W("ΣΑΙΤ"));  // missing from the sources: added
     std::vector<std::string> notes;
     Lexicon lex = BuildLexicon(src, {&none, &none, &none, &shortWords, &everyday, &loans}, &notes);
@@ -97,22 +105,59 @@ TEST(BuildLexicon, FormRulesAndHandListsDecideTheGridWords) {
     struct Case {
         const char* word;
         Tier tier;
-    } cases[] = {{"ΦΙΛΟΣ", Tier::Core}, {"ΦΙΛΕ", Tier::Extra}, {"ΜΑΘΕ", Tier::Core},   {"ΠΙΝΕ", Tier::Core},
-                 {"ΟΛΗ", Tier::Extra},  {"ΟΛΗΝ", Tier::Extra}, {"ΚΟΣΜΟΝ", Tier::Extra}, {"ΚΟΣΜΟ", Tier::Core},
-                 {"ΠΡΙΝ", Tier::Core},  {"ΟΛΜΕ", Tier::Extra},  {"ΒΕΡΑ", Tier::Core},   {"ΚΑΙ", Tier::Core},
-                 {"ΓΑΡ", Tier::Extra},  {"ΤΟΠΙ", Tier::Core},  {"ΣΑΙΤ", Tier::Core}};
+    } cases[] = {{"ΦΙΛΟΣ", Tier::Core},  {"ΦΙΛΕ", Tier::Core},   {"ΛΥΚΕ", Tier::Extra},    {"ΜΑΘΕ", Tier::Core},
+                 {"ΠΙΝΕ", Tier::Core},   {"ΟΛΗ", Tier::Extra},   {"ΟΛΗΝ", Tier::Extra},    {"ΚΟΣΜΟΝ", Tier::Extra},
+                 {"ΚΟΣΜΟ", Tier::Core},  {"ΛΟΙΠΟΝ", Tier::Core}, {"ΜΙΑΝ", Tier::Extra},    {"ΜΙΑΣ", Tier::Core},
+                 {"ΜΗΝΟΣ", Tier::Extra}, {"ΜΗΝΑΣ", Tier::Core},  {"ΠΟΛΛΟΙΣ", Tier::Extra}, {"ΠΡΙΝ", Tier::Core},
+                 {"ΟΛΜΕ", Tier::Extra},  {"ΒΕΡΑ", Tier::Core},   {"ΚΑΙ", Tier::Core},      {"ΓΑΡ", Tier::Extra},
+                 {"ΤΟΠΙ", Tier::Core},   {"ΣΑΙΤ", Tier::Core}};
     for (const Case& c : cases) {
         const LexEntry* e = lex.Find(W(c.word));
         ASSERT_NE(e, nullptr) << c.word;
         EXPECT_EQ(e->tier, c.tier) << c.word;
     }
     EXPECT_GT(lex.Find(W("ΤΟΠΙ"))->score, lex.Find(W("ΦΙΛΟΣ"))->score);
-    // A hand-listed word that is no accepted word, or that a rule keeps an
-    // extra, is named for the maintainer.
+    // A hand-listed word that is no accepted word is named for the maintainer.
     std::string all;
     for (const auto& n : notes) all += n + "\n";
     EXPECT_NE(all.find("ΧΩΡΙΣΛΕΞΗ is not an accepted word"), std::string::npos) << all;
-    EXPECT_NE(all.find("ΟΛΗΝ stays an extra: an old accusative"), std::string::npos) << all;
+}
+
+TEST(FormRules, LearnedFormsNeedTheModernFormsBesideThem) {
+  // The accepted words of a small language; each case names what it is or
+  // why it is left alone.
+  std::set<std::string> accepted;
+  for (const char* w : {"ΟΛΗ",   "ΟΛΗΣ",  "ΚΟΣΜΟ", "ΜΙΑ",   "ΜΙΑΣ",  "ΟΥΣΙΑ", "ΟΥΣΙΑΣ", "ΠΗΡΑ",   "ΠΗΡΑΣ",
+                        "ΠΗΡΕ",  "ΜΗΝΑΣ", "ΜΗΝΑ",  "ΜΗΝΕΣ", "ΜΕΡΑΣ", "ΜΕΡΑ",  "ΜΕΡΕΣ",  "ΜΕΡΟΥΣ", "ΦΕΤΑ",
+                        "ΦΕΤΑΣ", "ΦΕΤΕΣ", "ΝΟΜΑΣ", "ΝΟΜΑ",  "ΝΟΜΕΣ", "ΝΟΜΟΥ", "ΠΟΛΗ",   "ΠΟΛΙΣ"})
+    accepted.insert(W(w));
+  auto isAccepted = [&](std::string_view f) { return accepted.count(std::string(f)) != 0; };
+  struct Case {
+    const char* word;
+    const char* what;  // nothing: a modern form
+  } cases[] = {
+      {"ΟΛΗΝ", "an old accusative in -N"},    // beside ΟΛΗ
+      {"ΚΟΣΜΟΝ", "an old accusative in -N"},  // beside ΚΟΣΜΟ
+      {"ΠΡΙΝ", nullptr},                      // no ΠΡΙ, nor ΠΡΗ and ΠΡΙΣ
+      {"ΜΙΑΝ", "an old accusative in -N"},    // beside ΜΙΑ and ΜΙΑΣ
+      {"ΟΥΣΙΑΝ", "an old accusative in -N"},
+      {"ΠΗΡΑΝ", nullptr},                    // a past tense: ΠΗΡΕ beside it
+      {"ΚΑΛΑΝ", nullptr},                    // no ΚΑΛΑ, ΚΑΛΑΣ
+      {"ΠΟΛΙΝ", "an old accusative in -N"},  // beside ΠΟΛΗ and ΠΟΛΙΣ
+      {"ΜΗΝΟΣ", "an old genitive"},          // beside ΜΗΝΑΣ, ΜΗΝΑ, ΜΗΝΕΣ
+      {"ΜΕΡΟΣ", nullptr},                    // a noun of its own: ΜΕΡΟΥΣ
+      {"ΝΟΜΟΣ", nullptr},                    // a noun of its own: ΝΟΜΟΥ
+      {"ΦΕΤΟΣ", "an old genitive"},          // the shape alone: the everyday list keeps it
+      {"ΠΟΛΛΟΙΣ", "a dative"},
+      {"ΟΛΙΓΟΙΣ", "a dative"},
+      {"ΤΟΙΣ", "a dative"},
+      {"ΚΛΑΙΣ", nullptr},  // a verb in -ΑΙΣ
+      {"ΛΟΓΟΣ", nullptr},
+  };
+  for (const Case& c : cases) {
+    const char* what = form::LearnedForm(W(c.word), isAccepted);
+    EXPECT_EQ(what ? std::string(what) : "", c.what ? std::string(c.what) : "") << c.word;
+  }
 }
 
 // A lexicon with the tutorial words and one five-letter wheel.

@@ -188,13 +188,15 @@ Level Words(std::initializer_list<const char*> words) {
 
 TEST_F(LevelCheckTest, FormAndHandListRulesOnEachGridWord) {
     Lexicon forms;
-    std::istringstream text("ΟΛΗ A\nΟΛΗΝ A\nΜΗΝ A\nΦΙΛΟΣ A\nΦΙΛΕ A\nΠΙΝΕ A\nΜΑΘΟΣ A\nΜΑΘΕ A\n"
-                            "ΚΑΛΩΝ A\nΚΛΩΝΑ A\nΠΟΥ A\nΥΠΟ A\nΠΟΛΗ A\nΠΟΛΥ A\n");
+    std::istringstream text(
+        "ΟΛΗ A\nΟΛΗΝ A\nΜΗΝ A\nΦΙΛΟΣ A\nΦΙΛΕ A\nΠΙΝΕ A\nΜΑΘΟΣ A\nΜΑΘΕ A\n"
+        "ΚΑΛΩΝ A\nΚΛΩΝΑ A\nΠΟΥ A\nΥΠΟ A\nΠΟΛΗ A\nΠΟΛΥ A\nΛΟΙΠΟ A\nΛΟΙΠΟΝ A\n"
+        "ΜΙΑ A\nΜΙΑΣ A\nΜΙΑΝ A\nΜΗΝΑΣ A\nΜΗΝΑ A\nΜΗΝΕΣ A\nΜΗΝΟΣ A\nΠΟΛΛΟΙΣ A\nΛΥΚΟΣ A\nΛΥΚΕ A\n");
     std::string error;
     ASSERT_TRUE(forms.Read(text, error)) << error;
     WordList shortWords, everyday;
     for (const char* w : {"ΠΟΥ", "ΜΗΝ", "ΟΛΗ"}) shortWords.words.insert(*ToIndices(w));
-    for (const char* w : {"ΠΟΛΥ", "ΜΑΘΕ"}) everyday.words.insert(*ToIndices(w));
+    for (const char* w : {"ΠΟΛΥ", "ΜΑΘΕ", "ΛΟΙΠΟΝ", "ΦΙΛΕ"}) everyday.words.insert(*ToIndices(w));
     LevelChecker checker({&forms, &empty, &empty, &empty, &shortWords, &everyday});
     struct Case {
         Level level;
@@ -207,9 +209,14 @@ TEST_F(LevelCheckTest, FormAndHandListRulesOnEachGridWord) {
         {Words({"ΠΟΛΗ"}), kHandListsBelow - 1, "on neither hand-kept list", true},
         {Words({"ΠΟΛΗ"}), kHandListsBelow, "on neither hand-kept list", false},
         {Words({"ΠΟΛΥ"}), kHandListsBelow - 1, "on neither hand-kept list", false},
-        {Words({"ΟΛΗΝ"}), 150, "is an old accusative beside ΟΛΗ", true},
-        {Words({"ΜΗΝ"}), 150, "old accusative", false},  // no ΜΗ of three letters or more
-        {Words({"ΦΙΛΕ"}), 150, "is the vocative of ΦΙΛΟΣ", true},
+        {Words({"ΟΛΗΝ"}), 150, "ΟΛΗΝ is an old accusative in -N", true},
+        {Words({"ΜΗΝ"}), 150, "old accusative", false},     // no ΜΗ of three letters or more
+        {Words({"ΛΟΙΠΟΝ"}), 150, "old accusative", false},  // hand-listed
+        {Words({"ΜΙΑΝ"}), 150, "ΜΙΑΝ is an old accusative in -N", true},
+        {Words({"ΜΗΝΟΣ"}), 150, "ΜΗΝΟΣ is an old genitive", true},
+        {Words({"ΠΟΛΛΟΙΣ"}), 150, "ΠΟΛΛΟΙΣ is a dative", true},
+        {Words({"ΛΥΚΕ"}), 150, "is the vocative of ΛΥΚΟΣ", true},
+        {Words({"ΦΙΛΕ"}), 150, "vocative", false},  // an everyday call, hand-listed
         {Words({"ΠΙΝΕ"}), 150, "vocative", false},
         {Words({"ΜΑΘΕ"}), 150, "vocative", false},  // a verb, hand-listed
         {Words({"ΚΑΛΩΝ"}), 150, "the wheel word ΚΑΛΩΝ is a genitive plural", true},

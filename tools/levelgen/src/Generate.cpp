@@ -80,10 +80,11 @@ Lexicon BuildLexicon(const Sources& src, const WordPolicy& policy, std::vector<s
         accepted.insert(w);
         kept.push_back({w, tier, score});
     }
-    // Form rules, which need the whole word set: the old accusative in -ΗΝ/-ΟΝ
-    // beside the modern form (ΟΛΗΝ, ΚΟΣΜΟΝ), and the vocative in -Ε of a known
-    // word in -ΟΣ (ΦΙΛΕ), are extras only. A hand-listed word in -Ε is a verb
-    // (ΑΣΕ, ΜΑΘΕ), not a vocative (ΑΣΟΣ, ΜΑΘΟΣ).
+    // Form rules, which need the whole word set: the learned forms beside the
+    // modern ones (ΟΛΗΝ, ΚΟΣΜΟΝ, ΜΙΑΝ, ΜΗΝΟΣ, ΠΟΛΛΟΙΣ), and the vocative in -Ε
+    // of a known word in -ΟΣ (ΛΥΚΕ), are extras only. The hand-kept lists were
+    // read word by word, so no form rule overrides them: ΛΟΙΠΟΝ is no old
+    // accusative, ΕΛΑΤΕ no vocative and ΦΙΛΕ an everyday call.
     auto known = [&](const std::string& w) {
         return src.web.count(w) != 0 || src.dictCount.count(w) != 0 || listed(policy.loans, w);
     };
@@ -91,13 +92,11 @@ Lexicon BuildLexicon(const Sources& src, const WordPolicy& policy, std::vector<s
     std::unordered_map<std::string, std::string> why;
     for (auto& c : kept) {
         if (c.tier != Tier::Extra) {
-            std::string_view stem;
+            const bool reviewed = listed(policy.everyday, c.word) || listed(policy.shortWords, c.word);
+            auto isAccepted = [&](std::string_view f) { return accepted.count(std::string(f)) != 0; };
+            const char* rule = reviewed ? nullptr : form::LearnedForm(c.word, isAccepted);
             std::string base;
-            const char* rule = nullptr;
-            if (form::OldAccusativeStem(c.word, stem) && accepted.count(std::string(stem)))
-                rule = "an old accusative in -N";
-            else if (form::VocativeBase(c.word, base) && src.valid.count(base) && known(base) &&
-                     !listed(policy.everyday, c.word) && !listed(policy.shortWords, c.word))
+            if (!reviewed && !rule && form::VocativeBase(c.word, base) && src.valid.count(base) && known(base))
                 rule = "a vocative";
             if (rule) {
                 why[c.word] = rule;

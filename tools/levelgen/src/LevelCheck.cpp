@@ -415,14 +415,17 @@ void LevelChecker::CheckLevel(const Level& level, int number, std::vector<Fault>
                  !rules_.everyday->Contains(w.word))
             report("placed word " + Show(w.word) + " is on neither hand-kept list, required below level " +
                    std::to_string(kHandListsBelow));
-        std::string_view stem;
         std::string base;
-        if (form::OldAccusativeStem(w.word, stem) && lex.Find(stem))
-            report("placed word " + Show(w.word) + " is an old accusative beside " + Show(std::string(stem)));
-        if (form::VocativeBase(w.word, base) && !(rules_.everyday && rules_.everyday->Contains(w.word)) &&
-            !(rules_.shortWords && rules_.shortWords->Contains(w.word)))
-            if (const LexEntry* b = lex.Find(base); b && b->tier != Tier::Extra)
-                report("placed word " + Show(w.word) + " is the vocative of " + Show(base));
+        const bool reviewed = (rules_.everyday && rules_.everyday->Contains(w.word)) ||
+                              (rules_.shortWords && rules_.shortWords->Contains(w.word));
+        if (!reviewed) {
+            if (const char* what =
+                    form::LearnedForm(w.word, [&](std::string_view f) { return lex.Find(f) != nullptr; }))
+                report("placed word " + Show(w.word) + " is " + what);
+            if (form::VocativeBase(w.word, base))
+                if (const LexEntry* b = lex.Find(base); b && b->tier != Tier::Extra)
+                    report("placed word " + Show(w.word) + " is the vocative of " + Show(base));
+        }
         const LexEntry* e = lex.Find(w.word);
         if (e == nullptr || e->tier == Tier::Extra)
             report("placed word " + Show(w.word) + " is not a common word");

@@ -50,7 +50,8 @@ inline constexpr int kRichWheelWords = 9;
 // Word-form rules shared by the generator and the validator. Words are
 // letter indices (Greek.h).
 namespace form {
-inline constexpr char kEpsilon = 4, kNu = 12, kOmicron = 14, kSigma = 17, kUpsilon = 19, kEta = 6, kOmega = 23;
+inline constexpr char kAlpha = 0, kEpsilon = 4, kEta = 6, kIota = 8, kNu = 12, kOmicron = 14, kSigma = 17,
+                      kUpsilon = 19, kOmega = 23;
 
 inline bool EndsWith(std::string_view w, std::initializer_list<char> tail) {
     if (w.size() < tail.size()) return false;
@@ -64,6 +65,35 @@ inline bool OldAccusativeStem(std::string_view w, std::string_view& stem) {
     if (!EndsWith(w, {kEta, kNu}) && !EndsWith(w, {kOmicron, kNu})) return false;
     stem = w.substr(0, w.size() - 1);
     return true;
+}
+// Forms of the learned language a modern reader meets only in old texts or
+// set phrases; `accepted` says whether a form is an accepted word. Returns
+// what the form is, or nothing. Each rule but the dative's needs the modern
+// forms beside it, so a word of its own with the same ending is left alone.
+template <class Accepted>
+const char* LearnedForm(std::string_view w, Accepted accepted) {
+    auto with = [&](std::size_t cut, std::initializer_list<char> tail) {
+        std::string f(w.substr(0, w.size() - cut));
+        f.append(tail.begin(), tail.end());
+        return accepted(std::string_view(f));
+    };
+    std::string_view stem;
+    if (OldAccusativeStem(w, stem) && accepted(stem)) return "an old accusative in -N";
+    // -ΑΝ of a feminine in -Α (ΜΙΑΝ, ΟΥΣΙΑΝ); a past tense (ΠΗΡΑΝ) has its -Ε
+    // (ΠΗΡΕ) beside it.
+    if (w.size() >= 4 && EndsWith(w, {kAlpha, kNu}) && with(1, {}) && with(1, {kSigma}) && !with(2, {kEpsilon}))
+        return "an old accusative in -N";
+    // -ΙΝ of a feminine once in -ΙΣ, now in -Η (ΠΟΛΙΝ beside ΠΟΛΙΣ and ΠΟΛΗ).
+    if (w.size() >= 4 && EndsWith(w, {kIota, kNu}) && with(2, {kEta}) && with(2, {kIota, kSigma}))
+        return "an old accusative in -N";
+    // -ΟΣ genitive of a noun now declined in -ΑΣ, -Α, -ΕΣ (ΜΗΝΟΣ beside
+    // ΜΗΝΑΣ), unless the -ΟΣ form is a noun of its own (-ΟΥ, -ΟΥΣ).
+    if (w.size() >= 4 && EndsWith(w, {kOmicron, kSigma}) && with(2, {kAlpha, kSigma}) && with(2, {kAlpha}) &&
+        with(2, {kEpsilon, kSigma}) && !with(2, {kOmicron, kUpsilon}) && !with(2, {kOmicron, kUpsilon, kSigma}))
+        return "an old genitive";
+    // The dative is gone from the modern language (ΠΟΛΛΟΙΣ, ΟΛΙΓΟΙΣ).
+    if (w.size() >= 4 && EndsWith(w, {kOmicron, kIota, kSigma})) return "a dative";
+    return nullptr;
 }
 // -Ε that may be the vocative of a word in -ΟΣ (ΦΙΛΕ of ΦΙΛΟΣ): the -ΟΣ form.
 inline bool VocativeBase(std::string_view w, std::string& base) {

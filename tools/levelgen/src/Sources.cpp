@@ -40,6 +40,27 @@ std::string NormaliseUs(const icu::UnicodeString& word) {
     return out;
 }
 
+// A word of two syllables or more written without an accent is a slip of
+// the spelling list (θελα, λαϊκοι, 'χουμε without its apostrophe): modern
+// spelling accents every such word.
+bool UnaccentedPolysyllable(const icu::UnicodeString& word, const std::string& letters) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString d = Nfd().normalize(word, status);
+    if (U_FAILURE(status)) return false;
+    for (int32_t i = 0; i < d.length(); ++i) {
+        const char16_t c = d.charAt(i);
+        if (c == 0x0301 || c == 0x0300 || c == 0x0342 || c == 0x0344) return false;
+    }
+    int runs = 0;
+    bool inVowel = false;
+    for (char c : letters) {
+        const bool v = IsVowelIndex(static_cast<unsigned char>(c));
+        if (v && !inVowel) ++runs;
+        inVowel = v;
+    }
+    return runs >= 2;
+}
+
 bool StartsUpper(const icu::UnicodeString& w) {
     return w.length() > 0 && (u_isupper(w.char32At(0)) || u_istitle(w.char32At(0)));
 }
@@ -112,7 +133,7 @@ bool ForEachHunspellWord(const std::string& dicPath, std::string& error, Each ea
         // Capitalised entries are proper nouns and acronyms.
         if (StartsUpper(w)) continue;
         std::string n = NormaliseUs(w);
-        if (!n.empty()) each(w, std::move(n));
+        if (!n.empty() && !UnaccentedPolysyllable(w, n)) each(w, std::move(n));
     }
     return true;
 }
