@@ -58,8 +58,63 @@ std::vector<std::string> SplitTranslations(std::string_view line) {
         }
     }
     out.push_back(Trim(cur));
+    // The dictionary's own numbering sometimes runs into a translation: "term 2.", or " 3." alone.
+    for (std::string& t : out) {
+        std::size_t e = t.size();
+        if (e >= 2 && t[e - 1] == '.' && std::isdigit(static_cast<unsigned char>(t[e - 2]))) {
+            std::size_t b = e - 1;
+            while (b > 0 && std::isdigit(static_cast<unsigned char>(t[b - 1]))) --b;
+            if (b == 0 || t[b - 1] == ' ') t = Trim(std::string_view(t).substr(0, b));
+        }
+    }
     std::erase_if(out, [](const std::string& s) { return s.empty(); });
     return out;
+}
+
+// Lower-case letters without accents or diaeresis: enough to see a headword inside a phrase.
+std::string Plain(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t cp = 0;
+        const std::size_t len = utf8::Next(s, i, cp);
+        if (!len) break;
+        i += len;
+        switch (cp) {
+            case U'ά': case U'Ά': cp = U'α'; break;
+            case U'έ': case U'Έ': cp = U'ε'; break;
+            case U'ή': case U'Ή': cp = U'η'; break;
+            case U'ί': case U'Ί': case U'ϊ': case U'ΐ': cp = U'ι'; break;
+            case U'ό': case U'Ό': cp = U'ο'; break;
+            case U'ύ': case U'Ύ': case U'ϋ': case U'ΰ': cp = U'υ'; break;
+            case U'ώ': case U'Ώ': cp = U'ω'; break;
+            case U'ς': cp = U'σ'; break;
+            default: break;
+        }
+        if (cp >= 0x391 && cp <= 0x3A9) cp += 0x20;
+        utf8::Append(out, cp);
+    }
+    return out;
+}
+
+// True when a Greek note is a phrase of two or more words that uses the headword itself: the sense
+// is an idiom or a set phrase (έχω τα μάτια μου δεκατέσσερα). Brackets are the note's own remarks.
+bool NoteUsesHeadword(std::string_view note, std::string_view headword) {
+    const std::u32string head = utf8::Decode(Plain(headword));
+    if (head.size() < 3) return false;
+    const std::size_t keep = std::max<std::size_t>(3, head.size() - 2);
+    std::string stem;
+    for (std::size_t i = 0; i < keep; ++i) utf8::Append(stem, head[i]);
+    std::string bare;
+    int depth = 0;
+    for (char c : Plain(note)) {
+        if (c == '(') ++depth;
+        if (depth == 0) bare += c;
+        if (c == ')' && depth > 0) --depth;
+    }
+    std::istringstream words(bare);
+    int count = 0;
+    for (std::string w; words >> w;) ++count;
+    return count >= 2 && bare.find(stem) != std::string::npos;
 }
 
 bool StartsCapital(std::string_view s) {
@@ -86,12 +141,19 @@ DictEntry ParseEntry(std::string_view text) {
         nl = text.find('\n', from);
         std::string line = Trim(text.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from));
         // Greek lines are explanations of the sense above them, not translations.
-        if (line.empty() || HasGreek(line)) continue;
+        if (line.empty()) continue;
+        if (HasGreek(line)) {
+            if (!e.idiom.empty() && NoteUsesHeadword(line, e.headword)) e.idiom.back() = true;
+            continue;
+        }
         std::size_t d = 0;
         while (d < line.size() && std::isdigit(static_cast<unsigned char>(line[d]))) ++d;
         if (d > 0 && d < line.size() && line[d] == '.') line = Trim(std::string_view(line).substr(d + 1));
         std::vector<std::string> sense = SplitTranslations(line);
-        if (!sense.empty()) e.senses.push_back(std::move(sense));
+        if (!sense.empty()) {
+            e.senses.push_back(std::move(sense));
+            e.idiom.push_back(false);
+        }
     }
     return e;
 }
@@ -102,23 +164,67 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-// The first sense's first translations, then the first of each further sense, short ones only.
-std::vector<std::string> PickGlosses(const std::vector<const DictEntry*>& entries) {
-    std::vector<std::string> out;
+// An English word as the reverse dictionary heads it: lower case, without "to " or a bracket.
+std::string EnglishKey(std::string_view g) {
+    std::string key = Lower(g);
+    if (key.rfind("to ", 0) == 0) key.erase(0, 3);
+    if (const auto open = key.find(" ("); open != std::string::npos) key.erase(open);
+    return Trim(key);
+}
+
+// Translations of a headword that translate back to it.
+bool Confirmed(const std::string& translation, const std::vector<std::string>* back) {
+    return back && std::find(back->begin(), back->end(), EnglishKey(translation)) != back->end();
+}
+
+struct Picked {
+    std::vector<std::string> glosses;
+    bool confirmed = false;  // a gloss translates back to the headword
+};
+
+// The senses in order of trust: one that translates back first, idioms last. Then the first
+// sense's translations (only those that translate back, when some do), then one of each further
+// sense; short ones only.
+Picked PickGlosses(const std::vector<const DictEntry*>& entries, const ReverseDictionary* reverse) {
+    const std::vector<std::string>* back = nullptr;
+    if (reverse && !entries.empty())
+        if (auto it = reverse->find(entries.front()->headword); it != reverse->end()) back = &it->second;
+    struct Ref {
+        const std::vector<std::string>* sense;
+        bool confirmed, idiom;
+    };
+    std::vector<Ref> senses;
+    for (const DictEntry* e : entries)
+        for (std::size_t s = 0; s < e->senses.size(); ++s) {
+            const bool confirmed = std::any_of(e->senses[s].begin(), e->senses[s].end(),
+                                               [&](const std::string& t) { return Confirmed(t, back); });
+            senses.push_back({&e->senses[s], confirmed, s < e->idiom.size() && e->idiom[s]});
+        }
+    std::stable_sort(senses.begin(), senses.end(), [](const Ref& a, const Ref& b) {
+        if (a.confirmed != b.confirmed) return a.confirmed;
+        return !a.idiom && b.idiom;
+    });
+    Picked out;
     std::vector<std::string> seen;
     auto take = [&](const std::string& g) {
-        if (out.size() >= kMaxGlosses || g.size() > kMaxGlossLength) return;
+        if (out.glosses.size() >= kMaxGlosses || g.size() > kMaxGlossLength) return;
         const std::string key = Lower(g);
         if (std::find(seen.begin(), seen.end(), key) != seen.end()) return;
         seen.push_back(key);
-        out.push_back(g);
+        out.glosses.push_back(g);
     };
-    for (const DictEntry* e : entries)
-        for (std::size_t s = 0; s < e->senses.size(); ++s) {
-            if (s == 0)
-                for (const auto& g : e->senses[s]) take(g);
-            else take(e->senses[s].front());
+    for (std::size_t i = 0; i < senses.size(); ++i) {
+        const Ref& r = senses[i];
+        out.confirmed = out.confirmed || r.confirmed;
+        if (r.confirmed) {
+            for (const auto& g : *r.sense)
+                if (Confirmed(g, back)) take(g);
+        } else if (i == 0) {
+            for (const auto& g : *r.sense) take(g);
+        } else {
+            take(r.sense->front());
         }
+    }
     return out;
 }
 
@@ -197,19 +303,71 @@ const std::vector<Rule>& Rules() {
         {"ΕΤΑΙ", "ΟΜΑΙ", {"v"}},
         {"ΟΝΤΑΙ", "ΟΜΑΙ", {"v"}},
         {"ΕΙΤΑΙ", "ΟΥΜΑΙ", {"v"}},
+        // -άω and -ώ verbs: the present's other persons and the past of the present stem
+        {"ΑΕΙ", "ΑΩ", {"v"}},
+        {"ΑΜΕ", "ΑΩ", {"v"}},
+        {"ΑΝΕ", "ΑΩ", {"v"}},
+        {"ΕΙΤΕ", "Ω", {"v"}},
+        {"ΟΥΣΑ", "Ω", {"v"}},
+        {"ΟΥΣΕ", "Ω", {"v"}},
+        {"ΟΥΣΕΣ", "Ω", {"v"}},
+        {"ΟΥΣΑΝ", "Ω", {"v"}},
+        {"ΟΥΣΑΜΕ", "Ω", {"v"}},
+        {"ΟΥΣΑ", "ΑΩ", {"v"}},
+        {"ΟΥΣΕ", "ΑΩ", {"v"}},
+        {"ΑΓΑ", "ΑΩ", {"v"}},
+        {"ΑΓΕ", "ΑΩ", {"v"}},
+        // the passive's persons
+        {"ΕΣΑΙ", "ΟΜΑΙ", {"v"}},
+        {"ΟΜΑΣΤΕ", "ΟΜΑΙ", {"v"}},
+        {"ΕΣΤΕ", "ΟΜΑΙ", {"v"}},
+        {"ΟΤΑΝ", "ΟΜΑΙ", {"v"}},
+        {"ΟΜΟΥΝ", "ΟΜΑΙ", {"v"}},
     };
     return rules;
 }
 
+// The aorist stem of a verb: its past, its subjunctive and its imperative add the same persons to
+// a stem that ends in σ, ξ or ψ where the present has ζ, θ, γ, π, ευ... (έπλασα, σώσαμε, χόρεψε).
+// Past forms also carry an augment (έ-πλασα), dropped before a verb's rule is tried again.
 struct IndexedRule {
     std::string form, lemma;
     const std::vector<std::string>* pos;
+    bool verb = false;
 };
 
 const std::vector<IndexedRule>& IndexedRules() {
+    static const std::vector<std::string> verb{"v"};
     static const std::vector<IndexedRule> rules = [] {
         std::vector<IndexedRule> out;
-        for (const Rule& r : Rules()) out.push_back({*ToIndices(r.form), *ToIndices(r.lemma), &r.pos});
+        for (const Rule& r : Rules())
+            out.push_back({*ToIndices(r.form), *ToIndices(r.lemma), &r.pos, r.pos == verb});
+        static const char* const persons[] = {"Α",  "ΕΣ",  "Ε",   "ΑΜΕ", "ΑΤΕ", "ΑΝ", "ΑΝΕ",
+                                              "ΕΙ", "ΕΙΣ", "ΟΥΜΕ", "ΕΤΕ", "ΟΥΝ", "ΟΥΝΕ", "ΤΕ"};
+        static const std::pair<const char*, std::vector<const char*>> stems[] = {
+            {"ΗΣ", {"Ω", "ΑΩ"}},
+            {"ΕΣ", {"Ω", "ΑΩ"}},
+            {"ΑΣ", {"ΑΩ", "Ω"}},
+            {"Σ", {"ΖΩ", "ΘΩ", "ΝΩ", "Ω"}},
+            {"Ξ", {"ΖΩ", "ΓΩ", "ΧΩ", "ΚΩ", "ΣΣΩ", "ΧΝΩ", "ΓΓΩ"}},
+            {"ΕΨ", {"ΕΥΩ"}},
+            {"ΑΨ", {"ΑΥΩ"}},
+            {"Ψ", {"ΠΩ", "ΒΩ", "ΦΩ", "ΠΤΩ", "ΦΤΩ", "ΒΝΩ"}},
+            {"ΗΘΗΚ", {"ΟΥΜΑΙ", "Ω", "ΑΩ"}},
+            {"ΣΤΗΚ", {"ΖΟΜΑΙ", "ΖΩ"}},
+            {"ΘΗΚ", {"ΟΜΑΙ", "Ω"}},
+        };
+        for (const auto& [stem, lemmas] : stems)
+            for (const std::string_view person : persons) {
+                // The passive aorist (-θηκα) has the past's persons only.
+                const bool passive = std::string_view(stem).ends_with("Κ");
+                if (passive && (person == "ΤΕ" || person.starts_with("ΕΙ") || person.starts_with("ΟΥ") ||
+                                person == "ΕΤΕ"))
+                    continue;
+                for (const char* lemma : lemmas)
+                    out.push_back(
+                        {*ToIndices(std::string(stem) + std::string(person)), *ToIndices(lemma), &verb, true});
+            }
         return out;
     }();
     return rules;
@@ -258,6 +416,60 @@ std::vector<std::vector<const DictEntry*>> ByHeadword(const std::vector<const Di
     return groups;
 }
 
+// The place of the stressed vowel among a spelling's vowels, or -1: καλή and καλός agree, κάλος not.
+int StressedVowel(std::string_view s) {
+    int vowel = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t cp = 0;
+        const std::size_t len = utf8::Next(s, i, cp);
+        if (!len) break;
+        i += len;
+        const bool stressed = cp == U'ά' || cp == U'έ' || cp == U'ή' || cp == U'ί' || cp == U'ό' || cp == U'ύ' ||
+                              cp == U'ώ' || cp == U'ΐ' || cp == U'ΰ';
+        if (stressed) return vowel;
+        if (cp == U'α' || cp == U'ε' || cp == U'η' || cp == U'ι' || cp == U'ο' || cp == U'υ' || cp == U'ω' ||
+            cp == U'ϊ' || cp == U'ϋ')
+            ++vowel;
+    }
+    return -1;
+}
+
+// A word takes a second accent only before an enclitic (σήματά μου): the word alone has one.
+std::string OneAccent(std::string_view s) {
+    std::string out;
+    bool stressed = false;
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t cp = 0;
+        const std::size_t len = utf8::Next(s, i, cp);
+        if (!len) return std::string(s);
+        i += len;
+        const bool accent = cp == U'ά' || cp == U'έ' || cp == U'ή' || cp == U'ί' || cp == U'ό' || cp == U'ύ' ||
+                            cp == U'ώ';
+        if (accent && stressed) {
+            switch (cp) {
+                case U'ά': cp = U'α'; break;
+                case U'έ': cp = U'ε'; break;
+                case U'ή': cp = U'η'; break;
+                case U'ί': cp = U'ι'; break;
+                case U'ό': cp = U'ο'; break;
+                case U'ύ': cp = U'υ'; break;
+                default: cp = U'ω'; break;
+            }
+        }
+        stressed = stressed || accent;
+        utf8::Append(out, cp);
+    }
+    return out;
+}
+
+std::vector<std::string> OneAccentEach(const std::vector<std::string>& spellings) {
+    std::vector<std::string> out;
+    for (const std::string& s : spellings)
+        if (std::string one = OneAccent(s); std::find(out.begin(), out.end(), one) == out.end())
+            out.push_back(std::move(one));
+    return out;
+}
+
 std::string Clean(std::string s) {
     for (char& c : s)
         if (c == '\t' || c == '\n' || c == '\r') c = ' ';
@@ -300,6 +512,8 @@ bool ParseDictd(std::string_view index, std::string_view body, const Normaliser&
         if (first.find("<pn>") != std::string_view::npos) continue;
         DictEntry e = ParseEntry(text);
         if (e.headword.empty() || StartsCapital(e.headword)) continue;
+        // An ending on its own ("-τος": -eth) is no word.
+        if (e.pos == "suffix" || e.pos == "prefix") continue;
         std::string key = normalise(e.headword);
         if (key.empty()) continue;
         out[std::move(key)].push_back(std::move(e));
@@ -310,6 +524,89 @@ bool ParseDictd(std::string_view index, std::string_view body, const Normaliser&
         return false;
     }
     return true;
+}
+
+bool ParseReverseDictd(std::string_view index, std::string_view body, ReverseDictionary& out, std::string& error) {
+    struct Seen {
+        std::size_t rank, order;
+        std::string english;
+    };
+    std::map<std::string, std::vector<Seen>> all;
+    std::size_t order = 0;
+    std::size_t at = 0;
+    int lineNo = 0;
+    while (at < index.size()) {
+        std::size_t nl = index.find('\n', at);
+        if (nl == std::string_view::npos) nl = index.size();
+        const std::string_view line = index.substr(at, nl - at);
+        at = nl + 1;
+        ++lineNo;
+        if (line.empty()) continue;
+        const auto t1 = line.find('\t');
+        const auto t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
+        if (t2 == std::string_view::npos) {
+            error = "index line " + std::to_string(lineNo) + ": expected headword, offset and length";
+            return false;
+        }
+        if (line.substr(0, 10) == "00database") continue;
+        const long offset = DictNumber(line.substr(t1 + 1, t2 - t1 - 1));
+        const long length = DictNumber(Trim(line.substr(t2 + 1)));
+        if (offset < 0 || length <= 0 || static_cast<std::size_t>(offset + length) > body.size()) {
+            error = "index line " + std::to_string(lineNo) + ": entry outside the dictionary body";
+            return false;
+        }
+        const std::string_view text = body.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+        std::size_t eol = text.find('\n');
+        std::string english(text.substr(0, eol));
+        for (const char* cut : {" /", " <"})
+            if (const auto p = english.find(cut); p != std::string::npos) english.erase(p);
+        english = Lower(Trim(english));
+        if (english.empty() || HasGreek(english)) continue;
+        std::size_t rank = 0;
+        while (eol != std::string_view::npos) {
+            const std::size_t from = eol + 1;
+            eol = text.find('\n', from);
+            const std::string_view greek = text.substr(from, eol == std::string_view::npos ? eol : eol - from);
+            if (!HasGreek(greek)) continue;
+            for (std::string g : SplitTranslations(greek)) {
+                if (const auto open = g.find(" ("); open != std::string::npos) g = Trim(std::string_view(g).substr(0, open));
+                if (g.empty() || g.find(' ') != std::string::npos || StartsCapital(g)) continue;
+                all[g].push_back({rank++, order++, english});
+            }
+        }
+    }
+    for (auto& [greek, seen] : all) {
+        std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+            if (a.rank != b.rank) return a.rank < b.rank;
+            return a.english.size() < b.english.size();
+        });
+        auto& list = out[greek];
+        for (const Seen& s : seen)
+            if (std::find(list.begin(), list.end(), s.english) == list.end()) list.push_back(s.english);
+    }
+    if (out.empty()) {
+        error = "no Greek translations";
+        return false;
+    }
+    return true;
+}
+
+Dictionary ReverseEntries(const ReverseDictionary& reverse, const Dictionary& dictionary, const Normaliser& normalise) {
+    Dictionary out;
+    for (const auto& [greek, english] : reverse) {
+        const std::string key = normalise(greek);
+        if (key.empty()) continue;
+        if (auto it = dictionary.find(key); it != dictionary.end() &&
+            std::any_of(it->second.begin(), it->second.end(), [&](const DictEntry& e) { return e.headword == greek; }))
+            continue;
+        DictEntry e{greek, "", {}, {}};
+        for (const std::string& g : english) {
+            e.senses.push_back({g});
+            e.idiom.push_back(false);
+        }
+        out[key].push_back(std::move(e));
+    }
+    return out;
 }
 
 bool ReadHandGlosses(std::istream& in, HandGlosses& out, std::string& error) {
@@ -359,53 +656,94 @@ std::vector<Sense> FindSenses(const std::string& word, const MeaningsSources& so
     if (sources.hand)
         if (auto it = sources.hand->find(word); it != sources.hand->end()) return it->second;
 
-    static const std::vector<std::string> none;
-    const std::vector<std::string>* spellings = &none;
+    std::vector<std::string> spellings;
     if (sources.spellings)
-        if (auto it = sources.spellings->find(word); it != sources.spellings->end()) spellings = &it->second;
+        if (auto it = sources.spellings->find(word); it != sources.spellings->end())
+            spellings = OneAccentEach(it->second);
 
-    std::vector<Sense> out;
-    auto add = [&](Sense s) {
-        if (s.glosses.empty() || out.size() >= kMaxSenses) return;
-        const bool twice = std::any_of(out.begin(), out.end(),
-                                       [&](const Sense& o) { return o.accented == s.accented && o.lemma == s.lemma; });
-        if (!twice) out.push_back(std::move(s));
+    struct Candidate {
+        Sense sense;
+        bool agrees = true;  // the form keeps its headword's stress
+        bool confirmed = false;
     };
-    if (sources.dictionary) {
-        const Dictionary& dict = *sources.dictionary;
+    std::vector<Candidate> found;
+    auto add = [&](Sense s, bool agrees, bool confirmed) {
+        if (s.glosses.empty()) return false;
+        const bool twice = std::any_of(found.begin(), found.end(), [&](const Candidate& o) {
+            return o.sense.accented == s.accented && o.sense.lemma == s.lemma;
+        });
+        if (twice) return false;
+        found.push_back({std::move(s), agrees, confirmed});
+        return true;
+    };
+    // The word's own headwords, then the headwords its ending leads to: all of them on a word no
+    // headword spells, else only the other stress form (ρόλο beside ρολό).
+    auto lookUp = [&](const Dictionary& dict, bool untagged) {
+        std::vector<std::string> own;
         if (auto it = dict.find(word); it != dict.end()) {
             std::vector<const DictEntry*> entries;
             for (const DictEntry& e : it->second) entries.push_back(&e);
-            for (const auto& group : ByHeadword(entries)) add({group.front()->headword, "", PickGlosses(group)});
-        }
-        for (const IndexedRule& r : IndexedRules()) {
-            if (!out.empty()) break;
-            if (word.size() < r.form.size() + 2 ||
-                word.compare(word.size() - r.form.size(), r.form.size(), r.form) != 0)
-                continue;
-            const std::string lemma = word.substr(0, word.size() - r.form.size()) + r.lemma;
-            auto it = dict.find(lemma);
-            if (it == dict.end()) continue;
-            std::vector<const DictEntry*> entries;
-            for (const DictEntry& e : it->second)
-                if (std::find(r.pos->begin(), r.pos->end(), e.pos) != r.pos->end()) entries.push_back(&e);
             for (const auto& group : ByHeadword(entries)) {
-                const std::string& head = group.front()->headword;
-                std::string spelled = NearestSpelling(*spellings, head);
-                if (spelled.empty()) spelled = LowerText(word);
-                add({spelled, head, PickGlosses(group)});
+                Picked p = PickGlosses(group, sources.reverse);
+                if (add({group.front()->headword, "", std::move(p.glosses)}, true, p.confirmed))
+                    own.push_back(group.front()->headword);
             }
         }
-    }
-    if (!out.empty()) {
-        // κάλος (corn) and καλός (good) are both ΚΑΛΟΣ: the spelling of web text leads.
-        if (sources.common)
-            std::stable_partition(out.begin(), out.end(),
-                                  [&](const Sense& s) { return sources.common->count(s.accented) != 0; });
+        auto tryRule = [&](const IndexedRule& r, const std::string& form) {
+            if (form.size() < r.form.size() + 2 || form.compare(form.size() - r.form.size(), r.form.size(), r.form) != 0)
+                return false;
+            const std::string lemma = form.substr(0, form.size() - r.form.size()) + r.lemma;
+            auto it = dict.find(lemma);
+            if (it == dict.end()) return false;
+            std::vector<const DictEntry*> entries;
+            for (const DictEntry& e : it->second)
+                if ((untagged && e.pos.empty()) || std::find(r.pos->begin(), r.pos->end(), e.pos) != r.pos->end())
+                    entries.push_back(&e);
+            bool any = false;
+            for (const auto& group : ByHeadword(entries)) {
+                const std::string& head = group.front()->headword;
+                std::string spelled = NearestSpelling(spellings, head);
+                if (spelled.empty()) spelled = LowerText(word);
+                if (std::find(own.begin(), own.end(), spelled) != own.end()) continue;
+                Picked p = PickGlosses(group, sources.reverse);
+                any = add({spelled, head, std::move(p.glosses)}, StressedVowel(spelled) == StressedVowel(head),
+                          p.confirmed) ||
+                      any;
+            }
+            return any;
+        };
+        const std::size_t before = found.size();
+        const char first = word.empty() ? '\0' : word[0];
+        const bool augmented = word.size() >= 5 && (first == static_cast<char>(LetterIndex(U'Ε')) ||
+                                                    first == static_cast<char>(LetterIndex(U'Η')));
+        for (const IndexedRule& r : IndexedRules()) {
+            if (found.size() > before) break;
+            if (tryRule(r, word)) break;
+            if (r.verb && augmented) tryRule(r, word.substr(1));
+        }
+    };
+    if (sources.dictionary) lookUp(*sources.dictionary, false);
+    if (found.empty() && sources.reverseEntries) lookUp(*sources.reverseEntries, true);
+
+    if (!found.empty()) {
+        // A form that keeps its headword's stress wins over one that would move it (καλή: καλός, not κάλος).
+        if (std::any_of(found.begin(), found.end(), [](const Candidate& c) { return !c.sense.lemma.empty() && c.agrees; }))
+            std::erase_if(found, [](const Candidate& c) { return !c.sense.lemma.empty() && !c.agrees; });
+        // Of two headwords for one form, the spelling people write leads, then the one the English
+        // side translates back to (ρόλος "role" before ρολό).
+        auto web = [&](const Candidate& c) { return sources.common && sources.common->count(c.sense.accented) != 0; };
+        std::stable_sort(found.begin(), found.end(), [&](const Candidate& a, const Candidate& b) {
+            if (web(a) != web(b)) return web(a);
+            return a.confirmed && !b.confirmed;
+        });
+        std::vector<Sense> out;
+        for (Candidate& c : found)
+            if (out.size() < kMaxSenses) out.push_back(std::move(c.sense));
         return out;
     }
     // Known to no source of meanings: its spellings alone.
-    for (const std::string& s : *spellings) {
+    std::vector<Sense> out;
+    for (const std::string& s : spellings) {
         if (out.size() >= kMaxSenses) break;
         out.push_back({s, "", {}});
     }
@@ -433,8 +771,8 @@ std::string MeaningsText(const std::set<std::string>& words, const MeaningsSourc
     }
     return "#QVMEANINGS 1 " + std::to_string(count) +
            "\n# WORD, accented form, headword it is a form of, glosses. Made by qv_levelgen from the FreeDict\n"
-           "# Greek-English dictionary (FreeDict / WikDict, data from Wiktionary; CC BY-SA 3.0) and the Greek\n"
-           "# hunspell dictionary; do not edit by hand.\n" +
+           "# Greek-English dictionary (FreeDict / WikDict, data from Wiktionary; CC BY-SA 3.0), the FreeDict\n"
+           "# English-Greek dictionary (GPL-2+) and the Greek hunspell dictionary; do not edit by hand.\n" +
            lines;
 }
 

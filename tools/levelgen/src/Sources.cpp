@@ -285,4 +285,29 @@ bool ReadDictionary(const std::string& path, Dictionary& out, std::string& error
     return true;
 }
 
+bool ReadReverseDictionary(const std::string& path, const Dictionary& dictionary, ReverseDictionary& reverse,
+                           Dictionary& entries, std::string& error) {
+    std::string body;
+    if (!ReadGzip(path + ".dict.dz", body)) {
+        error = path + ".dict.dz: cannot read";
+        return false;
+    }
+    std::ifstream in(path + ".index", std::ios::binary);
+    if (!in) {
+        error = path + ".index: cannot open";
+        return false;
+    }
+    std::stringstream index;
+    index << in.rdbuf();
+    if (!ParseReverseDictd(index.str(), body, reverse, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    entries = ReverseEntries(reverse, dictionary, [](std::string_view utf8) {
+        return NormaliseUs(
+            icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size()))));
+    });
+    return true;
+}
+
 }  // namespace levelgen

@@ -32,5 +32,9 @@ bool ReadFreeDict(const std::string& folder, Sources& out, std::string& error, i
 bool ReadSpellings(const std::string& dicPath, const std::set<std::string>& wanted, Spellings& out, std::string& error);
 // One dictd dictionary (FILE.index and FILE.dict.dz) with its glosses.
 bool ReadDictionary(const std::string& path, Dictionary& out, std::string& error);
+// The English->Greek dictionary (FILE.index and FILE.dict.dz) turned round, and the entries it gives
+// the words that `dictionary` lacks.
+bool ReadReverseDictionary(const std::string& path, const Dictionary& dictionary, ReverseDictionary& reverse,
+                           Dictionary& entries, std::string& error);
 
 }  // namespace levelgen

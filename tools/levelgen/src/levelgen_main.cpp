@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +20,7 @@
 #include "Settings.h"
 #include "Sources.h"
 #include "ToolArgs.h"
+#include "level/Meanings.h"
 
 using namespace levelgen;
 
@@ -125,13 +128,25 @@ int main(int argc, char** argv) {
                       << (handFile ? error : "cannot open") << "\n";
             return 1;
         }
+        ReverseDictionary reverse;
+        Dictionary reverseEntries;
+        const std::filesystem::path dicts = opt["--freedict"];
         if (!ReadSpellings(opt["--hunspell"], words, spellings, error) ||
-            !ReadDictionary((std::filesystem::path(opt["--freedict"]) / "freedict-ell-eng").string(), dictionary,
-                            error)) {
+            !ReadDictionary((dicts / "freedict-ell-eng").string(), dictionary, error) ||
+            !ReadReverseDictionary((dicts / "freedict-eng-ell").string(), dictionary, reverse, reverseEntries,
+                                   error)) {
             std::cerr << "qv_levelgen: " << error << "\n";
             return 1;
         }
-        const MeaningsSources sources{&dictionary, &spellings, &hand, &src.webSpellings};
+        const MeaningsSources sources{&dictionary, &spellings, &hand, &src.webSpellings, &reverse, &reverseEntries};
+        // The file as it was, to tell what this run changes.
+        std::optional<Meanings> previous;
+        {
+            std::ifstream old(opt["--meanings"], std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(old)), {});
+            std::string ignored;
+            if (old) previous = Meanings::Parse(text, ignored);
+        }
         {
             std::ofstream out(opt["--meanings"], std::ios::binary);
             out << MeaningsText(words, sources);
@@ -140,13 +155,24 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        std::map<std::string, bool> known;
-        for (const std::string& w : words) known[w] = HasGloss(FindSenses(w, sources));
+        std::map<std::string, bool> known, knownBefore, changed;
+        for (const std::string& w : words) {
+            const std::vector<Sense> senses = FindSenses(w, sources);
+            known[w] = HasGloss(senses);
+            // A word's sense changed when its first line now reads otherwise.
+            const std::vector<WordSense>* was = previous ? previous->Find(FromIndices(w)) : nullptr;
+            knownBefore[w] = was && std::any_of(was->begin(), was->end(),
+                                                [](const WordSense& s) { return !s.glosses.empty(); });
+            changed[w] = !was || was->front().accented != senses.front().accented ||
+                         was->front().glosses != senses.front().glosses;
+        }
         const int bands[][2] = {
             {0, 99}, {100, 499}, {500, 999}, {1000, 1499}, {1500, 1999}, {2000, 2499}, {2500, kLevelCount - 1}};
         int gridAll = 0, gridAllKnown = 0, extraAll = 0, extraAllKnown = 0;
+        auto percent = [](int part, int whole) { return 100.0 * part / std::max(whole, 1); };
         for (const auto& b : bands) {
-            int grid = 0, gridKnown = 0, extra = 0, extraKnown = 0;
+            int grid = 0, gridKnown = 0, gridBefore = 0, gridChanged = 0;
+            int extra = 0, extraKnown = 0, extraBefore = 0, extraChanged = 0;
             for (int i = b[0]; i <= b[1]; ++i) {
                 std::set<std::string> gridWords;
                 for (const PlacedWord& p : levels[i].words) gridWords.insert(p.word);
@@ -154,13 +180,18 @@ int main(int argc, char** argv) {
                     const bool inGrid = gridWords.count(w) != 0;
                     (inGrid ? grid : extra) += 1;
                     (inGrid ? gridKnown : extraKnown) += known[w] ? 1 : 0;
+                    (inGrid ? gridBefore : extraBefore) += knownBefore[w] ? 1 : 0;
+                    (inGrid ? gridChanged : extraChanged) += changed[w] ? 1 : 0;
                 }
             }
             gridAll += grid, gridAllKnown += gridKnown, extraAll += extra, extraAllKnown += extraKnown;
-            char line[160];
-            std::snprintf(line, sizeof line, "  %4d-%4d  grid words %5d/%5d (%5.1f%%)  extra words %5d/%5d (%5.1f%%)",
-                          b[0], b[1], gridKnown, grid, 100.0 * gridKnown / std::max(grid, 1), extraKnown, extra,
-                          100.0 * extraKnown / std::max(extra, 1));
+            char line[240];
+            std::snprintf(line, sizeof line,
+                          "  %4d-%4d  grid words %5d/%5d (%5.1f%%, was %5.1f%%, %4d changed)"
+                          "  extra words %5d/%5d (%5.1f%%, was %5.1f%%, %5d changed)",
+                          b[0], b[1], gridKnown, grid, percent(gridKnown, grid), percent(gridBefore, grid),
+                          gridChanged, extraKnown, extra, percent(extraKnown, extra), percent(extraBefore, extra),
+                          extraChanged);
             coverage.push_back(line);
         }
         std::size_t distinct = 0;
