@@ -32,11 +32,19 @@ void ExtraWordsRow::ShowGloss() {
   if (!gloss) return;
   WordMeanings& meanings = GetScene().Service<WordMeanings>();
   meanings.Load();
-  _gloss = meanings.Ready() ? meanings.FirstGloss(_word) : std::string();
+  _gloss = meanings.Ready() ? meanings.ShortGloss(_word) : std::string();
   if (!meanings.Ready() && meanings.Available() && !_loaded.Connected())
     _loaded = meanings.OnLoaded.Add([this] { ShowGloss(); });
   gloss->SetText(_gloss);
   gloss->GetObject().SetActive(!_gloss.empty());
+  // Two stress forms make a longer line: it shrinks to the chip's width rather than run past it.
+  if (_glossSize <= 0) _glossSize = gloss->FontSize();
+  gloss->SetFontSize(_glossSize);
+  if (auto* rt = gloss->GetObject().GetComponent<eng::RectTransform>(); rt && !_gloss.empty()) {
+    const float room = rt->GetRect().width;
+    const float width = gloss->TextBounds().width;
+    if (room > 0 && width > room) gloss->SetFontSize(_glossSize * room / width);
+  }
   if (eng::Text* label = Label()) {
     if (_wordSize <= 0) _wordSize = label->FontSize();
     label->SetFontSize(_gloss.empty() ? _wordSize : _wordSize * kWordSizeWithGloss);

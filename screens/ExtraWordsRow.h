@@ -1,8 +1,8 @@
 #pragma once
 // One word of the extra-words list: a chip with the word on it and, below the word, its first English
-// gloss when the meanings file has one (the chip keeps the word alone otherwise). A row is its own
-// small template, so what it shows beside the word can grow without touching the list that places
-// the rows.
+// gloss when the meanings file has one, one per stress form when the file spells the word two ways
+// (the chip keeps the word alone otherwise). A row is its own small template, so what it shows beside
+// the word can grow without touching the list that places the rows.
 #include <string>
 
 #include "engine/Event.h"
@@ -30,6 +30,7 @@ class ExtraWordsRow : public eng::Component {
 
   std::string _word;
   std::string _gloss;
-  float _wordSize = 0;  // the label's own size, as the template made it
+  float _wordSize = 0;   // the label's own size, as the template made it
+  float _glossSize = 0;  // and the gloss's
   eng::Connection _loaded;
 };

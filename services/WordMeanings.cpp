@@ -1,5 +1,6 @@
 #include "services/WordMeanings.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/Files.h"
@@ -81,4 +82,22 @@ std::string WordMeanings::FirstGloss(std::string_view word) const {
     for (const WordSense& s : *senses)
       if (!s.glosses.empty()) return s.glosses.front();
   return {};
+}
+
+std::string WordMeanings::ShortGloss(std::string_view word) const {
+  const auto* senses = Find(word);
+  if (!senses) return {};
+  // One line per written form: a second line of the same form is another headword's reading of it.
+  std::vector<const WordSense*> forms;
+  for (const WordSense& s : *senses) {
+    if (s.glosses.empty()) continue;
+    const bool seen =
+        std::any_of(forms.begin(), forms.end(), [&](const WordSense* f) { return f->accented == s.accented; });
+    if (!seen) forms.push_back(&s);
+  }
+  if (forms.empty()) return {};
+  if (forms.size() == 1) return forms.front()->glosses.front();
+  std::string out;
+  for (const WordSense* f : forms) out += (out.empty() ? "" : " \u00B7 ") + f->accented + " " + f->glosses.front();
+  return out;
 }

@@ -35,6 +35,10 @@ class WordMeanings final : public eng::SceneService {
   const std::vector<WordSense>* Find(std::string_view word) const;
   // The first gloss of a word, or empty.
   std::string FirstGloss(std::string_view word) const;
+  // A short gloss that says whose sense it is: the first gloss alone for a word of one form, and for
+  // a word the file spells with two stresses (ΠΟΥ: πού, που) each form's first gloss after it,
+  // "πού where · που that". Empty when no line has a gloss.
+  std::string ShortGloss(std::string_view word) const;
 
   // Takes up the worker's result.
   void Update() override;

@@ -76,7 +76,7 @@ TEST_F(GridMeaningsTest, TapOnAFoundWordOpensItsMeaningAndNothingBeforeItIsFound
   world.Tap(Cell(1, 2));
   EXPECT_EQ(Shown(), "ΠΟΥ");
   // ΠΟΥ is both που and πού: the title names each.
-  EXPECT_EQ(Title(), "που / πού");
+  EXPECT_EQ(Title(), "πού / που");
   EXPECT_NE(Body().find(world.Scene().Service<WordMeanings>().FirstGloss("ΠΟΥ")), std::string::npos) << Body();
   EXPECT_FALSE(Body().empty());
   // The bubble sits above or below the word, inside the view.
@@ -207,7 +207,7 @@ TEST_F(GridMeaningsTest, LevelClearedScreenListsTheLevelsWordsWithTheirMeaning) 
   ASSERT_TRUE(words->PanelShown());
   ASSERT_EQ(words->Chips().size(), 3u);
   // The first word's meaning shows at once; a tap on another word shows that one's.
-  EXPECT_EQ(words->Meaning()->GetText().rfind("που / πού\n", 0), 0u) << words->Meaning()->GetText();
+  EXPECT_EQ(words->Meaning()->GetText().rfind("πού / που\n", 0), 0u) << words->Meaning()->GetText();
   tap(words->Chips()[1]->GetObject());
   if (const char* dir = std::getenv("QV_MEANINGS_SHOTS")) {
     auto graphics = eng::Graphics::CreateSoftware(1080, 1920);

@@ -348,6 +348,30 @@ TEST_F(ExtraWordsPopup, EachWordShowsItsFirstGlossUnderIt) {
   EXPECT_GT(glossed->AnchorMin().y, alone->AnchorMin().y);
 }
 
+// A word the meanings file spells with two stresses shows the sense of each form under it, and the
+// longer line still keeps inside its chip.
+TEST_F(ExtraWordsPopup, AWordOfTwoStressFormsShowsEachFormsGloss) {
+  RunUntilMeanings();
+  const std::vector<WordSense>* senses = Scene().Service<WordMeanings>().Find("ΠΟΥ");
+  ASSERT_TRUE(senses) << "ΠΟΥ is a word of the shipped levels";
+  auto& words = world->Store().GetExtraWords();
+  words.clear();
+  world->Store().AddExtraWordForCurrentLevel("ΠΟΥ");
+  Open();
+  RunUntilAtRest();
+  const std::vector<ExtraWordsRow*> rows =
+      At(extrawordspaths::WORD_LIST_PATH)->GetObject().GetComponent<ExtraWordsList>()->Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  const std::string shown = rows[0]->GlossText();
+  for (const char* form : {"πού ", "που "}) EXPECT_NE(shown.find(form), std::string::npos) << shown;
+  eng::Text* gloss = rows[0]->Gloss();
+  ASSERT_TRUE(gloss);
+  EXPECT_EQ(gloss->GetText(), shown);
+  const auto* rt = gloss->GetObject().GetComponent<eng::RectTransform>();
+  ASSERT_TRUE(rt);
+  EXPECT_LE(gloss->TextBounds().width, rt->GetRect().width + 0.5f) << shown;
+}
+
 // Contrast of two colours as the web's accessibility guidelines measure it (1 to 21).
 double Contrast(eng::Color a, eng::Color b) {
   auto lum = [](eng::Color c) {

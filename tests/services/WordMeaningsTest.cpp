@@ -93,4 +93,31 @@ TEST_F(WordMeaningsTest, MissingOrDamagedFileIsLoggedAndHidesTheFeature) {
   }
 }
 
+// A short gloss says whose sense it is: one form gives its gloss alone, two stress forms give each
+// form with its own first gloss, and a second reading of the same written form adds nothing.
+TEST_F(WordMeaningsTest, ShortGlossNamesTheFormOfEachSense) {
+  Write(
+      "#QVMEANINGS 1 7\n"
+      "ΚΑΙ\tκαι\t\n"
+      "ΟΡΗ\tόρη\tόρος\tmountains\n"
+      "ΟΡΗ\tόρη\tορός\tserum\n"
+      "ΠΟΤΕ\tποτέ\t\tnever\tever\n"
+      "ΠΟΥ\tπου\t\tthat\twhich\n"
+      "ΠΟΥ\tπού\t\twhere\n"
+      "ΣΚΙ\tσκι\t\tskiing\n");
+  eng::Scene& s = MakeScene();
+  WordMeanings& meanings = s.Service<WordMeanings>();
+  meanings.Load();
+  s.RunFrames(1);
+  ASSERT_TRUE(meanings.Ready());
+  struct Case {
+    const char* word;
+    const char* gloss;
+  } cases[] = {
+      {"ΠΟΥ", "που that \u00B7 πού where"}, {"ΟΡΗ", "mountains"}, {"ΠΟΤΕ", "never"}, {"ΚΑΙ", ""}, {"ΑΒΓΟ", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(meanings.ShortGloss(c.word), c.gloss) << c.word;
+  EXPECT_EQ(meanings.FirstGloss("ΠΟΥ"), "that") << "the first line's gloss is still there for those that name it";
+}
+
 }  // namespace

@@ -201,4 +201,87 @@ TEST_F(MeaningsTool, FileIsSortedCountedAndReadBackByTheGame) {
   EXPECT_TRUE((*pote)[0].glosses.empty());
 }
 
+// The English->Greek side: an English headword with its Greek translations, as FreeDict lays it out.
+Fixture ReverseFixture() {
+  Fixture f;
+  f.Entry("00databaseinfo", "the reverse dictionary\n");
+  f.Entry("eye", "eye /ˈaɪ/\n\nμάτι, οφθαλμός\n");
+  f.Entry("ear", "ear /ˈiə/\n\nαυτί\n");
+  f.Entry("role", "role /ɹˈəʊl/\n\nρόλος\n");
+  f.Entry("plant", "plant /plˈɑːnt/\n\nεργοστάσιο, φυτό\n");
+  f.Entry("sow", "sow /sˈəʊ/\n\nσπέρνω (σπόρο), Ελλάδα\n");
+  return f;
+}
+
+// What makes a gloss plain: the sense that translates back leads, an idiom goes last, the
+// dictionary's stray numbers and its lone endings are dropped, a word only the English side knows
+// is glossed from it, both stress forms of a word are kept, a form keeps its headword's stress, and
+// past and subjunctive verb forms lead to their verb.
+TEST(MeaningsToolRanking, PlainSensesLeadAndEveryFormFindsItsHeadword) {
+  Fixture f;
+  f.Entry("μάτι",
+          "μάτι /ˈma.ti/ <n>\n1. be very cautious, keep one's wits about one\nέχω τα μάτια μου δεκατέσσερα\n"
+          "2. hob, hot plate\nεστία ψησίματος\n3. eye, bud\nόργανο όρασης\n");
+  f.Entry("φυτό", "φυτό /fiˈto/ <n>\n1. vegetable\nασθενής χωρίς συνείδηση\n2. plant\nοργανισμός\n");
+  f.Entry("όρος", "όρος /ˈo.ɾos/ <n>\n1. term 2.\nδιάταξη\n 3.\nόρος (στην ορολογία)\n2. option\n");
+  f.Entry("τος", "τος /tˈos/ <suffix>\neth\n");
+  f.Entry("ρολό", "ρολό /rolˈo/ <n>\nroll, roller door\n");
+  f.Entry("ρόλος", "ρόλος /rˈolos/ <n>\nrole\n");
+  f.Entry("κάλος", "κάλος /ˈka.los/ <n>\ncorn, callus\n");
+  f.Entry("καλός", "καλός /kaˈlos/ <adj>\ngood, kind\n");
+  f.Entry("πλάθω", "πλάθω /ˈpla.θo/ <v>\nmould, shape\n");
+  f.Entry("σώζω", "σώζω /ˈso.zo/ <v>\nsave, rescue\n");
+  f.Entry("χορεύω", "χορεύω /xoˈre.vo/ <v>\ndance\n");
+  f.Entry("σήμα", "σήμα /ˈsi.ma/ <n>\nsignal, sign\n");
+  Dictionary dict;
+  ReverseDictionary reverse;
+  std::string error;
+  ASSERT_TRUE(ParseDictd(f.index, f.body, Fold, dict, error)) << error;
+  const Fixture r = ReverseFixture();
+  ASSERT_TRUE(ParseReverseDictd(r.index, r.body, reverse, error)) << error;
+  EXPECT_EQ(reverse["μάτι"], std::vector<std::string>{"eye"});
+  EXPECT_FALSE(reverse.count("σπέρνω (σπόρο)")) << "brackets are notes";
+  EXPECT_EQ(reverse["σπέρνω"], std::vector<std::string>{"sow"});
+  EXPECT_FALSE(reverse.count("Ελλάδα")) << "names are left out";
+  const Dictionary reverseEntries = ReverseEntries(reverse, dict, Fold);
+  EXPECT_TRUE(reverseEntries.count(W("ΑΥΤΙ")));
+  EXPECT_FALSE(reverseEntries.count(W("ΜΑΤΙ"))) << "the Greek-English side already has it";
+
+  Spellings spellings;
+  spellings[W("ΡΟΛΟ")] = {"ρολό", "ρόλο"};
+  spellings[W("ΚΑΛΗ")] = {"καλή"};
+  spellings[W("ΕΠΛΑΣΑ")] = {"έπλασα"};
+  spellings[W("ΣΩΣΑΜΕ")] = {"σώσαμε"};
+  spellings[W("ΧΟΡΕΨΕ")] = {"χόρεψε"};
+  spellings[W("ΣΗΜΑΤΑ")] = {"σήματα", "σήματά"};
+  const MeaningsSources sources{&dict, &spellings, nullptr, nullptr, &reverse, &reverseEntries};
+  struct Case {
+    const char* word;
+    std::vector<std::vector<std::string>> senses;  // accented, lemma, glosses...
+  } cases[] = {
+      {"ΜΑΤΙ", {{"μάτι", "", "eye", "hob"}}},
+      {"ΦΥΤΟ", {{"φυτό", "", "plant", "vegetable"}}},
+      {"ΟΡΟΣ", {{"όρος", "", "term", "option"}}},
+      {"ΤΟΣ", {{"τος", ""}}},
+      {"ΑΥΤΙ", {{"αυτί", "", "ear"}}},
+      {"ΡΟΛΟ", {{"ρόλο", "ρόλος", "role"}, {"ρολό", "", "roll", "roller door"}}},
+      {"ΚΑΛΗ", {{"καλή", "καλός", "good", "kind"}}},
+      {"ΕΠΛΑΣΑ", {{"έπλασα", "πλάθω", "mould", "shape"}}},
+      {"ΣΩΣΑΜΕ", {{"σώσαμε", "σώζω", "save", "rescue"}}},
+      {"ΧΟΡΕΨΕ", {{"χόρεψε", "χορεύω", "dance"}}},
+      {"ΣΗΜΑΤΑ", {{"σήματα", "σήμα", "signal", "sign"}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<std::string>> got;
+    for (const Sense& s : FindSenses(W(c.word), sources)) {
+      std::vector<std::string> row{s.accented, s.lemma};
+      row.insert(row.end(), s.glosses.begin(), s.glosses.end());
+      got.push_back(row);
+    }
+    EXPECT_EQ(got, c.senses) << c.word;
+  }
+  EXPECT_FALSE(ParseReverseDictd("eye\tzzzz\tB\n", r.body, reverse, error));
+  EXPECT_NE(error.find("outside the dictionary body"), std::string::npos) << error;
+}
+
 }  // namespace

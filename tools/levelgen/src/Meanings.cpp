@@ -143,7 +143,10 @@ DictEntry ParseEntry(std::string_view text) {
         // Greek lines are explanations of the sense above them, not translations.
         if (line.empty()) continue;
         if (HasGreek(line)) {
-            if (!e.idiom.empty() && NoteUsesHeadword(line, e.headword)) e.idiom.back() = true;
+            // A phrase translated by a phrase: an idiom, not the word's own sense.
+            if (!e.idiom.empty() && e.senses.back().front().find(' ') != std::string::npos &&
+                NoteUsesHeadword(line, e.headword))
+                e.idiom.back() = true;
             continue;
         }
         std::size_t d = 0;
@@ -416,20 +419,44 @@ std::vector<std::vector<const DictEntry*>> ByHeadword(const std::vector<const Di
     return groups;
 }
 
-// The place of the stressed vowel among a spelling's vowels, or -1: καλή and καλός agree, κάλος not.
+// The syllable that carries the stress, or -1: καλή and καλός agree, κάλος not. The digraphs
+// αι, ει, οι, ου, αυ, ευ, υι are one vowel (νομού, νομός).
 int StressedVowel(std::string_view s) {
-    int vowel = 0;
+    auto plain = [](char32_t cp) -> char32_t {
+        switch (cp) {
+            case U'ά': return U'α';
+            case U'έ': return U'ε';
+            case U'ή': return U'η';
+            case U'ί':
+            case U'ΐ': return U'ι';
+            case U'ό': return U'ο';
+            case U'ύ':
+            case U'ΰ': return U'υ';
+            case U'ώ': return U'ω';
+            default: return cp;
+        }
+    };
+    auto isVowel = [](char32_t p) {
+        return p == U'α' || p == U'ε' || p == U'η' || p == U'ι' || p == U'ο' || p == U'υ' || p == U'ω';
+    };
+    int syllable = -1;
+    char32_t before = 0;  // the previous letter, unaccented, when it was an unaccented vowel
     for (std::size_t i = 0; i < s.size();) {
         char32_t cp = 0;
         const std::size_t len = utf8::Next(s, i, cp);
         if (!len) break;
         i += len;
-        const bool stressed = cp == U'ά' || cp == U'έ' || cp == U'ή' || cp == U'ί' || cp == U'ό' || cp == U'ύ' ||
-                              cp == U'ώ' || cp == U'ΐ' || cp == U'ΰ';
-        if (stressed) return vowel;
-        if (cp == U'α' || cp == U'ε' || cp == U'η' || cp == U'ι' || cp == U'ο' || cp == U'υ' || cp == U'ω' ||
-            cp == U'ϊ' || cp == U'ϋ')
-            ++vowel;
+        const char32_t p = plain(cp);
+        const bool stressed = p != cp;
+        if (!isVowel(p)) {
+            before = 0;
+            continue;
+        }
+        const bool digraph = (p == U'ι' && (before == U'α' || before == U'ε' || before == U'ο' || before == U'υ')) ||
+                             (p == U'υ' && (before == U'α' || before == U'ε' || before == U'ο'));
+        if (!digraph) ++syllable;
+        if (stressed) return syllable;
+        before = digraph ? 0 : p;
     }
     return -1;
 }
