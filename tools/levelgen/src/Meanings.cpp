@@ -247,8 +247,31 @@ const std::vector<Rule>& Rules() {
         {"ΟΙ", "ΟΣ", {"n", "adj"}},
         {"ΟΥΣ", "ΟΣ", {"n", "adj"}},
         {"ΩΝ", "ΟΣ", {"n", "adj"}},
-        {"Ε", "ΟΣ", {"n", "adj"}},
-        // -ο and -ι neuters
+        // the older accusative and genitive of books and signs (τον σκοπόν, την φύσιν, του αιώνος)
+        {"ΟΝ", "ΟΣ", {"n", "adj"}},
+        {"ΟΝ", "Ο", {"n"}},
+        {"ΗΝ", "Η", {"n"}},
+        {"ΙΝ", "Η", {"n"}},
+        {"ΑΝ", "Α", {"n"}},
+        {"ΩΝΟΣ", "ΩΝΑΣ", {"n"}},
+        {"ΟΝΟΣ", "ΟΝΑΣ", {"n"}},
+        // -ης and -ας masculines in the plural's genitive, -ούς in its other cases
+        {"ΩΝ", "ΗΣ", {"n"}},
+        {"ΩΝ", "ΑΣ", {"n"}},
+        {"ΟΥ", "ΟΥΣ", {"n"}},
+        {"ΟΥΔΕΣ", "ΟΥΣ", {"n"}},
+        // -ύς adjectives in -εία, -έος, -είες
+        {"ΕΙΑ", "ΥΣ", {"adj"}},
+        {"ΕΟΣ", "ΥΣ", {"adj"}},
+        {"ΕΙΕΣ", "ΥΣ", {"adj"}},
+        // -ο and -ι neuters, -όι in -όγια, φως in φωτός
+        {"ΟΓΙΑ", "ΟΙ", {"n"}},
+        {"ΟΓΙΟΥ", "ΟΙ", {"n"}},
+        {"ΟΓΙΩΝ", "ΟΙ", {"n"}},
+        {"ΑΓΙΑ", "ΑΙ", {"n"}},
+        {"ΩΤΟΣ", "ΩΣ", {"n"}},
+        {"ΩΤΑ", "ΩΣ", {"n"}},
+        {"ΩΤΩΝ", "ΩΣ", {"n"}},
         {"ΟΥ", "Ο", {"n"}},
         {"Α", "Ο", {"n"}},
         {"ΩΝ", "Ο", {"n"}},
@@ -310,6 +333,7 @@ const std::vector<Rule>& Rules() {
         {"ΑΕΙ", "ΑΩ", {"v"}},
         {"ΑΜΕ", "ΑΩ", {"v"}},
         {"ΑΝΕ", "ΑΩ", {"v"}},
+        {"ΑΝ", "ΑΩ", {"v"}},
         {"ΕΙΤΕ", "Ω", {"v"}},
         {"ΟΥΣΑ", "Ω", {"v"}},
         {"ΟΥΣΕ", "Ω", {"v"}},
@@ -326,6 +350,25 @@ const std::vector<Rule>& Rules() {
         {"ΕΣΤΕ", "ΟΜΑΙ", {"v"}},
         {"ΟΤΑΝ", "ΟΜΑΙ", {"v"}},
         {"ΟΜΟΥΝ", "ΟΜΑΙ", {"v"}},
+        {"ΙΕΤΑΙ", "Ω", {"v"}},
+        {"ΙΕΤΑΙ", "ΑΩ", {"v"}},
+        {"ΙΟΥΝΤΑΙ", "Ω", {"v"}},
+        {"ΙΕΜΑΙ", "Ω", {"v"}},
+        {"ΙΕΜΑΙ", "ΑΩ", {"v"}},
+        // -άμαι verbs (θυμάμαι), -ούω verbs (ακούω), the older infinitive (έχειν)
+        {"ΑΣΑΙ", "ΑΜΑΙ", {"v"}},
+        {"ΑΤΑΙ", "ΑΜΑΙ", {"v"}},
+        {"ΑΣΤΕ", "ΑΜΑΙ", {"v"}},
+        {"ΟΥΝΤΑΙ", "ΑΜΑΙ", {"v"}},
+        {"ΟΥΝ", "ΟΥΩ", {"v"}},
+        {"ΟΥΝΕ", "ΟΥΩ", {"v"}},
+        {"ΟΥΣ", "ΟΥΩ", {"v"}},
+        {"ΟΥΜΕ", "ΟΥΩ", {"v"}},
+        {"ΕΙΝ", "Ω", {"v"}},
+        // the participle in -οντας
+        {"ΟΝΤΑΣ", "Ω", {"v"}},
+        {"ΩΝΤΑΣ", "Ω", {"v"}},
+        {"ΩΝΤΑΣ", "ΑΩ", {"v"}},
     };
     return rules;
 }
@@ -337,14 +380,63 @@ struct IndexedRule {
     std::string form, lemma;
     const std::vector<std::string>* pos;
     bool verb = false;
+    bool whole = false;  // an irregular stem: any start before it, even none (πρό-λαβα)
+    bool keepsStress = false;  // the form is stressed where its headword is (τιμήν: τιμή, not μετράν: μέτρα)
+};
+
+// Verbs whose past or subjunctive stem is not the present's: the stem, and the verb it belongs to.
+// Past stems take the past's persons, the others the subjunctive's and the imperative's.
+struct Irregular {
+    const char* stem;
+    const char* lemma;
+    bool past;
+};
+constexpr Irregular kIrregular[] = {
+    {"ΕΙΔ", "ΒΛΕΠΩ", true},     {"ΕΙΠ", "ΛΕΩ", true},       {"ΗΡΘ", "ΕΡΧΟΜΑΙ", true},   {"ΗΛΘ", "ΕΡΧΟΜΑΙ", true},
+    {"ΕΡΘ", "ΕΡΧΟΜΑΙ", false},  {"ΠΗΓ", "ΠΗΓΑΙΝΩ", true},   {"ΗΠΙ", "ΠΙΝΩ", true},      {"ΠΙ", "ΠΙΝΩ", false},
+    {"ΕΦΑΓ", "ΤΡΩΩ", true},     {"ΦΑΓ", "ΤΡΩΩ", true},      {"ΒΡΗΚ", "ΒΡΙΣΚΩ", true},   {"ΒΡ", "ΒΡΙΣΚΩ", false},
+    {"ΜΠΗΚ", "ΜΠΑΙΝΩ", true},   {"ΒΓΗΚ", "ΒΓΑΙΝΩ", true},   {"ΒΓ", "ΒΓΑΙΝΩ", false},    {"ΒΗΚ", "ΒΑΙΝΩ", true},
+    {"ΕΜΑΘ", "ΜΑΘΑΙΝΩ", true},  {"ΜΑΘ", "ΜΑΘΑΙΝΩ", false},  {"ΠΗΡ", "ΠΑΙΡΝΩ", true},    {"ΠΑΡ", "ΠΑΙΡΝΩ", false},
+    {"ΕΣΤΕΙΛ", "ΣΤΕΛΝΩ", true}, {"ΣΤΕΙΛ", "ΣΤΕΛΝΩ", false}, {"ΕΒΑΛ", "ΒΑΖΩ", true},     {"ΒΑΛ", "ΒΑΖΩ", false},
+    {"ΕΜΕΙΝ", "ΜΕΝΩ", true},    {"ΜΕΙΝ", "ΜΕΝΩ", false},    {"ΕΠΕΣ", "ΠΕΦΤΩ", true},    {"ΠΕΣ", "ΠΕΦΤΩ", false},
+    {"ΕΙΧ", "ΕΧΩ", true},       {"ΕΔΩΣ", "ΔΙΝΩ", true},     {"ΔΩΣ", "ΔΙΝΩ", false},     {"ΗΞΕΡ", "ΞΕΡΩ", true},
+    {"ΕΦΥΓ", "ΦΕΥΓΩ", true},    {"ΦΥΓ", "ΦΕΥΓΩ", false},    {"ΕΚΛΑΨ", "ΚΛΑΙΩ", true},   {"ΚΛΑΨ", "ΚΛΑΙΩ", false},
+    {"ΕΚΑΨ", "ΚΑΙΩ", true},     {"ΚΑΨ", "ΚΑΙΩ", false},     {"ΑΦΗΣ", "ΑΦΗΝΩ", true},    {"ΑΦΗΣ", "ΑΦΗΝΩ", false},
+    {"ΕΧΑΣ", "ΧΑΝΩ", true},     {"ΧΑΣ", "ΧΑΝΩ", false},     {"ΕΠΛΥΝ", "ΠΛΕΝΩ", true},   {"ΠΛΥΝ", "ΠΛΕΝΩ", false},
+    {"ΕΠΙΑΣ", "ΠΙΑΝΩ", true},   {"ΠΙΑΣ", "ΠΙΑΝΩ", false},   {"ΕΚΛΕΙΣ", "ΚΛΕΙΝΩ", true}, {"ΚΛΕΙΣ", "ΚΛΕΙΝΩ", false},
+    {"ΑΝΟΙΞ", "ΑΝΟΙΓΩ", true},  {"ΑΝΟΙΞ", "ΑΝΟΙΓΩ", false}, {"ΕΦΤΑΣ", "ΦΤΑΝΩ", true},   {"ΦΤΑΣ", "ΦΤΑΝΩ", false},
+    {"ΞΕΧΑΣ", "ΞΕΧΝΩ", true},   {"ΞΕΧΑΣ", "ΞΕΧΝΩ", false},  {"ΕΤΥΧ", "ΤΥΧΑΙΝΩ", true},  {"ΤΥΧ", "ΤΥΧΑΙΝΩ", false},
+    {"ΕΠΑΘ", "ΠΑΘΑΙΝΩ", true},  {"ΠΑΘ", "ΠΑΘΑΙΝΩ", false},  {"ΕΓΙΝ", "ΓΙΝΟΜΑΙ", true},  {"ΓΙΝ", "ΓΙΝΟΜΑΙ", true},
+    {"ΓΙΝ", "ΓΙΝΟΜΑΙ", false},  {"ΕΚΑΤΣ", "ΚΑΘΟΜΑΙ", true}, {"ΚΑΤΣ", "ΚΑΘΟΜΑΙ", false}, {"ΕΛΑΒ", "ΛΑΜΒΑΝΩ", true},
+    {"ΛΑΒ", "ΛΑΒΑΙΝΩ", true},   {"ΛΑΒ", "ΛΑΒΑΙΝΩ", false},  {"ΕΣΥΡ", "ΣΕΡΝΩ", true},    {"ΣΥΡ", "ΣΕΡΝΩ", false},
+    {"ΕΔΕΙΡ", "ΔΕΡΝΩ", true},   {"ΔΕΙΡ", "ΔΕΡΝΩ", false},   {"ΕΣΠΕΙΡ", "ΣΠΕΡΝΩ", true}, {"ΣΠΕΙΡ", "ΣΠΕΡΝΩ", false},
+    {"ΕΦΕΡ", "ΦΕΡΝΩ", true},    {"ΦΕΡ", "ΦΕΡΝΩ", false},    {"ΕΠΙΑ", "ΠΙΝΩ", true},     {"ΗΜΟΥΝ", "ΕΙΜΑΙ", true},
+    {"ΗΣΟΥΝ", "ΕΙΜΑΙ", true},   {"ΕΣΤΗΣ", "ΣΤΗΝΩ", true},   {"ΣΤΗΣ", "ΣΤΗΝΩ", false},   {"ΕΚΑΝ", "ΚΑΝΩ", true},
+    {"ΕΤΡΕΞ", "ΤΡΕΧΩ", true},   {"ΤΡΕΞ", "ΤΡΕΧΩ", false},
 };
 
 const std::vector<IndexedRule>& IndexedRules() {
     static const std::vector<std::string> verb{"v"};
     static const std::vector<IndexedRule> rules = [] {
         std::vector<IndexedRule> out;
-        for (const Rule& r : Rules())
-            out.push_back({*ToIndices(r.form), *ToIndices(r.lemma), &r.pos, r.pos == verb});
+        static const char* const pastPersons[] = {"Α", "ΕΣ", "Ε", "ΑΜΕ", "ΑΤΕ", "ΑΝ", "ΑΝΕ"};
+        static const char* const otherPersons[] = {"Ω", "ΕΙΣ", "ΕΙ", "ΟΥΜΕ", "ΕΤΕ", "ΟΥΝ", "ΟΥΝΕ", "Ε", "ΤΕ"};
+        for (const Irregular& v : kIrregular) {
+            auto add = [&](const char* person) {
+                out.push_back({*ToIndices(std::string(v.stem) + person), *ToIndices(v.lemma), &verb, true, true});
+            };
+            if (v.past)
+                for (const char* p : pastPersons) add(p);
+            else
+                for (const char* p : otherPersons) add(p);
+        }
+        for (const Rule& r : Rules()) {
+            const std::string_view form = r.form, lemma = r.lemma;
+            // The older accusative and genitive keep the headword's stress.
+            const bool older = (form == "ΟΝ" || form == "ΗΝ" || form == "ΙΝ" || (form == "ΑΝ" && lemma == "Α") ||
+                                form == "ΩΝΟΣ" || form == "ΟΝΟΣ");
+            out.push_back({*ToIndices(r.form), *ToIndices(r.lemma), &r.pos, r.pos == verb, false, older});
+        }
         static const char* const persons[] = {"Α",  "ΕΣ",  "Ε",   "ΑΜΕ", "ΑΤΕ", "ΑΝ", "ΑΝΕ",
                                               "ΕΙ", "ΕΙΣ", "ΟΥΜΕ", "ΕΤΕ", "ΟΥΝ", "ΟΥΝΕ", "ΤΕ"};
         static const std::pair<const char*, std::vector<const char*>> stems[] = {
@@ -358,7 +450,7 @@ const std::vector<IndexedRule>& IndexedRules() {
             {"Ψ", {"ΠΩ", "ΒΩ", "ΦΩ", "ΠΤΩ", "ΦΤΩ", "ΒΝΩ"}},
             {"ΗΘΗΚ", {"ΟΥΜΑΙ", "Ω", "ΑΩ"}},
             {"ΣΤΗΚ", {"ΖΟΜΑΙ", "ΖΩ"}},
-            {"ΘΗΚ", {"ΟΜΑΙ", "Ω"}},
+            {"ΘΗΚ", {"ΟΜΑΙ", "ΝΩ", "Ω"}},
         };
         for (const auto& [stem, lemmas] : stems)
             for (const std::string_view person : persons) {
@@ -371,6 +463,16 @@ const std::vector<IndexedRule>& IndexedRules() {
                     out.push_back(
                         {*ToIndices(std::string(stem) + std::string(person)), *ToIndices(lemma), &verb, true});
             }
+        // The passive's subjunctive: λυθεί, απλωθεί, σωστούν.
+        for (const char* person : {"ΘΩ", "ΘΕΙΣ", "ΘΕΙ", "ΘΟΥΜΕ", "ΘΕΙΤΕ", "ΘΟΥΝ"})
+            for (const char* lemma : {"ΝΩ", "ΟΜΑΙ", "Ω"})
+                out.push_back({*ToIndices(person), *ToIndices(lemma), &verb, true});
+        for (const char* person : {"ΣΤΩ", "ΣΤΕΙ", "ΣΤΟΥΝ"})
+            for (const char* lemma : {"ΖΩ", "ΖΟΜΑΙ"})
+                out.push_back({*ToIndices(person), *ToIndices(lemma), &verb, true});
+        // The vocative in -ε comes after the verbs: πλέκετε is a verb before it is anyone's name.
+        static const std::vector<std::string> nounOrAdjective{"n", "adj"};
+        out.push_back({*ToIndices("Ε"), *ToIndices("ΟΣ"), &nounOrAdjective, false, false, true});
         return out;
     }();
     return rules;
@@ -448,12 +550,14 @@ int StressedVowel(std::string_view s) {
         i += len;
         const char32_t p = plain(cp);
         const bool stressed = p != cp;
+        const bool diaeresis = cp == U'ΐ' || cp == U'ΰ';
         if (!isVowel(p)) {
             before = 0;
             continue;
         }
-        const bool digraph = (p == U'ι' && (before == U'α' || before == U'ε' || before == U'ο' || before == U'υ')) ||
-                             (p == U'υ' && (before == U'α' || before == U'ε' || before == U'ο'));
+        const bool digraph =
+            !diaeresis && ((p == U'ι' && (before == U'α' || before == U'ε' || before == U'ο' || before == U'υ')) ||
+                           (p == U'υ' && (before == U'α' || before == U'ε' || before == U'ο')));
         if (!digraph) ++syllable;
         if (stressed) return syllable;
         before = digraph ? 0 : p;
@@ -705,7 +809,7 @@ std::vector<Sense> FindSenses(const std::string& word, const MeaningsSources& so
     };
     // The word's own headwords, then the headwords its ending leads to: all of them on a word no
     // headword spells, else only the other stress form (ρόλο beside ρολό).
-    auto lookUp = [&](const Dictionary& dict, bool untagged) {
+    auto lookUp = [&](const Dictionary& dict) {
         std::vector<std::string> own;
         if (auto it = dict.find(word); it != dict.end()) {
             std::vector<const DictEntry*> entries;
@@ -717,27 +821,57 @@ std::vector<Sense> FindSenses(const std::string& word, const MeaningsSources& so
             }
         }
         auto tryRule = [&](const IndexedRule& r, const std::string& form) {
-            if (form.size() < r.form.size() + 2 || form.compare(form.size() - r.form.size(), r.form.size(), r.form) != 0)
+            if (form.size() < r.form.size() + (r.whole ? 0 : 2) ||
+                form.compare(form.size() - r.form.size(), r.form.size(), r.form) != 0)
                 return false;
             const std::string lemma = form.substr(0, form.size() - r.form.size()) + r.lemma;
             auto it = dict.find(lemma);
-            if (it == dict.end()) return false;
+            if (it == dict.end()) {
+                // A headword of the hand-kept list glosses its forms too (αργίες: αργία).
+                if (!sources.hand) return false;
+                auto hand = sources.hand->find(lemma);
+                if (hand == sources.hand->end()) return false;
+                bool any = false;
+                for (const Sense& h : hand->second) {
+                    if (!h.lemma.empty()) continue;
+                    const std::string spelled = NearestSpelling(spellings, h.accented);
+                    if (spelled.empty() || std::find(own.begin(), own.end(), spelled) != own.end()) continue;
+                    const bool agrees = r.whole || StressedVowel(spelled) == StressedVowel(h.accented);
+                    if (r.keepsStress && !agrees) continue;
+                    any = add({spelled, h.accented, h.glosses}, agrees, true) || any;
+                }
+                return any;
+            }
             std::vector<const DictEntry*> entries;
             for (const DictEntry& e : it->second)
-                if ((untagged && e.pos.empty()) || std::find(r.pos->begin(), r.pos->end(), e.pos) != r.pos->end())
+                // An untagged headword (άλλος, ενώ) may be a noun's or an adjective's; verbs are tagged.
+                if ((e.pos.empty() && !r.verb) || std::find(r.pos->begin(), r.pos->end(), e.pos) != r.pos->end())
                     entries.push_back(&e);
-            bool any = false;
+            const std::size_t first = found.size();
             for (const auto& group : ByHeadword(entries)) {
                 const std::string& head = group.front()->headword;
                 std::string spelled = NearestSpelling(spellings, head);
                 if (spelled.empty()) spelled = LowerText(word);
                 if (std::find(own.begin(), own.end(), spelled) != own.end()) continue;
+                // No verb form ends in a stressed -έ (καλέ calls someone, it is not καλώ), and a verb
+                // stressed on its ending has no imperative in -ε (άφθονε is no form of αφθονώ).
+                if (r.verb && spelled.ends_with("έ")) continue;
+                if (r.verb && r.form == *ToIndices("Ε") && head.ends_with("ώ")) continue;
+                const bool agrees = r.whole || StressedVowel(spelled) == StressedVowel(head);
+                if (r.keepsStress && !agrees) continue;
                 Picked p = PickGlosses(group, sources.reverse);
-                any = add({spelled, head, std::move(p.glosses)}, StressedVowel(spelled) == StressedVowel(head),
-                          p.confirmed) ||
-                      any;
+                add({spelled, head, std::move(p.glosses)}, agrees, p.confirmed);
             }
-            return any;
+            // Of two vocatives, the one people write (καλέ, not κάλε): calling a corn is rare.
+            auto written = [&](const Candidate& c) {
+                return sources.common && sources.common->count(c.sense.accented);
+            };
+            const bool vocative = !r.verb && r.form.size() == 1 && r.form == *ToIndices("Ε");
+            if (vocative && std::any_of(found.begin() + first, found.end(), written))
+                found.erase(
+                    std::remove_if(found.begin() + first, found.end(), [&](const Candidate& c) { return !written(c); }),
+                    found.end());
+            return found.size() > first;
         };
         const std::size_t before = found.size();
         const char first = word.empty() ? '\0' : word[0];
@@ -749,8 +883,8 @@ std::vector<Sense> FindSenses(const std::string& word, const MeaningsSources& so
             if (r.verb && augmented) tryRule(r, word.substr(1));
         }
     };
-    if (sources.dictionary) lookUp(*sources.dictionary, false);
-    if (found.empty() && sources.reverseEntries) lookUp(*sources.reverseEntries, true);
+    if (sources.dictionary) lookUp(*sources.dictionary);
+    if (found.empty() && sources.reverseEntries) lookUp(*sources.reverseEntries);
 
     if (!found.empty()) {
         // A form that keeps its headword's stress wins over one that would move it (καλή: καλός, not κάλος).
