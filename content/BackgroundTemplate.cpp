@@ -5,6 +5,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Templates.h"
 #include "screens/Background.h"
+#include "services/ContrastShade.h"
 
 namespace {
 
@@ -49,4 +50,6 @@ QV_TEMPLATE("Background", [](eng::Object& root) {
   Part(root, "TreesRight", "Art/Backdrop/trees_right", {11.0f, -9.6f, 0}, 1, {-1.6f, 0, 0}, 0.75f, 6);
 
   root.AddComponent<Background>();
+  // High contrast: a dark landscape, so the cells, tiles and texts over it stand out.
+  root.AddComponent<ContrastShade>().wholeTree = true;
 });

@@ -42,6 +42,7 @@ QV_TEMPLATE("LetterContainer", [](eng::Object& root) {
   text.SetEnableWordWrapping(false);
   text.SetAlignment(eng::TextAlign::Center);
   text.SetColor(build::Col(palette::kCellLetter));
+  text.Block().SetOnTile(true);
   text.SetSortingOrder(kCellOrder + 3);
   cell.letterText = &text;
 });

@@ -7,6 +7,7 @@
 #include "board/SelectionDisplay.h"
 #include "content/Build.h"
 #include "content/Palette.h"
+#include "services/ContrastShade.h"
 #include "content/Sorting.h"
 #include "engine/Physics2D.h"
 #include "engine/Renderer.h"
@@ -55,6 +56,7 @@ void build::LetterTile(eng::Object& root, int layer, int order, float size, floa
   text.SetBold(true);
   text.SetEnableWordWrapping(false);
   text.SetColor(build::Col(palette::kWheelLetter));
+  text.Block().SetOnTile(true);
   text.SetSortingLayer(layer);
   text.SetSortingOrder(2);
 
@@ -100,4 +102,6 @@ QV_TEMPLATE("SelectionBoard", [](eng::Object& root) {
   disc.SetSortingLayer(sorting::kBoard);
   disc.SetSortingOrder(kBoardOrder);
   root.AddComponent<SelectionBoard>();
+  // High contrast: a dark disc under the white tiles.
+  root.AddComponent<ContrastShade>();
 });

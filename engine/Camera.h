@@ -48,6 +48,10 @@ class Camera {
   void SetPosition(Vec3 p) { position_ = p; }
   Color BackgroundColor() const { return background_; }
   void SetBackgroundColor(Color c) { background_ = c; }
+  // High contrast for texts: each is drawn in white on a black plate, or in black on a white one (by
+  // whether its colour is light or dark), whatever lies behind it.
+  bool TextPlates() const { return textPlates_; }
+  void SetTextPlates(bool on) { textPlates_ = on; }
 
   const Screen& GetScreen() const { return screen_; }
   void SetScreen(const Screen& s) { screen_ = s; }
@@ -72,6 +76,7 @@ class Camera {
   float orthographicSize_ = 9.6f;
   Vec3 position_{0, 0, -10};
   Color background_ = Color::Hex(0x8fd3ff);
+  bool textPlates_ = false;
   Screen screen_{};
 };
 

@@ -482,14 +482,44 @@ struct Graphics::Impl {
   }
 
   // Text runs of a block; unitToLocal maps text units to the local space of m.
-  void DrawText(const TextBlock& block, const Affine& m, float unitToLocal, Color base) {
+  void DrawText(const TextBlock& block, const Affine& m, float unitToLocal, Color base, bool plate) {
     if (recording) {
-      Mark(&block, block.Version(), m, Rect{0, 0, 100 * unitToLocal, 100 * unitToLocal}, base);
+      Mark(&block, block.Version() * 2 + (plate ? 1 : 0), m, Rect{0, 0, 100 * unitToLocal, 100 * unitToLocal}, base);
       return;
     }
     const float pxPerUnit = std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * unitToLocal;
     if (!(pxPerUnit > 0)) return;
-    for (const auto& run : block.Runs(base)) {
+    const auto& runs = block.Runs(base);
+    // A plate: the text in one colour, black or white, on the other, over the box of its characters.
+    Color ink{};
+    if (plate && base.a > 0) {
+      float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      bool any = false;
+      for (int i = 0; i < block.CharacterCount(); ++i) {
+        const CharacterInfo& ch = block.Character(i);
+        if (!ch.visible) continue;
+        x0 = any ? std::min(x0, ch.rect.XMin()) : ch.rect.XMin();
+        y0 = any ? std::min(y0, ch.rect.YMin()) : ch.rect.YMin();
+        x1 = any ? std::max(x1, ch.rect.XMax()) : ch.rect.XMax();
+        y1 = any ? std::max(y1, ch.rect.YMax()) : ch.rect.YMax();
+        any = true;
+      }
+      const Rect box{x0, y0, x1 - x0, y1 - y0};
+      if (any) {
+        const bool light = RelativeLuminance(base) > 0.3f;
+        ink = light ? Color(1, 1, 1, base.a) : Color(0, 0, 0, base.a);
+        const Color back = light ? Color(0, 0, 0, base.a) : Color(1, 1, 1, base.a);
+        const float pad = block.FontSize() * 0.12f;
+        const Rect r{(box.x - pad) * unitToLocal, (box.y - pad) * unitToLocal, (box.width + 2 * pad) * unitToLocal,
+                     (box.height + 2 * pad) * unitToLocal};
+        if (!block.OnTile()) DrawPart(White(), m, r, SDL_FRect{0, 0, 8, 8}, back);
+      } else {
+        plate = false;
+      }
+    } else {
+      plate = false;
+    }
+    for (const auto& run : runs) {
       if (run.text.empty() || run.color.a <= 0) continue;
       const float wantPx = run.size * pxPerUnit;
       if (wantPx < 1) continue;
@@ -504,7 +534,8 @@ struct Graphics::Impl {
       const Rect r{run.origin.x * unitToLocal,
                    (run.origin.y + ascentPx * k - static_cast<float>(t->h) * k) * unitToLocal,
                    static_cast<float>(t->w) * k * unitToLocal, static_cast<float>(t->h) * k * unitToLocal};
-      DrawPart(*t, m, r, SDL_FRect{0, 0, static_cast<float>(t->w), static_cast<float>(t->h)}, run.color);
+      DrawPart(*t, m, r, SDL_FRect{0, 0, static_cast<float>(t->w), static_cast<float>(t->h)},
+               plate ? Color(ink.r, ink.g, ink.b, run.color.a) : run.color);
     }
   }
 };
@@ -633,7 +664,7 @@ void Graphics::Walk(Scene& scene) {
       g.DrawSprite(sp.get(), mm, s->LocalRect(), s->DrawMode() == SpriteDrawMode::Sliced, 1.0f / sp->PixelsPerUnit(),
                    s->GetColor());
     } else if (auto* t = dynamic_cast<TextRenderer*>(r)) {
-      g.DrawText(t->Block(), m, TextRenderer::kWorldPerTextUnit, t->GetColor());
+      g.DrawText(t->Block(), m, TextRenderer::kWorldPerTextUnit, t->GetColor(), cam.TextPlates());
     } else if (auto* p = dynamic_cast<ParticleSystem*>(r)) {
       const SpriteRef& sp = p->Settings().sprite;
       for (const auto& part : p->Particles()) {
@@ -660,6 +691,7 @@ void Graphics::Walk(Scene& scene) {
     struct Walker {
       Impl& g;
       const Affine& toSdl;
+      bool plates;
       void Visit(const Object& o, const Affine& parent, bool root) {
         if (!o.ActiveSelf() || o.IsDestroying()) return;
         const Affine m = root ? parent : parent * o.GetTransform().LocalMatrix();
@@ -692,13 +724,13 @@ void Graphics::Walk(Scene& scene) {
             }
             g.DrawSprite(sp, mm, dr, img->GetType() == Image::Type::Sliced, 1, col, fill);
           } else if (auto* tx = dynamic_cast<Text*>(gr)) {
-            g.DrawText(tx->Block(), mm, 1, col);
+            g.DrawText(tx->Block(), mm, 1, col, plates);
           }
         }
         for (auto& ch : o.Children()) Visit(*ch, m, false);
       }
     };
-    Walker w{g, screenToSdl};
+    Walker w{g, screenToSdl, cam.TextPlates()};
     w.Visit(canvas->GetObject(), canvas->CanvasToScreen(), true);
   }
 }

@@ -86,4 +86,15 @@ inline Color Lerp(Color a, Color b, float t) {
 }
 inline bool Approximately(float a, float b, float eps = 1e-5f) { return std::fabs(a - b) <= eps; }
 
+// WCAG 2 relative luminance of a colour's sRGB channels (alpha ignored), 0 for black to 1 for white.
+inline float RelativeLuminance(Color c) {
+  auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+// WCAG 2 contrast ratio of two colours, 1 to 21.
+inline float ContrastRatio(Color a, Color b) {
+  const float la = RelativeLuminance(a), lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
 }  // namespace eng

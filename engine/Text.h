@@ -86,6 +86,13 @@ class TextBlock {
   void SetWordWrapping(bool w);
   bool Bold() const { return bold_; }
   void SetBold(bool b);
+  // Drawn on a tile of its own (a grid cell, a wheel tile): with the camera's text plates it takes black or
+  // white ink but no plate.
+  bool OnTile() const { return onTile_; }
+  void SetOnTile(bool onTile) {
+    onTile_ = onTile;
+    ++version_;
+  }
   float LineSpacing() const { return lineSpacing_; }  // extra space between lines, in font sizes
   void SetLineSpacing(float s);
   // The box the text is laid out in, in text units; 0 on an axis: no box (aligned about the origin).
@@ -138,6 +145,7 @@ class TextBlock {
   TextAlign align_ = TextAlign::Center;
   bool wrap_ = true;
   bool bold_ = false;
+  bool onTile_ = false;
   float lineSpacing_ = 0;
   Vec2 rectSize_{};
   Vec2 pivot_{0.5f, 0.5f};

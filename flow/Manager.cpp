@@ -47,9 +47,13 @@ void Manager::Awake() {
   scene.Provide<LevelLoader>(std::function<LevelLoader*()>([this] { return _levelLoader.get(); }));
   // Larger letters, high contrast and reduce motion are read by every screen as it lays itself out.
   if (Persistency* saved = scene.FindService<Persistency>()) {
-    scene.Service<eng::TweenRunner>().SetReducedMotion(saved->ReduceMotion());
-    _accessibilityChanged = saved->OnAccessibilityChanged.Add([this, saved] {
+    auto apply = [this, saved] {
       GetScene().Service<eng::TweenRunner>().SetReducedMotion(saved->ReduceMotion());
+      GetScene().GetCamera().SetTextPlates(saved->HighContrast());
+    };
+    apply();
+    _accessibilityChanged = saved->OnAccessibilityChanged.Add([this, apply] {
+      apply();
       GetScene().RequestLayout();
     });
   }

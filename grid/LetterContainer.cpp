@@ -6,6 +6,7 @@
 #include "engine/TextRenderer.h"
 #include "engine/Scene.h"
 #include "grid/ParticleManager.h"
+#include "services/Accessibility.h"
 #include "services/SoundManager.h"
 
 namespace {
@@ -18,6 +19,11 @@ void LetterContainer::Awake() {
   _rLetterContainerFill = RendererOf(letterContainerFill.Get());
   if (_rLetterContainerOutline) _rLetterContainerOutline->SetEnabled(false);
   if (_rLetterContainerFill) _rLetterContainerFill->SetEnabled(false);
+}
+
+void LetterContainer::ShowEmpty() {
+  if (_letter) return;
+  if (eng::SpriteRenderer* fill = _rLetterContainerFill.Get()) fill->SetEnabled(accessibility::HighContrast(GetScene()));
 }
 
 void LetterContainer::SetLetter(const std::string& value, bool shake) {

@@ -42,6 +42,10 @@ class LetterContainer : public eng::Component {
 
  private:
   void Awake() override;
+  void Start() override { ShowEmpty(); }
+  void OnScreenChanged() override { ShowEmpty(); }
+  // High contrast fills an empty cell too, so it stands out from the dark backdrop.
+  void ShowEmpty();
 
   eng::Ref<eng::SpriteRenderer> _rLetterContainer;
   eng::Ref<eng::SpriteRenderer> _rLetterContainerOutline;
