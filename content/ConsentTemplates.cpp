@@ -47,14 +47,14 @@ QV_TEMPLATE("ConsentBanner", [](eng::Object& root) {
   eng::Object& agree = build::UiChild(
       main, consentbannerpaths::AGREE_BUTTON,
       {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .pivot = {1, 0}, .position = {-70, 60}, .size = {380, 150}});
-  build::UiButton(agree, "Art/Buttons/pill_green", "", 58, Col(palette::kTextLight));
+  build::UiButton(agree, "Art/Buttons/pill_green", "", 58, Col(palette::kButtonText));
   agree.AddComponent<DefaultButton>();
   if (eng::Transform* l = agree.GetTransform().Find(consentbannerpaths::LABEL))
     l->GetObject().AddComponent<LocalisedText>(std::string(StringIds::kGdprAgree));
   eng::Object& deny = build::UiChild(
       main, consentbannerpaths::DENY_BUTTON,
       {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {70, 60}, .size = {380, 150}});
-  build::UiButton(deny, "Art/Buttons/pill_red", "", 58, Col(palette::kTextLight));
+  build::UiButton(deny, "Art/Buttons/pill_red", "", 58, Col(palette::kButtonText));
   if (eng::Transform* l = deny.GetTransform().Find(consentbannerpaths::LABEL))
     l->GetObject().AddComponent<LocalisedText>(std::string(StringIds::kGdprDeny));
 

@@ -54,7 +54,7 @@ void BuildDailyBonus(eng::Object& root, const DailyBonusLayout& l) {
                                      {.pivot = {0.5f, 0.03f}, .position = {0, l.sackY}, .size = {320, 320}});
   build::UiImage(sack, "Art/LevelCleared/sack").SetRaycastTarget(false);
   eng::Object& sackLabel = build::UiChild(sack, dailybonuspaths::LABEL, {.position = {0, -70}, .size = {260, 130}});
-  build::UiText(sackLabel, "0", 104, Col(palette::kTextLight));
+  build::UiText(sackLabel, "0", 104, Col(palette::kButtonText));
 
   eng::Object& timer =
       build::UiChild(bubble, dailybonuspaths::TIMER, {.position = {0, l.timerY}, .size = {l.borderSize.x - 120, 130}});
@@ -76,7 +76,7 @@ void BuildDailyBonus(eng::Object& root, const DailyBonusLayout& l) {
   character.AddComponent<eng::SkeletonAnimation>("Skeletons/Mascot");
 
   eng::Object& ok = build::UiChild(main, dailybonuspaths::OK_BUTTON, {.position = l.button, .size = l.buttonSize});
-  build::UiButton(ok, "Art/Buttons/pill_green", "", 66, Col(palette::kTextLight));
+  build::UiButton(ok, "Art/Buttons/pill_green", "", 66, Col(palette::kButtonText));
   ok.AddComponent<DefaultButton>();
 
   root.AddComponent<DailyBonus>();

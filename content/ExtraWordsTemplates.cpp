@@ -82,7 +82,7 @@ void BuildExtraWords(eng::Object& root, const ExtraWordsLayout& l) {
                                      {.pivot = {0.5f, 0.03f}, .position = {0, -70}, .size = {260, 260}});
   build::UiImage(sack, "Art/LevelCleared/sack").SetRaycastTarget(false);
   eng::Object& amount = build::UiChild(prize, extrawordspaths::LABEL, {.position = {0, -135}, .size = {360, 130}});
-  build::UiText(amount, "0", 112, Col(palette::kCoinGold));
+  build::UiText(amount, "0", 112, Col(palette::kTextLight));
 
   eng::Object& missing =
       build::UiChild(main, extrawordspaths::WORDS_MISSING_TEXT, {.position = l.info, .size = l.infoSize});
@@ -115,7 +115,7 @@ void BuildExtraWords(eng::Object& root, const ExtraWordsLayout& l) {
 
   eng::Object& collect =
       build::UiChild(main, extrawordspaths::COLLECT_BUTTON, {.position = l.collect, .size = l.collectSize});
-  build::UiButton(collect, "Art/Buttons/pill_green", "", 70, Col(palette::kTextLight));
+  build::UiButton(collect, "Art/Buttons/pill_green", "", 70, Col(palette::kButtonText));
   collect.AddComponent<DefaultButton>();
 
   TitleAndClose(main, 68);

@@ -43,11 +43,11 @@ void BuildGameOver(eng::Object& root, const GameOverLayout& l) {
   // behind it. It also takes the taps meant for whatever is behind.
   eng::Object& background =
       build::UiChild(main, gameoverpaths::BACKGROUND, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-  background.AddComponent<eng::Image>().SetColor(Col(palette::kPanelHeader.WithAlpha(0xE8)));
+  background.AddComponent<eng::Image>().SetColor(Col(palette::kVeil.WithAlpha(0xE8)));
 
   eng::Object& stripes =
       build::UiChild(main, gameoverpaths::STRIPES, {.position = l.ring, .size = {l.stripesSize, l.stripesSize}});
-  build::UiImage(stripes, "Art/Backdrop/rays", false, eng::Color::White().WithAlpha(0.8f)).SetRaycastTarget(false);
+  build::UiImage(stripes, "Art/Backdrop/rays", false, eng::Color::White().WithAlpha(0.3f)).SetRaycastTarget(false);
 
   // A ring of stars, big and small in turn, a little off the circle so it looks scattered by hand.
   eng::Object& ring = build::UiChild(main, gameoverpaths::STARS, {.position = l.ring, .size = {0, 0}});
@@ -87,11 +87,11 @@ void BuildGameOver(eng::Object& root, const GameOverLayout& l) {
 
   eng::Object& fromStart = build::UiChild(main, gameoverpaths::PLAY_FROM_START_BUTTON,
                                           {.position = {0, screen.startZeroBtnFinalY}, .size = l.buttonSize});
-  build::UiButton(fromStart, "Art/Buttons/pill_green", "", l.buttonTextSize, Col(palette::kTextLight));
+  build::UiButton(fromStart, "Art/Buttons/pill_green", "", l.buttonTextSize, Col(palette::kButtonText));
   fromStart.AddComponent<DefaultButton>();
   eng::Object& fromThousand = build::UiChild(main, gameoverpaths::PLAY_FROM_THOUSAND_BUTTON,
                                              {.position = {0, screen.thousandBtnFinalY}, .size = l.buttonSize});
-  build::UiButton(fromThousand, "Art/Buttons/pill_blue", "", l.buttonTextSize, Col(palette::kTextLight));
+  build::UiButton(fromThousand, "Art/Buttons/pill_blue", "", l.buttonTextSize, Col(palette::kButtonText));
 }
 
 QV_TEMPLATE("GameOverPopup", [](eng::Object& root) {

@@ -46,7 +46,7 @@ void BuildIntro(eng::Object& root) {
   Pill(start, "Art/Buttons/pill_green", {5.4f, 1.7f});
   start.AddComponent<DefaultButton>();
   eng::Object& startLabel = build::Child(start, homepaths::TEXT_BUTTON_LABEL, {0.35f, 0.05f, 0});
-  build::WorldText(startLabel, "", 8, Col(palette::kTextLight), L, 12);
+  build::WorldText(startLabel, "", 8, Col(palette::kButtonText), L, 12);
   eng::Object& play = build::Child(start, "PlayIcon", {-1.75f, 0.05f, 0});
   play.GetTransform().SetLocalScale({0.75f, 0.75f, 1});
   build::Sprite(play, "Art/Icons/play", L, 12);
@@ -57,10 +57,10 @@ void BuildIntro(eng::Object& root) {
   gift.GetTransform().SetLocalScale({0.8f, 0.8f, 1});
   build::Sprite(gift, "Art/Icons/gift", L, 12);
   eng::Object& bonusLabel = build::Child(bonus, homepaths::TEXT_BONUS_LABEL, {0.45f, 0.28f, 0});
-  build::WorldText(bonusLabel, "", 5.5f, Col(palette::kTextLight), L, 12);
+  build::WorldText(bonusLabel, "", 5.5f, Col(palette::kButtonText), L, 12);
   eng::Object& timer = build::Child(bonus, homepaths::TIMER_CONTAINER, {0.45f, -0.32f, 0});
   eng::Object& timerLabel = build::Child(timer, homepaths::TIMER_LABEL);
-  build::WorldText(timerLabel, "", 4.8f, Col(palette::kTextLight), L, 12);
+  build::WorldText(timerLabel, "", 4.8f, Col(palette::kButtonText), L, 12);
   for (const char* name : {homepaths::STAR_GLOW_1, homepaths::STAR_GLOW_2}) {
     eng::Object& star = build::Child(bonus, name);
     star.GetTransform().SetLocalScale({0.6f, 0.6f, 1});

@@ -39,11 +39,11 @@ void BuildLevelCleared(eng::Object& root, const LevelClearedLayout& l) {
   // would otherwise reach the level behind.
   eng::Object& background =
       build::UiChild(main, levelclearedpaths::BACKGROUND, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-  background.AddComponent<eng::Image>().SetColor(Col(palette::kPanelHeader.WithAlpha(0xD0)));
+  background.AddComponent<eng::Image>().SetColor(Col(palette::kVeil.WithAlpha(0xE6)));
 
   eng::Object& stripes =
       build::UiChild(main, levelclearedpaths::STRIPES, {.position = l.stripes, .size = {l.stripesSize, l.stripesSize}});
-  build::UiImage(stripes, "Art/Backdrop/rays", false, eng::Color::White().WithAlpha(0.8f)).SetRaycastTarget(false);
+  build::UiImage(stripes, "Art/Backdrop/rays", false, eng::Color::White().WithAlpha(0.3f)).SetRaycastTarget(false);
 
   eng::Object& character = build::UiChild(main, levelclearedpaths::CHARACTER,
                                           {.pivot = {0.5f, 0}, .position = l.character, .size = {600, 720}});
@@ -76,7 +76,7 @@ void BuildLevelCleared(eng::Object& root, const LevelClearedLayout& l) {
 
   eng::Object& next =
       build::UiChild(main, levelclearedpaths::NEXT_LEVEL_BUTTON, {.position = l.button, .size = l.buttonSize});
-  build::UiButton(next, "Art/Buttons/pill_orange", "", 78, Col(palette::kTextLight));
+  build::UiButton(next, "Art/Buttons/pill_orange", "", 78, Col(palette::kButtonText));
   next.AddComponent<DefaultButton>();
 
   // The words of the level: a chip in the bottom-left corner, clear of the button; its panel over
@@ -86,7 +86,7 @@ void BuildLevelCleared(eng::Object& root, const LevelClearedLayout& l) {
   eng::Object& toggle = build::UiChild(
       words, levelclearedpaths::TOGGLE,
       {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = {24, 16}, .size = {390, 80}});
-  build::UiButton(toggle, "Art/Buttons/pill_green", "", 34, Col(palette::kTextLight));
+  build::UiButton(toggle, "Art/Buttons/pill_green", "", 34, Col(palette::kButtonText));
   eng::Object& panel = build::UiChild(words, levelclearedpaths::PANEL, {.position = {0, 40}, .size = {880, 760}});
   build::UiImage(panel, "Art/Popups/panel", true);
   eng::Object& title = build::UiChild(panel, levelclearedpaths::TITLE, {.position = {0, 300}, .size = {800, 110}});

@@ -62,7 +62,7 @@ void BuildPicker(eng::Object& root, const PickerLayout& l) {
   ok.AddComponent<eng::BoxCollider2D>(eng::Vec2{3.8f, 1.36f});
   auto& okButton = ok.AddComponent<Button>();
   eng::Object& okLabel = build::Child(ok, "Label", {0, 0.06f, 0});
-  auto& okText = build::WorldText(okLabel, "", 5.0f, Col(palette::kTextLight), sorting::kPopup, kButtonTextOrder);
+  auto& okText = build::WorldText(okLabel, "", 5.0f, Col(palette::kButtonText), sorting::kPopup, kButtonTextOrder);
   okText.SetEnableWordWrapping(false);
 
   eng::Object& close = build::Child(root, "CloseButton", {l.panel.x / 2 - 0.45f, top - 0.45f, 0});

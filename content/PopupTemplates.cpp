@@ -58,7 +58,7 @@ void BuildNotification(eng::Object& root, const NotificationLayout& l) {
                                      .pivot = {1, 0.5f},
                                      .position = {-margin, 60 + l.button.y / 2},
                                      .size = l.button});
-  build::UiButton(yes, "Art/Buttons/pill_green", "", l.buttonSize, build::Col(palette::kTextLight));
+  build::UiButton(yes, "Art/Buttons/pill_green", "", l.buttonSize, build::Col(palette::kButtonText));
   yes.AddComponent<DefaultButton>();
   eng::Object& no = build::UiChild(main, notificationpaths::BUTTON_RED,
                                    {.anchorMin = {0, 0},
@@ -66,7 +66,7 @@ void BuildNotification(eng::Object& root, const NotificationLayout& l) {
                                     .pivot = {0, 0.5f},
                                     .position = {margin, 60 + l.button.y / 2},
                                     .size = l.button});
-  build::UiButton(no, "Art/Buttons/pill_red", "", l.buttonSize, build::Col(palette::kTextLight));
+  build::UiButton(no, "Art/Buttons/pill_red", "", l.buttonSize, build::Col(palette::kButtonText));
 
   eng::Object& close =
       build::UiChild(main, notificationpaths::CLOSE_BUTTON,

@@ -93,7 +93,7 @@ void ToggleRow(eng::Object& group, const char* name, std::string_view id, const 
 eng::Object& PillRow(eng::Object& group, const char* name, const char* art, std::string_view id,
                      const SettingsLayout& l) {
   eng::Object& row = build::UiChild(group, name, {.size = {l.width - 140, l.row}});
-  build::UiButton(row, art, std::string(id), l.rowTextSize, build::Col(palette::kTextLight));
+  build::UiButton(row, art, std::string(id), l.rowTextSize, build::Col(palette::kButtonText));
   if (eng::Transform* label = row.GetTransform().Find(settingspaths::LABEL))
     label->GetObject().AddComponent<LocalisedText>(std::string(id));
   return row;
@@ -237,7 +237,7 @@ void BuildGdpr(eng::Object& root, eng::Vec2 panel, float bodySize) {
     eng::Object& b = build::UiChild(
         main, name,
         {.anchorMin = anchor, .anchorMax = anchor, .pivot = pivot, .position = {x, 60 + button.y / 2}, .size = button});
-    eng::UIButton& ui = build::UiButton(b, art, std::string(id), 52, build::Col(palette::kTextLight));
+    eng::UIButton& ui = build::UiButton(b, art, std::string(id), 52, build::Col(palette::kButtonText));
     if (eng::Transform* label = b.GetTransform().Find(settingspaths::LABEL))
       label->GetObject().AddComponent<LocalisedText>(std::string(id));
     return ui;

@@ -58,7 +58,7 @@ void BuildStore(eng::Object& root, const StoreLayout& l) {
   eng::Object& group =
       build::UiChild(main, storepaths::VERTICAL_GROUP, {.position = {0, l.groupY}, .size = {l.button.x, l.button.y}});
   eng::Object& free = build::UiChild(group, storepaths::FREE_COINS, {.size = l.button});
-  build::UiButton(free, "Art/Buttons/pill_green", "", 50, Col(palette::kTextLight));
+  build::UiButton(free, "Art/Buttons/pill_green", "", 50, Col(palette::kButtonText));
   if (eng::Transform* label = free.GetTransform().Find(storepaths::LABEL)) {
     label->GetObject().AddComponent<LocalisedText>(std::string(StringIds::kStoreFreeCoins));
     if (auto* rt = label->GetObject().GetComponent<eng::RectTransform>()) {

@@ -349,7 +349,8 @@ void Intro::ShowProgress(float value) {
   if (!_textProgress) return;
   // After the last level the level to play would be one past the count: the progress is complete.
   value = std::min(value, static_cast<float>(MAX_LEVELS));
-  const std::string number = "<color=\"green\"/>" + std::to_string(RoundHalfEven(value)) + "</color>";
+  // A dark green: 4.5:1 on the white panel.
+  const std::string number = "<color=#1E8436>" + std::to_string(RoundHalfEven(value)) + "</color>";
   _textProgress->SetText(Str(GetScene(), "progress", {number, MAX_LEVELS}));
 }
 

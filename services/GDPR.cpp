@@ -30,7 +30,7 @@ void GDPR::ShowBody() {
   const std::string url = Settings::PrivacyPolicyUrl(GetScene());
   // Only an address the browser would open becomes a link; a quote would end the tag early.
   if (platform::IsWebAddress(url) && url.find('"') == std::string::npos)
-    words += "\n<color=#1F74CF><link=\"" + url + "\">" + str(StringIds::kGdprPolicyLink) + "</link></color>";
+    words += "\n<color=#1A5FB4><link=\"" + url + "\">" + str(StringIds::kGdprPolicyLink) + "</link></color>";
   text->SetText(words);
 }
 

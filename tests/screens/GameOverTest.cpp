@@ -267,7 +267,7 @@ TEST_F(GameOverTest, EachButtonLeadsHomeAtItsLevel) {
     ASSERT_NE(manager->IntroObject(), nullptr);
     EXPECT_TRUE(manager->IntroObject()->ActiveSelf());
     const std::string progress = manager->Locale()->GetString(
-        "progress", {"<color=\"green\"/>" + std::to_string(c.level + 1) + "</color>", 2924});
+        "progress", {"<color=#1E8436>" + std::to_string(c.level + 1) + "</color>", 2924});
     RunUntil([&] { return ProgressText() == progress; }, "the home screen counted to the new level", 3);
     testsupport::TempSave::Restart();
     EXPECT_EQ(Shared::Persistency().CurrentLevel(), c.level) << "saved";
@@ -289,7 +289,7 @@ TEST_F(GameOverTest, FromTheHomeScreenBackToItAtLevelTwenty) {
   RunUntil([&] { return !popupRef; }, "closed and destroyed", 3);
   EXPECT_EQ(Shared::Persistency().CurrentLevel(), 19);
   const std::string progress =
-      manager->Locale()->GetString("progress", {"<color=\"green\"/>" + std::string("20") + "</color>", 2924});
+      manager->Locale()->GetString("progress", {"<color=#1E8436>" + std::string("20") + "</color>", 2924});
   RunUntil([&] { return ProgressText() == progress; }, "the home screen counted to level 20", 3);
 }
 

@@ -63,7 +63,7 @@ class IntroTest : public ::testing::Test {
     return t ? t->GetObject().GetComponent<eng::TextRenderer>()->Text() : "";
   }
   std::string Expected(int shown) {
-    return manager->Locale()->GetString("progress", {"<color=\"green\"/>" + std::to_string(shown) + "</color>", 2924});
+    return manager->Locale()->GetString("progress", {"<color=#1E8436>" + std::to_string(shown) + "</color>", 2924});
   }
   eng::TextRenderer* Timer() {
     auto* t = manager->IntroObject()->GetTransform().Find(homepaths::TIMER_LABEL_PATH);

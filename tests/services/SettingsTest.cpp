@@ -674,7 +674,7 @@ TEST_F(SettingsTest, TheHomeScreenFollowsTheLanguageAtOnce) {
   EXPECT_EQ(Label(intro.Find(homepaths::START_LABEL_PATH)), "Play");
   EXPECT_EQ(Label(intro.Find(homepaths::BONUS_LABEL_PATH)), world->Text("bonusCoins"));
   EXPECT_EQ(Label(intro.Find(homepaths::PROGRESS_PATH))
-                .rfind(world->Text("progress", {"<color=\"green\"/>1</color>", 2924}), 0),
+                .rfind(world->Text("progress", {"<color=#1E8436>1</color>", 2924}), 0),
             0u);
 }
 
