@@ -65,7 +65,7 @@ const std::vector<OptionDef>& Table() {
          o.app.resourcesDir = v;
          return !v.empty();
        }},
-      {"--notch", nullptr, "simulate a phone notch: the top 4.5% of the screen is outside the safe area", nullptr,
+      {"--notch", nullptr, "simulate a phone notch: the top 4.5% of the screen (the left 4.5% when wider than tall) is outside the safe area", nullptr,
        [](Options& o, const std::string&) {
          o.app.notch = 0.045f;
          return true;

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
+#include "engine/ScreenLayout.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "engine/Utf8.h"
@@ -242,6 +243,10 @@ void Level::SetLabel(eng::Object* holder, const std::string& text) {
 }
 
 void Level::Invalidate() {
+  if (eng::ScreenLayout(GetScene().GetCamera()).Landscape()) {
+    InvalidateLandscape();
+    return;
+  }
   const eng::Camera& camera = GetScene().GetCamera();
   const eng::Vec2 view = camera.GetCameraSize();
   const float viewWidth = view.x, viewHeight = view.y;
@@ -258,24 +263,9 @@ void Level::Invalidate() {
 
   // The top bar: book in the middle, coins on the left, level on the right, level with the coins.
   // A notch moves it down by the height it hides, so nothing of the bar sits under the cut-out.
-  const float inset = SafeTopInset(camera);
-  const float k = inset;
-  const float t = std::max(HOLDER_TOP_GAP, inset);
-  ScaleTo(bookIcon.Get(), sx);
-  MoveTo(bookIcon.Get(), {0, viewHeight / 2 - Extents(_rBookIcon.Get()).y - k, 0});
-  ScaleTo(coinsHolder.Get(), sx);
-  const eng::Vec3 coinsE = Extents(_rCoinsHolder.Get());
-  MoveTo(coinsHolder.Get(), {coinsE.x - viewWidth / 2, viewHeight / 2 - coinsE.y - t, 0});
-  ScaleTo(levelsHolder.Get(), sx);
-  MoveTo(levelsHolder.Get(), {0, viewHeight / 2 - coinsE.y - t, 0});
-  PlaceLevelHolder();
-
   // From the top down: the top bar, the word-length strip's lane (on levels that show it), the grid's
   // band, the room the word labels take when they pop, the board. Nothing is drawn over a cell.
-  const float coinsY = coinsHolder ? coinsHolder->GetTransform().Position().y : viewHeight / 2 - coinsE.y - t;
-  float barBottom = coinsY - coinsE.y - 0.8f;
-  if (eng::TextRenderer* bookLabel = LabelOf(bookIcon.Get()))
-    barBottom = std::min(barBottom, bookLabel->GetBounds().min().y - BAND_GAP);
+  const float barBottom = PlaceTopBar(sx, -viewWidth / 2, viewWidth / 2, SafeTopInset(camera));
   float laneHeight = 0;
   if (LevelNotification* strip = _notification.Get(); strip && HasNotification())
     laneHeight = strip->GetBounds().size().y * NOTIFICATION_GROWTH;
@@ -287,12 +277,7 @@ void Level::Invalidate() {
   for (eng::Object* o : GetScene().FindObjectsWithTag("top")) o->GetTransform().SetPosition({left, top, 0});
   for (eng::Object* o : GetScene().FindObjectsWithTag("bottom")) o->GetTransform().SetPosition({right, bottom, 0});
   // The translucent band behind the top bar, if the template has one, spans the view down to the bar's bottom.
-  if (eng::Transform* bar = GetTransform().Find("TopBar"))
-    if (auto* r = bar->GetObject().GetComponent<eng::SpriteRenderer>()) {
-      bar->SetPosition({0, viewHeight / 2, 0});
-      r->SetSize({viewWidth / std::max(1e-3f, bar->LossyScale().x),
-                  std::max(0.0f, viewHeight / 2 - barBottom) / std::max(1e-3f, bar->LossyScale().y)});
-    }
+  PlaceTopBand(barBottom);
 
   // The grid, centred in the band, never larger than MAX_GRID_SCALE.
   if (Crossword* grid = _cross.Get()) {
@@ -303,6 +288,90 @@ void Level::Invalidate() {
     eng::Transform& g = grid->GetTransform();
     g.SetLocalScale({s, s, 0});
     g.SetPosition({-size.x * s / 2, top - ((top - bottom) - size.y * s) / 2, 0});
+  }
+
+  if (LevelNotification* strip = _notification.Get())
+    strip->GetTransform().SetPosition({0, barBottom - laneHeight / 2, 0});
+}
+
+float Level::PlaceTopBar(float scale, float left, float right, float topInset) {
+  const float viewHeight = GetScene().GetCamera().GetCameraSize().y;
+  const float t = std::max(HOLDER_TOP_GAP, topInset);
+  ScaleTo(bookIcon.Get(), scale);
+  MoveTo(bookIcon.Get(), {(left + right) / 2, viewHeight / 2 - Extents(_rBookIcon.Get()).y - topInset, 0});
+  ScaleTo(coinsHolder.Get(), scale);
+  const eng::Vec3 coinsE = Extents(_rCoinsHolder.Get());
+  MoveTo(coinsHolder.Get(), {left + coinsE.x, viewHeight / 2 - coinsE.y - t, 0});
+  ScaleTo(levelsHolder.Get(), scale);
+  MoveTo(levelsHolder.Get(), {0, viewHeight / 2 - coinsE.y - t, 0});
+  PlaceLevelHolder();
+  const float coinsY = coinsHolder ? coinsHolder->GetTransform().Position().y : viewHeight / 2 - coinsE.y - t;
+  float barBottom = coinsY - coinsE.y - 0.8f;
+  if (eng::TextRenderer* bookLabel = LabelOf(bookIcon.Get()))
+    barBottom = std::min(barBottom, bookLabel->GetBounds().min().y - BAND_GAP);
+  return barBottom;
+}
+
+void Level::PlaceTopBand(float barBottom) {
+  const eng::Vec2 view = GetScene().GetCamera().GetCameraSize();
+  if (eng::Transform* bar = GetTransform().Find("TopBar"))
+    if (auto* r = bar->GetObject().GetComponent<eng::SpriteRenderer>()) {
+      bar->SetPosition({0, view.y / 2, 0});
+      r->SetSize({view.x / std::max(1e-3f, bar->LossyScale().x),
+                  std::max(0.0f, view.y / 2 - barBottom) / std::max(1e-3f, bar->LossyScale().y)});
+    }
+}
+
+void Level::InvalidateLandscape() {
+  const eng::ScreenLayout layout(GetScene().GetCamera());
+  const eng::Vec2 view = layout.View();
+  // A cut-out on the left (a phone turned sideways) keeps everything to its right.
+  const float left = -view.x / 2 + layout.LeftInset(), right = view.x / 2;
+  const float barBottom = PlaceTopBar(layout.ItemScale(), left, right, layout.TopInset());
+  PlaceTopBand(barBottom);
+
+  // Below the bar and the word-length strip's lane: the grid on the left, the wheel on the right, each
+  // as large as the height allows. The wheel keeps at most half the width, so the grid keeps the rest.
+  float laneHeight = 0;
+  if (LevelNotification* strip = _notification.Get(); strip && HasNotification())
+    laneHeight = strip->GetBounds().size().y * NOTIFICATION_GROWTH;
+  const float top = barBottom - laneHeight - BAND_GAP;
+  const float bottom = -view.y / 2;
+  eng::Object* boardObject = _board ? &_board->GetObject() : nullptr;
+  float boardScale = 1;
+  if (boardObject && _rSelectionBoard) {
+    const float now = std::max(1e-6f, boardObject->GetTransform().LossyScale().x);
+    const eng::Vec2 disc = _rSelectionBoard->GetBounds().size().XY() / now;  // at scale 1
+    // The word labels above the disc grow with it: their reach per unit of the disc's scale.
+    const float reach = _board->WordLabelReach();
+    const float reachPerScale =
+        reach > 0 ? std::max(0.0f, reach - SelectionBoard::LABEL_ABOVE_BOARD) / now : 0;
+    const float fixed = (reach > 0 ? SelectionBoard::LABEL_ABOVE_BOARD : 0) + 2 * BAND_GAP;
+    const float sideRoom = 2 * (SelectionBoard::TOP_PUSH + LANDSCAPE_GAP);
+    const float byHeight = (top - bottom - fixed) / std::max(1e-6f, disc.y + reachPerScale);
+    const float byWidth = ((right - left) * LANDSCAPE_WHEEL_SHARE - sideRoom) / std::max(1e-6f, disc.x);
+    boardScale = std::max(0.1f, std::min(byHeight, byWidth));
+    ScaleTo(boardObject, boardScale);
+  }
+  const eng::Vec3 boardE = Extents(_rSelectionBoard.Get());
+  const float wheelLeft = right - 2 * boardE.x - 2 * (SelectionBoard::TOP_PUSH + LANDSCAPE_GAP);
+  const float boardY = bottom + BAND_GAP + boardE.y;
+  MoveTo(boardObject, {(wheelLeft + right) / 2, boardY, 0});
+
+  // The grid's band: left of the wheel, from under the lane down to the bottom of the view.
+  const float bandLeft = left + 0.2f, bandRight = wheelLeft - LANDSCAPE_GAP;
+  const float bandTop = top, bandBottom = bottom + BAND_GAP;
+  for (eng::Object* o : GetScene().FindObjectsWithTag("top")) o->GetTransform().SetPosition({bandLeft, bandTop, 0});
+  for (eng::Object* o : GetScene().FindObjectsWithTag("bottom")) o->GetTransform().SetPosition({bandRight, bandBottom, 0});
+  if (Crossword* grid = _cross.Get()) {
+    const eng::Vec2 size = grid->GetSize();
+    // A small grid grows with the wheel, so the two keep the proportions they have in portrait.
+    float s = MAX_GRID_SCALE * std::max(1.0f, boardScale);
+    if (size.x > 0) s = std::min(s, std::max(0.0f, bandRight - bandLeft) / size.x);
+    if (size.y > 0) s = std::min(s, std::max(0.0f, bandTop - bandBottom) / size.y);
+    eng::Transform& g = grid->GetTransform();
+    g.SetLocalScale({s, s, 0});
+    g.SetPosition({(bandLeft + bandRight) / 2 - size.x * s / 2, bandTop - ((bandTop - bandBottom) - size.y * s) / 2, 0});
   }
 
   if (LevelNotification* strip = _notification.Get())

@@ -41,6 +41,9 @@ class Level : public eng::Component {
   static constexpr std::string_view HOW_TO_PLAY_SHOWN = "howtoplay";
   // How much the strip grows while it is read.
   static constexpr float NOTIFICATION_GROWTH = 1.1f;
+  // Landscape: the most of the width the wheel side takes, and the gap between the sides.
+  static constexpr float LANDSCAPE_WHEEL_SHARE = 0.5f;
+  static constexpr float LANDSCAPE_GAP = 0.3f;
 
   // Template data: the top-bar objects, the banner and the three templates built at start-up.
   eng::Ref<eng::Object> bookIcon;
@@ -97,6 +100,13 @@ class Level : public eng::Component {
   void SetLevelLabel(int shownNumber);
   void LocaleChanged();
   void PlaceLevelHolder();
+  // Grid on the left, wheel on the right, the top bar across both.
+  void InvalidateLandscape();
+  // The top bar at that scale between left and right, below a cut-out of that height; gives the
+  // bar's bottom edge.
+  float PlaceTopBar(float scale, float left, float right, float topInset);
+  // The translucent band behind the top bar, across the view down to the bar's bottom.
+  void PlaceTopBand(float barBottom);
   // Whether this level shows the word-length strip at all.
   bool HasNotification() const;
 

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/ScreenLayout.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
 #include "level/LevelInfo.h"
@@ -102,16 +103,18 @@ bool SelectionBoard::CreateLetters() {
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
   eng::Transform& board = GetTransform();
-  const float boardDistance = board.Position().Length();
+  // Slot offsets are from the disc's centre, wherever the level screen put it.
+  const eng::Vec3 centre = board.Position();
   // The slots are offsets on the disc at its reference size: they shrink and grow with the disc, so
   // the tiles stay on it whatever scale the level screen gave the board.
   const float discScale = board.LossyScale().x;
   const eng::Camera::ReferenceScale ref = GetScene().GetCamera().GetReferenceScale();
-  const float slotScale = GetScene().GetCamera().GetCameraOrientation() == eng::Camera::CameraPortraitType::Square ? ref.ScaleY() : ref.ScaleX();
+  const float slotScale = WorldPartScale(
+      GetScene().GetCamera().GetCameraOrientation() == eng::Camera::CameraPortraitType::Square ? ref.ScaleY() : ref.ScaleX());
   for (size_t i = 0; i < slots->size(); ++i) {
     const LetterInfo& slot = (*slots)[i];
     const eng::Vec3 pos = slot.GetPos();
-    eng::Object* tile = scene.Instantiate(_boardLetter, {pos.x * discScale, pos.y * discScale - boardDistance, pos.z});
+    eng::Object* tile = scene.Instantiate(_boardLetter, {centre.x + pos.x * discScale, centre.y + pos.y * discScale, pos.z});
     if (!tile) continue;
     eng::Transform& t = tile->GetTransform();
     const float s = slot.GetScale() * slotScale;
@@ -131,7 +134,7 @@ bool SelectionBoard::CreateLetters() {
 
 void SelectionBoard::CreateLines() {
   eng::Scene& scene = GetScene();
-  const float sy = GetScene().GetCamera().GetReferenceScale().ScaleY();
+  const float sy = WorldPartScale(GetScene().GetCamera().GetReferenceScale().ScaleY());
   for (int i = 0; i < 8; ++i) {
     eng::Object* line = scene.Instantiate(_selectionLine);
     if (!line) continue;
@@ -149,8 +152,9 @@ void SelectionBoard::CreateLines() {
 void SelectionBoard::CreateSelectionDisplay() {
   eng::Scene& scene = GetScene();
   if (eng::Object* live = scene.Instantiate(_selectionDisplayPrefab, {}, {}, &GetTransform(), true)) {
-    const float sy = GetScene().GetCamera().GetReferenceScale().ScaleY();
+    const float sy = LocalPartScale(GetScene().GetCamera().GetReferenceScale().ScaleY());
     live->GetTransform().SetLocalScale({sy, sy, 0});
+    live->GetTransform().SetLocalPosition({0, 0, 0});  // on the disc's axis, wherever the disc is
     _selectionDisplay = live->GetComponent<SelectionDisplay>();
     if (eng::Object* v = scene.Instantiate(_selectionDisplayPrefab, live->GetTransform().Position())) {
       _validationRestScale = v->GetTransform().LocalScale();
@@ -234,9 +238,9 @@ void SelectionBoard::UpdateWordDisplay(WordMarkUp m) {
   // grows from the label's own size, not from where the last one left it.
   if (m != WordMarkUp::Selection) {
     eng::tween::Kill(t);
-    t.SetLocalScale(_validationRestScale);
+    t.SetLocalScale(ValidationRestScale());
   }
-  const eng::Vec3 popped = _validationRestScale * VERDICT_POP;
+  const eng::Vec3 popped = ValidationRestScale() * VERDICT_POP;
   switch (m) {
     case WordMarkUp::Correct:
       PlayEffect(SoundManager::SoundEvents::CorrectWord);
@@ -342,10 +346,23 @@ void SelectionBoard::DisplayWordSelection() {
   live->DisplayWord(word);
   float boardHalfHeight = 0;
   if (auto* r = GetComponent<eng::SpriteRenderer>()) boardHalfHeight = r->GetBounds().extents.y;
-  const float boardDistance = GetTransform().Position().Length();
+  const float boardY = GetTransform().Position().y;
   eng::Transform& lt = live->GetTransform();
-  lt.SetPosition({lt.Position().x, boardHalfHeight - boardDistance + LABEL_ABOVE_BOARD, 0});
+  lt.SetPosition({lt.Position().x, boardY + boardHalfHeight + LABEL_ABOVE_BOARD, 0});
   if (SelectionDisplay* v = _selectionDisplayValidation.Get()) v->GetTransform().SetPosition(lt.Position());
+}
+
+float SelectionBoard::WorldPartScale(float portrait) const {
+  if (!eng::ScreenLayout(GetScene().GetCamera()).Landscape()) return portrait;
+  return GetTransform().LossyScale().x;
+}
+
+float SelectionBoard::LocalPartScale(float portrait) const {
+  return eng::ScreenLayout(GetScene().GetCamera()).Landscape() ? 1 : portrait;
+}
+
+eng::Vec3 SelectionBoard::ValidationRestScale() const {
+  return _validationRestScale * WorldPartScale(1);
 }
 
 float SelectionBoard::WordLabelReach() const {
@@ -355,7 +372,7 @@ float SelectionBoard::WordLabelReach() const {
   if (SelectionDisplay* v = _selectionDisplayValidation.Get())
     if (auto* r = v->GetComponent<eng::SpriteRenderer>()) {
       // Measured at rest; the elastic ease of an extra word overshoots its end by about a tenth of the growth.
-      const float restHalf = r->GetBounds().extents.y * _validationRestScale.y / std::max(1e-6f, v->GetTransform().LocalScale().y);
+      const float restHalf = r->GetBounds().extents.y * ValidationRestScale().y / std::max(1e-6f, v->GetTransform().LocalScale().y);
       half = std::max(half, restHalf * (1 + (VERDICT_POP - 1) * 1.25f));
     }
   return half > 0 ? LABEL_ABOVE_BOARD + half : 0;

@@ -58,6 +58,11 @@ class SelectionBoard : public eng::Component {
   void EndVerdict();
   // Keeps the live label on the selected word, just above the board.
   void DisplayWordSelection();
+  // The scale of a part of the wheel (tiles, lines, word labels, buttons, hand) given its portrait
+  // scale, set on the part in world terms or local to the disc. In landscape the level screen sizes
+  // the disc to the height it has and every part follows it, in the proportions of the reference screen.
+  float WorldPartScale(float portrait) const;
+  float LocalPartScale(float portrait) const;
   // How far above the board's top edge the word labels reach at their largest (a verdict's pop, its
   // ease's overshoot included); 0 before the labels exist.
   float WordLabelReach() const;
@@ -137,6 +142,8 @@ class SelectionBoard : public eng::Component {
   void ReleaseSelection();
   void RejectLetter(const std::string& letter);
   void PlayEffect(SoundManager::SoundEvents effect);
+  // The validation label's size at rest: it is not the disc's child, yet grows with it in landscape.
+  eng::Vec3 ValidationRestScale() const;
 
   std::string _boardLetter = "BoardLetter";
   std::string _selectionLine = "SelectionLine";

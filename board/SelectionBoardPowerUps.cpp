@@ -45,7 +45,8 @@ void SelectionBoard::CreatePowerUps() {
   eng::Scene& scene = GetScene();
   const eng::Camera& camera = scene.GetCamera();
   const eng::Camera::ReferenceScale ref = camera.GetReferenceScale();
-  const float k = camera.GetCameraOrientation() == eng::Camera::CameraPortraitType::Square ? ref.ScaleY() : ref.ScaleX();
+  const float k =
+      LocalPartScale(camera.GetCameraOrientation() == eng::Camera::CameraPortraitType::Square ? ref.ScaleY() : ref.ScaleX());
   _powerDict.clear();
 
   for (const PowerUp::Kind& kind : PowerUp::Kinds()) {
@@ -190,7 +191,7 @@ void SelectionBoard::HandleMegaPowerUp() { OnPowerUpSelected.Invoke(std::string(
 void SelectionBoard::CreateTutorialHand() {
   eng::Object* hand = GetScene().Instantiate(_prefabTutorialHand, {0, 0, 0}, {}, &GetTransform());
   if (!hand) return;
-  const float sy = GetScene().GetCamera().GetReferenceScale().ScaleY();
+  const float sy = LocalPartScale(GetScene().GetCamera().GetReferenceScale().ScaleY());
   hand->GetTransform().SetLocalScale({sy, sy, 0});
   _tutorialHand = hand;
   if (LevelIndex() < 2)

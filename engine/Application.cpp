@@ -107,15 +107,8 @@ class NoBusAutolaunch {
   bool set_ = false;
 };
 
-// The screen at a new pixel size, keeping the notch's share of the height.
-Screen Resized(const Screen& old, int w, int h) {
-  const float notchFrac = old.height > 0 ? 1 - old.safeArea.height / static_cast<float>(old.height) : 0;
-  Screen s = old;
-  s.width = w;
-  s.height = h;
-  s.safeArea = {0, 0, static_cast<float>(w), static_cast<float>(h) * (1 - notchFrac)};
-  return s;
-}
+// The screen at a new pixel size, keeping the notch's share; turned sideways it moves to the left.
+Screen Resized(const Screen& old, int w, int h) { return NotchedScreen(w, h, NotchFraction(old)); }
 
 // The game's screen in a window of w x h pixels: the part FitToWindow gives it.
 void FitScreen(Scene& scene, Graphics* graphics, int w, int h) {
@@ -261,12 +254,8 @@ void Application::BuildScene(const std::function<void(Scene&)>& setup) {
   sc.seed = config_.seed;
   sc.headless = config_.headless;
   sc.recordSounds = false;  // nothing in a run reads it
-  // A size wider than the screens' widest shape is the window; the game's screen is its column.
   const Viewport fitted = FitToWindow(config_.width, config_.height);
-  sc.screen.width = fitted.width;
-  sc.screen.height = fitted.height;
-  const float notchPx = config_.notch * static_cast<float>(fitted.height);
-  sc.screen.safeArea = {0, 0, static_cast<float>(fitted.width), static_cast<float>(fitted.height) - notchPx};
+  sc.screen = NotchedScreen(fitted.width, fitted.height, config_.notch);
   if (!config_.resourcesDir.empty()) sc.resources = config_.resourcesDir;
   scene_ = std::make_unique<Scene>(sc);
   if (!config_.dataDir.empty()) scene_->GetPaths().SetPersistentDataPath(config_.dataDir);

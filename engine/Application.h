@@ -36,7 +36,7 @@ struct AppConfig {
   long frames = -1;     // run this many frames, then exit; <0: no limit
   std::uint64_t seed = 1;
   std::filesystem::path dataDir, cacheDir, resourcesDir;  // empty: the defaults
-  float notch = 0;                                        // fraction of the height hidden by a simulated notch
+  float notch = 0;                                        // fraction hidden by a simulated notch (top, or left when landscape)
   std::string title = "Quor Vane";
   // Frames to save as PNG: the first frame whose game time (unscaled) reaches the seconds.
   std::vector<std::pair<double, std::filesystem::path>> screenshots;

@@ -1,5 +1,6 @@
 #include "engine/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -14,11 +15,21 @@ Camera::CameraPortraitType Camera::GetCameraOrientation() const {
   return std::fabs(0.75f - r) <= std::fabs(0.56f - r) ? CameraPortraitType::Square : CameraPortraitType::Wide;
 }
 
-Viewport FitToWindow(int width, int height) {
-  if (width <= 0 || height <= 0) return {0, 0, width, height};
-  const int widest = static_cast<int>(std::lround(static_cast<float>(height) * kWidestScreenAspect));
-  if (width <= widest) return {0, 0, width, height};
-  return {(width - widest) / 2, 0, widest, height};
+Viewport FitToWindow(int width, int height) { return {0, 0, width, height}; }
+
+Screen NotchedScreen(int width, int height, float notch) {
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  Screen s{width, height, {0, 0, w, h}};
+  if (width > height) s.safeArea = {notch * w, 0, w - notch * w, h};
+  else s.safeArea = {0, 0, w, h - notch * h};
+  return s;
+}
+
+float NotchFraction(const Screen& screen) {
+  if (screen.width <= 0 || screen.height <= 0) return 0;
+  const float top = 1 - screen.safeArea.YMax() / static_cast<float>(screen.height);
+  const float left = screen.safeArea.XMin() / static_cast<float>(screen.width);
+  return std::max(0.0f, std::max(top, left));
 }
 
 Rect Camera::ViewRect() const {

@@ -17,10 +17,15 @@ struct Viewport {
   constexpr bool operator==(const Viewport&) const = default;
 };
 
-// The screens are portrait: a window up to 3:4 is the game's whole screen; a wider one (a landscape
-// window, fullscreen on a monitor) shows it in a centred 3:4 column, the sides in the sky's colour.
-inline constexpr float kWidestScreenAspect = 3.0f / 4.0f;
+// The game's screen in a window: all of it, whatever its shape (the screens lay themselves out for
+// portrait and for landscape).
 Viewport FitToWindow(int width, int height);
+
+// A screen of w x h pixels with a phone's cut-out hiding that fraction of it: along the top of a
+// portrait screen, along the left of a landscape one (a phone turned sideways).
+Screen NotchedScreen(int width, int height, float notch);
+// The fraction of the screen the cut-out hides (0 without one).
+float NotchFraction(const Screen& screen);
 
 class Camera {
  public:

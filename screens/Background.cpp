@@ -5,6 +5,14 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+
+namespace {
+
+// The mountains' picture is drawn at twice its size (the template's).
+constexpr float kMountainsArtScale = 2.0f;
+
+}  // namespace
 
 eng::Ref<eng::Object> Background::FindPart(const char* name) {
   eng::Transform* t = GetTransform().Find(name);
@@ -28,9 +36,34 @@ void Background::StretchSky() {
   if (!sky || _oneScaleForAll <= 0) return;
   const eng::Vec2 view = GetScene().GetCamera().GetCameraSize();
   const float authored = eng::Camera::kReferenceResolution.x / 100;
-  const float sx = std::max(1.0f, view.x / (authored * _oneScaleForAll));
+  // A hair more than the view, so no column of pixels at an edge is left unpainted.
+  const float sx = std::max(1.0f, 1.01f * view.x / (authored * _oneScaleForAll));
   const float sy = std::max(1.0f, view.y / (eng::Camera::kReferenceResolution.y / 100 * _oneScaleForAll));
   sky->SetLocalScale({sx, sy, 1});
+}
+
+float Background::TreesShift() const {
+  const float authored = eng::Camera::kReferenceResolution.x / 100;
+  const float wide = GetScene().GetCamera().GetCameraSize().x / std::max(1e-6f, _oneScaleForAll);
+  return std::max(0.0f, (wide - authored) / 2);
+}
+
+void Background::FitToWidth() {
+  const float wide = GetScene().GetCamera().GetCameraSize().x / std::max(1e-6f, _oneScaleForAll);
+  if (eng::Transform* m = Mountains())
+    if (eng::Transform* art = m->Find("Art")) {
+      // At rest (scale 0.5, its picture at 2) the mountains are 16 units wide: wider views stretch them.
+      auto* r = art->GetObject().GetComponent<eng::SpriteRenderer>();
+      const float width = r ? r->Size().x : 0;
+      const float rest = width * 0.5f;
+      const float x = rest > 0 ? std::max(1.0f, 1.02f * wide / (rest * kMountainsArtScale)) : 1;
+      art->SetLocalScale({kMountainsArtScale * x, kMountainsArtScale, 1});
+    }
+  if (_drifting) {  // the opening is over: the trees stand at their places
+    const float shift = TreesShift();
+    if (eng::Transform* t = TreesLeft()) t->SetLocalPosition({treesLeftFinalX - shift, t->LocalPosition().y, 0});
+    if (eng::Transform* t = TreesRight()) t->SetLocalPosition({treesRightFinalX + shift, t->LocalPosition().y, 0});
+  }
 }
 
 void Background::OnScreenChanged() {
@@ -38,6 +71,7 @@ void Background::OnScreenChanged() {
   _oneScaleForAll = GetScene().GetCamera().GetReferenceScale().ScaleY();
   GetTransform().SetLocalScale({_oneScaleForAll, _oneScaleForAll, 0});
   StretchSky();
+  FitToWidth();
 }
 
 void Background::Initialize(float scale) {
@@ -45,6 +79,9 @@ void Background::Initialize(float scale) {
   _oneScaleForAll = scale;
   GetTransform().SetLocalScale({scale, scale, 0});
   StretchSky();
+  const float shift = TreesShift();
+  if (eng::Transform* t = TreesLeft()) t->SetLocalPosition(t->LocalPosition() - eng::Vec3{shift, 0, 0});
+  if (eng::Transform* t = TreesRight()) t->SetLocalPosition(t->LocalPosition() + eng::Vec3{shift, 0, 0});
 
   eng::Sequence mountains = tw::NewSequence(*this);
   if (auto* m = Mountains()) {
@@ -54,13 +91,14 @@ void Background::Initialize(float scale) {
     mountains.AppendInterval(mountainsAnimDuration);
   }
   mountains.SetEase(eng::Ease::OutQuad);
+  FitToWidth();
 
   eng::Sequence trees = tw::NewSequence(*this);
   if (auto* t = TreesLeft())
-    trees.Insert(0, tw::LocalMoveX(*t, treesLeftFinalX, treesAnimDuration)
+    trees.Insert(0, tw::LocalMoveX(*t, treesLeftFinalX - shift, treesAnimDuration)
                         .SetEase(eng::Ease::OutElastic, 0.25f, treesAnimDuration));
   if (auto* t = TreesRight())
-    trees.Insert(0, tw::LocalMoveX(*t, treesRightFinalX, treesAnimDuration)
+    trees.Insert(0, tw::LocalMoveX(*t, treesRightFinalX + shift, treesAnimDuration)
                         .SetEase(eng::Ease::OutElastic, 0.25f, treesAnimDuration));
   if (!TreesLeft() && !TreesRight()) trees.AppendInterval(treesAnimDuration);
   trees.OnComplete([this] { onBackgroundSequenceCompleteEvent.Invoke(); });

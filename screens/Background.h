@@ -49,6 +49,10 @@ class Background : public eng::Component {
   void OnScreenChanged() override;
   void StartCloudsIdle();
   void StretchSky();
+  // A view wider than the reference gets the mountains stretched across it and the trees at its
+  // edges; shift is how far each group moves out, in the backdrop's units.
+  void FitToWidth();
+  float TreesShift() const;
   eng::Tween DriftCloud(eng::Transform* cloud, float limitX, float delay);
   eng::Ref<eng::Object> FindPart(const char* name);
   static eng::Transform* Part(const eng::Ref<eng::Object>& o) { return o ? &o->GetTransform() : nullptr; }

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
+#include "engine/ScreenLayout.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "level/LevelLoader.h"
@@ -78,11 +79,12 @@ void Intro::Awake() { Layout(); }
 
 void Intro::Layout() {
   if (!FindParts()) return;  // a damaged template: the missing parts are logged by SearchTransform
-  const float scale = GetScene().GetCamera().GetReferenceScale().ScaleX();
+  const float scale = eng::ScreenLayout(GetScene().GetCamera()).ItemScale();
   const eng::Vec2 view = GetScene().GetCamera().GetCameraSize();
   PlaceLogo(scale, view.y);
   PlaceSettings(scale, view);
   PlaceStartPanelAndBonus(scale, view.y);
+  ArrangeForLandscape();
   PlaceBonusCaption();
   PlaceBonusStars();
   _isHighlightOn = false;
@@ -218,15 +220,15 @@ void Intro::OnScreenChanged() {
   _stripesTrans->SetLocalScale({_stripesFinalScale.x, _stripesFinalScale.y, 0});
   _logoTrans->SetPosition({_logoFinalPos.x, _logoFinalPos.y, 0});
   _stripesTrans->SetPosition(_logoTrans->Position());
-  _stageRectTrans->SetLocalPosition({0, _stageRectFinalPos.y, 0});
-  _startButtonTrans->SetLocalPosition({0, _startBtnFinalPos.y, 0});
+  _stageRectTrans->SetLocalPosition({_stageRectFinalPos.x, _stageRectFinalPos.y, 0});
+  _startButtonTrans->SetLocalPosition({_startBtnFinalPos.x, _startBtnFinalPos.y, 0});
   _bonusButtonTrans->SetLocalPosition({_bonusBtnFinalPos.x, _bonusBtnFinalPos.y, 0});
   _settingsButtonTrans->SetLocalPosition({_settingsBtnFinalPos.x, _settingsBtnFinalPos.y, 0});
 }
 
 void Intro::PlaceFinal() {
   // The places and scales Layout gives at this size, without the waiting places of the entrance.
-  const float scale = GetScene().GetCamera().GetReferenceScale().ScaleX();
+  const float scale = eng::ScreenLayout(GetScene().GetCamera()).ItemScale();
   const float viewHeight = GetScene().GetCamera().GetCameraSize().y, viewWidth = GetScene().GetCamera().GetCameraSize().x;
   _logoFinalScale = {scale, scale};
   _stripesFinalScale = {2 * scale, 2 * scale};
@@ -255,6 +257,33 @@ void Intro::PlaceFinal() {
     for (eng::Transform* t : {_startButtonTrans.Get(), _stageRectTrans.Get(), _bonusButtonTrans.Get()})
       t->SetLocalPosition({0, below, 0});
   }
+  ArrangeForLandscape();
+}
+
+void Intro::ArrangeForLandscape() {
+  const eng::ScreenLayout layout(GetScene().GetCamera());
+  if (!layout.Landscape()) return;
+  // Two columns, each centred on the height: the logo over the progress panel on the left, the play
+  // button over the bonus button on the right. The settings keep the bottom-right corner.
+  const float w = layout.View().x, scale = layout.ItemScale();
+  const float leftX = -w / 4 + layout.LeftInset() / 2, rightX = w / 4;
+  // Measured at the template's own scale, as the portrait places are, then at the final scale.
+  const eng::Vec3 logoScale = _logoTrans->LocalScale();
+  _logoTrans->SetLocalScale({1, 1, 1});
+  const float logoEy = Extents(*_logoTrans).y * scale;
+  _logoTrans->SetLocalScale(logoScale);
+  const float stageEy = Extents(*_stageRectTrans).y;
+  const float logoToStage = logoEy + stageEy + 1.2f * scale;
+  _logoFinalPos = {leftX, logoToStage / 2};
+  _stageRectFinalPos = {leftX, _logoFinalPos.y - logoToStage};
+  const float startEy = Extents(*_startButtonTrans).y, bonusEy = Extents(*_bonusButtonTrans).y;
+  const float startToBonus = 2 * startEy + 0.5f * bonusEy;
+  _startBtnFinalPos = {rightX, startToBonus / 2};
+  _bonusBtnFinalPos = {rightX, _startBtnFinalPos.y - startToBonus};
+  if (!_started)
+    for (auto [t, x] : {std::pair{_startButtonTrans.Get(), rightX}, std::pair{_stageRectTrans.Get(), leftX},
+                        std::pair{_bonusButtonTrans.Get(), rightX}})
+      t->SetLocalPosition({x, t->LocalPosition().y, 0});
 }
 
 void Intro::OnDestroy() {

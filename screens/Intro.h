@@ -55,6 +55,8 @@ class Intro : public eng::Component {
   void OnDestroy() override;
   // The entrance ends at once and every element goes where a start at the new size puts it.
   void OnScreenChanged() override;
+  // In landscape the final places move into two columns (nothing to do in portrait).
+  void ArrangeForLandscape();
   void PlaceFinal();
 
   // Finds the parts and puts each where its entrance starts, noting where it comes to rest.
