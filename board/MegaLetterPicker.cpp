@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/ScreenLayout.h"
 #include "engine/TextRenderer.h"
 #include "level/LevelInfo.h"
 #include "services/Button.h"
@@ -63,7 +64,7 @@ void MegaLetterPicker::SetLetters(const LevelInfo& lvlInfo) {
   for (std::string& l : letters) keyed.emplace_back(order.Next(), std::move(l));
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
 
-  const float scaleX = scene.GetCamera().GetReferenceScale().ScaleX();
+  const float scaleX = eng::ScreenLayout(scene.GetCamera()).ItemScale();
   const std::size_t n = keyed.size();
   Layout layout{};
   float b = 0, h = 0, x = 0, y = 0;
@@ -106,7 +107,7 @@ void MegaLetterPicker::SetLetters(const LevelInfo& lvlInfo) {
 
 void MegaLetterPicker::Start() {
   eng::Scene& scene = GetScene();
-  const float scaleX = scene.GetCamera().GetReferenceScale().ScaleX();
+  const float scaleX = eng::ScreenLayout(scene.GetCamera()).ItemScale();
   GetTransform().SetLocalScale({scaleX, scaleX, 0});
 
   Persistency& store = scene.Service<Persistency>();

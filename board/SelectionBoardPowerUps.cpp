@@ -163,7 +163,7 @@ void SelectionBoard::HandleShufflePowerUp() {
   for (const auto& ref : _letterInstances)
     if (BoardLetter* t = ref.Get()) {
       tiles.push_back(t);
-      places.push_back(t->GetTransform().Position());
+      places.push_back(t->GetTransform().LocalPosition());
     }
   if (SoundManager* s = GetScene().FindService<SoundManager>()) s->PlaySound(SoundManager::SoundEvents::LetterDisplay, false, 0.25f, 1, 1);
 
@@ -174,9 +174,11 @@ void SelectionBoard::HandleShufflePowerUp() {
   for (const eng::Vec3& p : places) keyed.emplace_back(order.Next(), p);
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
 
+  // On the disc's own axes: a resize while they move takes their places along with the disc.
   for (std::size_t i = 0; i < tiles.size(); ++i)
-    _shuffleTween = eng::tween::Move(tiles[i]->GetTransform(), keyed[i].second, static_cast<float>(i) * 0.05f + 0.1f)
-                        .SetEase(eng::Ease::OutSine);
+    _shuffleTween =
+        eng::tween::LocalMove(tiles[i]->GetTransform(), keyed[i].second, static_cast<float>(i) * 0.05f + 0.1f)
+            .SetEase(eng::Ease::OutSine);
 }
 
 void SelectionBoard::HandleAskFriendPowerUp() {
@@ -231,13 +233,16 @@ void SelectionBoard::ShowTutorialHelp() {
     for (const auto& ref : _letterInstances) {
       BoardLetter* tile = ref.Get();
       if (!tile || tile->Value() != c || stops >= length) continue;
-      const eng::Vec3 at = tile->GetTransform().Position() + eng::Vec3{0.5f, -1.5f, 0};
+      // Kept on the disc's axes, so that the hand follows the disc through a resize.
+      const eng::Vec2 world = (tile->GetTransform().Position() + eng::Vec3{0.5f, -1.5f, 0}).XY();
+      const eng::Vec2 local = ht.Parent() ? ht.Parent()->InverseTransformPoint(world) : world;
+      const eng::Vec3 at{local.x, local.y, 0};
       if (stops == 0) {
-        ht.SetPosition(at);
+        ht.SetLocalPosition(at);
         // A zero-length step, so that every loop starts from here again.
-        _sequence.Append(eng::tween::Move(ht, at, 0));
+        _sequence.Append(eng::tween::LocalMove(ht, at, 0));
       } else {
-        _sequence.Append(eng::tween::Move(ht, at, 0.3f));
+        _sequence.Append(eng::tween::LocalMove(ht, at, 0.3f));
       }
       ++stops;
     }

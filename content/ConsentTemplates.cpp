@@ -22,7 +22,8 @@ QV_TEMPLATE("ConsentBanner", [](eng::Object& root) {
 
   eng::Object& main = build::UiChild(
       root, consentbannerpaths::MAIN_CONTAINER,
-      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .position = {0, 40}, .size = {-60, 720}});
+      // Its own width, centred: a wide window leaves sky at its sides rather than stretching it.
+      {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 40}, .size = {1020, 720}});
   build::UiImage(main, "Art/Popups/panel", true);
 
   eng::Object& title = build::UiChild(

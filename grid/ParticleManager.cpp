@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Scene.h"
+#include "engine/ScreenLayout.h"
 #include "services/Accessibility.h"
 
 void ParticleManager::CreateParticle(Particles particle, eng::Vec2 pos) {
@@ -11,7 +12,8 @@ void ParticleManager::CreateParticle(Particles particle, eng::Vec2 pos) {
   eng::Object* burst = GetScene().Instantiate(letterFound, eng::Vec3{pos.x, pos.y, 0}, eng::Vec3{});
   if (!burst) return;  // the scene has logged the missing template
   auto scale = GetScene().GetCamera().GetReferenceScale();
-  burst->GetTransform().SetLocalScale({scale.ScaleX(), scale.ScaleY(), 0});
+  // Across the width as an item is, so a landscape view does not stretch the burst sideways.
+  burst->GetTransform().SetLocalScale({eng::ScreenLayout(GetScene().GetCamera()).ItemScale(), scale.ScaleY(), 0});
   auto* system = burst->GetComponent<eng::ParticleSystem>();
   if (!system) {
     GetScene().Destroy(burst);

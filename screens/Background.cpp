@@ -42,14 +42,19 @@ void Background::StretchSky() {
   sky->SetLocalScale({sx, sy, 1});
 }
 
+float Background::WideWidth() const {
+  // The backdrop is made for the reference view's height: a wider shape gives it this much width.
+  const eng::Vec2 view = GetScene().GetCamera().GetCameraSize();
+  return view.y > 0 ? view.x / view.y * eng::Camera::kReferenceResolution.y / 100 : 0;
+}
+
 float Background::TreesShift() const {
   const float authored = eng::Camera::kReferenceResolution.x / 100;
-  const float wide = GetScene().GetCamera().GetCameraSize().x / std::max(1e-6f, _oneScaleForAll);
-  return std::max(0.0f, (wide - authored) / 2);
+  return std::max(0.0f, (WideWidth() - authored) / 2);
 }
 
 void Background::FitToWidth() {
-  const float wide = GetScene().GetCamera().GetCameraSize().x / std::max(1e-6f, _oneScaleForAll);
+  const float wide = WideWidth();
   if (eng::Transform* m = Mountains())
     if (eng::Transform* art = m->Find("Art")) {
       // At rest (scale 0.5, its picture at 2) the mountains are 16 units wide: wider views stretch them.

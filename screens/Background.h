@@ -53,6 +53,7 @@ class Background : public eng::Component {
   // edges; shift is how far each group moves out, in the backdrop's units.
   void FitToWidth();
   float TreesShift() const;
+  float WideWidth() const;
   eng::Tween DriftCloud(eng::Transform* cloud, float limitX, float delay);
   eng::Ref<eng::Object> FindPart(const char* name);
   static eng::Transform* Part(const eng::Ref<eng::Object>& o) { return o ? &o->GetTransform() : nullptr; }

@@ -64,6 +64,29 @@ TEST(AutoplayRunTest, FiveLevelsFromAFreshSaveLeaveLevelFiveAndTheirRewards) {
   EXPECT_EQ(std::stoi(m[1]), std::stoi(m[2]) + std::stoi(m[3]) + 5);
 }
 
+// The landscape layouts play the same game: in a laptop's window, a 4:3 one and a phone's turned
+// sideways (its cut-out on the left), the player reaches every button it does in portrait, through
+// power-ups, adverts and a level cleared, and leaves the same save.
+TEST(AutoplayRunTest, LandscapeWindowsPlayAsPortraitDoes) {
+  auto play = [](const std::string& size, const fs::path& dir) {
+    const std::string q = testsupport::Quoted(dir);
+    const RunResult run =
+        Quorvane("--headless --size " + size + " --from-level 2900 --autoplay 3 --data-dir " + q + " --cache-dir " + q);
+    EXPECT_EQ(run.status, 0) << size << "\n" << run.out;
+    EXPECT_NE(run.out.find("autoplay: 3 levels cleared (2900 to 2902)"), std::string::npos) << size << "\n" << run.out;
+    const RunResult saved = Quorvane("--print-save --data-dir " + q);
+    EXPECT_EQ(saved.status, 0) << saved.out;
+    return Anonymised(saved.out, dir.string());
+  };
+  testsupport::TempSave save;
+  const std::string portrait = play("540x960", save.Dir() / "portrait");
+  for (const char* size : {"1280x720", "1024x768", "844x390 --notch"}) {
+    SCOPED_TRACE(size);
+    EXPECT_EQ(play(size, save.Dir() / "landscape"), portrait);
+    fs::remove_all(save.Dir() / "landscape");
+  }
+}
+
 // Drawing is for eyes only: with every frame drawn or none, the game does and saves the same.
 TEST(AutoplayRunTest, DrawingOrNotLeavesTheSameSaveAndLog) {
   testsupport::TempSave save;

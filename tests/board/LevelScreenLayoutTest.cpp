@@ -1,10 +1,14 @@
-// What the player must read stays whole and uncovered on every screen shape, through real frames: the
-// top bar's texts inside their holders, nothing drawn over a grid cell (top bar, word-length strip, word
-// labels, wheel), everything inside the view and the top bar inside the safe area. For wheels of 3, 5 and
-// 7 letters and the largest grid (10 rows of 9), at level numbers of one, three and four digits.
+// What the player must read stays whole and uncovered on every screen shape, portrait and landscape,
+// through real frames: the top bar's texts inside their holders, nothing drawn over a grid cell (top
+// bar, word-length strip, word labels, wheel), everything inside the view and the safe area. For wheels
+// of 3, 5 and 7 letters and the largest grid (10 rows of 9), at level numbers of one, three and four
+// digits. In landscape the grid and the wheel share the width, and nothing the player reads is smaller
+// than on a portrait screen of the same height. With QV_TEST_TMP set, each case leaves a picture there.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +16,9 @@
 #include "board/LevelNotification.h"
 #include "board/PowerUp.h"
 #include "board/SelectionDisplay.h"
+#include "engine/Graphics.h"
+#include "engine/ScreenLayout.h"
+#include "engine/Screenshot.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "engine/Tween.h"
@@ -103,6 +110,17 @@ const Shape kShapes[] = {
     {"Notched_1080x2340", {1080, 2340, 0.045f}},
 };
 
+// Wider than tall: laptops, monitors, a 4:3 screen and phones turned sideways (the cut-out on the left).
+const Shape kLandscapeShapes[] = {
+    {"Laptop_1280x720", {1280, 720}},
+    {"Laptop_1366x768", {1366, 768}},
+    {"Monitor_1920x1080", {1920, 1080}},
+    {"Ultrawide_2560x1080", {2560, 1080}},
+    {"Monitor43_1024x768", {1024, 768}},
+    {"PhoneSideways_844x390", {844, 390}},
+    {"NotchedSideways_2340x1080", {2340, 1080, 0.045f}},
+};
+
 const Wheel kWheels[] = {
     {"Three", leveltest::Three, {"ΒΑΓ"}},
     {"Five", leveltest::Five, {"ΒΑΔ", "ΑΕΔ"}},
@@ -144,7 +162,17 @@ class LevelScreenLayout : public ::testing::TestWithParam<Case> {
     ASSERT_NE(level->Board(), nullptr);
     const eng::Camera& camera = world->Scene().GetCamera();
     view = camera.ViewRect();
-    safeTop = view.YMax() - Level::SafeTopInset(camera);
+    const eng::ScreenLayout layout(camera);
+    safeTop = view.YMax() - layout.TopInset();
+    safeLeft = view.XMin() + layout.LeftInset();
+    landscape = layout.Landscape();
+    if (std::getenv("QV_TEST_TMP")) {
+      graphics = eng::Graphics::CreateSoftware(shape.screen.width, shape.screen.height);
+      if (graphics) graphics->Attach(world->Scene());
+    }
+  }
+  void TearDown() override {
+    if (graphics && world) graphics->Detach(world->Scene());
   }
 
   // Everything the player must read, checked on the frame just drawn.
@@ -165,11 +193,11 @@ class LevelScreenLayout : public ::testing::TestWithParam<Case> {
         covers.emplace_back("book label", LabelOf(item)->GetBounds());
         continue;
       }
-      EXPECT_TRUE(Inside(b, view.XMin(), view.XMax(), view.YMin(), safeTop)) << item->Name() << " " << Describe(b);
+      EXPECT_TRUE(Inside(b, safeLeft, view.XMax(), view.YMin(), safeTop)) << item->Name() << " " << Describe(b);
       covers.emplace_back(item->Name(), b);
       const eng::Bounds text = LabelOf(item)->GetBounds();
       covers.emplace_back(item->Name() + " label", text);
-      EXPECT_TRUE(Inside(text, view.XMin(), view.XMax(), view.YMin(), safeTop))
+      EXPECT_TRUE(Inside(text, safeLeft, view.XMax(), view.YMin(), safeTop))
           << item->Name() << " label " << Describe(text);
       if (item == level->bookIcon.Get()) continue;
       // The badge (coin or star) fills the holder art's first 110 of 340 px.
@@ -189,8 +217,7 @@ class LevelScreenLayout : public ::testing::TestWithParam<Case> {
       covers.emplace_back("strip", rect);
       covers.emplace_back("strip text", text);
       if (std::fabs(strip->_mesh->GetTransform().Position().x) < 1e-3f && std::fabs(strip->_rect->GetTransform().Position().x) < 1e-3f) {
-        EXPECT_TRUE(Inside(text, view.XMin(), view.XMax(), rect.min().y, rect.max().y))
-            << "strip text " << Describe(text);
+        EXPECT_TRUE(Inside(text, safeLeft, view.XMax(), rect.min().y, rect.max().y)) << "strip text " << Describe(text);
         EXPECT_GE(rect.size().x, view.width - 1e-3f) << "the strip spans the view";
         EXPECT_LE(rect.size().x, view.width * Level::NOTIFICATION_GROWTH + 1e-3f) << "and grows by a tenth at most";
         stripSeen = true;
@@ -202,7 +229,7 @@ class LevelScreenLayout : public ::testing::TestWithParam<Case> {
       if (!d || !d->GetObject().ActiveInHierarchy() || d->Word() == " ") continue;
       const eng::Bounds b = d->GetComponent<eng::SpriteRenderer>()->GetBounds();
       covers.emplace_back("word label", b);
-      EXPECT_TRUE(Inside(b, view.XMin(), view.XMax(), view.YMin(), view.YMax())) << "word label " << Describe(b);
+      EXPECT_TRUE(Inside(b, safeLeft, view.XMax(), view.YMin(), view.YMax())) << "word label " << Describe(b);
     }
     covers.emplace_back("wheel", level->Board()->GetComponent<eng::SpriteRenderer>()->GetBounds());
     for (auto type : {PowerUp::PowerType::AskFriend, PowerUp::PowerType::Hint, PowerUp::PowerType::Mega, PowerUp::PowerType::Shuffle}) {
@@ -210,8 +237,13 @@ class LevelScreenLayout : public ::testing::TestWithParam<Case> {
       if (!p || !p->GetObject().ActiveInHierarchy()) continue;
       const eng::Bounds b = p->GetComponent<eng::SpriteRenderer>()->GetBounds();
       covers.emplace_back(std::string(PowerUp::Name(type)) + " button", b);
-      EXPECT_TRUE(Inside(b, view.XMin(), view.XMax(), view.YMin(), view.YMax()))
+      EXPECT_TRUE(Inside(b, safeLeft, view.XMax(), view.YMin(), view.YMax()))
           << PowerUp::Name(type) << " " << Describe(b);
+      // Its name under it, too.
+      if (eng::TextRenderer* name = LabelOf(&p->GetObject()); name && name->IsActiveAndEnabled()) {
+        EXPECT_TRUE(Inside(name->GetBounds(), safeLeft, view.XMax(), view.YMin(), view.YMax()))
+            << PowerUp::Name(type) << " label " << Describe(name->GetBounds());
+      }
     }
     const eng::Bounds disc = level->Board()->GetComponent<eng::SpriteRenderer>()->GetBounds();
     for (const auto& t : level->Board()->LetterInstances()) {
@@ -221,13 +253,13 @@ class LevelScreenLayout : public ::testing::TestWithParam<Case> {
       const eng::Vec3 c = t->GetTransform().Position();
       EXPECT_LE(eng::Vec2::Distance(c.XY(), disc.center.XY()) + r, disc.extents.x + 1e-3f)
           << t->Value() << " leaves the disc";
-      EXPECT_TRUE(Inside(eng::Bounds{c, {r, r, 0}}, view.XMin(), view.XMax(), view.YMin(), view.YMax())) << t->Value();
+      EXPECT_TRUE(Inside(eng::Bounds{c, {r, r, 0}}, safeLeft, view.XMax(), view.YMin(), view.YMax())) << t->Value();
     }
 
     // No cell under any of them, every cell inside the view.
     for (LetterContainer* cell : level->Cross()->GetObject().GetComponentsInChildren<LetterContainer>()) {
       const eng::Bounds b = cell->letterContainer->GetComponent<eng::SpriteRenderer>()->GetBounds();
-      EXPECT_TRUE(Inside(b, view.XMin(), view.XMax(), view.YMin(), view.YMax())) << "cell " << Describe(b);
+      EXPECT_TRUE(Inside(b, safeLeft, view.XMax(), view.YMin(), view.YMax())) << "cell " << Describe(b);
       for (const auto& [what, cover] : covers)
         if (Overlap(b, cover)) {
           ADD_FAILURE() << what << " " << Describe(cover) << " covers the cell " << Describe(b);
@@ -253,10 +285,23 @@ class LevelScreenLayout : public ::testing::TestWithParam<Case> {
     RunChecking(1.2, word.c_str());  // the verdict's pop or shake to its end
   }
 
+  // Leaves a picture of the frame just run in QV_TEST_TMP, when set.
+  void Shoot() {
+    if (!graphics) return;
+    graphics->Draw(world->Scene());
+    const auto& [shape, wheel, number] = GetParam();
+    const std::filesystem::path dir = std::filesystem::path(std::getenv("QV_TEST_TMP")) / "layout";
+    std::filesystem::create_directories(dir);
+    eng::Screenshot::Save(world->Scene(),
+                          dir / (std::string(shape.name) + "_" + wheel.name + "_" + number.name + ".png"));
+  }
+
   std::unique_ptr<LevelWorld> world;
+  std::unique_ptr<eng::Graphics> graphics;
   Level* level = nullptr;
   eng::Rect view{};
-  float safeTop = 0;
+  float safeTop = 0, safeLeft = 0;
+  bool landscape = false;
   int checked = 0;
   bool stripSeen = false;
 };
@@ -267,6 +312,7 @@ TEST_P(LevelScreenLayout, NothingCoversOrCutsWhatThePlayerReads) {
   // The first showing of the word-length strip: in at 3 s, grown, out by 7.6 s.
   RunChecking(8, "the strip");
   for (const std::string& w : wheel.words) SpellChecking(w);
+  Shoot();
   EXPECT_EQ(stripSeen, level->Board()->LetterInstances().size() >= Level::NOTIFICATION_MIN_LETTERS);
   EXPECT_GT(checked, 400);
 
@@ -277,17 +323,97 @@ TEST_P(LevelScreenLayout, NothingCoversOrCutsWhatThePlayerReads) {
   const eng::Vec3 tl = top->GetTransform().Position(), br = bottom->GetTransform().Position();
   for (LetterContainer* cell : level->Cross()->GetObject().GetComponentsInChildren<LetterContainer>())
     EXPECT_TRUE(Inside(cell->letterContainer->GetComponent<eng::SpriteRenderer>()->GetBounds(), tl.x, br.x, br.y, tl.y, 0.02f));
-  EXPECT_LE(level->Cross()->GetTransform().LocalScale().x, Level::MAX_GRID_SCALE + 1e-6f);
+  // A small grid keeps its largest portrait size (in landscape it grows with the wheel).
+  if (!landscape) {
+    EXPECT_LE(level->Cross()->GetTransform().LocalScale().x, Level::MAX_GRID_SCALE + 1e-6f);
+  }
   EXPECT_NEAR(level->levelsHolder->GetTransform().Position().y, level->coinsHolder->GetTransform().Position().y, 1e-4);
   EXPECT_NE(LabelOf(level->levelsHolder.Get())->Text().find(std::to_string(number.index + 1)), std::string::npos);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name + "_" +
+         std::get<2>(info.param).name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LevelScreenLayout,
                          ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::ValuesIn(kWheels),
                                             ::testing::ValuesIn(kNumbers)),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Landscape, LevelScreenLayout,
+                         ::testing::Combine(::testing::ValuesIn(kLandscapeShapes), ::testing::ValuesIn(kWheels),
+                                            ::testing::ValuesIn(kNumbers)),
+                         CaseName);
+
+// What the player reads on a level screen, in world units (a world unit is the same share of the height
+// whatever the width).
+struct Sizes {
+  float tile = 0;       // the smallest wheel tile's scale
+  float cell = 0;       // a grid cell's width
+  float topBar = 0;     // the smallest of the top bar's three labels' heights
+  float powerUp = 0;    // the smallest power-up name's height
+  float wordLabel = 0;  // the word label's scale
+  eng::Bounds grid{}, wheel{};
+};
+
+Sizes Measure(const ScreenDef& screen, const Wheel& wheel, int index) {
+  LevelWorld world({wheel.level()}, screen, index);
+  Level& level = world.Show(index);
+  world.Run(0.5);
+  Sizes out;
+  out.tile = 1e9f;
+  for (const auto& t : level.Board()->LetterInstances())
+    out.tile = std::min(out.tile, t->GetTransform().LossyScale().x);
+  float xMin = 1e9f, xMax = -1e9f, yMin = 1e9f, yMax = -1e9f;
+  for (LetterContainer* cell : level.Cross()->GetObject().GetComponentsInChildren<LetterContainer>()) {
+    const eng::Bounds b = cell->letterContainer->GetComponent<eng::SpriteRenderer>()->GetBounds();
+    out.cell = b.size().x;
+    xMin = std::min(xMin, b.min().x), xMax = std::max(xMax, b.max().x);
+    yMin = std::min(yMin, b.min().y), yMax = std::max(yMax, b.max().y);
+  }
+  out.grid = eng::Bounds{{(xMin + xMax) / 2, (yMin + yMax) / 2, 0}, {(xMax - xMin) / 2, (yMax - yMin) / 2, 0}};
+  out.topBar = 1e9f;
+  for (eng::Object* item : {level.bookIcon.Get(), level.coinsHolder.Get(), level.levelsHolder.Get()})
+    out.topBar = std::min(out.topBar, LabelOf(item)->GetBounds().size().y);
+  out.powerUp = 1e9f;
+  for (auto type :
+       {PowerUp::PowerType::AskFriend, PowerUp::PowerType::Hint, PowerUp::PowerType::Mega, PowerUp::PowerType::Shuffle})
+    if (PowerUp* p = level.Board()->PowerUpButton(type); p && p->GetObject().ActiveInHierarchy())
+      out.powerUp = std::min(out.powerUp, LabelOf(&p->GetObject())->GetBounds().size().y);
+  out.wordLabel = level.Board()->LiveDisplay()->GetTransform().LossyScale().x;
+  out.wheel = level.Board()->GetComponent<eng::SpriteRenderer>()->GetBounds();
+  return out;
+}
+
+using SizesCase = std::tuple<Shape, Wheel>;
+class LandscapeSizes : public ::testing::TestWithParam<SizesCase> {};
+
+// The grid on the left and the wheel on the right, across the width; every letter and text at least as
+// large as on a portrait screen of the reference shape and the same height.
+TEST_P(LandscapeSizes, SideBySideAndNoSmallerThanPortraitAtTheSameHeight) {
+  const auto& [shape, wheel] = GetParam();
+  constexpr int kIndex = 887;  // every power-up unlocked
+  const int h = shape.screen.height;
+  const Sizes portrait = Measure({h * 9 / 16, h}, wheel, kIndex);
+  const Sizes wide = Measure(shape.screen, wheel, kIndex);
+  constexpr float tol = 1e-3f;
+  EXPECT_GE(wide.tile, portrait.tile - tol);
+  EXPECT_GE(wide.cell, portrait.cell - tol);
+  EXPECT_GE(wide.topBar, portrait.topBar - tol);
+  EXPECT_GE(wide.powerUp, portrait.powerUp - tol);
+  EXPECT_GE(wide.wordLabel, portrait.wordLabel - tol);
+  EXPECT_LT(wide.grid.max().x, wide.wheel.min().x)
+      << "grid " << Describe(wide.grid) << " wheel " << Describe(wide.wheel);
+  // No column of empty sky: the wheel reaches the right edge, the grid sits in the middle of the rest.
+  const float viewRight = static_cast<float>(shape.screen.width) / static_cast<float>(h) * 9.6f;
+  EXPECT_GT(wide.wheel.max().x, viewRight - 1.5f);
+  EXPECT_GT(wide.wheel.size().y, 0.6f * 19.2f) << "the wheel takes the height it has";
+}
+
+INSTANTIATE_TEST_SUITE_P(Landscape, LandscapeSizes,
+                         ::testing::Combine(::testing::ValuesIn(kLandscapeShapes), ::testing::ValuesIn(kWheels)),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name + "_" +
-                                  std::get<2>(info.param).name;
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
 
 }  // namespace

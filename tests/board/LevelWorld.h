@@ -17,6 +17,7 @@
 #include "board/Level.h"
 #include "board/SelectionBoard.h"
 #include "content/MainScene.h"
+#include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "flow/Manager.h"
@@ -83,7 +84,7 @@ inline std::vector<std::string> AllLevels() { return {Three(), Four(), Five(), W
 
 struct ScreenDef {
   int width = 1080, height = 1920;
-  float notch = 0;  // fraction of the height outside the safe area
+  float notch = 0;  // fraction of the screen outside the safe area (its top, or its left when landscape)
 };
 
 class LevelWorld {
@@ -168,10 +169,7 @@ class LevelWorld {
  private:
   void Start() {
     eng::SceneConfig config;
-    config.screen.width = screen_.width;
-    config.screen.height = screen_.height;
-    const float h = static_cast<float>(screen_.height);
-    config.screen.safeArea = {0, 0, static_cast<float>(screen_.width), h - screen_.notch * h};
+    config.screen = eng::NotchedScreen(screen_.width, screen_.height, screen_.notch);
     scene_ = std::make_unique<eng::Scene>(config);
     scene_->GetPaths().SetPersistentDataPath(save_.Dir());
     // A player who answered the consent banner on an earlier start: it stays off the screens under test.

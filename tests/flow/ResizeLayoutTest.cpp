@@ -1,6 +1,6 @@
 // A window resized (or switched to fullscreen) while the home screen or a level is up: each lays itself
 // out again for the new size, with everything it draws inside the view, as when it starts at that size.
-// A landscape window holds the game in a portrait column, the size the screens see.
+// The window is the game's whole screen, whatever its shape; wider than tall gets the landscape layouts.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -71,7 +71,6 @@ std::string CanvasOutsideTheScreen(eng::Scene& scene, eng::Object& root) {
 struct Resize {
   const char* name;
   int width, height;  // the window
-  int screenWidth;    // the game's screen in it
 };
 
 class ResizeLayout : public ::testing::TestWithParam<Resize> {
@@ -103,7 +102,7 @@ TEST_P(ResizeLayout, HomeAndLevelLayOutAgainInsideTheView) {
   ASSERT_EQ(OutsideTheView(*scene, *manager.IntroObject()), "") << "at 540x960";
 
   ResizeWindow(c.width, c.height);
-  EXPECT_EQ(scene->GetCamera().GetScreen().width, c.screenWidth);
+  EXPECT_EQ(scene->GetCamera().GetScreen().width, c.width);
   scene->RunFrames(2);
   EXPECT_EQ(OutsideTheView(*scene, *manager.IntroObject()), "") << "home after the resize";
 
@@ -129,13 +128,13 @@ TEST_P(ResizeLayout, HomeAndLevelLayOutAgainInsideTheView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ResizeLayout,
-                         ::testing::Values(Resize{"Narrow_360x1000", 360, 1000, 360},
-                                           Resize{"Landscape_1000x600", 1000, 600, 450},
-                                           Resize{"Fullscreen_1920x1080", 1920, 1080, 810}),
+                         ::testing::Values(Resize{"Narrow_360x1000", 360, 1000},
+                                           Resize{"Landscape_1000x600", 1000, 600},
+                                           Resize{"Fullscreen_1920x1080", 1920, 1080}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Each popup that can be open, opened in the tall layout and the window then made narrower and square,
-// and opened in the square layout and the window then made narrow.
+// Each popup that can be open, opened in the tall layout and the window then made narrower and
+// landscape, and opened in landscape and the window then made narrow, and wider.
 struct OpenPopup {
   const char* name;
   bool overLevel;  // opened over a level rather than home
@@ -163,8 +162,8 @@ TEST_F(PopupResizeLayout, OpenPopupsLayOutAgainInsideTheView) {
     int width, height;
     std::vector<Resize> then;
   };
-  const Opened sizes[] = {{540, 960, {{"narrow", 360, 1000, 360}, {"square", 1000, 600, 450}}},
-                          {1000, 600, {{"square to narrow", 360, 1000, 360}}}};
+  const Opened sizes[] = {{540, 960, {{"narrow", 360, 1000}, {"landscape", 1000, 600}}},
+                          {1000, 600, {{"landscape to narrow", 360, 1000}, {"wider", 2340, 1080}}}};
   Manager& manager = *Manager::GetInstance();
   PopUpManager& popupManager = scene->Service<PopUpManager>();
   ASSERT_TRUE(testsupport::RunUntil(
@@ -193,17 +192,27 @@ TEST_F(PopupResizeLayout, OpenPopupsLayOutAgainInsideTheView) {
     }
 }
 
-TEST(FitToWindow, PortraitWindowsAreTheScreenAndWiderOnesAColumn) {
+TEST(FitToWindow, EveryShapeOfWindowIsTheWholeScreen) {
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{768, 1024}, std::pair{1000, 600}, std::pair{1920, 1080}})
+    EXPECT_EQ(eng::FitToWindow(w, h), (eng::Viewport{0, 0, w, h})) << w << "x" << h;
+}
+
+// A phone's cut-out hides the top of a portrait screen and the left of a landscape one; turning the
+// screen keeps its share.
+TEST(NotchedScreen, TopWhenPortraitLeftWhenLandscape) {
   struct Case {
     int w, h;
-    eng::Viewport expected;
+    eng::Rect safe;
   };
-  for (const Case& c :
-       {Case{540, 960, {0, 0, 540, 960}}, Case{768, 1024, {0, 0, 768, 1024}}, Case{1000, 600, {275, 0, 450, 600}},
-        Case{1920, 1080, {555, 0, 810, 1080}}, Case{0, 0, {0, 0, 0, 0}}}) {
-    const eng::Viewport v = eng::FitToWindow(c.w, c.h);
-    EXPECT_EQ(v, c.expected) << c.w << "x" << c.h << " -> " << v.x << "," << v.y << " " << v.width << "x" << v.height;
+  for (const Case& c : {Case{1000, 2000, {0, 0, 1000, 1910}}, Case{2000, 1000, {90, 0, 1910, 1000}},
+                        Case{1000, 1000, {0, 0, 1000, 955}}}) {
+    const eng::Screen s = eng::NotchedScreen(c.w, c.h, 0.045f);
+    for (auto [got, want] : {std::pair{s.safeArea.x, c.safe.x}, std::pair{s.safeArea.y, c.safe.y},
+                             std::pair{s.safeArea.width, c.safe.width}, std::pair{s.safeArea.height, c.safe.height}})
+      EXPECT_NEAR(got, want, 1e-3f) << c.w << "x" << c.h;
+    EXPECT_NEAR(eng::NotchFraction(s), 0.045f, 1e-6f) << c.w << "x" << c.h;
   }
+  EXPECT_EQ(eng::NotchFraction(eng::NotchedScreen(1280, 720, 0)), 0);
 }
 
 }  // namespace
