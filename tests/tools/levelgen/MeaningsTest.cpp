@@ -146,6 +146,7 @@ TEST(MeaningsToolInput, DamagedInputIsReportedWithItsLine) {
       "ΠΟΤΕ πότε:\n",              // no gloss
       "ΠΟΤΕ πότε: a; b; c\n",      // more than two
       "ΕΙΠΑ είπα (λέω: I said\n",  // unclosed headword
+      "ΠΟΤΕ ποτά: drinks\n",       // another word's letters
   };
   for (const char* text : badHand) {
     std::istringstream in(std::string("# fine\n") + text);
@@ -210,6 +211,7 @@ Fixture ReverseFixture() {
   f.Entry("role", "role /ɹˈəʊl/\n\nρόλος\n");
   f.Entry("plant", "plant /plˈɑːnt/\n\nεργοστάσιο, φυτό\n");
   f.Entry("sow", "sow /sˈəʊ/\n\nσπέρνω (σπόρο), Ελλάδα\n");
+  f.Entry("water", "water /wˈɔːtə/\n\nνερό\n");
   return f;
 }
 
@@ -233,6 +235,12 @@ TEST(MeaningsToolRanking, PlainSensesLeadAndEveryFormFindsItsHeadword) {
   f.Entry("σώζω", "σώζω /ˈso.zo/ <v>\nsave, rescue\n");
   f.Entry("χορεύω", "χορεύω /xoˈre.vo/ <v>\ndance\n");
   f.Entry("σήμα", "σήμα /ˈsi.ma/ <n>\nsignal, sign\n");
+  f.Entry("πανί", "πανί /paˈni/ <n>\ncloth, sail\n");
+  f.Entry("εκατό", "εκατό /e.kaˈto/ <n>\n911, 999, hundred\n");
+  f.Entry("ρόδιο", "ρόδιο /ˈro.ði.o/ <n>\nrhodium\n");
+  f.Entry("ρόδι", "ρόδι /ˈro.ði/ <n>\npomegranate\n");
+  f.Entry("νερά", "νερά /neˈra/ <n>\ngrain\n");
+  f.Entry("νερό", "νερό /neˈro/ <n>\nwater\n");
   Dictionary dict;
   ReverseDictionary reverse;
   std::string error;
@@ -254,14 +262,24 @@ TEST(MeaningsToolRanking, PlainSensesLeadAndEveryFormFindsItsHeadword) {
   spellings[W("ΣΩΣΑΜΕ")] = {"σώσαμε"};
   spellings[W("ΧΟΡΕΨΕ")] = {"χόρεψε"};
   spellings[W("ΣΗΜΑΤΑ")] = {"σήματα", "σήματά"};
-  const MeaningsSources sources{&dict, &spellings, nullptr, nullptr, &reverse, &reverseEntries};
+  spellings[W("ΡΟΔΙΑ")] = {"ρόδια"};
+  spellings[W("ΝΕΡΑ")] = {"νερά"};
+  const CommonSpellings common{"ρόδι", "ρόδια", "νερά"};
+  const MeaningsSources sources{&dict, &spellings, nullptr, &common, &reverse, &reverseEntries};
   struct Case {
     const char* word;
     std::vector<std::vector<std::string>> senses;  // accented, lemma, glosses...
   } cases[] = {
-      {"ΜΑΤΙ", {{"μάτι", "", "eye", "hob"}}},
-      {"ΦΥΤΟ", {{"φυτό", "", "plant", "vegetable"}}},
-      {"ΟΡΟΣ", {{"όρος", "", "term", "option"}}},
+      // A further sense that does not translate back stays out (hob, vegetable, option).
+      {"ΜΑΤΙ", {{"μάτι", "", "eye", "bud"}}},
+      {"ΦΥΤΟ", {{"φυτό", "", "plant"}}},
+      {"ΟΡΟΣ", {{"όρος", "", "term"}}},
+      {"ΠΑΝΙ", {{"πανί", "", "cloth", "sail"}}},
+      {"ΕΚΑΤΟ", {{"εκατό", "", "hundred"}}},
+      // Of two headwords one form leads to, the one people write (ρόδι); a form spelled like a
+      // headword of its own goes to another headword when only that one translates back.
+      {"ΡΟΔΙΑ", {{"ρόδια", "ρόδι", "pomegranate"}}},
+      {"ΝΕΡΑ", {{"νερά", "νερό", "water"}, {"νερά", "", "grain"}}},
       {"ΤΟΣ", {{"τος", ""}}},
       {"ΑΥΤΙ", {{"αυτί", "", "ear"}}},
       {"ΡΟΛΟ", {{"ρόλο", "ρόλος", "role"}, {"ρολό", "", "roll", "roller door"}}},

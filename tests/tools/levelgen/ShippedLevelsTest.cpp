@@ -110,38 +110,37 @@ TEST_F(ShippedLevels, TheGameReadsEveryLevelAsTheValidatorDoes) {
     }
 }
 
-TEST_F(ShippedLevels, MeaningsFileHoldsEveryWordAndTheEarlyGridWordsHaveAMeaning) {
-    // A regeneration that left the meanings behind shows here: each word of each level needs a line.
-    std::ifstream in(std::filesystem::path(QV_LEVELGEN_RESOURCES) / "Meanings" / "en.txt", std::ios::binary);
-    ASSERT_TRUE(in);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    std::string error;
-    const std::optional<Meanings> meanings = Meanings::Parse(text, error);
-    ASSERT_TRUE(meanings) << error;
-    std::string absent, bare;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        if (!levels[i]) continue;
-        for (const std::string& w : levels[i]->allWords)
-            if (!meanings->Find(FromIndices(w))) {
-                absent += ' ';
-                absent += FromIndices(w);
-            }
-        if (i >= 500) continue;
-        for (const PlacedWord& p : levels[i]->words) {
-            const auto* senses = meanings->Find(FromIndices(p.word));
-            const bool glossed = senses && std::any_of(senses->begin(), senses->end(),
-                                                        [](const WordSense& s) { return !s.glosses.empty(); });
-            if (!glossed) {
-                bare += ' ';
-                bare += FromIndices(p.word);
-                bare += " (level ";
-                bare += std::to_string(i);
-                bare += ')';
-            }
-        }
+TEST_F(ShippedLevels, MeaningsFileHoldsEveryWordAndEveryGridWordHasAMeaning) {
+  // A regeneration that left the meanings behind shows here: each word of each level needs a line.
+  std::ifstream in(std::filesystem::path(QV_LEVELGEN_RESOURCES) / "Meanings" / "en.txt", std::ios::binary);
+  ASSERT_TRUE(in);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::string error;
+  const std::optional<Meanings> meanings = Meanings::Parse(text, error);
+  ASSERT_TRUE(meanings) << error;
+  std::string absent, bare;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (!levels[i]) continue;
+    for (const std::string& w : levels[i]->allWords)
+      if (!meanings->Find(FromIndices(w))) {
+        absent += ' ';
+        absent += FromIndices(w);
+      }
+    for (const PlacedWord& p : levels[i]->words) {
+      const auto* senses = meanings->Find(FromIndices(p.word));
+      const bool glossed =
+          senses && std::any_of(senses->begin(), senses->end(), [](const WordSense& s) { return !s.glosses.empty(); });
+      if (!glossed) {
+        bare += ' ';
+        bare += FromIndices(p.word);
+        bare += " (level ";
+        bare += std::to_string(i);
+        bare += ')';
+      }
     }
-    EXPECT_TRUE(absent.empty()) << "words with no line:" << absent;
-    EXPECT_TRUE(bare.empty()) << "grid words of levels 0-499 with no meaning:" << bare;
+  }
+  EXPECT_TRUE(absent.empty()) << "words with no line:" << absent;
+  EXPECT_TRUE(bare.empty()) << "grid words with no meaning:" << bare;
 }
 
 }  // namespace

@@ -67,7 +67,11 @@ std::vector<std::string> SplitTranslations(std::string_view line) {
             if (b == 0 || t[b - 1] == ' ') t = Trim(std::string_view(t).substr(0, b));
         }
     }
-    std::erase_if(out, [](const std::string& s) { return s.empty(); });
+    // A number is no translation (εκατό: 911, 999).
+    std::erase_if(out, [](const std::string& s) {
+        return s.empty() ||
+               std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    });
     return out;
 }
 
@@ -186,8 +190,7 @@ struct Picked {
 };
 
 // The senses in order of trust: one that translates back first, idioms last. Then the first
-// sense's translations (only those that translate back, when some do), then one of each further
-// sense; short ones only.
+// sense's translations, then those of each further sense that translates back; short ones only.
 Picked PickGlosses(const std::vector<const DictEntry*>& entries, const ReverseDictionary* reverse) {
     const std::vector<std::string>* back = nullptr;
     if (reverse && !entries.empty())
@@ -219,14 +222,10 @@ Picked PickGlosses(const std::vector<const DictEntry*>& entries, const ReverseDi
     for (std::size_t i = 0; i < senses.size(); ++i) {
         const Ref& r = senses[i];
         out.confirmed = out.confirmed || r.confirmed;
-        if (r.confirmed) {
-            for (const auto& g : *r.sense)
-                if (Confirmed(g, back)) take(g);
-        } else if (i == 0) {
+        if (r.confirmed || i == 0)
             for (const auto& g : *r.sense) take(g);
-        } else {
-            take(r.sense->front());
-        }
+        // A further sense that does not translate back is often a figure of speech (λάδι: add fuel
+        // to the fire) or a trade's word (κλάδεμα: tackle): left out.
     }
     return out;
 }
@@ -768,6 +767,10 @@ bool ReadHandGlosses(std::istream& in, HandGlosses& out, std::string& error) {
             spelled = Trim(std::string_view(spelled).substr(0, open));
         }
         if (spelled.empty()) return fail("no accented form");
+        // The accented form spells the word itself, only with its accents.
+        std::string upper;
+        for (char32_t cp : utf8::Decode(Plain(spelled))) utf8::Append(upper, cp >= U'α' && cp <= U'ω' ? cp - 0x20 : cp);
+        if (ToIndices(upper) != word) return fail("the accented form spells another word");
         s.accented = spelled;
         std::stringstream glosses(line.substr(colon + 1));
         for (std::string g; std::getline(glosses, g, ';');)
@@ -796,7 +799,11 @@ std::vector<Sense> FindSenses(const std::string& word, const MeaningsSources& so
         Sense sense;
         bool agrees = true;  // the form keeps its headword's stress
         bool confirmed = false;
+        bool common = false;  // its headword is written in web text
+        // How far a form led to its headword is trusted: stress, then use, then the English side.
+        int Trust() const { return (agrees ? 4 : 0) + (common ? 2 : 0) + (confirmed ? 1 : 0); }
     };
+    auto written = [&](const std::string& s) { return sources.common && sources.common->count(s) != 0; };
     std::vector<Candidate> found;
     auto add = [&](Sense s, bool agrees, bool confirmed) {
         if (s.glosses.empty()) return false;
@@ -804,22 +811,32 @@ std::vector<Sense> FindSenses(const std::string& word, const MeaningsSources& so
             return o.sense.accented == s.accented && o.sense.lemma == s.lemma;
         });
         if (twice) return false;
-        found.push_back({std::move(s), agrees, confirmed});
+        const bool common = written(s.lemma.empty() ? s.accented : s.lemma);
+        found.push_back({std::move(s), agrees, confirmed, common});
         return true;
     };
     // The word's own headwords, then the headwords its ending leads to: all of them on a word no
     // headword spells, else only the other stress form (ρόλο beside ρολό).
     auto lookUp = [&](const Dictionary& dict) {
-        std::vector<std::string> own;
+        std::vector<std::string> own, ownConfirmed;
         if (auto it = dict.find(word); it != dict.end()) {
             std::vector<const DictEntry*> entries;
             for (const DictEntry& e : it->second) entries.push_back(&e);
             for (const auto& group : ByHeadword(entries)) {
                 Picked p = PickGlosses(group, sources.reverse);
-                if (add({group.front()->headword, "", std::move(p.glosses)}, true, p.confirmed))
+                const bool confirmed = p.confirmed;
+                if (add({group.front()->headword, "", std::move(p.glosses)}, true, confirmed)) {
                     own.push_back(group.front()->headword);
+                    if (confirmed) ownConfirmed.push_back(group.front()->headword);
+                }
             }
         }
+        // A form spelled like a headword of its own is another headword's form only when the English
+        // side vouches for that one and not for its own (νερά: waters of νερό, not wood grain).
+        auto blocked = [&](const std::string& spelled, bool confirmed) {
+            if (std::find(own.begin(), own.end(), spelled) == own.end()) return false;
+            return !confirmed || std::find(ownConfirmed.begin(), ownConfirmed.end(), spelled) != ownConfirmed.end();
+        };
         auto tryRule = [&](const IndexedRule& r, const std::string& form) {
             if (form.size() < r.form.size() + (r.whole ? 0 : 2) ||
                 form.compare(form.size() - r.form.size(), r.form.size(), r.form) != 0)
@@ -835,7 +852,7 @@ std::vector<Sense> FindSenses(const std::string& word, const MeaningsSources& so
                 for (const Sense& h : hand->second) {
                     if (!h.lemma.empty()) continue;
                     const std::string spelled = NearestSpelling(spellings, h.accented);
-                    if (spelled.empty() || std::find(own.begin(), own.end(), spelled) != own.end()) continue;
+                    if (spelled.empty() || blocked(spelled, false)) continue;
                     const bool agrees = r.whole || StressedVowel(spelled) == StressedVowel(h.accented);
                     if (r.keepsStress && !agrees) continue;
                     any = add({spelled, h.accented, h.glosses}, agrees, true) || any;
@@ -852,7 +869,6 @@ std::vector<Sense> FindSenses(const std::string& word, const MeaningsSources& so
                 const std::string& head = group.front()->headword;
                 std::string spelled = NearestSpelling(spellings, head);
                 if (spelled.empty()) spelled = LowerText(word);
-                if (std::find(own.begin(), own.end(), spelled) != own.end()) continue;
                 // No verb form ends in a stressed -έ (καλέ calls someone, it is not καλώ), and a verb
                 // stressed on its ending has no imperative in -ε (άφθονε is no form of αφθονώ).
                 if (r.verb && spelled.ends_with("έ")) continue;
@@ -860,6 +876,7 @@ std::vector<Sense> FindSenses(const std::string& word, const MeaningsSources& so
                 const bool agrees = r.whole || StressedVowel(spelled) == StressedVowel(head);
                 if (r.keepsStress && !agrees) continue;
                 Picked p = PickGlosses(group, sources.reverse);
+                if (blocked(spelled, p.confirmed)) continue;
                 add({spelled, head, std::move(p.glosses)}, agrees, p.confirmed);
             }
             // Of two vocatives, the one people write (καλέ, not κάλε): calling a corn is rare.
@@ -877,11 +894,18 @@ std::vector<Sense> FindSenses(const std::string& word, const MeaningsSources& so
         const char first = word.empty() ? '\0' : word[0];
         const bool augmented = word.size() >= 5 && (first == static_cast<char>(LetterIndex(U'Ε')) ||
                                                     first == static_cast<char>(LetterIndex(U'Η')));
-        for (const IndexedRule& r : IndexedRules()) {
-            if (found.size() > before) break;
-            if (tryRule(r, word)) break;
-            if (r.verb && augmented) tryRule(r, word.substr(1));
-        }
+        // Every ending's headwords, then for each written form only the most trusted of them: ρόδια
+        // are ρόδι's (people write it) before ρόδιο's, ψαρά a ψαράς before the grey of ψαρός. Two
+        // stress forms (πόσα, ποσά) each keep theirs.
+        for (const IndexedRule& r : IndexedRules())
+            if (!tryRule(r, word) && r.verb && augmented) tryRule(r, word.substr(1));
+        const auto led = found.begin() + static_cast<std::ptrdiff_t>(before);
+        std::map<std::string, int> best;
+        for (auto it = led; it != found.end(); ++it)
+            best[it->sense.accented] = std::max(best[it->sense.accented], it->Trust());
+        found.erase(
+            std::remove_if(led, found.end(), [&](const Candidate& c) { return c.Trust() < best[c.sense.accented]; }),
+            found.end());
     };
     if (sources.dictionary) lookUp(*sources.dictionary);
     if (found.empty() && sources.reverseEntries) lookUp(*sources.reverseEntries);
