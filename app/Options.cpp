@@ -4,6 +4,9 @@
 #include <cmath>
 #include <functional>
 #include <sstream>
+#include <type_traits>
+
+#include "engine/Numbers.h"
 
 namespace {
 
@@ -19,9 +22,16 @@ struct OptionDef {
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
   if (s.empty()) return false;
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end;
+  if constexpr (std::is_floating_point_v<T>) {
+    double v = 0;
+    if (!eng::ParseDouble(s, v)) return false;
+    out = static_cast<T>(v);
+    return true;
+  } else {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+  }
 }
 
 bool ParseSize(const std::string& s, int& w, int& h) {

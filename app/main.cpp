@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@
 #include "platform/Browser.h"
 #include "state/Persistency.h"
 #include "state/SaveFile.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #ifndef QV_VERSION
 #define QV_VERSION "dev"
@@ -52,6 +57,111 @@ std::string DefaultLogFile() {
     std::filesystem::rename(file, std::filesystem::path(file).concat(".old"), ec);
   return file.string();
 }
+
+// One run of the game, and what autoplay reports at its end.
+struct GameRun {
+  explicit GameRun(const Options& options) : opt(options), app(Configured(options)) {}
+
+  // Headless runs launch nothing outside: an address the game would open is only logged.
+  static eng::AppConfig Configured(const Options& opt) {
+    if (opt.app.headless)
+      platform::SetUrlOpener([](const std::string& url) {
+        eng::log::Info("Headless: the address is not opened: " + url);
+        return true;
+      });
+    // The desktop ties the window to its menu entry and icon by this class (X11) or app id (Wayland).
+    ::setenv("SDL_VIDEO_X11_WMCLASS", QV_APP_ID, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", QV_APP_ID, 0);
+    return opt.app;
+  }
+
+  void Build(eng::Scene& scene) {
+    BuildMainScene(scene);
+    // Chosen on the command line as in the settings: kept in the save for the next start.
+    Persistency& saved = scene.Service<Persistency>();
+    if (!opt.locale.empty() && saved.Locale() != opt.locale) saved.SetLocale(opt.locale);
+    if (opt.largerLetters) saved.SetLargerLetters(true);
+    if (opt.highContrast) saved.SetHighContrast(true);
+    if (opt.reduceMotion) saved.SetReduceMotion(true);
+    // A new player's first start in a window speaks the desktop's language when the game knows it;
+    // later starts keep the saved one, and headless runs keep Greek, the same on every machine.
+    if (opt.locale.empty() && !opt.app.headless && saved.FirstStart()) {
+      const std::string desktop =
+          LocaleOfEnvironment(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+      if (!desktop.empty()) saved.SetLocale(desktop);
+    }
+  }
+
+  std::function<void(eng::Scene&)> Setup() {
+    started = std::chrono::steady_clock::now();
+    if (opt.autoplay < 0) return [this](eng::Scene& scene) { Build(scene); };
+    return [this](eng::Scene& scene) {
+      Build(scene);
+      if (opt.fromLevel > 0) StartAtLevel(scene.Service<Persistency>(), opt.fromLevel - 1);
+      AutoPlayer& player = scene.Service<AutoPlayer>();
+      player.Play(
+          opt.autoplay,
+          [this, &player](int s, const std::string& m) {
+            finished = true;
+            status = s;
+            message = m;
+            summary = player.Summary();
+            app.RequestQuit();
+          },
+          opt.autoplayKeys);
+    };
+  }
+
+  // The exit status once the loop has ended with ran; autoplay prints its summary line first.
+  int End(int ran) {
+    if (opt.autoplay < 0 || ran != 0) return ran;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    char tail[96];
+    std::snprintf(tail, sizeof tail, "; %.1f s of wall time, %ld frames drawn", wall, app.DrawnFrames());
+    if (!finished) {
+      std::fprintf(stderr, "quorvane: autoplay: stopped before %d level(s) were cleared\n", opt.autoplay);
+      return 1;
+    }
+    line = "autoplay: " + summary + tail;
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    if (status != 0) {
+      std::fprintf(stderr, "quorvane: autoplay: %s\n", message.c_str());
+      return status;
+    }
+    return 0;
+  }
+
+  Options opt;
+  eng::Application app;
+  std::chrono::steady_clock::time_point started;
+  bool finished = false;
+  int status = 1;
+  std::string message, summary, line;
+};
+
+#ifdef __EMSCRIPTEN__
+// clang-format off
+EM_JS(void, ReportToPage, (int status, const char* line, const char* title), {
+  Module.qvExit = {status: status, line: UTF8ToString(line)};
+  document.title = UTF8ToString(title);
+  if (Module.qvStorage) Module.qvStorage.copy();
+});
+// clang-format on
+
+// One display frame of the page. At the end, what the desktop does after its loop: the summary, the
+// save closed; the outcome goes to the page's title and Module.qvExit for a test to read.
+void PageFrame(void* arg) {
+  auto* run = static_cast<GameRun*>(arg);
+  if (run->app.Frame()) return;
+  emscripten_cancel_main_loop();
+  run->app.Finish();
+  const int status = run->End(0);
+  Shared::ClosePersistency();
+  const std::string title = run->line.empty() ? std::string("Quor Vane") : run->line;
+  ReportToPage(status, run->line.c_str(), title.c_str());
+}
+#endif
 
 }  // namespace
 
@@ -110,69 +220,18 @@ int main(int argc, char** argv) {
   eng::log::Info("Resources: " +
                  (opt.app.resourcesDir.empty() ? eng::Resources::DefaultRoot() : opt.app.resourcesDir).string());
 
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: main returns at once and the run lives on with the page.
+  auto* run = new GameRun(opt);
+  if (int status = run->app.Start(run->Setup())) return status;
+  emscripten_set_main_loop_arg(PageFrame, run, 0, false);
+  return 0;
+#else
   // After the scene is gone (its last changes included), every save still under way reaches the disk.
   struct SaveOnExit {
     ~SaveOnExit() { Shared::ClosePersistency(); }
   } saveOnExit;
-  // Headless runs launch nothing outside: an address the game would open is only logged.
-  if (opt.app.headless)
-    platform::SetUrlOpener([](const std::string& url) {
-      eng::log::Info("Headless: the address is not opened: " + url);
-      return true;
-    });
-  // The desktop ties the window to its menu entry and icon by this class (X11) or app id (Wayland).
-  ::setenv("SDL_VIDEO_X11_WMCLASS", QV_APP_ID, 0);
-  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", QV_APP_ID, 0);
-  eng::Application app(opt.app);
-  auto build = [&opt](eng::Scene& scene) {
-    BuildMainScene(scene);
-    // Chosen on the command line as in the settings: kept in the save for the next start.
-    Persistency& saved = scene.Service<Persistency>();
-    if (!opt.locale.empty() && saved.Locale() != opt.locale) saved.SetLocale(opt.locale);
-    if (opt.largerLetters) saved.SetLargerLetters(true);
-    if (opt.highContrast) saved.SetHighContrast(true);
-    if (opt.reduceMotion) saved.SetReduceMotion(true);
-    // A new player's first start in a window speaks the desktop's language when the game knows it;
-    // later starts keep the saved one, and headless runs keep Greek, the same on every machine.
-    if (opt.locale.empty() && !opt.app.headless && saved.FirstStart()) {
-      const std::string desktop =
-          LocaleOfEnvironment(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
-      if (!desktop.empty()) saved.SetLocale(desktop);
-    }
-  };
-  if (opt.autoplay < 0) return app.Run(build);
-
-  bool finished = false;
-  int status = 1;
-  std::string message, summary;
-  const auto started = std::chrono::steady_clock::now();
-  const int ran = app.Run([&](eng::Scene& scene) {
-    build(scene);
-    if (opt.fromLevel > 0) StartAtLevel(scene.Service<Persistency>(), opt.fromLevel - 1);
-    AutoPlayer& player = scene.Service<AutoPlayer>();
-    player.Play(
-        opt.autoplay,
-        [&](int s, const std::string& m) {
-          finished = true;
-          status = s;
-          message = m;
-          summary = player.Summary();
-          app.RequestQuit();
-        },
-        opt.autoplayKeys);
-  });
-  if (ran != 0) return ran;
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  char tail[96];
-  std::snprintf(tail, sizeof tail, "; %.1f s of wall time, %ld frames drawn", wall, app.DrawnFrames());
-  if (!finished) {
-    std::fprintf(stderr, "quorvane: autoplay: stopped before %d level(s) were cleared\n", opt.autoplay);
-    return 1;
-  }
-  std::printf("autoplay: %s%s\n", summary.c_str(), tail);
-  if (status != 0) {
-    std::fprintf(stderr, "quorvane: autoplay: %s\n", message.c_str());
-    return status;
-  }
-  return 0;
+  GameRun run(opt);
+  return run.End(run.app.Run(run.Setup()));
+#endif
 }

@@ -68,6 +68,9 @@ constexpr const char* kNeedsDesktop =
 // A window needs somewhere to appear. Without DISPLAY or WAYLAND_DISPLAY SDL would quietly pick an
 // off-screen driver and run an invisible game; a driver named in SDL_VIDEODRIVER is the user's choice.
 bool DisplayAvailable() {
+#ifdef __EMSCRIPTEN__
+  return true;  // a page always has its canvas
+#endif
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
     const char* v = std::getenv(name);
     if (v && *v) return true;
@@ -166,21 +169,35 @@ Application::~Application() {
 }
 
 int Application::Run(const std::function<void(Scene&)>& setup) {
-  if (int status = StartUp()) return status;
-  if (int status = OpenWindow()) return status;
-  BuildScene(setup);
-  while (!Finished()) {
-    PollEvents();
-    const int steps = DueSteps();
-    for (int i = 0; i < steps && !Finished(); ++i) RunStep(i + 1 == steps);
-    RecordFrameTime();
+  if (int status = Start(setup)) return status;
+  while (Frame()) {
     // Minimised, hidden or without the focus the game is paused (nothing moves): the loop waits for the
     // window's events, and a few frames a second show it as it stands.
     if (const Window& w = scene_->Service<Window>(); !config_.headless && (w.Hidden() || !w.Focused()))
       SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
   }
-  ShutDown();
+  Finish();
   return 0;
+}
+
+int Application::Start(const std::function<void(Scene&)>& setup) {
+  if (int status = StartUp()) return status;
+  if (int status = OpenWindow()) return status;
+  BuildScene(setup);
+  return 0;
+}
+
+bool Application::Frame() {
+  if (!scene_ || Finished()) return false;
+  PollEvents();
+  const int steps = DueSteps();
+  for (int i = 0; i < steps && !Finished(); ++i) RunStep(i + 1 == steps);
+  if (steps > 0) RecordFrameTime();
+  return !Finished();
+}
+
+void Application::Finish() {
+  if (scene_) ShutDown();
 }
 
 int Application::DueSteps() {
@@ -188,6 +205,10 @@ int Application::DueSteps() {
   int steps = pace_.Advance(now - lastTick_);
   lastTick_ = now;
   if (steps > 0) return steps;
+#ifdef __EMSCRIPTEN__
+  // The browser calls again at its next display frame; nothing may wait in a page.
+  if (!config_.headless) return 0;
+#endif
   // Early for the next step (a display faster than the steps, or headless): wait for it. Waking late
   // shows in the next frame's time.
   const double due = now + pace_.UntilNextStep();
@@ -308,8 +329,11 @@ namespace {
 // Focus, minimising and hiding, for the game to pause and the loop to stop drawing.
 void TranslateWindowEvent(Uint8 event, Window& window) {
   switch (event) {
+#ifndef __EMSCRIPTEN__
+    // A page holds still only while its tab is hidden: one without the focus is still in sight.
     case SDL_WINDOWEVENT_FOCUS_GAINED: window.SetFocused(true); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: window.SetFocused(false); break;
+#endif
     case SDL_WINDOWEVENT_MINIMIZED: window.SetMinimised(true); break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: window.SetMinimised(false); break;

@@ -70,6 +70,12 @@ class Application {
   // Opens the window (or the headless target), builds the scene with setup, and runs until done.
   // Returns the process exit status.
   int Run(const std::function<void(Scene&)>& setup);
+  // Run in three parts, for a loop someone else owns (a page's, called once per display frame):
+  // Start opens and builds (0 or the exit status), Frame runs one display frame and is false once
+  // the run is done, Finish ends it as Run would.
+  int Start(const std::function<void(Scene&)>& setup);
+  bool Frame();
+  void Finish();
   void RequestQuit() { quit_ = true; }
   Scene* GetScene() { return scene_.get(); }
   // The renderer drawing the scene (null before Run or when none could be made).

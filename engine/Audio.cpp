@@ -16,6 +16,13 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
+#ifdef QV_STB_VORBIS
+// libsndfile's Ogg libraries do not build for the page; stb's one-file decoder reads the music there.
+#define STB_VORBIS_NO_STDIO
+#define STB_VORBIS_HEADER_ONLY
+#include "stb/stb_vorbis.c"
+#endif
+
 namespace eng {
 
 namespace {
@@ -128,6 +135,22 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const Resources& resources, std
     log::Warning("Audio clip \"" + name + "\" not loaded: " + file.error);
     return nullptr;
   }
+#ifdef QV_STB_VORBIS
+  if (file.data.size() >= 4 && file.data.compare(0, 4, "OggS") == 0) {
+    int channels = 0, rate = 0;
+    short* decoded = nullptr;
+    const int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(file.data.data()),
+                                                static_cast<int>(file.data.size()), &channels, &rate, &decoded);
+    if (frames < 0 || channels < 1 || channels > 2 || rate <= 0) {
+      std::free(decoded);
+      log::Warning("Audio clip \"" + name + "\" not loaded: not a readable Ogg Vorbis stream");
+      return nullptr;
+    }
+    std::vector<std::int16_t> samples(decoded, decoded + static_cast<size_t>(frames) * static_cast<size_t>(channels));
+    std::free(decoded);
+    return std::make_shared<const AudioClip>(name, std::move(samples), channels, rate);
+  }
+#endif
   MemoryFile mem{&file.data};
   SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
   SF_INFO info{};

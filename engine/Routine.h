@@ -4,7 +4,17 @@
 //   StartRoutine(Reveal());   // from a component; stops when its object is destroyed or deactivated
 // A routine runs at once up to its first wait. Timed waits keep exact time: the next wait is
 // counted from when the last one was due, not from the frame that noticed it.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The page build's standard library (libc++ 14) still keeps coroutines under experimental.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <exception>
 #include <functional>
 #include <utility>

@@ -9,6 +9,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Numbers.h"
 
 bool DeploymentSettings::LoadText(std::string_view json, const std::string& source) {
   _values.clear();
@@ -103,11 +104,9 @@ bool DeploymentSettings::Has(std::string_view key) const {
 double DeploymentSettings::Number(std::string_view key, double fallback, double min, double max) const {
   const auto text = String(key);
   if (!text) return fallback;
-  // from_chars: the same reading whatever the process's locale.
+  // The same reading whatever the process's locale.
   double v = 0;
-  const char* end = text->data() + text->size();
-  const auto [at, ec] = std::from_chars(text->data(), end, v);
-  const bool number = ec == std::errc() && at == end && std::isfinite(v);
+  const bool number = eng::ParseDouble(*text, v) && std::isfinite(v);
   if (number && v >= min && v <= max) return v;
   std::ostringstream why;
   why << "Deployment setting " << key << " ";

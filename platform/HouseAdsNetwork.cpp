@@ -95,6 +95,7 @@ struct HouseAdsNetwork::Worker {
   // main loop goes on without it, and does not wait for work again until that work has ended.
   // False when it gave up.
   bool Deliver() {
+    if (!thread.joinable()) return DeliverHere();
     std::unique_lock l(m);
     // Nothing new since the last delivery: the worker sleeps on (this runs every frame).
     if (stop || delivered >= posted) return true;
@@ -114,6 +115,29 @@ struct HouseAdsNetwork::Worker {
     const bool gaveUp = !stop && delivered < allowed && !late;
     if (gaveUp) late = true;
     return !gaveUp;
+  }
+
+  // No thread: the jobs posted so far run here, work then callback; those their callbacks post wait
+  // for the next delivery, as they would for the worker.
+  bool DeliverHere() {
+    std::deque<Job> due;
+    {
+      std::lock_guard l(m);
+      if (stop) return true;
+      due.swap(jobs);
+    }
+    for (Job& job : due) {
+      std::function<void()> callback = job ? job() : nullptr;
+      {
+        std::lock_guard l(m);
+        if (stop) return true;
+        ++wakeups;
+      }
+      if (callback) callback();
+      std::lock_guard l(m);
+      ++delivered;
+    }
+    return true;
   }
 
   void Stop() {
@@ -219,10 +243,10 @@ class HouseAdsNetwork::Ad final : public RewardedAd, public std::enable_shared_f
 // ---- the network ----
 
 HouseAdsNetwork::HouseAdsNetwork(eng::Scene& scene, std::filesystem::path resourcesRoot, AdReward reward,
-                                 double seconds)
+                                 double seconds, bool threaded)
     : _scene(scene), _root(std::move(resourcesRoot)), _reward(std::move(reward)), _seconds(seconds) {
   _worker = std::make_shared<Worker>();
-  _worker->thread = std::thread(&Worker::Run, _worker);
+  if (threaded) _worker->thread = std::thread(&Worker::Run, _worker);
 }
 
 HouseAdsNetwork::~HouseAdsNetwork() {
@@ -231,7 +255,9 @@ HouseAdsNetwork::~HouseAdsNetwork() {
 }
 
 void HouseAdsNetwork::DeliverPending() {
-  if (!_worker->Deliver())
+  // Held here: a callback may end the network that delivers it.
+  const std::shared_ptr<Worker> worker = _worker;
+  if (!worker->Deliver())
     eng::log::Warning("House adverts: the worker is still busy; the game goes on and takes its answer later");
 }
 

@@ -6,7 +6,9 @@
 // Its work (reading the cards) and its callbacks run on a worker thread, as a real network's do.
 // So that two runs of the game log and pay alike, each callback waits on the worker until the main
 // loop's next RunMainThreadActions, which holds the main loop while the worker delivers. Work that
-// hangs (a broken file system) is not waited for beyond a short while, nor at shutdown.
+// hangs (a broken file system) is not waited for beyond a short while, nor at shutdown. Without
+// threads (the page) there is no worker: each delivery does the work posted so far, then its
+// callbacks, in the same order, so the main loop never waits on anything.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "engine/Files.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
+#include "engine/Threads.h"
 #include "platform/AdsNetwork.h"
 #include "platform/HouseAdPaths.h"
 
@@ -74,7 +77,8 @@ class HouseAdsNetwork final : public AdsNetwork {
   static constexpr const char* CARDS_FILE = "Ads/cards.json";
   static constexpr const char* CARD_TEMPLATE = "HouseAdCard";
 
-  HouseAdsNetwork(eng::Scene& scene, std::filesystem::path resourcesRoot, AdReward reward, double seconds);
+  HouseAdsNetwork(eng::Scene& scene, std::filesystem::path resourcesRoot, AdReward reward, double seconds,
+                  bool threaded = eng::kThreads);
   ~HouseAdsNetwork() override;
 
   void SetiOSAppPauseOnBackground(bool) override {}  // a desktop window has no such switch

@@ -1,6 +1,8 @@
 #include "platform/PushDesktop.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 #include <simdjson.h>
 
 #include <algorithm>
@@ -17,7 +19,9 @@ namespace platform {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 std::once_flag gCurlInit;
+#endif
 
 // The file's text; nothing when it is missing, or (logged) unreadable or not a regular file,
 // which is never opened for a blocking read.
@@ -56,6 +60,7 @@ bool IsId(const std::string& s) {
   return true;
 }
 
+#ifndef __EMSCRIPTEN__
 size_t Collect(char* data, size_t size, size_t n, void* out) {
   auto* body = static_cast<std::string*>(out);
   // An answer is a small document; a flood is cut off.
@@ -74,12 +79,19 @@ bool IsJsonObject(const std::string& text) {
   simdjson::dom::element doc;
   return parser.parse(padded).get(doc) == simdjson::SUCCESS && doc.is_object();
 }
+#endif
 
 struct PostResult {
   std::optional<std::string> result;
   std::string why;
 };
 
+#ifdef __EMSCRIPTEN__
+// A page has no HTTP client of its own here: the post is answered with none.
+PostResult HttpPost(const std::string&, const std::string&, const std::string&, long, std::atomic<bool>&) {
+  return {std::nullopt, "no HTTP client in the page"};
+}
+#else
 PostResult HttpPost(const std::string& url, const std::string& appId, const std::string& body, long timeoutMs,
                     std::atomic<bool>& stopping) {
   PostResult out;
@@ -124,6 +136,7 @@ PostResult HttpPost(const std::string& url, const std::string& appId, const std:
   }
   return out;
 }
+#endif
 
 }  // namespace
 
@@ -134,12 +147,13 @@ std::string JsonString(std::string_view text) {
 }
 
 DesktopPushService::DesktopPushService(Config config) : _config(std::move(config)) {
+#ifndef __EMSCRIPTEN__
   std::call_once(gCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-#ifdef __EMSCRIPTEN__
+#else
   if (!_config.notifier) _config.notifier = MakeBrowserNotifier();
 #endif
   if (!_config.notifier) _config.notifier = MakeSessionBusNotifier();
-  _worker = std::thread([this] { WorkerLoop(); });
+  if (_config.threaded) _worker = std::thread([this] { WorkerLoop(); });
 }
 
 DesktopPushService::~DesktopPushService() {
@@ -169,6 +183,13 @@ void DesktopPushService::WorkerLoop() {
 }
 
 void DesktopPushService::Run(std::function<std::function<void()>()> job) {
+  // No worker: the job runs now; what it hands back still waits for the next Poll.
+  if (!_worker.joinable()) {
+    std::function<void()> then = job();
+    std::lock_guard lock(_mutex);
+    if (then) _done.push_back(std::move(then));
+    return;
+  }
   {
     std::lock_guard lock(_mutex);
     _jobs.push_back(std::move(job));

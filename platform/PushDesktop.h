@@ -17,6 +17,7 @@
 //
 // The push user id is a random id made once and kept in the data folder ("push_user_id").
 // Bus calls, posts and file writes all run on the worker; the main loop never waits for them.
+// Without threads (the page) there is no bus and no HTTP client: each job runs at once and is quick.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/Threads.h"
 #include "platform/PushService.h"
 
 namespace platform {
@@ -73,6 +75,8 @@ class DesktopPushService final : public PushService {
     // False: a run without a desktop (headless). Notifications are denied at once, on the main
     // loop, and the bus is never asked, so such a run does the same every time.
     bool desktop = true;
+    // False: no worker; each job runs as it is handed over (the page build has no threads).
+    bool threaded = eng::kThreads;
   };
 
   explicit DesktopPushService(Config config);

@@ -1,6 +1,8 @@
 // Desktop notifications through the freedesktop notification service (org.freedesktop.Notifications)
 // on the session bus, with libdbus. Runs on the push worker only.
+#ifndef __EMSCRIPTEN__
 #include <dbus/dbus.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,26 @@
 
 namespace platform {
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// A page has no session bus: nothing is ever shown this way.
+class NoBusNotifier final : public DesktopNotifier {
+ public:
+  bool Available(std::string& why) override {
+    why = "a page has no session bus";
+    return false;
+  }
+  std::uint32_t Show(const std::string&, const std::string&, std::string& why) override {
+    why = "a page has no session bus";
+    return 0;
+  }
+  void Close(std::uint32_t) override {}
+};
+
+using SessionBusNotifier = NoBusNotifier;
+
+#else
 namespace {
 
 constexpr const char* kService = "org.freedesktop.Notifications";
@@ -179,6 +201,7 @@ class SessionBusNotifier final : public DesktopNotifier {
   std::optional<bool> _bodyMarkup;
 };
 
+#endif
 }  // namespace
 
 std::string EscapeBodyMarkup(std::string_view text) {

@@ -1,12 +1,14 @@
 #include "platform/Spawn.h"
 
+#include <cstring>
+
+#ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 
-#include <cstring>
-
 extern char** environ;
+#endif
 
 namespace platform {
 
@@ -15,6 +17,11 @@ pid_t SpawnDetached(const std::vector<std::string>& args, std::string& error) {
     error = "nothing to start";
     return -1;
   }
+#ifdef __EMSCRIPTEN__
+  // Nothing in a page starts programs: every helper is reported as not started.
+  error = "a page starts no programs";
+  return -1;
+#else
   std::vector<std::string> copy = args;
   std::vector<char*> argv;
   for (std::string& a : copy) argv.push_back(a.data());
@@ -45,6 +52,7 @@ pid_t SpawnDetached(const std::vector<std::string>& args, std::string& error) {
     return -1;
   }
   return pid;
+#endif
 }
 
 }  // namespace platform

@@ -2,18 +2,14 @@
 
 #include <simdjson.h>
 
-#include <charconv>
 #include <stdexcept>
 
 #include "engine/Fail.h"
 #include "engine/Log.h"
+#include "engine/Numbers.h"
 #include "engine/Resources.h"
 
-LocaleValue::LocaleValue(double d) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
-  _text = ec == std::errc() ? std::string(buf, end) : std::to_string(d);
-}
+LocaleValue::LocaleValue(double d) : _text(eng::FormatDouble(d)) {}
 
 LocaleManager::LocaleManager(std::string locale, eng::Resources& resources) : _resources(&resources) {
   _locales.emplace(std::string(el_GR), "Ελληνικά");

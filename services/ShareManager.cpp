@@ -16,6 +16,7 @@
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/Screenshot.h"
+#include "engine/Threads.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
 #include "services/StringIds.h"
@@ -157,8 +158,8 @@ void ShareManager::OnScreenshotReady(std::vector<std::uint8_t> bytes) {
   _file = _scene.GetPaths().TemporaryCachePath() / FileName(_clock());
   _stage = Stage::Writing;
   try {
-    _write = std::async(std::launch::async, [file = _file, png = std::move(bytes)] {
-      ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+    _write = eng::RunAsync([file = _file, png = std::move(bytes)] {
+      if constexpr (eng::kThreads) ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
       return WriteWhole(file, png);
     });
   } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Screenshot.h"
+#include "engine/Threads.h"
 
 eng::Routine Utils::GetScreenshot(eng::Scene& scene, std::function<void(std::vector<std::uint8_t>)> callback) {
   co_await eng::WaitForEndOfFrame();
@@ -22,8 +23,8 @@ eng::Routine Utils::GetScreenshot(eng::Scene& scene, std::function<void(std::vec
   std::vector<std::uint8_t> bytes;
   try {
     // Encoding a phone-sized frame takes tens of milliseconds: a worker below the main loop's priority does it.
-    std::future<std::vector<std::uint8_t>> png = std::async(std::launch::async, [pixels = std::move(image)] {
-      ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+    std::future<std::vector<std::uint8_t>> png = eng::RunAsync([pixels = std::move(image)] {
+      if constexpr (eng::kThreads) ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
       return eng::Screenshot::EncodePng(pixels);
     });
     // A window goes on drawing meanwhile. A headless run has no one watching its frames and must do the

@@ -5,6 +5,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Threads.h"
 
 namespace {
 
@@ -27,8 +28,9 @@ void WordMeanings::Load() {
     return;
   }
   try {
-    // The file is about 0.6 MB: read and parsed on a worker, so no frame waits for it.
-    _load = std::async(std::launch::async, [file]() -> Result {
+    // The file is about 0.6 MB: read and parsed on a worker, so no frame waits for it (without
+    // threads, once, on this frame).
+    _load = eng::RunAsync([file]() -> Result {
       std::string text;
       if (auto read = eng::files::ReadRegular(file, text); !read.Ok())
         return {std::nullopt, "could not be loaded: " + read.error};

@@ -1,6 +1,8 @@
 #pragma once
 // Writes the save off the main loop: one thread takes the newest snapshot handed to it (older ones
 // still waiting are dropped) and replaces the file with the same crash-safe steps as before.
+// Without threads (the page, where the file is a memory write and its copy in the browser's storage
+// follows on its own) each snapshot is written as it is handed over.
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Threads.h"
 #include "state/SaveFile.h"
 
 class SaveWriter {
@@ -21,7 +24,7 @@ class SaveWriter {
     savefile::FileResult file;
   };
 
-  explicit SaveWriter(std::filesystem::path file);
+  explicit SaveWriter(std::filesystem::path file, bool threaded = eng::kThreads);
   // Writes what is still waiting, then ends the thread.
   ~SaveWriter();
   SaveWriter(const SaveWriter&) = delete;
@@ -38,6 +41,7 @@ class SaveWriter {
 
  private:
   void Run();
+  void Write(std::unique_lock<std::mutex>& lock);
 
   const std::filesystem::path _file;
   mutable std::mutex _mutex;

@@ -176,37 +176,50 @@ TEST(Application, StepsTheLogicAtAFixedRateAndDrawsOnceADisplayFrame) {
       {"144 Hz: each frame waits for its step", [](int) { return 1 / 144.0; }, 60, true},
       {"a stall of 3 s costs 0.1 s", [](int f) { return f == 10 ? 3.0 : kStep; }, 55, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fs::path dir = TestDir("Application.StepsTheLogicAtAFixedRate");
-    eng::AppConfig config;
-    config.headless = true;
-    config.draw = true;
-    config.width = 90;
-    config.height = 160;
-    config.frames = kSteps;
-    config.dataDir = dir / "data";
-    config.cacheDir = dir / "cache";
-    std::shared_ptr<ScriptedClock> clock;
-    if (c.frameTime) config.clock = clock = std::make_shared<ScriptedClock>(c.frameTime);
-    std::vector<float> deltas;
-    double gameTime = 0;
-    eng::Application app(config);
-    ASSERT_EQ(app.Run([&](eng::Scene& scene) {
-      auto& probe = scene.CreateObject("Probe").AddComponent<StepRecorder>();
-      probe.deltas = &deltas;
-      probe.gameTime = &gameTime;
-    }),
-              0);
-    EXPECT_EQ(app.Frames(), kSteps);
-    EXPECT_EQ(app.DrawnFrames(), c.drawn);
-    ASSERT_EQ(deltas.size(), static_cast<size_t>(kSteps));
-    for (float d : deltas) ASSERT_EQ(d, static_cast<float>(kStep));
-    EXPECT_NEAR(gameTime, 1.0, 1e-6);
-    if (clock) {
-      EXPECT_EQ(clock->waits > 0, c.waits);
+  // Run's own loop, and the same run driven frame by frame from outside (as a page's loop does).
+  for (bool outside : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (outside ? ", the loop outside" : ""));
+      const fs::path dir = TestDir("Application.StepsTheLogicAtAFixedRate");
+      eng::AppConfig config;
+      config.headless = true;
+      config.draw = true;
+      config.width = 90;
+      config.height = 160;
+      config.frames = kSteps;
+      config.dataDir = dir / "data";
+      config.cacheDir = dir / "cache";
+      std::shared_ptr<ScriptedClock> clock;
+      if (c.frameTime) config.clock = clock = std::make_shared<ScriptedClock>(c.frameTime);
+      std::vector<float> deltas;
+      double gameTime = 0;
+      eng::Application app(config);
+      auto setup = [&](eng::Scene& scene) {
+        auto& probe = scene.CreateObject("Probe").AddComponent<StepRecorder>();
+        probe.deltas = &deltas;
+        probe.gameTime = &gameTime;
+      };
+      if (outside) {
+        ASSERT_EQ(app.Start(setup), 0);
+        long calls = 1;
+        while (app.Frame()) ++calls;
+        EXPECT_EQ(calls, c.drawn) << "one call a display frame";
+        EXPECT_FALSE(app.Frame()) << "done stays done";
+        app.Finish();
+        app.Finish();
+        EXPECT_EQ(app.GetScene(), nullptr);
+      } else {
+        ASSERT_EQ(app.Run(setup), 0);
+      }
+      EXPECT_EQ(app.Frames(), kSteps);
+      EXPECT_EQ(app.DrawnFrames(), c.drawn);
+      ASSERT_EQ(deltas.size(), static_cast<size_t>(kSteps));
+      for (float d : deltas) ASSERT_EQ(d, static_cast<float>(kStep));
+      EXPECT_NEAR(gameTime, 1.0, 1e-6);
+      if (clock) {
+        EXPECT_EQ(clock->waits > 0, c.waits);
+      }
     }
-  }
 }
 
 // The font cache is process-wide: the engine's teardown closes what a run opened, and a later run

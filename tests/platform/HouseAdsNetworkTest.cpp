@@ -47,8 +47,8 @@ class HouseAdsNetworkTest : public ::testing::Test {
     WriteCards(cards);
   }
   void WriteCards(const std::string& text) { std::ofstream(save.Dir() / HouseAdsNetwork::CARDS_FILE) << text; }
-  std::unique_ptr<HouseAdsNetwork> Network(double seconds = 3) {
-    return std::make_unique<HouseAdsNetwork>(scene, save.Dir(), AdReward{"coins", 25}, seconds);
+  std::unique_ptr<HouseAdsNetwork> Network(double seconds = 3, bool threaded = true) {
+    return std::make_unique<HouseAdsNetwork>(scene, save.Dir(), AdReward{"coins", 25}, seconds, threaded);
   }
   // The loaded advert, or null with the error.
   std::shared_ptr<RewardedAd> Load(HouseAdsNetwork& network, std::string* error = nullptr,
@@ -112,6 +112,37 @@ TEST_F(HouseAdsNetworkTest, CallbacksRunOnTheWorkerAtTheMainLoopsNextRun) {
   network->RunMainThreadActions();
   ASSERT_TRUE(done);
   EXPECT_NE(on, std::this_thread::get_id());
+}
+
+// Without threads (the page) there is no worker: the work and its callbacks run on the main loop,
+// still only at its next run, in the order posted; what a callback posts waits for the run after.
+TEST_F(HouseAdsNetworkTest, WithoutThreadsEverythingRunsOnTheMainLoopAtItsNextRun) {
+  auto network = Network(1, false);
+  std::vector<std::string> order;
+  std::thread::id on;
+  network->Initialize([&] {
+    on = std::this_thread::get_id();
+    order.push_back("initialized");
+    network->Initialize([&] { order.push_back("posted by a callback"); });
+  });
+  std::shared_ptr<RewardedAd> ad;
+  network->LoadRewardedAd("house/test", [&](std::shared_ptr<RewardedAd> got, const std::string& error) {
+    order.push_back(error.empty() ? "loaded" : "failed: " + error);
+    ad = std::move(got);
+  });
+  EXPECT_TRUE(order.empty()) << "never inside the calls";
+  network->RunMainThreadActions();
+  EXPECT_EQ(order, (std::vector<std::string>{"initialized", "loaded"}));
+  EXPECT_EQ(on, std::this_thread::get_id());
+  network->RunMainThreadActions();
+  EXPECT_EQ(order.back(), "posted by a callback");
+  ASSERT_NE(ad, nullptr);
+  int rewards = 0;
+  ad->Show([&](const AdReward& r) { rewards += r.amount; });
+  scene.RunSeconds(1.1);
+  EXPECT_EQ(rewards, 0) << "only at the next run";
+  network->RunMainThreadActions();
+  EXPECT_EQ(rewards, 25);
 }
 
 // The main loop asks for deliveries every frame; the worker only wakes for a job.

@@ -41,6 +41,7 @@ class PushDesktopTest : public ::testing::Test {
     config.timeoutMs = timeoutMs;
     config.clock = [this] { return now; };
     config.notifier = std::make_unique<FakeNotifier>(desktop);
+    config.threaded = threaded;
     auto s = std::make_unique<DesktopPushService>(std::move(config));
     s->Initialize("app-1");
     Settle(*s);
@@ -78,6 +79,7 @@ class PushDesktopTest : public ::testing::Test {
   testsupport::TempSave save;
   std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point(seconds(1798159479));
   std::shared_ptr<Desktop> desktop = std::make_shared<Desktop>();
+  bool threaded = true;
 };
 
 TEST(PushDate, FullDateTimeInTheInvariantCultureReadsBackToTheSecond) {
@@ -214,6 +216,25 @@ TEST_F(PushDesktopTest, AReminderDueWhileTheGameRunsIsShownOnTheDesktopOnce) {
   Settle(*s);
   std::lock_guard lock(desktop->mutex);
   EXPECT_EQ(desktop->closed, std::vector<std::uint32_t>{1});
+}
+
+// Without threads (the page) each job runs as it is handed over; its answer still comes from the
+// next Poll, as the worker's would.
+TEST_F(PushDesktopTest, WithoutThreadsAnswersStillComeFromTheNextPoll) {
+  threaded = false;
+  auto s = Start();
+  ASSERT_EQ(s->CurrentPermission(), Permission::Authorized);
+  bool answered = false;
+  s->PostNotification(Document(*s, 60), [&](std::optional<std::string> r) { answered = r.has_value(); });
+  EXPECT_FALSE(answered) << "never inside the call";
+  s->Poll();
+  EXPECT_TRUE(answered);
+  EXPECT_NE(ReadText(Reminders()).find("\"due\": " + std::to_string(1798159479 + 60)), std::string::npos);
+  now += seconds(60);
+  s->Poll();
+  s->Poll();
+  EXPECT_EQ(Shown(), 1u);
+  EXPECT_EQ(s->PendingReminders(), 0u);
 }
 
 TEST_F(PushDesktopTest, ADocumentForAnotherDeviceOrWithoutADateKeepsNothing) {
