@@ -15,6 +15,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/Storage.h"
+
 namespace eng::files {
 
 namespace fs = std::filesystem;
@@ -175,6 +177,8 @@ Result WriteAtomically(const fs::path& file, std::string_view bytes, bool& writt
   if (::close(toClose) != 0) return fail("close the temporary file of");
   if (::rename(tmp.c_str(), file.c_str()) != 0) return fail("replace");
   written = true;
+  // What is meant to last is also copied to the page's storage (nothing to do on a desktop).
+  if (options.sync) storage::FilesChanged();
   if (options.sync) {
     // The rename itself is durable only once the folder is synced.
     if (const int err = SyncFolder(dir)) {
@@ -191,15 +195,36 @@ Result WriteAtomically(const fs::path& file, std::string_view bytes, const Write
   return WriteAtomically(file, bytes, written, options);
 }
 
+namespace {
+
+// rename that never replaces: 0, or the error number.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef __EMSCRIPTEN__
+  // A page's file system has neither the no-replace rename nor links; nothing else runs beside the
+  // game there, so a look first is enough.
+  struct stat st;
+  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+#else
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+#endif
+}
+
+}  // namespace
+
 std::optional<fs::path> MoveAside(const fs::path& file, const fs::path& aside, Result* why) {
   for (int n = 1; n <= kAsideNames; ++n) {
     const fs::path to = Candidate(aside, n);
-    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return to;
-    int err = errno;
+    int err = RenameNoReplace(file, to);
+    if (err == 0) {
+      storage::FilesChanged();
+      return to;
+    }
     if (err == EINVAL || err == ENOSYS) {
       // A file system without the no-replace rename: a second link, then the old name goes.
       if (::link(file.c_str(), to.c_str()) == 0) {
         ::unlink(file.c_str());
+        storage::FilesChanged();
         return to;
       }
       err = errno;
@@ -230,6 +255,7 @@ std::optional<fs::path> KeepCopy(std::string_view bytes, const fs::path& aside, 
       return std::nullopt;
     }
     SyncFolder(FolderOf(to));
+    storage::FilesChanged();
     return to;
   }
   if (why) *why = Failed(EEXIST, "cannot keep a copy at " + aside.string());

@@ -8,6 +8,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Storage.h"
 #include "engine/Tween.h"
 #include "flow/Shared.h"
 #include "grid/ParticleManager.h"
@@ -170,6 +171,12 @@ void Manager::Update() {
   // Once the home screen is up, with its texts loaded; the store also looks at its finished writes here.
   if (!currentState) return;
   if (auto problem = GetScene().Service<Persistency>().TakeProblemToReport()) ReportSaveProblem(*problem);
+  // The page's browser would not keep the files: said once, and play goes on in memory.
+  if (_popupManager && eng::storage::TakeRefusal()) {
+    eng::log::Warning("Storage: the browser does not keep the data folder; the game goes on without it");
+    _popupManager->CreateNotification(
+        _locale ? _locale->GetString(StringIds::kStorageRefused) : std::string(StringIds::kStorageRefused), false);
+  }
 }
 
 void Manager::ReportSaveProblem(const SaveProblem& problem) {

@@ -135,6 +135,8 @@ inline constexpr std::string_view kSaveReasonNoFolder = "saveReasonNoFolder";
 inline constexpr std::string_view kSaveReasonOther = "saveReasonOther";
 // The save was damaged and play starts afresh; $0 is where the old one was moved.
 inline constexpr std::string_view kSaveDamaged = "saveDamaged";
+// The page: the browser would not keep the game's files (storage full, private mode).
+inline constexpr std::string_view kStorageRefused = "storageRefused";
 
 inline constexpr std::string_view kAll[] = {
     kNotificationTitle,
@@ -226,6 +228,7 @@ inline constexpr std::string_view kAll[] = {
     kSaveReasonNoFolder,
     kSaveReasonOther,
     kSaveDamaged,
+    kStorageRefused,
     kShareSaved,
     kShareFailed,
     kShareSent,

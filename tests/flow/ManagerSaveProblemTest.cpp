@@ -9,6 +9,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Storage.h"
 #include "engine/Templates.h"
 #include "engine/UI.h"
 #include "flow/Manager.h"
@@ -126,6 +127,33 @@ TEST(ManagerSaveProblemTest, ADamagedSaveIsToldOnceWithWhereTheCopyIs) {
   scene.RunSeconds(0.5);
   EXPECT_EQ(MessagesShown(popups).size(), 1u);
   EXPECT_TRUE(Shared::Persistency().LastFlushOk());
+}
+
+// A browser that will not keep the files (storage full, a private window): told once the home
+// screen is up, once for the run, however often it refuses; play goes on.
+TEST(ManagerSaveProblemTest, StorageTheBrowserRefusesIsToldOnce) {
+  testsupport::TempSave save;
+  eng::Scene scene;
+  eng::Object& main = scene.CreateObject("Main");
+  Manager& manager = main.AddComponent<Manager>();
+  PopUpManager& popups = main.AddComponent<PopUpManager>();
+  manager.introPrefab = "SaveProblemTestIntro";
+  eng::storage::Refuse();
+  scene.RunFrames(1);
+  EXPECT_TRUE(MessagesShown(popups).empty()) << "not before the home screen";
+  ASSERT_TRUE(testsupport::RunUntil(
+      scene, [&] { return manager.currentState == std::optional<std::string>(Manager::STATE_HOME); },
+      "start-up reached the home screen", 3));
+  ASSERT_TRUE(testsupport::RunUntil(
+      scene, [&] { return !MessagesShown(popups).empty(); }, "the refusal was told", 2));
+  EXPECT_EQ(MessagesShown(popups), std::vector<std::string>{manager.Locale()->GetString(StringIds::kStorageRefused)});
+  for (int i = 0; i < 3; ++i) {
+    Shared::Persistency().AddCoins(1);
+    Shared::FinishWrites();
+    scene.RunSeconds(0.2);
+  }
+  EXPECT_EQ(MessagesShown(popups).size(), 1u);
+  EXPECT_FALSE(eng::storage::TakeRefusal()) << "told already";
 }
 
 }  // namespace
