@@ -39,6 +39,7 @@ void ExtraWordsRow::ShowGloss() {
   gloss->GetObject().SetActive(!_gloss.empty());
   // Two stress forms make a longer line: it shrinks to the chip's width rather than run past it.
   if (_glossSize <= 0) _glossSize = gloss->FontSize();
+  gloss->SetEnableWordWrapping(false);
   gloss->SetFontSize(_glossSize);
   if (auto* rt = gloss->GetObject().GetComponent<eng::RectTransform>(); rt && !_gloss.empty()) {
     const float room = rt->GetRect().width;

@@ -351,17 +351,29 @@ TEST_F(ExtraWordsPopup, EachWordShowsItsFirstGlossUnderIt) {
 // A word the meanings file spells with two stresses shows the sense of each form under it, and the
 // longer line still keeps inside its chip.
 TEST_F(ExtraWordsPopup, AWordOfTwoStressFormsShowsEachFormsGloss) {
+  // Drawn on the smallest phone, so the text is measured as the player sees it (QV_MEANINGS_SHOTS=DIR
+  // keeps the picture).
+  Build({.width = 540, .height = 960});
+  auto graphics = eng::Graphics::CreateSoftware(540, 960);
+  ASSERT_TRUE(graphics);
+  graphics->Attach(Scene());
   RunUntilMeanings();
   const std::vector<WordSense>* senses = Scene().Service<WordMeanings>().Find("ΠΟΥ");
   ASSERT_TRUE(senses) << "ΠΟΥ is a word of the shipped levels";
   auto& words = world->Store().GetExtraWords();
   words.clear();
-  world->Store().AddExtraWordForCurrentLevel("ΠΟΥ");
+  for (const char* w : {"ΠΟΥ", "ΠΩΣ", "ΓΑΛΑ"}) world->Store().AddExtraWordForCurrentLevel(w);
   Open();
   RunUntilAtRest();
+  if (const char* dir = std::getenv("QV_MEANINGS_SHOTS")) {
+    graphics->Draw(Scene());
+    eng::PixelImage image;
+    ASSERT_TRUE(eng::Screenshot::Capture(Scene(), image));
+    eng::Screenshot::WriteFile(std::filesystem::path(dir) / "extra_words.png", eng::Screenshot::EncodePng(image));
+  }
   const std::vector<ExtraWordsRow*> rows =
       At(extrawordspaths::WORD_LIST_PATH)->GetObject().GetComponent<ExtraWordsList>()->Rows();
-  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(rows.size(), 3u);
   const std::string shown = rows[0]->GlossText();
   for (const char* form : {"πού ", "που "}) EXPECT_NE(shown.find(form), std::string::npos) << shown;
   eng::Text* gloss = rows[0]->Gloss();
@@ -369,7 +381,9 @@ TEST_F(ExtraWordsPopup, AWordOfTwoStressFormsShowsEachFormsGloss) {
   EXPECT_EQ(gloss->GetText(), shown);
   const auto* rt = gloss->GetObject().GetComponent<eng::RectTransform>();
   ASSERT_TRUE(rt);
+  // One line, inside the chip: a second line would run over the word above it.
   EXPECT_LE(gloss->TextBounds().width, rt->GetRect().width + 0.5f) << shown;
+  EXPECT_LE(gloss->TextBounds().height, rt->GetRect().height + 0.5f) << shown;
 }
 
 // Contrast of two colours as the web's accessibility guidelines measure it (1 to 21).
