@@ -1,5 +1,6 @@
 #include "board/KeyboardInput.h"
 
+#include "board/KeyboardFocus.h"
 #include "board/Level.h"
 #include "board/PowerUp.h"
 #include "board/SelectionBoard.h"
@@ -97,10 +98,25 @@ Level* KeyboardInput::LevelOnTop() const {
   return PopupOnTop() ? nullptr : o->GetComponent<Level>();
 }
 
+KeyboardFocus* KeyboardInput::Focus() const {
+  if (auto* focus = GetComponent<KeyboardFocus>()) return focus;
+  return GetScene().FindComponent<KeyboardFocus>();
+}
+
+bool KeyboardInput::PressFocused() {
+  KeyboardFocus* focus = Focus();
+  return focus && focus->PressFocused();
+}
+
 void KeyboardInput::OnKey(const eng::KeyEvent& e) {
   if (!e.down) return;
   if (e.key == eng::Key::F11) {
     if (!e.repeat) GetScene().Service<eng::Window>().ToggleFullscreen();
+    return;
+  }
+  // Tab moves the ring on whatever is on top, a word being typed or not.
+  if (e.key == eng::Key::Tab) {
+    if (KeyboardFocus* focus = Focus(); focus && !e.ctrl) focus->Move(e.shift ? -1 : 1);
     return;
   }
   // The advert card is drawn over everything, the banner included: Escape closes it as its close
@@ -128,7 +144,8 @@ void KeyboardInput::OnKey(const eng::KeyEvent& e) {
   if (PopupOnTop()) return;  // one sliding out, or a coin rain, over the home screen
   GameFlow* flow = GetScene().FindService<GameFlow>();
   eng::Object* home = flow ? flow->IntroObject() : nullptr;
-  if (home && home->ActiveInHierarchy() && (e.key == eng::Key::Enter || e.key == eng::Key::Space) && Plain(e))
+  if (home && home->ActiveInHierarchy() && (e.key == eng::Key::Enter || e.key == eng::Key::Space) && Plain(e) &&
+      !PressFocused())
     PressDefault(*home);
 }
 
@@ -158,7 +175,7 @@ void KeyboardInput::PopupKey(eng::Object& popup, const eng::KeyEvent& e) {
         close && close->GetObject().ActiveInHierarchy() ? &close->GetObject() : FindNamed(popup, "CloseButton");
     if (button) DefaultButton::Press(*button);
   } else if (e.key == eng::Key::Enter || e.key == eng::Key::Space) {
-    PressDefault(popup);
+    if (!PressFocused()) PressDefault(popup);
   }
 }
 
@@ -175,11 +192,12 @@ void KeyboardInput::LevelKey(Level& level, const eng::KeyEvent& e) {
       if (const std::string letter = WheelLetter(e.character); !letter.empty()) board->TypeLetter(letter);
       break;
     case eng::Key::Backspace: board->TypeBackspace(); break;
+    // With a word typed they keep to the word; with none, the ring (when shown) takes them.
     case eng::Key::Enter:
-      if (Plain(e)) board->TypeEnter();
+      if (Plain(e) && (board->Typing() || !PressFocused())) board->TypeEnter();
       break;
     case eng::Key::Space:
-      if (Plain(e)) press(PowerUp::PowerType::Shuffle);
+      if (Plain(e) && (board->Typing() || !PressFocused())) press(PowerUp::PowerType::Shuffle);
       break;
     case eng::Key::Letter:
       if (e.ctrl && !e.repeat && e.character == U'h') press(PowerUp::PowerType::Hint);

@@ -4,12 +4,15 @@
 // Escape drops it), Space shuffles and Ctrl+H asks for a hint through their buttons, and Escape with
 // nothing typed goes home; while the pointer drags, the keys there do nothing. On a popup Escape
 // presses its close button (a popup without one stays) and Enter or Space its default button; on the
-// home screen Enter or Space presses Play. F11 switches fullscreen anywhere.
+// home screen Enter or Space presses Play. Tab and Shift+Tab move the focus ring (KeyboardFocus); while
+// it is shown Enter and Space press the button under it instead of the default one (on the level
+// screen only with no word typed). F11 switches fullscreen anywhere.
 #include <string>
 
 #include "engine/Input.h"
 #include "engine/Object.h"
 
+class KeyboardFocus;
 class Level;
 
 class KeyboardInput : public eng::Component {
@@ -32,4 +35,7 @@ class KeyboardInput : public eng::Component {
   // Presses the default button under root that is on the screen; false when there is none.
   bool PressDefault(eng::Object& root);
   bool OnScreen(eng::Object& o) const;
+  KeyboardFocus* Focus() const;
+  // Presses the button under the focus ring, while it is shown; false when there is none.
+  bool PressFocused();
 };

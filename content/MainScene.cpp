@@ -4,8 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "board/KeyboardFocus.h"
 #include "board/KeyboardInput.h"
 #include "board/RayCast.h"
+#include "content/Build.h"
+#include "content/Palette.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "flow/Manager.h"
@@ -55,5 +58,6 @@ void BuildMainScene(eng::Scene& scene) {
   main.AddComponent<RayCast>();
   // The keyboard, routed to whatever is on top.
   main.AddComponent<KeyboardInput>();
+  main.AddComponent<KeyboardFocus>().SetColors(build::Col(palette::kFocusRingDark), build::Col(palette::kFocusRingLight));
   main.AddComponent<PauseWhenAway>();
 }

@@ -136,6 +136,10 @@ inline constexpr Rgba kRibbonShade{0xB0, 0x24, 0x48, 0xFF};
 inline constexpr Rgba kBlockFace{0xFF, 0xC9, 0x28, 0xFF};
 inline constexpr Rgba kBlockSide{0xF0, 0x8A, 0x08, 0xFF};
 
+// The keyboard's focus ring: a light band between dark edges, seen on any background
+inline constexpr Rgba kFocusRingDark{0x14, 0x14, 0x1E, 0xFF};
+inline constexpr Rgba kFocusRingLight{0xFF, 0xD6, 0x33, 0xFF};
+
 // Mascot (a round owl)
 inline constexpr Rgba kOwlBody{0x8E, 0x6C, 0xF5, 0xFF};
 inline constexpr Rgba kOwlBodyShade{0x6B, 0x4B, 0xD6, 0xFF};

@@ -18,6 +18,7 @@ struct KeyEvent {
   bool down = true;
   char32_t character = 0;  // for Key::Character (the code point) and Key::Letter ('a' to 'z')
   bool ctrl = false;       // a Control key was held
+  bool shift = false;      // a Shift key was held
   bool repeat = false;     // sent again by a key held down
 };
 

@@ -7,6 +7,7 @@ namespace eng {
 KeyEvent KeyFromSdl(std::int32_t sym, std::uint16_t mod, bool repeat) {
   KeyEvent k;
   k.ctrl = (mod & KMOD_CTRL) != 0;
+  k.shift = (mod & KMOD_SHIFT) != 0;
   k.repeat = repeat;
   switch (sym) {
     case SDLK_ESCAPE: k.key = Key::Escape; break;

@@ -164,11 +164,13 @@ void UIButton::Press() {
 }
 
 void UIButton::LateUpdate() {
+  const bool flashing = pressedFor_ > 0;
+  if (flashing) pressedFor_ -= GetTime().unscaledDeltaTime;
   Graphic* g = TargetGraphic();
   if (!g) return;
   Color c = colors_.normal;
   if (!interactable_) c = colors_.disabled;
-  else if (held_ && hovered_) c = colors_.pressed;
+  else if ((held_ && hovered_) || flashing) c = colors_.pressed;
   else if (hovered_) c = colors_.highlighted;
   g->SetTint(c);
 }

@@ -200,6 +200,8 @@ class UIButton : public Component {
   Event<>& OnClick() { return onClick_; }
   // Fires OnClick as a tap would (if interactable).
   void Press();
+  // Shows the pressed colour for a moment, as a tap's press would: a press by key is seen too.
+  void ShowPressed(float seconds = 0.12f) { pressedFor_ = seconds; }
 
  private:
   friend class UIInput;
@@ -210,6 +212,7 @@ class UIButton : public Component {
   Colors colors_;
   Event<> onClick_;
   bool hovered_ = false, held_ = false;
+  float pressedFor_ = 0;
 };
 
 struct Padding {

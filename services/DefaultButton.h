@@ -5,7 +5,8 @@
 
 class DefaultButton : public eng::Component {
  public:
-  // Presses a button as a click on it would: a canvas button (if it takes clicks) or a world Button
-  // (its click, sound and punch). False when the object carries neither or is not shown.
+  // Presses a button as a tap on it would: a canvas button (if it takes clicks; its pressed colour
+  // for a moment) or a world Button (press and release: its click, sound and punch). False when the
+  // object carries neither or is not shown.
   static bool Press(eng::Object& button);
 };
