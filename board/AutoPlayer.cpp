@@ -34,8 +34,10 @@ void AutoPlayer::Play(int levels, Finished finished, bool keyboard) {
   _askFriendDone = false;
   _meaningDone = false;
   _levelWordsStage = 0;
-  // The settings have no key.
-  NextTour(keyboard ? Tour::Done : Tour::OtherLanguage);
+  NextTour(Tour::OtherLanguage);
+  _consentDenied = false;
+  _reaching.Reset();
+  _tabs = 0;
   _firstLocale.clear();
   _bookOpened = _refused = false;
   _hintPrice.reset();
@@ -79,6 +81,7 @@ void AutoPlayer::FrameStart() {
         key.key = step.key;
         key.character = step.character;
         key.ctrl = step.ctrl;
+        key.shift = step.shift;
         input.PushKey(key);
         break;
       }

@@ -5,9 +5,9 @@
 // frame, release. It never validates a word or writes the save itself.
 // With the keyboard (quorvane --autoplay-keys N) it plays through keys only: words typed letter by
 // letter (Greek lowercase with a final sigma, or the Latin keys at the Greek letters' places) and
-// Enter; Enter for the default buttons, Escape for close buttons and tips, Space to shuffle, Ctrl+H
-// for a hint. What has no key (the bonus button, the book, ask a friend, the mega, the settings, a
-// cell's meaning) it leaves alone.
+// Enter; a button pressed with Enter once Tab (or Shift+Tab) has brought the focus ring onto it,
+// Escape for close buttons and tips, Space to shuffle while the ring is hidden, Ctrl+H for a hint.
+// It leaves alone what a key cannot reach (a cell's meaning) and the store.
 #include <deque>
 #include <functional>
 #include <optional>
@@ -105,6 +105,7 @@ class AutoPlayer : public eng::SceneService {
     eng::Key key = eng::Key::Unknown;  // Kind::Key, with its letter and Control
     char32_t character = 0;
     bool ctrl = false;
+    bool shift = false;
     std::string text;  // Kind::Text
   };
   enum class Phase { Idle, Loading, WaitScreen, Playing, WaitClear, WaitNextLevel, Settling };
@@ -134,14 +135,14 @@ class AutoPlayer : public eng::SceneService {
   void Finish(int status, const std::string& message);
   void Enter(Phase phase);
   double Since() const;
-  // Screen points of the home screen's start button and the level-cleared screen's next-level
-  // button, when those screens are up.
-  std::optional<eng::Vec2> StartButton() const;
-  std::optional<eng::Vec2> NextLevelButton() const;
+  // The home screen's start button and the level-cleared screen's next-level button, when those
+  // screens are up.
+  eng::Transform* StartButton() const;
+  eng::Transform* NextLevelButton() const;
   // The open game-over screen, and its "play from the start" button once it shows.
   eng::Object* GameOverPopup() const;
   // Its "from level 20" button, or "from level 1000", once it shows.
-  std::optional<eng::Vec2> GameOverButton(bool fromThousand) const;
+  eng::Transform* GameOverButton(bool fromThousand) const;
   // Once per level where shuffle is unlocked, before the words: taps a tooltip away first, then the
   // shuffle button, and waits for the tiles to settle. False when there is nothing (more) to do.
   bool ShuffleFirst(Level& level);
@@ -199,13 +200,27 @@ class AutoPlayer : public eng::SceneService {
   // Taps the button once it has stood still for a while (its screen's entrance is over), and again
   // every few seconds while nothing happens; with the keyboard presses key instead. False while there
   // is no button.
-  bool TapWhenSettled(std::optional<eng::Vec2> button, eng::Key key = eng::Key::Enter);
+  // reach: with the keyboard and Enter, the button itself: the focus ring is brought onto it with
+  // Tab first (FocusOn), so Enter presses that one.
+  bool TapWhenSettled(std::optional<eng::Vec2> button, eng::Key key = eng::Key::Enter, eng::Object* reach = nullptr);
+  bool TapWhenSettled(eng::Transform* button, eng::Key key = eng::Key::Enter) {
+    return TapWhenSettled(PointOf(button), key, button ? &button->GetObject() : nullptr);
+  }
+  // With the keyboard: true when the ring is shown on the button; otherwise queues one Tab (or
+  // Shift+Tab, the shorter way round) towards it, or nothing while it is not in the focus order.
+  bool FocusOn(eng::Object& button);
+  // With the keyboard, where the pointer would tap at once: the ring brought onto the button, then
+  // Enter. True once the press is queued.
+  bool PressNow(eng::Object& button, int wait);
+  // A press queued after the first `queued` steps, not only a Tab towards it.
+  bool Tapped(std::size_t queued) const;
 
   // Frames a button must stand still before it is tapped, and seconds between taps.
   static constexpr int SETTLED_FRAMES = 12;
   static constexpr double RETAP_AFTER = 2;
   static constexpr int STORE_EVERY = 25;
   static constexpr double ADVERT_WAIT = 15;
+  static constexpr double REACH_TIMEOUT = 20;
 
   eng::Scene& _scene;
   // Seconds the player has been awake: stops while the window is away, so no wait runs out then.
@@ -255,6 +270,13 @@ class AutoPlayer : public eng::SceneService {
   bool _howToPlayLogged = false;  // the open how-to-play page is told once
   std::optional<int> _hintPrice;  // the hint's question is up: what its tally counted
   bool _keyboard = false;
+  // The button the ring is being brought onto, since when, and the Tabs pressed for it: one that
+  // never comes within reach, or a ring that never arrives, ends the run.
+  eng::Ref<eng::Object> _reaching;
+  double _reachStart = 0;
+  int _tabs = 0;
+  bool _consentDenied = false;   // with the keyboard the first banner is denied, a later one agreed
+  std::size_t _switchTaps = 0;   // with the keyboard, the settings' switches pressed so far
   int _typedWords = 0;  // with the keyboard: words typed, every other one with the Latin keys
   std::vector<std::string> _played;
   Finished _finished;

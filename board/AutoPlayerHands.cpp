@@ -5,6 +5,7 @@
 
 #include "board/AutoPlayer.h"
 #include "board/BoardLetter.h"
+#include "board/KeyboardFocus.h"
 #include "board/Level.h"
 #include "board/SelectionBoard.h"
 #include "engine/Log.h"
@@ -125,7 +126,57 @@ std::optional<eng::Vec2> AutoPlayer::PointOf(eng::Transform* t) const {
   return _scene.GetCamera().WorldToScreenPoint(t->Position());
 }
 
-bool AutoPlayer::TapWhenSettled(std::optional<eng::Vec2> button, eng::Key key) {
+bool AutoPlayer::FocusOn(eng::Object& button) {
+  KeyboardFocus* focus = _scene.FindComponent<KeyboardFocus>();
+  if (!focus) return false;
+  if (focus->Shown() && focus->Focused() == &button) return true;
+  if (!_reaching.Is(&button)) {
+    _reaching = &button;
+    _reachStart = _clock;
+    _tabs = 0;
+  }
+  const std::vector<eng::Object*> order = focus->Order();
+  const auto want = std::find(order.begin(), order.end(), &button);
+  if (want == order.end()) {
+    // Not in view yet (still sliding in, or under a popup): waited for, a while.
+    if (_clock - _reachStart > REACH_TIMEOUT) Finish(1, button.Name() + " never came within reach of Tab");
+    return false;
+  }
+  const auto n = static_cast<std::ptrdiff_t>(order.size());
+  if (++_tabs > 2 * n + 4) {
+    Finish(1, "Tab never brought the focus ring onto " + button.Name());
+    return false;
+  }
+  const auto at = std::find(order.begin(), order.end(), focus->Focused());
+  bool back = false;
+  if (focus->Shown() && at != order.end()) {
+    const std::ptrdiff_t ahead = ((want - at) % n + n) % n;
+    back = n - ahead < ahead;
+  }
+  Step step{Step::Kind::Key, {}};
+  step.key = eng::Key::Tab;
+  step.shift = back;
+  _steps.push_back(step);
+  _steps.push_back({Step::Kind::Wait, {}});
+  return false;
+}
+
+bool AutoPlayer::PressNow(eng::Object& button, int wait) {
+  if (!FocusOn(button)) return false;
+  _reaching.Reset();
+  QueueKey(eng::Key::Enter, wait);
+  return true;
+}
+
+bool AutoPlayer::Tapped(std::size_t queued) const {
+  for (std::size_t i = queued; i < _steps.size(); ++i) {
+    const Step& s = _steps[i];
+    if (s.kind == Step::Kind::Press || (s.kind == Step::Kind::Key && s.key != eng::Key::Tab)) return true;
+  }
+  return false;
+}
+
+bool AutoPlayer::TapWhenSettled(std::optional<eng::Vec2> button, eng::Key key, eng::Object* reach) {
   // A finger reaches only what is on the screen: a button still waiting off-screen for its entrance
   // is not there yet.
   const eng::Screen& screen = _scene.GetCamera().GetScreen();
@@ -148,9 +199,14 @@ bool AutoPlayer::TapWhenSettled(std::optional<eng::Vec2> button, eng::Key key) {
   // The same button again only after a while (its first tap may still be at work); another at once.
   const bool again =
       _lastTapAt && std::fabs(_lastTapAt->x - button->x) < 0.5f && std::fabs(_lastTapAt->y - button->y) < 0.5f;
-  if (_buttonStill < SETTLED_FRAMES || (again && now - _lastTap < RETAP_AFTER)) return true;
+  if (_buttonStill < SETTLED_FRAMES) return true;
+  // Enter presses what the ring is on: the ring is brought there first.
+  const bool tabbing = _keyboard && key == eng::Key::Enter && reach;
+  if (tabbing && !FocusOn(*reach)) return true;
+  if (again && now - _lastTap < RETAP_AFTER) return true;
   _lastTap = now;
   _lastTapAt = button;
+  _reaching.Reset();
   const std::string how = !_keyboard                ? "tapping"
                           : key == eng::Key::Escape ? "pressing Escape for"
                                                     : "pressing Enter for";

@@ -6,6 +6,7 @@
 
 #include "board/AutoPlayer.h"
 #include "board/BoardLetter.h"
+#include "board/KeyboardFocus.h"
 #include "board/Level.h"
 #include "board/PowerUp.h"
 #include "board/SelectionBoard.h"
@@ -70,8 +71,16 @@ bool AutoPlayer::ShuffleFirst(Level& level) {
     QueueTap(board->GetTransform().Position(), eng::Key::Escape, FRAMES_AFTER_WORD);
     return true;
   }
-  eng::log::Info("Autoplay: pressing shuffle");
-  QueueTap(shuffle->GetTransform().Position(), eng::Key::Space, FRAMES_AFTER_SHUFFLE);
+  // Space shuffles while the ring is hidden; once shown, the ring takes Space, so it is brought onto
+  // the button.
+  const KeyboardFocus* focus = _scene.FindComponent<KeyboardFocus>();
+  if (_keyboard && focus && focus->Shown()) {
+    if (!PressNow(shuffle->GetObject(), FRAMES_AFTER_SHUFFLE)) return true;
+    eng::log::Info("Autoplay: pressing shuffle");
+  } else {
+    eng::log::Info("Autoplay: pressing shuffle");
+    QueueTap(shuffle->GetTransform().Position(), eng::Key::Space, FRAMES_AFTER_SHUFFLE);
+  }
   ++_tally.powerUps;
   ++_tally.shuffles;
   _shuffleDue = false;
@@ -81,21 +90,29 @@ bool AutoPlayer::ShuffleFirst(Level& level) {
 bool AutoPlayer::AskFriendOnce(Level& level) {
   SelectionBoard* board = level.Board();
   PowerUp* ask = board ? board->PowerUpButton(PowerUp::PowerType::AskFriend) : nullptr;
-  // Ask a friend has no key.
-  if (_keyboard || _askFriendDone || !ask || !ask->GetObject().ActiveInHierarchy()) return false;
+  if (_askFriendDone || !ask || !ask->GetObject().ActiveInHierarchy()) return false;
   if (ToolTip* tip = board->CurrentToolTip(); tip && tip->Shadow()) {
     eng::log::Info("Autoplay: closing the tooltip");
     const eng::Vec3 centre = board->GetTransform().Position();
+    if (_keyboard) {
+      QueueKey(eng::Key::Escape, FRAMES_AFTER_WORD);
+      return true;
+    }
     _steps.push_back({Step::Kind::Press, centre});
     _steps.push_back({Step::Kind::Release, centre});
     for (int f = 0; f < FRAMES_AFTER_WORD; ++f) _steps.push_back({Step::Kind::Wait, centre});
     return true;
   }
-  eng::log::Info("Autoplay: pressing ask a friend");
-  const eng::Vec3 at = ask->GetTransform().Position();
-  _steps.push_back({Step::Kind::Press, at});
-  _steps.push_back({Step::Kind::Release, at});
-  for (int f = 0; f < FRAMES_AFTER_WORD; ++f) _steps.push_back({Step::Kind::Wait, at});
+  if (_keyboard) {
+    if (!PressNow(ask->GetObject(), FRAMES_AFTER_WORD)) return true;
+    eng::log::Info("Autoplay: pressing ask a friend");
+  } else {
+    eng::log::Info("Autoplay: pressing ask a friend");
+    const eng::Vec3 at = ask->GetTransform().Position();
+    _steps.push_back({Step::Kind::Press, at});
+    _steps.push_back({Step::Kind::Release, at});
+    for (int f = 0; f < FRAMES_AFTER_WORD; ++f) _steps.push_back({Step::Kind::Wait, at});
+  }
   _askFriendDone = true;
   ++_tally.powerUps;
   ++_tally.askFriends;
@@ -122,14 +139,20 @@ bool AutoPlayer::PowerUpsFirst(Level& level) {
   const Configuration& economy = _scene.Service<Configuration>();
   auto use = [&](bool& due, PowerUp::PowerType type, bool used, std::int32_t cost, int& count) {
     if (!due) return false;
-    due = false;
     PowerUp* button = board->PowerUpButton(type);
-    if (!button || !button->GetObject().ActiveInHierarchy() || (used && !store.HasCoins(cost))) return false;
-    // The mega has no key; the hint's is Ctrl+H.
-    if (_keyboard && type != PowerUp::PowerType::Hint) return false;
+    if (!button || !button->GetObject().ActiveInHierarchy() || (used && !store.HasCoins(cost))) {
+      due = false;
+      return false;
+    }
+    // The hint's key is Ctrl+H; the mega is reached with Tab and pressed with Enter.
+    if (_keyboard && type == PowerUp::PowerType::Mega && !PressNow(button->GetObject(), FRAMES_AFTER_WORD))
+      return true;
+    due = false;
     eng::log::Info(std::string("Autoplay: pressing ") + std::string(PowerUp::Name(type)));
     const eng::Vec3 at = button->GetTransform().Position();
-    if (_keyboard) {
+    if (_keyboard && type == PowerUp::PowerType::Mega) {
+      // Enter queued above.
+    } else if (_keyboard) {
       Step step{Step::Kind::Key, at};
       step.key = eng::Key::Letter;
       step.character = U'h';

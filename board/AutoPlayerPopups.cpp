@@ -24,19 +24,20 @@
 #include "state/Configuration.h"
 #include "state/Persistency.h"
 
-std::optional<eng::Vec2> AutoPlayer::StartButton() const {
+eng::Transform* AutoPlayer::StartButton() const {
   GameFlow* flow = _scene.FindService<GameFlow>();
   eng::Object* intro = flow ? flow->IntroObject() : nullptr;
-  return intro ? PointOf(intro->GetTransform().Find(homepaths::START_BUTTON)) : std::nullopt;
+  return intro ? intro->GetTransform().Find(homepaths::START_BUTTON) : nullptr;
 }
 
-std::optional<eng::Vec2> AutoPlayer::NextLevelButton() const {
+eng::Transform* AutoPlayer::NextLevelButton() const {
   PopUpManager* popups = _scene.FindService<PopUpManager>();
-  if (!popups) return std::nullopt;
+  if (!popups) return nullptr;
   for (eng::Object* p : popups->Popups())
     if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::LEVEL_CLEARED), 0) == 0)
-      if (auto at = PointOf(p->GetTransform().Find(levelclearedpaths::NEXT_LEVEL_BUTTON_PATH))) return at;
-  return std::nullopt;
+      if (eng::Transform* next = p->GetTransform().Find(levelclearedpaths::NEXT_LEVEL_BUTTON_PATH); PointOf(next))
+        return next;
+  return nullptr;
 }
 
 eng::Object* AutoPlayer::GameOverPopup() const {
@@ -47,10 +48,10 @@ eng::Object* AutoPlayer::GameOverPopup() const {
   return nullptr;
 }
 
-std::optional<eng::Vec2> AutoPlayer::GameOverButton(bool fromThousand) const {
+eng::Transform* AutoPlayer::GameOverButton(bool fromThousand) const {
   eng::Object* popup = GameOverPopup();
   const char* path = fromThousand ? gameoverpaths::PLAY_FROM_THOUSAND_PATH : gameoverpaths::PLAY_FROM_START_PATH;
-  return popup ? PointOf(popup->GetTransform().Find(path)) : std::nullopt;
+  return popup ? popup->GetTransform().Find(path) : nullptr;
 }
 
 Notification* AutoPlayer::TopMessage() const {
@@ -83,8 +84,8 @@ void AutoPlayer::AnswerMessage(Notification& note) {
     return;
   }
   const std::size_t queued = _steps.size();
-  TapWhenSettled(PointOf(&note.YesButton()->GetTransform()));
-  if (_steps.size() != queued) _hintPrice.reset();
+  TapWhenSettled(&note.YesButton()->GetTransform());
+  if (Tapped(queued)) _hintPrice.reset();
 }
 
 bool AutoPlayer::CollectBonus() {
@@ -97,7 +98,7 @@ bool AutoPlayer::CollectBonus() {
     eng::Transform* ok = p->GetTransform().Find(dailybonuspaths::OK_BUTTON_PATH);
     auto* button = ok ? ok->GetObject().GetComponent<eng::UIButton>() : nullptr;
     const bool ready = button && button->Interactable();
-    TapWhenSettled(PointOf(ready ? ok : p->GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH)),
+    TapWhenSettled(ready ? ok : p->GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH),
                    ready ? eng::Key::Enter : eng::Key::Escape);
     return true;
   }
@@ -107,8 +108,7 @@ bool AutoPlayer::CollectBonus() {
     if (p->Name().rfind(PopUpManager::WideTemplate(PopUpManager::COIN_RAIN), 0) == 0) return true;
   if (_scene.Service<Persistency>().SecondsToBonusCollection() > 0) return false;
   if (!popups->Popups().empty()) return false;  // a box being read
-  if (_keyboard) return false;                  // the bonus button has no key
-  return TapWhenSettled(PointOf(intro->GetTransform().Find(homepaths::BONUS_BUTTON)));
+  return TapWhenSettled(intro->GetTransform().Find(homepaths::BONUS_BUTTON));
 }
 
 bool AutoPlayer::CloseHowToPlay() {
@@ -128,7 +128,15 @@ bool AutoPlayer::CloseHowToPlay() {
 bool AutoPlayer::AnswerConsent() {
   eng::Object* banner = _scene.Find(platform::DesktopConsentService::BANNER_TEMPLATE);
   if (!banner || !banner->ActiveInHierarchy()) return false;
-  TapWhenSettled(PointOf(banner->GetTransform().Find(platform::ConsentBanner::AGREE_PATH)));
+  // With the keys the first banner is denied and a later one agreed, each reached with Tab.
+  const bool deny = _keyboard && !_consentDenied;
+  const std::size_t queued = _steps.size();
+  TapWhenSettled(banner->GetTransform().Find(deny ? platform::ConsentBanner::DENY_PATH
+                                                  : platform::ConsentBanner::AGREE_PATH));
+  if (deny && Tapped(queued)) {
+    _consentDenied = true;
+    eng::log::Info("Autoplay: denying personalised adverts");
+  }
   return true;
 }
 
@@ -151,7 +159,7 @@ bool AutoPlayer::WatchAdvert() {
       ++_tally.adverts;
     }
     _store = StoreVisit::Closing;
-    TapWhenSettled(PointOf(card->GetTransform().Find(platform::HouseAdCard::CLOSE_PATH)));
+    TapWhenSettled(card->GetTransform().Find(platform::HouseAdCard::CLOSE_PATH));
   }
   return true;
 }
@@ -162,7 +170,7 @@ bool AutoPlayer::VisitStore(Level& level) {
   eng::Object* store = StorePopup();
   if (_store == StoreVisit::Closing) {
     if (store) {
-      TapWhenSettled(PointOf(store->GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH)));
+      TapWhenSettled(store->GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH));
       return true;
     }
     _store = StoreVisit::Done;
@@ -171,7 +179,7 @@ bool AutoPlayer::VisitStore(Level& level) {
   if (store) {
     // Free coins, pressed once the store has slid in; the card follows.
     _store = StoreVisit::Watching;
-    TapWhenSettled(PointOf(store->GetTransform().Find(storepaths::FREE_COINS_PATH)));
+    TapWhenSettled(store->GetTransform().Find(storepaths::FREE_COINS_PATH));
     return true;
   }
   AdsManager* ads = _scene.FindService<AdsManager>();
@@ -182,7 +190,7 @@ bool AutoPlayer::VisitStore(Level& level) {
     _store = StoreVisit::Done;
     return false;
   }
-  TapWhenSettled(PointOf(level.coinsHolder ? &level.coinsHolder->GetTransform() : nullptr));
+  TapWhenSettled(level.coinsHolder ? &level.coinsHolder->GetTransform() : nullptr);
   return true;
 }
 
@@ -198,15 +206,14 @@ bool AutoPlayer::ExchangeExtraWords(Level& level) {
   const std::size_t queued = _steps.size();
   if (eng::Object* popup = ExtraWordsPopup()) {
     // Up by the book or by a new word once enough were stored; it covers the wheel until it has gone.
-    if (auto collect = PointOf(popup->GetTransform().Find(extrawordspaths::COLLECT_BUTTON_PATH))) {
+    if (eng::Transform* collect = popup->GetTransform().Find(extrawordspaths::COLLECT_BUTTON_PATH); PointOf(collect)) {
       TapWhenSettled(collect);
-      if (_steps.size() != queued) eng::log::Info("Autoplay: collecting the extra-words bonus");
+      if (Tapped(queued)) eng::log::Info("Autoplay: collecting the extra-words bonus");
     } else {
-      TapWhenSettled(PointOf(popup->GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH)), eng::Key::Escape);
+      TapWhenSettled(popup->GetTransform().Find(popuppaths::CLOSE_BUTTON_PATH), eng::Key::Escape);
     }
     return true;
   }
-  if (_keyboard) return false;  // the book has no key
   const auto stored = _scene.Service<Persistency>().GetExtraWords().size();
   // Due, or once a run as soon as it holds a word: then only over a calm level, or the tap is lost.
   if (static_cast<int>(stored) < _scene.Service<Configuration>().XtraWordsForBonus()) {
@@ -218,8 +225,8 @@ bool AutoPlayer::ExchangeExtraWords(Level& level) {
   }
   eng::Object* book = level.bookIcon.Get();
   if (!book || !book->ActiveInHierarchy()) return false;
-  TapWhenSettled(_scene.GetCamera().WorldToScreenPoint(book->GetTransform().Position()));
-  if (_steps.size() != queued) {
+  TapWhenSettled(&book->GetTransform());
+  if (Tapped(queued)) {
     _bookOpened = true;
     eng::log::Info("Autoplay: opening the book (" + std::to_string(stored) + " extra words)");
   }
@@ -232,11 +239,6 @@ bool AutoPlayer::AnswerPicker() {
   for (eng::Object* p : popups->Popups()) {
     auto* picker = p->GetComponent<MegaLetterPicker>();
     if (!picker || picker->Closing()) continue;
-    if (_keyboard) {  // the picker's tiles have no keys: closed
-      TapWhenSettled(PointOf(picker->CloseButton() ? &picker->CloseButton()->GetTransform() : nullptr),
-                     eng::Key::Escape);
-      return true;
-    }
     eng::Transform* target = nullptr;
     if (picker->LetterPicked()) {
       if (Button* ok = picker->OkButton()) target = &ok->GetTransform();
@@ -245,7 +247,7 @@ bool AutoPlayer::AnswerPicker() {
     } else if (Button* close = picker->CloseButton()) {
       target = &close->GetTransform();
     }
-    TapWhenSettled(PointOf(target));
+    TapWhenSettled(target);
     return true;
   }
   return false;
@@ -265,13 +267,17 @@ bool AutoPlayer::LevelWordsOnce() {
   if (!toggle || !panel || !list || !toggle->GetObject().ActiveInHierarchy()) return false;
   const bool shown = panel->GetObject().ActiveSelf();
   if (_levelWordsStage == 0 && shown && list->ChildCount() > 0) {
-    eng::log::Info("Autoplay: reading the words of the level");
-    if (const auto at = PointOf(list->GetChild(list->ChildCount() - 1))) {
+    eng::Transform* last = list->GetChild(list->ChildCount() - 1);
+    if (_keyboard) {
+      // The ring onto the word, then Enter; read while the panel stays up.
+      if (!PressNow(last->GetObject(), FRAMES_READING_MEANING)) return true;
+    } else if (const auto at = PointOf(last)) {
       const eng::Vec3 world = _scene.GetCamera().ScreenToWorldPoint(*at);
       _steps.push_back({Step::Kind::Press, world});
       _steps.push_back({Step::Kind::Release, world});
       for (int f = 0; f < FRAMES_READING_MEANING; ++f) _steps.push_back({Step::Kind::Wait, world});
     }
+    eng::log::Info("Autoplay: reading the words of the level");
     _levelWordsStage = 1;
     return true;
   }
@@ -279,6 +285,6 @@ bool AutoPlayer::LevelWordsOnce() {
     _levelWordsStage = 2;
     return false;
   }
-  TapWhenSettled(PointOf(toggle));
+  TapWhenSettled(toggle);
   return true;
 }

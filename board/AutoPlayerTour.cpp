@@ -1,6 +1,6 @@
 // The autoplay player's tour of the settings: the language changed and changed back, the way home
-// from a level, and at home each switch, the policy, the consent and the how-to-play rows. Pointer
-// only: the settings have no keys.
+// from a level, and at home each switch, the policy, the consent and the how-to-play rows; through
+// the pointer, or with the keys by Tab and Enter.
 #include <algorithm>
 
 #include "board/AutoPlayer.h"
@@ -31,6 +31,13 @@ constexpr const char* kSwitches[] = {
     settingspaths::RELATIVE_ADS_PATH,
 };
 constexpr const char* kPolicyRow = settingspaths::POLICY_PATH;
+// The same presses in order, for the keys: the first switch twice, each other twice, the policy row.
+constexpr const char* kSwitchTour[] = {
+    settingspaths::SOUND_BUTTON_PATH,         settingspaths::SOUND_BUTTON_PATH, settingspaths::MUSIC_BUTTON_PATH,
+    settingspaths::MUSIC_BUTTON_PATH,         settingspaths::NOTIFICATIONS_BUTTON_PATH,
+    settingspaths::NOTIFICATIONS_BUTTON_PATH, settingspaths::RELATIVE_ADS_PATH,
+    settingspaths::RELATIVE_ADS_PATH,         settingspaths::POLICY_PATH,
+};
 constexpr const char* kHowToPlayRow = settingspaths::HOW_TO_PLAY_PATH;
 // Game seconds the last word of a level waits for a calm screen before the way home is given up there.
 constexpr double kCalmWait = 60;
@@ -49,6 +56,7 @@ void AutoPlayer::NextTour(Tour next) {
   _tour = next;
   _settingsOpened = _languagePicked = _languageDone = false;
   _gearTapped = _switchesDone = _consentAsked = _howToPlayAsked = false;
+  _switchTaps = 0;
 }
 
 void AutoPlayer::PlanRest(Level& level) {
@@ -81,14 +89,14 @@ bool AutoPlayer::SettingsTour(Level& level) {
                               : language->GetTransform().Find(std::string(LanguageSelection::LANGUAGES) + "/" + want);
     const std::size_t queued = _steps.size();
     if (row) {
-      TapWhenSettled(PointOf(row));
-      if (_steps.size() != queued) {
+      TapWhenSettled(row);
+      if (Tapped(queued)) {
         _languagePicked = true;
         eng::log::Info("Autoplay: choosing " + want);
       }
     } else {
-      TapWhenSettled(PointOf(language->GetTransform().Find(kClose)));
-      if (_steps.size() != queued) _languageDone = true;
+      TapWhenSettled(language->GetTransform().Find(kClose));
+      if (Tapped(queued)) _languageDone = true;
     }
     return true;
   }
@@ -99,8 +107,8 @@ bool AutoPlayer::SettingsTour(Level& level) {
     const bool home = _tour == Tour::FirstLanguage;
     const char* next = !_languageDone ? kLanguageRow : home ? kHomeRow : kClose;
     const std::size_t queued = _steps.size();
-    TapWhenSettled(PointOf(settings->GetTransform().Find(next)));
-    if (_steps.size() != queued && next == kHomeRow) {
+    TapWhenSettled(settings->GetTransform().Find(next));
+    if (Tapped(queued) && next == kHomeRow) {
       eng::log::Info("Autoplay: going home through the settings");
       NextTour(Tour::Home);
     }
@@ -123,8 +131,8 @@ bool AutoPlayer::SettingsTour(Level& level) {
       !holder->ActiveInHierarchy())
     return _tour == Tour::FirstLanguage && Since() < kCalmWait;
   const std::size_t queued = _steps.size();
-  TapWhenSettled(_scene.GetCamera().WorldToScreenPoint(holder->GetTransform().Position()));
-  if (_steps.size() != queued) eng::log::Info("Autoplay: opening the settings");
+  TapWhenSettled(&holder->GetTransform());
+  if (Tapped(queued)) eng::log::Info("Autoplay: opening the settings");
   return true;
 }
 
@@ -141,8 +149,8 @@ bool AutoPlayer::HomeTour() {
     // The level's settings slide away first.
     if (!popups->Popups().empty() || popups->ShadowAlpha() > 0) return true;
     const std::size_t queued = _steps.size();
-    TapWhenSettled(PointOf(intro->GetTransform().Find(homepaths::SETTINGS_BUTTON)));
-    if (_steps.size() != queued) {
+    TapWhenSettled(intro->GetTransform().Find(homepaths::SETTINGS_BUTTON));
+    if (Tapped(queued)) {
       _gearTapped = true;
       eng::log::Info("Autoplay: opening the settings at home");
     }
@@ -155,11 +163,21 @@ bool AutoPlayer::HomeTour() {
       return false;
     }
     // The gear's tap is repeated while nothing came up.
-    TapWhenSettled(PointOf(intro->GetTransform().Find(homepaths::SETTINGS_BUTTON)));
+    TapWhenSettled(intro->GetTransform().Find(homepaths::SETTINGS_BUTTON));
     return true;
   }
   _settingsOpened = true;
   eng::Transform& root = settings->GetTransform();
+  if (!_switchesDone && _keyboard) {
+    // With the keys one at a time, the ring brought onto each in turn.
+    const std::size_t queued = _steps.size();
+    const char* path = kSwitchTour[_switchTaps];
+    TapWhenSettled(root.Find(path));
+    if (!Tapped(queued)) return true;
+    if (_switchTaps == 0) eng::log::Info("Autoplay: each switch of the settings off and on again, then the policy");
+    if (++_switchTaps == std::size(kSwitchTour)) _switchesDone = true;
+    return true;
+  }
   if (!_switchesDone) {
     // The first tap once the popup stands still; the others follow it, the popup staying where it is.
     const std::size_t queued = _steps.size();
@@ -183,19 +201,19 @@ bool AutoPlayer::HomeTour() {
   const std::size_t queued = _steps.size();
   if (!_consentAsked) {
     // The banner it brings up is answered like the first one.
-    TapWhenSettled(PointOf(root.Find(kConsentRow)));
-    if (_steps.size() != queued) _consentAsked = true;
+    TapWhenSettled(root.Find(kConsentRow));
+    if (Tapped(queued)) _consentAsked = true;
     return true;
   }
   if (!_howToPlayAsked) {
     // The page it opens over the settings is read and closed like the first level's.
-    TapWhenSettled(PointOf(root.Find(kHowToPlayRow)));
-    if (_steps.size() != queued) {
+    TapWhenSettled(root.Find(kHowToPlayRow));
+    if (Tapped(queued)) {
       _howToPlayAsked = true;
       eng::log::Info("Autoplay: how to play from the settings");
     }
     return true;
   }
-  TapWhenSettled(PointOf(root.Find(kClose)));
+  TapWhenSettled(root.Find(kClose));
   return true;
 }
