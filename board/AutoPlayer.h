@@ -275,8 +275,8 @@ class AutoPlayer : public eng::SceneService {
   eng::Ref<eng::Object> _reaching;
   double _reachStart = 0;
   int _tabs = 0;
-  bool _consentDenied = false;   // with the keyboard the first banner is denied, a later one agreed
-  std::size_t _switchTaps = 0;   // with the keyboard, the settings' switches pressed so far
+  bool _consentDenied = false;  // with the keyboard the first banner is denied, a later one agreed
+  std::size_t _switchTaps = 0;  // with the keyboard, the settings' switches pressed so far
   int _typedWords = 0;  // with the keyboard: words typed, every other one with the Latin keys
   std::vector<std::string> _played;
   Finished _finished;

@@ -145,8 +145,7 @@ bool AutoPlayer::PowerUpsFirst(Level& level) {
       return false;
     }
     // The hint's key is Ctrl+H; the mega is reached with Tab and pressed with Enter.
-    if (_keyboard && type == PowerUp::PowerType::Mega && !PressNow(button->GetObject(), FRAMES_AFTER_WORD))
-      return true;
+    if (_keyboard && type == PowerUp::PowerType::Mega && !PressNow(button->GetObject(), FRAMES_AFTER_WORD)) return true;
     due = false;
     eng::log::Info(std::string("Autoplay: pressing ") + std::string(PowerUp::Name(type)));
     const eng::Vec3 at = button->GetTransform().Position();

@@ -131,8 +131,8 @@ bool AutoPlayer::AnswerConsent() {
   // With the keys the first banner is denied and a later one agreed, each reached with Tab.
   const bool deny = _keyboard && !_consentDenied;
   const std::size_t queued = _steps.size();
-  TapWhenSettled(banner->GetTransform().Find(deny ? platform::ConsentBanner::DENY_PATH
-                                                  : platform::ConsentBanner::AGREE_PATH));
+  TapWhenSettled(
+      banner->GetTransform().Find(deny ? platform::ConsentBanner::DENY_PATH : platform::ConsentBanner::AGREE_PATH));
   if (deny && Tapped(queued)) {
     _consentDenied = true;
     eng::log::Info("Autoplay: denying personalised adverts");

@@ -33,10 +33,15 @@ constexpr const char* kSwitches[] = {
 constexpr const char* kPolicyRow = settingspaths::POLICY_PATH;
 // The same presses in order, for the keys: the first switch twice, each other twice, the policy row.
 constexpr const char* kSwitchTour[] = {
-    settingspaths::SOUND_BUTTON_PATH,         settingspaths::SOUND_BUTTON_PATH, settingspaths::MUSIC_BUTTON_PATH,
-    settingspaths::MUSIC_BUTTON_PATH,         settingspaths::NOTIFICATIONS_BUTTON_PATH,
-    settingspaths::NOTIFICATIONS_BUTTON_PATH, settingspaths::RELATIVE_ADS_PATH,
-    settingspaths::RELATIVE_ADS_PATH,         settingspaths::POLICY_PATH,
+    settingspaths::SOUND_BUTTON_PATH,
+    settingspaths::SOUND_BUTTON_PATH,
+    settingspaths::MUSIC_BUTTON_PATH,
+    settingspaths::MUSIC_BUTTON_PATH,
+    settingspaths::NOTIFICATIONS_BUTTON_PATH,
+    settingspaths::NOTIFICATIONS_BUTTON_PATH,
+    settingspaths::RELATIVE_ADS_PATH,
+    settingspaths::RELATIVE_ADS_PATH,
+    settingspaths::POLICY_PATH,
 };
 constexpr const char* kHowToPlayRow = settingspaths::HOW_TO_PLAY_PATH;
 // Game seconds the last word of a level waits for a calm screen before the way home is given up there.

@@ -152,7 +152,8 @@ std::vector<eng::Object*> KeyboardFocus::Order() const {
     const eng::Rect head = items[first].rect;
     std::size_t end = first + 1;
     while (end < items.size() && items[end].rect.Center().y >= head.YMin()) ++end;
-    std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(first), items.begin() + static_cast<std::ptrdiff_t>(end),
+    std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(first),
+                     items.begin() + static_cast<std::ptrdiff_t>(end),
                      [](const Item& a, const Item& b) { return a.rect.Center().x < b.rect.Center().x; });
     for (std::size_t i = first; i < end; ++i) order.push_back(items[i].object);
     first = end;
@@ -176,10 +177,10 @@ void KeyboardFocus::Follow() {
   _stack.push_back({scope, nullptr});
 }
 
-eng::Object* KeyboardFocus::Initial(const std::vector<eng::Object*>& order) const {
-  // What Enter presses anyway, if the scope has it.
-  for (eng::Object* o : order)
-    if (o->GetComponent<DefaultButton>()) return o;
+eng::Object* KeyboardFocus::Initial(eng::Object& scope, const std::vector<eng::Object*>& order) const {
+  // What Enter presses anyway, if the scope has it, even while it is still on its way in.
+  for (DefaultButton* d : scope.GetComponentsInChildren<DefaultButton>())
+    if (!d->GetObject().IsDestroying()) return &d->GetObject();
   return order.empty() ? nullptr : order.front();
 }
 
@@ -196,15 +197,26 @@ void KeyboardFocus::Move(int step) {
   Follow();
   const bool wasShown = _shown;
   _shown = true;
-  const std::vector<eng::Object*> order = Order();
-  if (order.empty() || _stack.empty()) return;
+  if (_stack.empty()) return;
   Entry& top = _stack.back();
+  eng::Object* scope = top.scope.Get();
+  const std::vector<eng::Object*> order = Order();
+  if (!scope || order.empty()) return;
   const auto at = std::find(order.begin(), order.end(), top.focus.Get());
-  if (at == order.end()) {
-    top.focus = wasShown ? (step > 0 ? order.front() : order.back()) : Initial(order);
-  } else if (wasShown) {
-    const auto n = static_cast<std::ptrdiff_t>(order.size());
-    top.focus = order[static_cast<std::size_t>((((at - order.begin()) + step) % n + n) % n)];
+  if (!wasShown) {
+    // The first Tab shows the ring where the focus is, or where a new scope's goes.
+    if (at == order.end()) {
+      top.focus = Initial(*scope, order);
+      top.chosen = true;
+    }
+  } else {
+    top.chosen = false;
+    if (at == order.end()) {
+      top.focus = step > 0 ? order.front() : order.back();
+    } else {
+      const auto n = static_cast<std::ptrdiff_t>(order.size());
+      top.focus = order[static_cast<std::size_t>((((at - order.begin()) + step) % n + n) % n)];
+    }
   }
   PlaceRing();
 }
@@ -223,10 +235,13 @@ void KeyboardFocus::Update() {
 
 void KeyboardFocus::LateUpdate() {
   Follow();
-  if (_shown && !_stack.empty() && !_stack.back().focus) {
-    // A scope newly on top (a popup that opened) takes the focus once its buttons are in view.
-    const std::vector<eng::Object*> order = Order();
-    _stack.back().focus = Initial(order);
+  if (_shown && !_stack.empty() && (!_stack.back().focus || _stack.back().chosen)) {
+    // A scope newly on top (a popup that opened) takes the focus as its buttons come into view.
+    Entry& top = _stack.back();
+    if (eng::Object* scope = top.scope.Get(); scope && scope == Scope()) {
+      top.focus = Initial(*scope, Order());
+      top.chosen = true;
+    }
   }
   PlaceRing();
 }
@@ -249,7 +264,13 @@ void KeyboardFocus::PlaceRing() {
   const float light = std::max(2.0f, std::round(std::min(r.width, r.height) * 0.07f));
   const float dark = std::max(1.0f, std::round(light * 0.5f));
   const float gap = std::max(1.0f, std::round(light * 0.5f));
-  const eng::Rect snapped{std::round(r.x), std::round(r.y), std::round(r.width), std::round(r.height)};
+  // Kept inside the screen, so a button at its edge keeps the whole ring.
+  const eng::Screen& screen = GetScene().GetCamera().GetScreen();
+  const float pad = gap + 2 * dark + light;
+  const float x0 = std::max(pad, std::round(r.XMin())), y0 = std::max(pad, std::round(r.YMin()));
+  const float x1 = std::min(static_cast<float>(screen.width) - pad, std::round(r.XMax()));
+  const float y1 = std::min(static_cast<float>(screen.height) - pad, std::round(r.YMax()));
+  const eng::Rect snapped{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
   const eng::Rect edges[kBands + 1] = {Grow(snapped, gap), Grow(snapped, gap + dark), Grow(snapped, gap + dark + light),
                                        Grow(snapped, gap + 2 * dark + light)};
   _ringRect = edges[kBands];
@@ -257,7 +278,6 @@ void KeyboardFocus::PlaceRing() {
   auto* canvas = ring->GetComponent<eng::Canvas>();
   const float f = canvas ? canvas->ScaleFactor() : 1;
   if (!(f > 0)) return;
-  const eng::Screen& screen = GetScene().GetCamera().GetScreen();
   const eng::Vec2 centre{static_cast<float>(screen.width) / 2, static_cast<float>(screen.height) / 2};
   auto place = [&](std::size_t i, eng::Rect px) {
     eng::Image* image = i < _bands.size() ? _bands[i].Get() : nullptr;

@@ -46,7 +46,7 @@ class KeyboardFocus : public eng::Component {
   // Keeps one entry per scope that has been on top, the newest last: a scope seen again drops the
   // ones above it (they have closed) and takes back its own focus.
   void Follow();
-  eng::Object* Initial(const std::vector<eng::Object*>& order) const;
+  eng::Object* Initial(eng::Object& scope, const std::vector<eng::Object*>& order) const;
   bool Pressable(const eng::Object& o) const;
   void PlaceRing();
   void HideRing();
@@ -54,6 +54,8 @@ class KeyboardFocus : public eng::Component {
   struct Entry {
     eng::Ref<eng::Object> scope;
     eng::Ref<eng::Object> focus;
+    // Chosen for the player, not by Tab: chosen again while the scope's buttons come in.
+    bool chosen = false;
   };
   std::vector<Entry> _stack;
   bool _shown = false;

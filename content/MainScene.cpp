@@ -58,6 +58,7 @@ void BuildMainScene(eng::Scene& scene) {
   main.AddComponent<RayCast>();
   // The keyboard, routed to whatever is on top.
   main.AddComponent<KeyboardInput>();
-  main.AddComponent<KeyboardFocus>().SetColors(build::Col(palette::kFocusRingDark), build::Col(palette::kFocusRingLight));
+  main.AddComponent<KeyboardFocus>().SetColors(build::Col(palette::kFocusRingDark),
+                                               build::Col(palette::kFocusRingLight));
   main.AddComponent<PauseWhenAway>();
 }

@@ -37,9 +37,10 @@ TEST(AutoPlayerRefusal, TheFirstHintIsRefusedThenAskedAgainAndTakenOnce) {
     EXPECT_EQ(player.GetTally().hints, 1);
     EXPECT_EQ(player.GetTally().coinsPaid, c.paid);
     EXPECT_TRUE(world.Store().HintPowerupUsed());
-    // The daily bonus (due on this fresh save; its button has no key) and the level's reward, less
-    // the one hint paid: a refusal taken as a yes would have used the free hint or paid twice.
-    EXPECT_EQ(world.Store().Coins(), coins + (c.keyboard ? 0 : 100) + 15 - c.paid);
+    // The daily bonus (due on this fresh save, its button reached with Tab by the keys) and the
+    // level's reward, less the one hint paid: a refusal taken as a yes would have used the free hint
+    // or paid twice.
+    EXPECT_EQ(world.Store().Coins(), coins + 100 + 15 - c.paid);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "board/AutoPlayer.h"
+#include "board/KeyboardFocus.h"
 #include "content/MainScene.h"
 #include "engine/Utf8.h"
 #include "flow/Shared.h"
@@ -125,6 +126,61 @@ TEST(AutoPlayer, ClearsThreeLevelsThroughTheKeyboardOnlyOnAFreshSave) {
   for (const WordLocation& w : first->WordsLocation()) EXPECT_TRUE(Has(player.Played(), w.Word())) << w.Word();
   testsupport::TempSave::Restart();
   EXPECT_EQ(Shared::Persistency().CurrentLevel(), 3);
+}
+
+// The buttons Enter pressed through the focus ring, each as the ring was on it just before the key.
+struct PressWatch : eng::SceneService {
+  explicit PressWatch(eng::Scene& s) : scene(s) {}
+  void FrameStart() override {  // after the player has fed the frame's keys, before they act
+    KeyboardFocus* focus = scene.FindComponent<KeyboardFocus>();
+    for (const eng::KeyEvent& k : scene.GetInput().KeyEvents()) {
+      if (k.key == eng::Key::Tab) ++tabs;
+      if (k.key == eng::Key::Enter && focus && focus->Shown())
+        if (eng::Object* o = focus->Focused()) pressed.push_back(o->Name());
+    }
+    pointer += static_cast<int>(scene.GetInput().PointerEvents().size()) +
+               static_cast<int>(scene.GetInput().PendingPointerEvents());
+  }
+  eng::Scene& scene;
+  std::vector<std::string> pressed;
+  int tabs = 0, pointer = 0;
+};
+
+// Level 19 on a fresh save, through the keys alone: the consent banner's deny, the daily bonus, the
+// book, ask a friend, the mega with its letter picker and the settings' tour are each reached with
+// Tab and pressed with Enter.
+TEST(AutoPlayer, ReachesEveryButtonThroughTabAndEnter) {
+  testsupport::TempSave save;
+  Shared::Persistency().SetCurrentLevel(18);
+  eng::SceneConfig config;
+  config.screen = {540, 960, {0, 0, 540, 960}};
+  eng::Scene scene(config);
+  scene.GetPaths().SetPersistentDataPath(save.Dir());
+  BuildMainScene(scene);
+  PressWatch& watch = scene.Service<PressWatch>();
+  AutoPlayer& player = scene.Service<AutoPlayer>();
+  eng::LogCapture log;
+  player.Play(2, nullptr, true);
+  RunUntilDone(scene, player, 200);
+
+  ASSERT_TRUE(player.Done()) << "still playing after 200 s";
+  EXPECT_EQ(player.Status(), 0) << player.Message();
+  EXPECT_EQ(watch.pointer, 0) << "not one pointer event";
+  EXPECT_GT(watch.tabs, 0);
+  for (const char* name : {"DenyButton",  "AgreeButton", "bonusButton",   "OkButton",       "BookIcon",
+                           "askfriend",   "mega",        "LevelsHolder",  "settingsButton", "Language",
+                           "en_US",       "el_GR",       "SoundOnButton", "MusicOnButton",  "NotificationsOnButton",
+                           "RelativeAds", "Policy",      "GDPR",          "HowToPlay",      "HomeButton",
+                           "CloseButton"})
+    EXPECT_TRUE(Has(watch.pressed, name)) << name;
+  EXPECT_EQ(player.GetTally().askFriends, 1);
+  EXPECT_EQ(player.GetTally().megas, 1);
+  EXPECT_TRUE(Shared::Persistency().MegaPowerupUsed());
+  // Every switch ends as it was, the language too.
+  EXPECT_TRUE(Shared::Persistency().SoundsEnabled());
+  EXPECT_TRUE(Shared::Persistency().MusicEnabled());
+  EXPECT_EQ(Manager::GetInstance()->Locale()->Locale(), "el_GR");
+  EXPECT_EQ(Shared::Persistency().CurrentLevel(), 20);
 }
 
 TEST(AutoPlayer, PlaysAWrongAndAnExtraWordBesideTheGridWords) {
