@@ -104,7 +104,7 @@ const std::vector<OptionDef>& Table() {
        "play N levels from the saved current level through the pointer, then exit (status 0: all cleared)",
        "a number of levels, 0 or more",
        [](Options& o, const std::string& v) { return ParseNumber(v, o.autoplay) && o.autoplay >= 0; }},
-      {"--autoplay-keys", "N", "as --autoplay, through the keyboard only (typed words, Enter, Escape, Space)",
+      {"--autoplay-keys", "N", "as --autoplay, through the keyboard only (typed words, Tab and Enter, Escape, Space)",
        "a number of levels, 0 or more",
        [](Options& o, const std::string& v) {
          o.autoplayKeys = true;
@@ -242,10 +242,13 @@ std::string HelpText() {
        "                          z=Ζ, h=Η, u=Θ, i=Ι, k=Κ, l=Λ, m=Μ, n=Ν, j=Ξ, o=Ο, p=Π, r=Ρ, s and w=Σ,\n"
        "                          t=Τ, y=Υ, f=Φ, x=Χ, c=Ψ, v=Ω)\n"
        "  Backspace               takes the last typed letter back\n"
-       "  Enter                   tries the typed word; elsewhere presses the default button (Play, Next, OK)\n"
+       "  Tab, Shift+Tab          move the focus ring to the next or the previous button, everywhere\n"
+       "  Enter                   tries the typed word, else presses the button under the ring; elsewhere the\n"
+       "                          button under the ring, else the default button (Play, Next, OK)\n"
        "  Escape                  drops the typed word, else closes the tip, else goes home; elsewhere closes\n"
        "                          the top popup\n"
-       "  Space                   shuffles the wheel (once unlocked); elsewhere as Enter\n"
+       "  Space                   as Enter with no word typed and the ring shown, else shuffles the wheel\n"
+       "                          (once unlocked); elsewhere as Enter\n"
        "  Ctrl+H                  asks for a hint (once unlocked)\n"
        "  F11                     fullscreen on and off, everywhere\n"
        "\nResources are looked for in --resources DIR, then $QV_RESOURCES, then resources/ beside the program,\n"

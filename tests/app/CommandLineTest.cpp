@@ -67,7 +67,7 @@ TEST(CommandLineTest, BadValuesSayWhatIsAllowed) {
 TEST(CommandLineTest, HelpListsEveryKeyAndWhereTheGameLooks) {
   const auto r = testsupport::RunQuorvane("--help");
   ASSERT_EQ(r.status, 0);
-  for (const char* part : {"--locale el_GR|en_US", "--verbose", "Backspace", "Enter", "Escape", "Space", "Ctrl+H",
+  for (const char* part : {"--locale el_GR|en_US", "--verbose", "Backspace", "Tab, Shift+Tab", "Enter", "Escape", "Space", "Ctrl+H",
                            "F11", "a Latin letter", "u=Θ", "$QV_RESOURCES", "../share/quorvane/resources",
                            "$XDG_STATE_HOME/quorvane/quorvane.log", "making its folder if missing"})
     EXPECT_NE(r.out.find(part), std::string::npos) << part;
