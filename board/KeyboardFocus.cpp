@@ -104,7 +104,7 @@ eng::Rect KeyboardFocus::ScreenRect(const eng::Object& button) const {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-bool KeyboardFocus::Pressable(const eng::Object& o) const {
+bool KeyboardFocus::Pressable(const eng::Object& o, bool inView) const {
   if (!o.ActiveInHierarchy() || o.IsDestroying()) return false;
   if (auto* ui = o.GetComponent<eng::UIButton>()) {
     if (!ui->IsActiveAndEnabled() || !ui->Interactable()) return false;
@@ -120,6 +120,7 @@ bool KeyboardFocus::Pressable(const eng::Object& o) const {
   } else {
     return false;
   }
+  if (!inView) return true;
   // One still waiting off the screen for its entrance is not there yet.
   const eng::Rect r = ScreenRect(o);
   const eng::Screen& screen = GetScene().GetCamera().GetScreen();
@@ -137,7 +138,7 @@ std::vector<eng::Object*> KeyboardFocus::Order() const {
   };
   std::vector<Item> items;
   auto add = [&](eng::Object& o) {
-    if (std::none_of(items.begin(), items.end(), [&](const Item& i) { return i.object == &o; }) && Pressable(o))
+    if (std::none_of(items.begin(), items.end(), [&](const Item& i) { return i.object == &o; }) && Pressable(o, true))
       items.push_back({&o, ScreenRect(o)});
   };
   for (eng::UIButton* b : scope->GetComponentsInChildren<eng::UIButton>()) add(b->GetObject());
@@ -178,9 +179,10 @@ void KeyboardFocus::Follow() {
 }
 
 eng::Object* KeyboardFocus::Initial(eng::Object& scope, const std::vector<eng::Object*>& order) const {
-  // What Enter presses anyway, if the scope has it, even while it is still on its way in.
+  // What Enter presses anyway, if the scope has it and it takes a press, even while it is still on
+  // its way in.
   for (DefaultButton* d : scope.GetComponentsInChildren<DefaultButton>())
-    if (!d->GetObject().IsDestroying()) return &d->GetObject();
+    if (Pressable(d->GetObject(), false)) return &d->GetObject();
   return order.empty() ? nullptr : order.front();
 }
 

@@ -47,7 +47,8 @@ class KeyboardFocus : public eng::Component {
   // ones above it (they have closed) and takes back its own focus.
   void Follow();
   eng::Object* Initial(eng::Object& scope, const std::vector<eng::Object*>& order) const;
-  bool Pressable(const eng::Object& o) const;
+  // Shown and taking a tap; inView: on the screen too.
+  bool Pressable(const eng::Object& o, bool inView) const;
   void PlaceRing();
   void HideRing();
 

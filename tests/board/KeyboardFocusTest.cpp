@@ -152,9 +152,12 @@ TEST(FocusOrder, FollowsTheButtonsWhereTheyAreNowAndSkipsHiddenAndDisabledOnes) 
   world.Show(0);
   EXPECT_EQ(Names(focus.Order()), (std::vector<std::string>{"CoinsHolder", "BookIcon", "LevelsHolder"}));
   world.Store().CollectBonus();
+  Press(world.Scene(), eng::Key::Tab);
   eng::Object* daily = OpenAtRest(world, PopUpManager::DAILY_BONUS);
   ASSERT_NE(daily, nullptr);
   EXPECT_EQ(Names(focus.Order()), (std::vector<std::string>{popuppaths::CLOSE_BUTTON}));
+  world.Scene().Frame();
+  EXPECT_EQ(Name(focus.Focused()), popuppaths::CLOSE_BUTTON) << "not the default button that cannot be pressed";
 }
 
 TEST(FocusRing, EnterAndSpacePressTheFocusedButtonAsATapWouldAndEscapeKeepsItsMeaning) {
