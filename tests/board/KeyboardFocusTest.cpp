@@ -89,6 +89,7 @@ TEST(FocusOrder, TabAndShiftTabGoThroughTheButtonsInReadingOrderAndWrap) {
        Screen::Settings,
        {settingspaths::CLOSE_BUTTON, settingspaths::SOUND_ON_BUTTON, settingspaths::MUSIC_ON_BUTTON,
         settingspaths::NOTIFICATIONS_ON_BUTTON, settingspaths::RELATIVE_ADS, settingspaths::LANGUAGE,
+        settingspaths::LARGER_LETTERS, settingspaths::HIGH_CONTRAST, settingspaths::REDUCE_MOTION,
         settingspaths::HOW_TO_PLAY, settingspaths::POLICY, settingspaths::GDPR_ROW, settingspaths::HOME_BUTTON},
        settingspaths::CLOSE_BUTTON},
   };
