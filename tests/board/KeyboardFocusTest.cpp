@@ -309,14 +309,15 @@ TEST(FocusRing, APopupTakesTheFocusAndAButtonDestroyedUnderTheRingLeavesNothingB
 
 // The ring is drawn over everything in its two colours, a light band between dark edges, whatever
 // lies under it.
-TEST(FocusRing, IsDrawnInItsLightAndDarkBandsOnEveryScreen) {
+TEST(FocusRing, IsDrawnInItsLightAndDarkBandsOnEveryScreenPortraitAndLandscape) {
   const char* dir = std::getenv("QV_FOCUS_SHOTS");
+  for (const leveltest::ScreenDef size : {leveltest::ScreenDef{540, 960}, leveltest::ScreenDef{1280, 720}})
   for (Screen screen : {Screen::Home, Screen::Level, Screen::Settings}) {
     const int index = static_cast<int>(screen);
-    SCOPED_TRACE(index);
-    LevelWorld world(Levels(), {540, 960});
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " " + std::to_string(index));
+    LevelWorld world(Levels(), size);
     eng::Scene& scene = world.Scene();
-    auto graphics = eng::Graphics::CreateSoftware(540, 960);
+    auto graphics = eng::Graphics::CreateSoftware(size.width, size.height);
     ASSERT_TRUE(graphics);
     graphics->Attach(scene);
     ASSERT_NO_FATAL_FAILURE(ShowScreen(world, screen));
@@ -328,7 +329,8 @@ TEST(FocusRing, IsDrawnInItsLightAndDarkBandsOnEveryScreen) {
     ASSERT_TRUE(graphics->ReadPixels(image));
     if (dir) {
       std::filesystem::create_directories(dir);
-      eng::Screenshot::WriteFile(std::filesystem::path(dir) / ("focus_" + std::to_string(index) + ".png"),
+      eng::Screenshot::WriteFile(std::filesystem::path(dir) /
+                                     ("focus_" + std::to_string(size.width) + "_" + std::to_string(index) + ".png"),
                                  eng::Screenshot::EncodePng(image));
     }
     // Across the ring's left side from outside in: dark, light, dark.
