@@ -192,6 +192,10 @@ TEST(FocusRing, EnterAndSpacePressTheFocusedButtonAsATapWouldAndEscapeKeepsItsMe
   ASSERT_TRUE(world.Store().SoundsEnabled());
   Press(scene, eng::Key::Space);
   EXPECT_FALSE(world.Store().SoundsEnabled());
+  auto* sound = focus.Focused() ? focus.Focused()->GetComponent<eng::UIButton>() : nullptr;
+  ASSERT_NE(sound, nullptr);
+  ASSERT_NE(sound->TargetGraphic(), nullptr);
+  EXPECT_EQ(sound->TargetGraphic()->Tint(), sound->GetColors().pressed) << "seen pressed, as under a finger";
   EXPECT_TRUE(popups.TopPopup() == settings) << "the switch leaves the popup up";
 
   // Escape still closes the popup, and the focus is back on the gear that opened it.
