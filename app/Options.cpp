@@ -254,7 +254,7 @@ std::string HelpText() {
        "\nResources are looked for in --resources DIR, then $QV_RESOURCES, then resources/ beside the program,\n"
        "then ../share/quorvane/resources beside it, then the source tree the program was built from.\n"
        "The log is kept in $XDG_STATE_HOME/quorvane/quorvane.log (usually ~/.local/state/quorvane).\n";
-  s << "\nWord meanings: the FreeDict Greek-English dictionary (FreeDict / WikDict, data from Wiktionary),\n"
-       "CC BY-SA 3.0 (resources/Meanings/en.txt).\n";
+  s << "\nWord meanings: the FreeDict Greek-English dictionary (FreeDict / WikDict, data from Wiktionary)\n"
+       "and the FreeDict English-Greek dictionary, CC BY-SA 3.0 (resources/Meanings/en.txt).\n";
   return s.str();
 }

@@ -957,7 +957,8 @@ std::string MeaningsText(const std::set<std::string>& words, const MeaningsSourc
     return "#QVMEANINGS 1 " + std::to_string(count) +
            "\n# WORD, accented form, headword it is a form of, glosses. Made by qv_levelgen from the FreeDict\n"
            "# Greek-English dictionary (FreeDict / WikDict, data from Wiktionary; CC BY-SA 3.0), the FreeDict\n"
-           "# English-Greek dictionary (GPL-2+) and the Greek hunspell dictionary; do not edit by hand.\n" +
+           "# English-Greek dictionary (GPL-2+ or CC BY-SA 3.0, taken under CC BY-SA 3.0) and the Greek\n"
+           "# hunspell dictionary; do not edit by hand.\n" +
            lines;
 }
 
