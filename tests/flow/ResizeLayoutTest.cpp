@@ -3,16 +3,23 @@
 // The window is the game's whole screen, whatever its shape; wider than tall gets the landscape layouts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "content/MainScene.h"
 #include "engine/Camera.h"
+#include "engine/Graphics.h"
 #include "engine/Renderer.h"
+#include "engine/Screenshot.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "flow/Manager.h"
+#include "platform/ConsentBanner.h"
 #include "services/Notification.h"
 #include "services/PopUpManager.h"
 #include "tests/support/HomeAtRest.h"
@@ -68,6 +75,22 @@ std::string CanvasOutsideTheScreen(eng::Scene& scene, eng::Object& root) {
   return out.str();
 }
 
+// The popup's main panel on the screen, in pixels: its lower-left and upper-right corners.
+std::pair<eng::Vec2, eng::Vec2> PanelOnScreen(eng::Object& popup) {
+  eng::Transform* main = popup.GetTransform().Find("MainContainer");
+  auto* rt = main ? main->GetObject().GetComponent<eng::RectTransform>() : nullptr;
+  if (!rt) return {};
+  const eng::Rect r = rt->GetRect();
+  return {rt->LocalToScreen({r.XMin(), r.YMin()}), rt->LocalToScreen({r.XMax(), r.YMax()})};
+}
+
+// A panel anchored to stretch is a full-screen one.
+bool FullScreen(eng::Object& popup) {
+  eng::Transform* main = popup.GetTransform().Find("MainContainer");
+  auto* rt = main ? main->GetObject().GetComponent<eng::RectTransform>() : nullptr;
+  return rt && rt->AnchorMin().x != rt->AnchorMax().x && rt->AnchorMin().y != rt->AnchorMax().y;
+}
+
 struct Resize {
   const char* name;
   int width, height;  // the window
@@ -86,6 +109,20 @@ class ResizeLayout : public ::testing::TestWithParam<Resize> {
     const eng::Viewport vp = eng::FitToWindow(w, h);
     scene->GetCamera().SetScreen(
         {vp.width, vp.height, {0, 0, static_cast<float>(vp.width), static_cast<float>(vp.height)}});
+  }
+
+  // With QV_TEST_TMP set, a picture of the frame just run is left there, drawn at the screen's size.
+  void Shoot(const std::string& name) {
+    const char* dir = std::getenv("QV_TEST_TMP");
+    if (!dir) return;
+    const eng::Screen& screen = scene->GetCamera().GetScreen();
+    std::unique_ptr<eng::Graphics> graphics = eng::Graphics::CreateSoftware(screen.width, screen.height);
+    if (!graphics) return;
+    graphics->Attach(*scene);
+    graphics->Draw(*scene);
+    std::filesystem::create_directories(std::filesystem::path(dir) / "popups");
+    eng::Screenshot::Save(*scene, std::filesystem::path(dir) / "popups" / (name + ".png"));
+    graphics->Detach(*scene);
   }
 
   testsupport::TempSave save;
@@ -141,7 +178,33 @@ struct OpenPopup {
   eng::Object* (*open)(PopUpManager&);
 };
 
-class PopupResizeLayout : public ResizeLayout {};
+// A player who answered the consent banner before: it stays off the popups under test.
+class PopupResizeLayout : public ResizeLayout {
+ protected:
+  // No popup is stretched or squashed: a panel keeps the shape its template (the tall or the square
+  // one) has on the first screen it was seen on; a full-screen one covers the screen, whatever its shape.
+  void ExpectUndistorted(const std::string& name, eng::Object& popup, const char* when) {
+    const auto [lo, hi] = PanelOnScreen(popup);
+    const eng::Screen& screen = scene->GetCamera().GetScreen();
+    if (FullScreen(popup)) {
+      EXPECT_TRUE(lo.x <= 1 && lo.y <= 1 && hi.x >= screen.width - 1 && hi.y >= screen.height - 1)
+          << name << " " << when << ": covers (" << lo.x << ", " << lo.y << ") .. (" << hi.x << ", " << hi.y << ")";
+      return;
+    }
+    ASSERT_GT(hi.y - lo.y, 0) << name;
+    const float aspect = (hi.x - lo.x) / (hi.y - lo.y);
+    auto [first, added] = aspects.emplace(popup.Name(), aspect);
+    EXPECT_NEAR(aspect, first->second, 0.01f * first->second) << name << " " << when;
+  }
+  std::map<std::string, float> aspects;
+
+  void SetUp() override {
+    using Consent = platform::DesktopConsentService;
+    std::ofstream(save.Dir() / Consent::CONSENT_FILE)
+        << Consent::Format({"2026-01-01T00:00:00Z", Consent::CONSENT_VERSION, Consent::PERSONALISED});
+    ResizeLayout::SetUp();
+  }
+};
 
 TEST_F(PopupResizeLayout, OpenPopupsLayOutAgainInsideTheView) {
   const OpenPopup popups[] = {
@@ -157,13 +220,16 @@ TEST_F(PopupResizeLayout, OpenPopupsLayOutAgainInsideTheView) {
          return p.TopPopup();
        }},
       {"game over", true, [](PopUpManager& p) { return p.CreatePopup(PopUpManager::GAME_OVER, true); }},
+      // Not one of the popup manager's: the consent service shows it over whatever is up.
+      {"consent banner", false, [](PopUpManager& p) { return p.GetScene().Instantiate("ConsentBanner"); }},
   };
   struct Opened {
     int width, height;
     std::vector<Resize> then;
   };
   const Opened sizes[] = {{540, 960, {{"narrow", 360, 1000}, {"landscape", 1000, 600}}},
-                          {1000, 600, {{"landscape to narrow", 360, 1000}, {"wider", 2340, 1080}}}};
+                          {1000, 600, {{"landscape to narrow", 360, 1000}, {"wider", 2340, 1080}}},
+                          {844, 390, {{"a phone sideways turned upright", 390, 844}}}};
   Manager& manager = *Manager::GetInstance();
   PopUpManager& popupManager = scene->Service<PopUpManager>();
   ASSERT_TRUE(testsupport::RunUntil(
@@ -181,13 +247,19 @@ TEST_F(PopupResizeLayout, OpenPopupsLayOutAgainInsideTheView) {
       scene->RunSeconds(4);  // the slide in and the entrance
       ASSERT_TRUE(ref) << "closed by itself";
       EXPECT_EQ(CanvasOutsideTheScreen(*scene, *popup) + OutsideTheView(*scene, *popup), "") << "as opened";
+      ExpectUndistorted(c.name, *popup, "as opened");
+      Shoot(std::string(c.name) + "_" + std::to_string(at.width) + "x" + std::to_string(at.height));
       for (const Resize& size : at.then) {
         ResizeWindow(size.width, size.height);
         scene->RunFrames(2);
         ASSERT_TRUE(ref);
         EXPECT_EQ(CanvasOutsideTheScreen(*scene, *popup) + OutsideTheView(*scene, *popup), "") << size.name;
+        ExpectUndistorted(c.name, *popup, size.name);
+        Shoot(std::string(c.name) + "_" + std::to_string(at.width) + "x" + std::to_string(at.height) + "_then_" +
+              std::to_string(size.width) + "x" + std::to_string(size.height));
       }
       for (eng::Object* open : popupManager.Popups()) scene->Destroy(open);
+      if (ref) scene->Destroy(ref.Get());
       scene->RunFrames(2);
     }
 }
