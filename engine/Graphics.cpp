@@ -5,8 +5,13 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -36,6 +41,117 @@ struct Tex {
   int lastUsed = 0;
 };
 
+using SpriteKey = std::tuple<std::string, int, int>;  // (file, width, height); 0 x 0: a bitmap's own size
+
+bool IsSvg(const std::string& f) { return f.size() > 4 && f.compare(f.size() - 4, 4, ".svg") == 0; }
+
+// The picture in a file, an SVG drawn at w x h. Null with the reason in error.
+SDL_Surface* LoadPicture(const SpriteKey& key, std::string& error) {
+  const auto& [f, w, h] = key;
+  SDL_Surface* s = nullptr;
+  SDL_RWops* rw = SDL_RWFromFile(f.c_str(), "rb");
+  if (rw) {
+    s = IsSvg(f) ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+  }
+  if (!s) error = IMG_GetError();
+  return s;
+}
+
+// Rasterises pictures on worker threads, so a frame needs not wait for a big SVG. The main loop
+// queues, withdraws what it would rather do itself at once, and takes the finished surfaces.
+class Rasteriser {
+ public:
+  explicit Rasteriser(int threads) {
+    for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+  }
+  ~Rasteriser() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : workers_) t.join();
+    for (auto& d : done_)
+      if (d.surface) SDL_FreeSurface(d.surface);
+  }
+  Rasteriser(const Rasteriser&) = delete;
+  Rasteriser& operator=(const Rasteriser&) = delete;
+
+  struct Done {
+    SpriteKey key;
+    SDL_Surface* surface = nullptr;
+    std::string error;
+  };
+
+  // Queued once: a key already waiting, being drawn or done is left alone.
+  void Queue(const SpriteKey& key) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (std::find(queue_.begin(), queue_.end(), key) != queue_.end() ||
+          std::find(running_.begin(), running_.end(), key) != running_.end() ||
+          std::any_of(done_.begin(), done_.end(), [&](const Done& d) { return d.key == key; }))
+        return;
+      queue_.push_back(key);
+    }
+    wake_.notify_one();
+  }
+  // Takes a key back from the queue; false when it is not waiting there (started, done or never queued).
+  bool Withdraw(const SpriteKey& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = std::find(queue_.begin(), queue_.end(), key);
+    if (it == queue_.end()) return false;
+    queue_.erase(it);
+    return true;
+  }
+  std::vector<Done> TakeDone() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(done_, {});
+  }
+  // Blocks until nothing is queued or being drawn (tests and benchmarks only).
+  void WaitIdle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [&] { return queue_.empty() && running_.empty(); });
+  }
+
+ private:
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+      if (stop_) return;
+      SpriteKey key = std::move(queue_.front());
+      queue_.pop_front();
+      running_.push_back(key);
+      lock.unlock();
+      Done d{key, nullptr, {}};
+      d.surface = LoadPicture(key, d.error);
+      lock.lock();
+      running_.erase(std::find(running_.begin(), running_.end(), key));
+      done_.push_back(std::move(d));
+      if (queue_.empty() && running_.empty()) idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<SpriteKey> queue_;
+  std::vector<SpriteKey> running_;
+  std::vector<Done> done_;
+  std::vector<std::thread> workers_;
+  bool stop_ = false;
+};
+
+// Workers for a window's pictures: a few, leaving the other cores to the game and the desktop.
+int RasterWorkers() {
+#ifdef QV_NO_THREADS
+  return 0;
+#else
+  const unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u));
+#endif
+}
+
 // A quad's corners: local rect mapped through an affine into SDL pixels (y down).
 struct Quad {
   SDL_FPoint p[4];  // bottom-left, bottom-right, top-right, top-left in local terms
@@ -54,7 +170,9 @@ struct Graphics::Impl {
   Color bars;         // the window outside the viewport
   int frame = 0;
   Stats stats;
-  std::map<std::tuple<std::string, int, int>, Tex> sprites;  // (file, width, height) -> texture
+  std::map<SpriteKey, Tex> sprites;
+  std::map<SpriteKey, bool> nearest;                         // rasterisations off the main loop that are sliced
+  std::unique_ptr<Rasteriser> rasteriser;                    // a window's; headless draws everything in place, exactly
   std::unordered_map<std::string, Tex> texts;                // (text, bold, px) -> white text texture
   Tex white, dot;
   Scene* attached = nullptr;
@@ -73,6 +191,7 @@ struct Graphics::Impl {
   bool loggedTextFailure = false;
 
   ~Impl() {
+    rasteriser.reset();
     for (auto& [k, t] : sprites)
       if (t.tex) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : texts)
@@ -156,39 +275,107 @@ struct Graphics::Impl {
     return dot;
   }
 
-  // The sprite rasterised at w x h pixels (SVGs are drawn at that size, so they stay sharp).
+  // The sprite rasterised at w x h pixels (SVGs are drawn at that size, so they stay sharp). A window
+  // draws a picture new at this size from another size of it while a worker rasterises this one.
   Tex* SpriteTexture(const Sprite& sp, int w, int h) {
     if (sp.File().empty()) return &White();
-    w = std::clamp(w, 1, 4096);
-    h = std::clamp(h, 1, 4096);
     const std::string& f = sp.File();
-    const bool svg = f.size() > 4 && f.compare(f.size() - 4, 4, ".svg") == 0;
-    if (!svg) w = h = 0;  // bitmaps have one size
-    auto key = std::make_tuple(f, w, h);
+    SpriteKey key = KeyOf(f, w, h);
     auto it = sprites.find(key);
     if (it != sprites.end()) {
       it->second.lastUsed = frame;
       return it->second.tex ? &it->second : nullptr;
     }
+    if (rasteriser) {
+      if (Tex* standIn = StandIn(f, std::get<1>(key), std::get<2>(key))) {
+        nearest[key] = sp.Border().Any();
+        rasteriser->Queue(key);
+        ++stats.standIns;
+        standIn->lastUsed = frame;
+        return standIn;
+      }
+      // Nothing to show meanwhile: drawn here, and a worker's copy, if one is under way, is let go.
+      if (rasteriser->Withdraw(key)) nearest.erase(key);
+    }
     // Room is made before rasterising, not after: the new picture, its surface and the old ones
     // being dropped would otherwise all be held at once (a growing backdrop set the peak that way).
-    const std::size_t incoming = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;  // 0: a bitmap
-    if (spriteBytes + incoming > kSpriteBudget) TrimSprites(incoming);
-    SDL_Surface* s = nullptr;
-    SDL_RWops* rw = SDL_RWFromFile(f.c_str(), "rb");
-    if (rw) {
-      s = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
-      SDL_RWclose(rw);
-    }
-    if (!s) log::Error("Sprite " + sp.Path() + " cannot be drawn: " + IMG_GetError());
+    const std::size_t incoming =
+        static_cast<std::size_t>(std::get<1>(key)) * static_cast<std::size_t>(std::get<2>(key)) * 4;  // 0: a bitmap
+    if (spriteBytes + incoming > Budget()) TrimSprites(incoming);
+    std::string error;
+    SDL_Surface* s = LoadPicture(key, error);
+    if (!s) log::Error("Sprite " + sp.Path() + " cannot be drawn: " + error);
+    return Keep(key, s, sp.Border().Any());
+  }
+
+  static SpriteKey KeyOf(const std::string& f, int w, int h) {
+    if (!IsSvg(f)) return {f, 0, 0};  // bitmaps have one size
+    return {f, std::clamp(w, 1, 4096), std::clamp(h, 1, 4096)};
+  }
+
+  // A rasterised picture (or its failure, null) into the cache.
+  Tex* Keep(const SpriteKey& key, SDL_Surface* s, bool sliced) {
     Tex t = MakeFromSurface(s);
     t.lastUsed = frame;
-    if (t.tex && sp.Border().Any()) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeNearest);  // no bleeding at seams
+    if (t.tex && sliced) SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeNearest);  // no bleeding at seams
     spriteBytes += static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
     auto& slot = sprites[key] = t;
     Tex* result = slot.tex ? &slot : nullptr;
-    if (spriteBytes > kSpriteBudget) TrimSprites(0);
+    if (spriteBytes > Budget()) TrimSprites(0);
     return result;
+  }
+
+  // The cached size of the same picture nearest to w x h, if any.
+  Tex* StandIn(const std::string& f, int w, int h) {
+    Tex* best = nullptr;
+    float bestGap = 0;
+    for (auto it = sprites.lower_bound(SpriteKey{f, INT_MIN, INT_MIN});
+         it != sprites.end() && std::get<0>(it->first) == f; ++it) {
+      if (!it->second.tex) continue;
+      const float gap = std::fabs(std::log(static_cast<float>(it->second.w) * static_cast<float>(it->second.h) /
+                                           (static_cast<float>(w) * static_cast<float>(h))));
+      if (!best || gap < bestGap) {
+        best = &it->second;
+        bestGap = gap;
+      }
+    }
+    return best;
+  }
+
+  // The workers' finished pictures into the cache, once a frame before drawing.
+  void TakeRasterised() {
+    if (!rasteriser) return;
+    for (auto& d : rasteriser->TakeDone()) {
+      auto slicedIt = nearest.find(d.key);
+      const bool sliced = slicedIt != nearest.end() && slicedIt->second;
+      if (slicedIt != nearest.end()) nearest.erase(slicedIt);
+      if (sprites.count(d.key)) {  // drawn in place meanwhile
+        if (d.surface) SDL_FreeSurface(d.surface);
+        continue;
+      }
+      if (!d.surface) log::Error("Sprite " + std::get<0>(d.key) + " cannot be drawn: " + d.error);
+      else ++stats.rasterisedAside;
+      Keep(d.key, d.surface, sliced);
+    }
+  }
+
+  // Asks a worker for the picture as a screen of this size mostly draws it (at the screen's scale of
+  // the reference resolution), before any frame needs it. A window only.
+  void Prefetch(const Sprite& sp) {
+    if (!rasteriser || sp.File().empty()) return;
+    int w = width, h = height;
+    if (attached) {
+      w = attached->GetCamera().GetScreen().width;
+      h = attached->GetCamera().GetScreen().height;
+    }
+    const float scale = std::min(static_cast<float>(w) / Camera::kReferenceResolution.x,
+                                 static_cast<float>(h) / Camera::kReferenceResolution.y);
+    SpriteKey key = sp.Border().Any() ? KeyOf(sp.File(), static_cast<int>(std::lround(sp.PixelSize().x * scale)),
+                                              static_cast<int>(std::lround(sp.PixelSize().y * scale)))
+                                      : LevelKey(sp, scale);
+    if (sprites.count(key)) return;
+    nearest[key] = sp.Border().Any();
+    rasteriser->Queue(key);
   }
 
   // A scale tween draws a sprite at a new size every frame: keep the rasterisations within a budget,
@@ -196,8 +383,10 @@ struct Graphics::Impl {
   // the budget: a screen whose pictures outgrow it would otherwise rasterise them all again every frame
   // (each new one evicting one the same frame has yet to reach), and a screen changing back and forth
   // would rasterise its pictures anew each time.
-  static constexpr std::size_t kSpriteBudget = 16u << 20;
+  // A window keeps more: what its screens show stays rasterised when the player comes back to them.
+  static constexpr std::size_t kSpriteBudget = 16u << 20, kWindowSpriteBudget = 48u << 20;
   static constexpr int kRecentFrames = 120;
+  std::size_t Budget() const { return software ? kSpriteBudget : kWindowSpriteBudget; }
   std::size_t spriteBytes = 0;
   void TrimSprites(std::size_t incoming) {
     std::vector<decltype(sprites)::iterator> old;
@@ -205,7 +394,7 @@ struct Graphics::Impl {
       if (frame - it->second.lastUsed > kRecentFrames) old.push_back(it);
     std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
     for (auto it : old) {
-      if (spriteBytes + incoming <= kSpriteBudget * 3 / 4) break;
+      if (spriteBytes + incoming <= Budget() * 3 / 4) break;
       DropSprite(it);
     }
   }
@@ -243,13 +432,25 @@ struct Graphics::Impl {
     return {authored.x * step(px.x / authored.x), authored.y * step(px.y / authored.y)};
   }
 
-  // The accelerated renderer scales for free: the authored size, or twice or four times it when drawn larger.
+  // The accelerated renderer scales for free: the authored size times a power of two from a quarter to
+  // four, the smallest drawn no more than 5 % larger than its pixels (a small window rasterises at its
+  // own scale), and none over twice the screen's area (the rays grown over the screen would take 22 MB
+  // and 70 ms for detail nobody sees). Rotated pictures of the software renderer: from one to four.
+  SpriteKey LevelKey(const Sprite& sp, float drawnScale) const {
+    // The software renderer keeps its sizes, so what headless runs draw stays the same.
+    const float screenArea = software ? INFINITY : 2.0f * static_cast<float>(width) * static_cast<float>(height);
+    const Vec2 size = sp.PixelSize();
+    int level = software ? 0 : -2;
+    while (level < 2 && drawnScale > std::exp2(static_cast<float>(level)) * 1.05f &&
+           (level + 1 <= 0 || size.x * size.y * std::exp2(2.0f * static_cast<float>(level + 1)) <= screenArea))
+      ++level;
+    const float k = std::exp2(static_cast<float>(level));
+    return KeyOf(sp.File(), static_cast<int>(std::lround(std::max(1.0f, size.x * k))),
+                 static_cast<int>(std::lround(std::max(1.0f, size.y * k))));
+  }
   Tex* SpriteTextureLevel(const Sprite& sp, float drawnScale) {
-    int level = 0;
-    while (level < 2 && drawnScale > static_cast<float>(1 << level) * 1.05f) ++level;
-    const float k = static_cast<float>(1 << level);
-    return SpriteTexture(sp, static_cast<int>(std::lround(sp.PixelSize().x * k)),
-                         static_cast<int>(std::lround(sp.PixelSize().y * k)));
+    const SpriteKey key = LevelKey(sp, drawnScale);
+    return SpriteTexture(sp, std::get<1>(key), std::get<2>(key));
   }
 
   // White text of one run at a pixel size; cached until unused for a while.
@@ -558,6 +759,7 @@ std::unique_ptr<Graphics> Graphics::CreateForWindow(void* sdlWindow, bool vsync)
     impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   }
   QV_FAIL_IF(!impl->renderer, nullptr, std::string("No renderer for the window: ") + SDL_GetError());
+  if (const int n = RasterWorkers(); n > 0) impl->rasteriser = std::make_unique<Rasteriser>(n);
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(impl->renderer, &w, &h) != 0) SDL_GetWindowSize(impl->window, &w, &h);
   if (!impl->Resize(w, h)) return nullptr;
@@ -577,6 +779,7 @@ std::unique_ptr<Graphics> Graphics::CreateOffscreenAccelerated(int width, int he
   impl->ownsWindow = true;
   impl->renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   QV_FAIL_IF(!impl->renderer, nullptr, std::string("No accelerated renderer: ") + SDL_GetError());
+  if (const int n = RasterWorkers(); n > 0) impl->rasteriser = std::make_unique<Rasteriser>(n);
   if (!impl->Resize(width, height)) return nullptr;
   return std::unique_ptr<Graphics>(new Graphics(std::move(impl)));
 }
@@ -588,6 +791,16 @@ void Graphics::Finish() {
   Uint8 px[4];
   const SDL_Rect one{0, 0, 1, 1};
   SDL_RenderReadPixels(g.renderer, &one, SDL_PIXELFORMAT_RGB24, px, 3);
+}
+
+void Graphics::Prefetch(const Sprite& sprite) { impl_->Prefetch(sprite); }
+
+bool Graphics::RasterisesAside() const { return impl_->rasteriser != nullptr; }
+
+void Graphics::FinishRasterising() {
+  if (!impl_->rasteriser) return;
+  impl_->rasteriser->WaitIdle();
+  impl_->TakeRasterised();
 }
 
 Graphics::Graphics(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -626,6 +839,7 @@ void Graphics::Draw(Scene& scene) {
   const Screen& scr = cam.GetScreen();
   if (scr.width <= 0 || scr.height <= 0 || !g.Resize(scr.width, scr.height)) return;
   ++g.frame;
+  g.TakeRasterised();
   g.stats.drawCalls = 0;
   g.stats.pixels = 0;
   if (g.target) SDL_SetRenderTarget(g.renderer, g.target);
@@ -785,6 +999,9 @@ std::string Graphics::RendererName() const {
 bool Graphics::Software() const { return RendererName() == "software"; }
 int Graphics::Width() const { return impl_->width; }
 int Graphics::Height() const { return impl_->height; }
-const Graphics::Stats& Graphics::GetStats() const { return impl_->stats; }
+const Graphics::Stats& Graphics::GetStats() const {
+  impl_->stats.spriteBytes = impl_->spriteBytes;
+  return impl_->stats;
+}
 
 }  // namespace eng

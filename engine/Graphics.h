@@ -3,6 +3,7 @@
 // then every canvas. Headless uses the software renderer into an off-screen surface (exact, the same on
 // every machine); a window uses the accelerated renderer with vsync, drawing into a target texture that is
 // copied to the window, so a frame can be read back at any point after it is drawn.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 #include "engine/Scene.h"
 
 namespace eng {
+
+class Sprite;
 
 // 24-bit RGB pixels, rows from the top.
 struct PixelImage {
@@ -45,6 +48,12 @@ class Graphics {
   void Present();
   // Waits until the drawing is done (reads one pixel back).
   void Finish();
+  // A picture a screen is about to show: a window rasterises it off the main loop at its own size
+  // now, before a frame needs it (nothing headless, which draws every picture exactly in place).
+  void Prefetch(const Sprite& sprite);
+  bool RasterisesAside() const;
+  // Waits for the pictures being rasterised off the main loop and takes them in (tests, benchmarks).
+  void FinishRasterising();
   // Reads the drawn target.
   bool ReadPixels(PixelImage& out);
 
@@ -63,6 +72,9 @@ class Graphics {
   struct Stats {
     long textureUploads = 0;  // sprites rasterised and text runs rendered, since the start
     long textureDrops = 0;    // sprite rasterisations let go to make room or unused for long, since the start
+    long rasterisedAside = 0;     // of the uploads, sprites rasterised off the main loop
+    long standIns = 0;            // draws of a sprite from another size while its own was rasterised aside
+    std::size_t spriteBytes = 0;  // held by sprite rasterisations now
     long drawCalls = 0;       // in the last frame
     double pixels = 0;        // area covered by those draws, in pixels
   };

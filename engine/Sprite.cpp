@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/Fail.h"
+#include "engine/Graphics.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -94,7 +95,8 @@ bool ReadSvgHeader(const std::string& text, Vec2& size, SpriteMeta& meta, bool& 
 }
 
 // Rows of an art list: | `Dir/name.svg` | WxH | l, t, r, b or - | px, py | ...
-void ReadArtList(const std::string& text, const std::string& folder, std::unordered_map<std::string, SpriteMeta>& out) {
+void ReadArtList(const std::string& text, const std::string& folder, std::unordered_map<std::string, SpriteMeta>& out,
+                 std::vector<std::string>& order) {
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
@@ -115,13 +117,22 @@ void ReadArtList(const std::string& text, const std::string& folder, std::unorde
     SpriteMeta m;
     if (auto b = Numbers(cells[2]); b.size() == 4) m.border = {b[0], b[1], b[2], b[3]};
     if (auto p = Numbers(cells[3]); p.size() == 2) m.pivot = {p[0], 1 - p[1]};
-    out[folder + name] = m;
+    if (out.emplace(folder + name, m).second) order.push_back(folder + name);
+    else out[folder + name] = m;
   }
 }
 
 }  // namespace
 
 Sprites::Sprites(Scene& scene) : scene_(scene) {}
+
+void Sprites::Update() {
+  if (warmed_ >= listedOrder_.size()) return;
+  auto* display = scene_.FindService<Display>();
+  if (!display || !display->Get() || !display->Get()->RasterisesAside()) return;
+  // A few a frame: each costs a small file read here, the rasterising is done aside.
+  for (int i = 0; i < 4 && warmed_ < listedOrder_.size(); ++i) Get(listedOrder_[warmed_++]);
+}
 
 SpriteRef Sprites::Get(std::string_view path) {
   std::string key(path);
@@ -132,7 +143,8 @@ SpriteRef Sprites::Get(std::string_view path) {
   const std::string folder = key.substr(0, key.find('/') + 1);
   if (!folder.empty() && !listsRead_[folder]) {
     listsRead_[folder] = true;
-    if (auto list = scene_.GetResources().Load(folder + "README.md"); list.ok) ReadArtList(list.data, folder, listed_);
+    if (auto list = scene_.GetResources().Load(folder + "README.md"); list.ok)
+      ReadArtList(list.data, folder, listed_, listedOrder_);
   }
   std::string bare = key;
   if (const size_t dot = bare.rfind('.'); dot != std::string::npos && dot > bare.rfind('/')) bare.resize(dot);
@@ -161,6 +173,7 @@ SpriteRef Sprites::Get(std::string_view path) {
   }
   auto sprite = std::make_shared<const Sprite>(key, r.file.string(), size, meta);
   cache_[key] = sprite;
+  if (auto* display = scene_.FindService<Display>(); display && display->Get()) display->Get()->Prefetch(*sprite);
   return sprite;
 }
 

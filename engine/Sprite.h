@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Scene.h"
@@ -65,6 +66,9 @@ class Sprites : public SceneService {
   void Define(std::string_view path, SpriteMeta meta);
   // A white 8x8 pixel square (border 2 px on each side), for tinted panels and dimming shadows.
   static SpriteRef White();
+  // A window's renderer rasterises off the main loop: then the pictures of every art list read so
+  // far are loaded a few a frame, so each is ready before a screen first shows it.
+  void Update() override;
 
  private:
   Scene& scene_;
@@ -72,6 +76,8 @@ class Sprites : public SceneService {
   std::unordered_map<std::string, SpriteMeta> defined_;
   std::unordered_map<std::string, SpriteMeta> listed_;  // from the art lists, by path without extension
   std::unordered_map<std::string, bool> listsRead_;     // folders whose README has been read
+  std::vector<std::string> listedOrder_;                // the listed paths in the lists' order
+  std::size_t warmed_ = 0;                              // of them, how many were handed to the renderer
 };
 
 }  // namespace eng

@@ -96,12 +96,122 @@ TEST(SpriteCache, ASlicedSpriteInMotionReusesAFewSizesThenSettlesOnItsOwn) {
     panel.GetTransform().SetLocalScale({s, s, 1});
     DrawFrame(scene, *g);
   }
+  g->FinishRasterising();
   const long whileGrowing = g->GetStats().textureUploads;
   EXPECT_LE(whileGrowing, 14) << "one octave in steps of 6 %";
   for (int f = 0; f < 10; ++f) DrawFrame(scene, *g);
+  g->FinishRasterising();
+  DrawFrame(scene, *g);
   EXPECT_EQ(g->GetStats().textureUploads, whileGrowing + 1) << "its exact size, once";
   for (int f = 0; f < 10; ++f) DrawFrame(scene, *g);
+  g->FinishRasterising();
   EXPECT_EQ(g->GetStats().textureUploads, whileGrowing + 1);
+}
+
+// The local scale that draws a sprite of 100 px at `drawn` times its pixels.
+float ScaleDrawing(const Scene& scene, float drawn) { return drawn * 100 / scene.GetCamera().PixelsPerUnit(); }
+
+// A window's renderer scales pictures itself: it rasterises each at its size times a power of two,
+// the smallest that is not magnified by more than 5 %, but none over twice the screen's area.
+TEST(SpriteCache, AWindowRasterisesAtPowersOfTwoOfTheSizeNoLargerThanTheScreenNeeds) {
+  log::SetConsole(false);
+  const fs::path dir = TestDir("SpriteCache.Levels");
+  struct Case {
+    float drawn;
+    int side;  // of the square rasterised
+  };
+  // Twice the screen's area of 256 x 256 holds 362 x 362.
+  const Case cases[] = {{1, 100}, {1.04f, 100}, {1.2f, 200}, {3, 200}, {0.5f, 50}, {0.3f, 50}, {0.2f, 25}};
+  for (const Case& c : cases) {
+    auto g = Graphics::CreateOffscreenAccelerated(256, 256);
+    if (!g) GTEST_SKIP() << "no accelerated renderer here";
+    Scene scene(Config(256, 256));
+    g->Attach(scene);
+    Object& o = scene.CreateObject("Picture");
+    o.GetTransform().SetLocalScale({ScaleDrawing(scene, c.drawn), ScaleDrawing(scene, c.drawn), 1});
+    o.AddComponent<SpriteRenderer>(WriteSvg(dir / "picture.svg", "red"));
+    DrawFrame(scene, *g);
+    EXPECT_EQ(g->GetStats().spriteBytes, static_cast<std::size_t>(c.side) * c.side * 4) << "drawn at " << c.drawn;
+    g->Detach(scene);
+  }
+}
+
+// A window draws a picture wanted at a size it has not got from another size of it, while a worker
+// rasterises the new one; the frame never goes without it and never waits for it.
+TEST(SpriteCache, AWindowDrawsANewSizeFromAnotherUntilAWorkerHasRasterisedIt) {
+  log::SetConsole(false);
+  const fs::path dir = TestDir("SpriteCache.StandIn");
+  auto g = Graphics::CreateOffscreenAccelerated(256, 256);
+  if (!g) GTEST_SKIP() << "no accelerated renderer here";
+  if (!g->RasterisesAside()) GTEST_SKIP() << "a build without threads draws every picture in place";
+  Scene scene(Config(256, 256));
+  g->Attach(scene);
+  Object& o = scene.CreateObject("Picture");
+  o.GetTransform().SetLocalScale({ScaleDrawing(scene, 1), ScaleDrawing(scene, 1), 1});
+  o.AddComponent<SpriteRenderer>(WriteSvg(dir / "picture.svg", "red"));
+  DrawFrame(scene, *g);
+  EXPECT_EQ(g->GetStats().textureUploads, 1) << "nothing to stand in for the first: drawn in place";
+  EXPECT_EQ(g->GetStats().rasterisedAside, 0);
+
+  o.GetTransform().SetLocalScale({ScaleDrawing(scene, 1.9f), ScaleDrawing(scene, 1.9f), 1});
+  DrawFrame(scene, *g);
+  EXPECT_EQ(g->GetStats().standIns, 1);
+  PixelImage shot;
+  ASSERT_TRUE(g->ReadPixels(shot));
+  const Color centre = shot.At(128, 128);
+  EXPECT_GT(centre.r, 0.9f) << "the picture is there meanwhile, from its other size";
+  EXPECT_LT(centre.g, 0.1f);
+
+  g->FinishRasterising();
+  EXPECT_EQ(g->GetStats().textureUploads, 2);
+  EXPECT_EQ(g->GetStats().rasterisedAside, 1);
+  DrawFrame(scene, *g);
+  EXPECT_EQ(g->GetStats().standIns, 1) << "its own size from then on";
+  g->Detach(scene);
+}
+
+// The pictures of an art list are rasterised aside at the screen's scale from the first one asked
+// for, so a screen showing them for the first time rasterises nothing in place.
+TEST(SpriteCache, AWindowRasterisesTheArtListAsideBeforeAScreenShowsIt) {
+  log::SetConsole(false);
+  const fs::path dir = TestDir("SpriteCache.Warm");
+  fs::create_directories(dir / "Art");
+  std::ofstream(dir / "Art" / "README.md") << "| file | size | border | pivot |\n|---|---|---|---|\n"
+                                           << "| `a.svg` | 100x100 | - | 0.5, 0.5 |\n"
+                                           << "| `b.svg` | 100x100 | 20, 20, 20, 20 | 0.5, 0.5 |\n"
+                                           << "| `c.svg` | 100x100 | - | 0.5, 0.5 |\n";
+  for (const char* n : {"a", "b", "c"}) WriteSvg(dir / "Art" / (std::string(n) + ".svg"), "blue");
+  auto g = Graphics::CreateOffscreenAccelerated(540, 960);
+  if (!g) GTEST_SKIP() << "no accelerated renderer here";
+  if (!g->RasterisesAside()) GTEST_SKIP() << "a build without threads draws every picture in place";
+  SceneConfig config = Config(540, 960);
+  config.resources = dir;
+  Scene scene(config);
+  g->Attach(scene);
+  Sprites& sprites = scene.Service<Sprites>();
+  ASSERT_TRUE(sprites.Get("Art/a"));
+  for (int f = 0; f < 3; ++f) scene.Frame();
+  g->FinishRasterising();
+  const long aside = g->GetStats().rasterisedAside;
+  EXPECT_EQ(aside, 3);
+
+  // The screen, at its reference scale: b sliced over a box twice its size.
+  const float unit = ScaleDrawing(scene, 0.5f);
+  Object& a = scene.CreateObject("A");
+  a.GetTransform().SetLocalScale({unit, unit, 1});
+  a.AddComponent<SpriteRenderer>(sprites.Get("Art/a"));
+  Object& b = scene.CreateObject("B");
+  b.GetTransform().SetLocalScale({unit, unit, 1});
+  auto& panel = b.AddComponent<SpriteRenderer>(sprites.Get("Art/b"));
+  panel.SetDrawMode(SpriteDrawMode::Sliced);
+  panel.SetSize({2, 2});
+  Object& c = scene.CreateObject("C");
+  c.GetTransform().SetLocalScale({unit, unit, 1});
+  c.AddComponent<SpriteRenderer>(sprites.Get("Art/c"));
+  DrawFrame(scene, *g);
+  EXPECT_EQ(g->GetStats().textureUploads, aside) << "nothing rasterised in place";
+  EXPECT_EQ(g->GetStats().standIns, 0);
+  g->Detach(scene);
 }
 
 // A window draws a frame only when the scene looks different from the frame it last showed.
