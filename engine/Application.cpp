@@ -212,7 +212,11 @@ int Application::DueSteps() {
   // Early for the next step (a display faster than the steps, or headless): wait for it. Waking late
   // shows in the next frame's time.
   const double due = now + pace_.UntilNextStep();
+  const double waitStart = WallSeconds();
   clock_->WaitUntil(due);
+  // After a frame that showed nothing the window kept showing what is right: this wait is idle, not
+  // the time of the frame that follows (which still waits for the display's next refresh).
+  if (!shownLast_) idleWait_ += WallSeconds() - waitStart;
   steps = pace_.Advance(due - lastTick_);
   lastTick_ = due;
   return steps > 0 ? steps : 1;
@@ -231,6 +235,7 @@ void Application::RunStep(bool last) {
   }
   scene_->EndFrame();
   if (last && draw) graphics_->Present();
+  if (last) shownLast_ = draw;
   ++frames_;
 }
 
@@ -443,8 +448,16 @@ void Application::RecordFrameTime() {
   if (!frameTimes_) return;
   const double now = WallSeconds();
   const long uploads = graphics_ ? graphics_->GetStats().textureUploads : 0;
-  std::fprintf(frameTimes_, "%.3f %ld\n", (now - lastFrameWall_) * 1000, uploads - lastUploads_);
+  std::fprintf(frameTimes_, "%.3f %ld\n", std::max(0.0, now - lastFrameWall_ - idleWait_) * 1000,
+               uploads - lastUploads_);
+  if (!firstShown_ && shownLast_) {
+    firstShown_ = true;
+    // The wall clock, for a script to set beside the moment it started the game.
+    const double epoch = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::fprintf(frameTimes_, "# first frame shown at %.6f s\n", epoch);
+  }
   lastFrameWall_ = now;
+  idleWait_ = 0;
   lastUploads_ = uploads;
 }
 

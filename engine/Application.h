@@ -42,8 +42,9 @@ struct AppConfig {
   std::vector<std::pair<double, std::filesystem::path>> screenshots;
   // Headless runs draw only the frames someone needs (a screenshot, a capture); true: every frame.
   bool draw = false;
-  // Where to write one line per display frame: its wall time since the previous one in ms, and the
-  // pictures rasterised or uploaded for it. Empty: none.
+  // Where to write one line per display frame: its wall time since the previous one in ms (less the
+  // idle wait for its step after a frame that showed nothing), and the pictures rasterised or
+  // uploaded for it; after the first frame shown, a comment with the wall clock then. Empty: none.
   std::filesystem::path frameTimes;
   // The loop's clock; null: the wall clock in a window, the waiting clock headless (tests hand in one
   // of their own to play a display of some rate).
@@ -125,6 +126,9 @@ class Application {
   std::FILE* frameTimes_ = nullptr;
   double lastFrameWall_ = 0;
   long lastUploads_ = 0;
+  double idleWait_ = 0;    // seconds this frame waited for its step after one that showed nothing
+  bool shownLast_ = true;  // the last display frame was drawn and shown
+  bool firstShown_ = false;
   bool quit_ = false;
   bool redraw_ = true;  // a window shows the next frame whether or not the scene changed
 };

@@ -1,6 +1,8 @@
 // --frame-times FILE: one line per display frame, its wall time and the pictures made for it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,14 +21,25 @@ struct FrameLine {
   long pictures = 0;
 };
 
-// The lines after the header; a line that does not read as two numbers fails the test.
-std::vector<FrameLine> ReadFrameTimes(const std::filesystem::path& p) {
+// The lines after the header; a line that does not read as two numbers fails the test. The one
+// comment, the wall clock when the first frame was shown, goes to firstShown with its place.
+std::vector<FrameLine> ReadFrameTimes(const std::filesystem::path& p, double* firstShown = nullptr,
+                                      size_t* firstShownAfter = nullptr) {
   std::ifstream in(p);
   std::string line;
   std::getline(in, line);
   EXPECT_EQ(line, "# ms pictures");
   std::vector<FrameLine> out;
+  int comments = 0;
   while (std::getline(in, line)) {
+    if (line.rfind('#', 0) == 0) {
+      double at = 0;
+      EXPECT_EQ(std::sscanf(line.c_str(), "# first frame shown at %lf s", &at), 1) << line;
+      EXPECT_EQ(++comments, 1) << line;
+      if (firstShown) *firstShown = at;
+      if (firstShownAfter) *firstShownAfter = out.size();
+      continue;
+    }
     std::istringstream fields(line);
     FrameLine f;
     std::string rest;
@@ -65,8 +78,16 @@ TEST(FrameTimesOptionTest, WritesALinePerFrameWithThePicturesMadeForIt) {
                                      " --frame-times " + Quoted(times) + " " + c.extra,
                                  true);
     ASSERT_EQ(r.status, 0) << r.out;
-    const std::vector<FrameLine> lines = ReadFrameTimes(times);
+    double shownAt = 0;
+    size_t shownAfter = 0;
+    const auto started = std::chrono::system_clock::now();
+    const std::vector<FrameLine> lines = ReadFrameTimes(times, &shownAt, &shownAfter);
     ASSERT_EQ(lines.size(), 60u);  // headless: one step a display frame
+    // The first frame drawn is told with the wall clock, for a script to time the start by.
+    EXPECT_EQ(shownAfter, c.drawsEveryFrame ? 1u : 30u);
+    const double startedAt = std::chrono::duration<double>(started.time_since_epoch()).count();
+    EXPECT_GT(shownAt, startedAt - 600);
+    EXPECT_LT(shownAt, startedAt + 1);
     // The first drawn frame rasterises what the home screen shows; later frames reuse most of it.
     if (c.drawsEveryFrame) {
       EXPECT_GT(lines[0].pictures, 0);
