@@ -294,7 +294,19 @@ struct Graphics::Impl {
         standIn->lastUsed = frame;
         return standIn;
       }
-      // Nothing to show meanwhile: drawn here, and a worker's copy, if one is under way, is let go.
+      // Nothing to show meanwhile. A big picture is drawn here at half its size, a quarter of the work,
+      // for the frame or two until a worker has made it whole; a small one is drawn here whole.
+      const int w0 = std::get<1>(key), h0 = std::get<2>(key);
+      if (static_cast<long>(w0) * h0 > kStandInArea) {
+        nearest[key] = sp.Border().Any();
+        rasteriser->Queue(key);
+        std::string error;
+        const SpriteKey half = KeyOf(f, std::max(1, w0 / 2), std::max(1, h0 / 2));
+        if (Tex* t = Keep(half, LoadPicture(half, error), sp.Border().Any())) {
+          ++stats.standIns;
+          return t;
+        }
+      }
       if (rasteriser->Withdraw(key)) nearest.erase(key);
     }
     // Room is made before rasterising, not after: the new picture, its surface and the old ones
@@ -308,6 +320,7 @@ struct Graphics::Impl {
     return Keep(key, s, sp.Border().Any());
   }
 
+  static constexpr long kStandInArea = 160 * 160;
   static SpriteKey KeyOf(const std::string& f, int w, int h) {
     if (!IsSvg(f)) return {f, 0, 0};  // bitmaps have one size
     return {f, std::clamp(w, 1, 4096), std::clamp(h, 1, 4096)};

@@ -128,10 +128,15 @@ TEST(SpriteCache, AWindowRasterisesAtPowersOfTwoOfTheSizeNoLargerThanTheScreenNe
     Scene scene(Config(256, 256));
     g->Attach(scene);
     Object& o = scene.CreateObject("Picture");
-    o.GetTransform().SetLocalScale({ScaleDrawing(scene, c.drawn), ScaleDrawing(scene, c.drawn), 1});
     o.AddComponent<SpriteRenderer>(WriteSvg(dir / "picture.svg", "red"));
+    o.GetTransform().SetLocalScale({ScaleDrawing(scene, 1), ScaleDrawing(scene, 1), 1});
+    DrawFrame(scene, *g);  // its own size, 100 x 100
+    o.GetTransform().SetLocalScale({ScaleDrawing(scene, c.drawn), ScaleDrawing(scene, c.drawn), 1});
     DrawFrame(scene, *g);
-    EXPECT_EQ(g->GetStats().spriteBytes, static_cast<std::size_t>(c.side) * c.side * 4) << "drawn at " << c.drawn;
+    g->FinishRasterising();
+    const std::size_t own = 100 * 100 * 4;
+    EXPECT_EQ(g->GetStats().spriteBytes, own + (c.side == 100 ? 0 : static_cast<std::size_t>(c.side) * c.side * 4))
+        << "drawn at " << c.drawn;
     g->Detach(scene);
   }
 }
@@ -167,6 +172,32 @@ TEST(SpriteCache, AWindowDrawsANewSizeFromAnotherUntilAWorkerHasRasterisedIt) {
   EXPECT_EQ(g->GetStats().rasterisedAside, 1);
   DrawFrame(scene, *g);
   EXPECT_EQ(g->GetStats().standIns, 1) << "its own size from then on";
+  g->Detach(scene);
+}
+
+// A big picture seen for the first time is drawn at once from half its size, made in place (a quarter
+// of the work), while a worker makes it whole.
+TEST(SpriteCache, AWindowDrawsABigNewPictureFromHalfItsSizeUntilAWorkerHasMadeIt) {
+  log::SetConsole(false);
+  const fs::path dir = TestDir("SpriteCache.Half");
+  auto g = Graphics::CreateOffscreenAccelerated(256, 256);
+  if (!g) GTEST_SKIP() << "no accelerated renderer here";
+  if (!g->RasterisesAside()) GTEST_SKIP() << "a build without threads draws every picture in place";
+  Scene scene(Config(256, 256));
+  g->Attach(scene);
+  Object& o = scene.CreateObject("Picture");
+  o.GetTransform().SetLocalScale({ScaleDrawing(scene, 2), ScaleDrawing(scene, 2), 1});  // 200 x 200 px
+  o.AddComponent<SpriteRenderer>(WriteSvg(dir / "picture.svg", "red"));
+  DrawFrame(scene, *g);
+  EXPECT_EQ(g->GetStats().standIns, 1);
+  PixelImage shot;
+  ASSERT_TRUE(g->ReadPixels(shot));
+  EXPECT_GT(shot.At(128, 128).r, 0.9f) << "drawn in the first frame";
+  g->FinishRasterising();
+  EXPECT_EQ(g->GetStats().rasterisedAside, 1);
+  DrawFrame(scene, *g);
+  EXPECT_EQ(g->GetStats().standIns, 1) << "whole from then on";
+  EXPECT_EQ(g->GetStats().textureUploads, 2) << "half and whole";
   g->Detach(scene);
 }
 
