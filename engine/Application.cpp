@@ -205,6 +205,8 @@ int Application::DueSteps() {
   int steps = pace_.Advance(now - lastTick_);
   lastTick_ = now;
   if (steps > 0) return steps;
+  // The first frame has nothing before it to wait for: its step runs at once.
+  if (frames_ == 0) return 1;
 #ifdef __EMSCRIPTEN__
   // The browser calls again at its next display frame; nothing may wait in a page.
   if (!config_.headless) return 0;

@@ -222,6 +222,25 @@ TEST(Application, StepsTheLogicAtAFixedRateAndDrawsOnceADisplayFrame) {
     }
 }
 
+// The first frame comes at once: its step does not wait a step's time after the scene is built.
+TEST(Application, TheFirstFrameRunsItsStepWithoutWaiting) {
+  eng::log::SetConsole(false);
+  const fs::path dir = TestDir("Application.TheFirstFrame");
+  eng::AppConfig config;
+  config.headless = true;
+  config.width = 90;
+  config.height = 160;
+  config.frames = 1;
+  config.dataDir = dir / "data";
+  config.cacheDir = dir / "cache";
+  auto clock = std::make_shared<ScriptedClock>([](int) { return 0.0; });  // no time passes
+  config.clock = clock;
+  eng::Application app(config);
+  ASSERT_EQ(app.Run([](eng::Scene&) {}), 0);
+  EXPECT_EQ(app.Frames(), 1);
+  EXPECT_EQ(clock->waits, 0);
+}
+
 // The font cache is process-wide: the engine's teardown closes what a run opened, and a later run
 // (or a later measure) opens the fonts again.
 TEST(Application, TeardownClosesTheFontsAndTextMeasuresAfterwards) {
