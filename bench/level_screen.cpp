@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -162,7 +163,73 @@ void Floor(benchmark::State& state, bool accelerated) {
   g->Detach(scene);
 }
 
+// The floor's scene: the sky alone over the whole target.
+std::unique_ptr<eng::Scene> FloorScene() {
+  eng::SceneConfig c;
+  c.screen = {1080, 1920, {0, 0, 1080, 1920}};
+  auto scene = std::make_unique<eng::Scene>(c);
+  scene->CreateObject("Sky").AddComponent<eng::SpriteRenderer>(scene->Service<eng::Sprites>().Get("Art/Backdrop/sky"));
+  scene->Frame();
+  return scene;
+}
+
+// Drawing the level screen (the logic left out of the timing) and its floor in turn, timed alike, so a
+// busy machine slows both alike: the drawing's cost in floors. Goal: at most 3.
+void DrawOverFloor(benchmark::State& state, bool accelerated) {
+  auto g = MakeGraphics(accelerated);
+  auto floorGraphics = MakeGraphics(accelerated);
+  if (!g || !floorGraphics) {
+    state.SkipWithError("renderer not available");
+    return;
+  }
+  LevelScreen screen;
+  if (!screen.Ready()) {
+    state.SkipWithError("the level screen did not come up");
+    return;
+  }
+  eng::Scene& scene = screen.Scene();
+  g->Attach(scene);
+  auto floor = FloorScene();
+  floorGraphics->Attach(*floor);
+  for (int i = 0; i < 120; ++i) {
+    screen.Feed();
+    scene.Step(1.0f / 60);
+    g->Draw(scene);
+    scene.EndFrame();
+  }
+  g->FinishRasterising();
+  g->Finish();
+  floorGraphics->Draw(*floor);
+  floorGraphics->Finish();
+  double drawing = 0, bare = 0;
+  for (auto _ : state) {
+    screen.Feed();
+    scene.Step(1.0f / 60);
+    const auto t0 = std::chrono::steady_clock::now();
+    g->Draw(scene);
+    g->Finish();
+    const auto t1 = std::chrono::steady_clock::now();
+    floorGraphics->Draw(*floor);
+    floorGraphics->Finish();
+    const auto t2 = std::chrono::steady_clock::now();
+    scene.EndFrame();
+    drawing += std::chrono::duration<double>(t1 - t0).count();
+    bare += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["draw_ms"] = drawing * 1e3 / n;
+  state.counters["floor_ms"] = bare * 1e3 / n;
+  state.counters["draw_over_floor"] = drawing / bare;
+  state.counters["goal_at_most"] = 3.0;
+  state.SetLabel(g->RendererName() + ", " + std::to_string(g->GetStats().drawCalls) + " draws, " +
+                 std::to_string(static_cast<long>(g->GetStats().pixels / 1000)) + "k px");
+  g->Detach(scene);
+  floorGraphics->Detach(*floor);
+}
+
 void BM_LevelScreenSoftware(benchmark::State& s) { LevelScreenDrawn(s, false); }
+void BM_LevelScreenDrawOverFloorSoftware(benchmark::State& s) { DrawOverFloor(s, false); }
+void BM_LevelScreenDrawOverFloorAccelerated(benchmark::State& s) { DrawOverFloor(s, true); }
 void BM_FloorSoftware(benchmark::State& s) { Floor(s, false); }
 void BM_LevelScreenAccelerated(benchmark::State& s) { LevelScreenDrawn(s, true); }
 void BM_FloorAccelerated(benchmark::State& s) { Floor(s, true); }
@@ -172,5 +239,7 @@ BENCHMARK(BM_LevelScreenSoftware)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FloorSoftware)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_LevelScreenAccelerated)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FloorAccelerated)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LevelScreenDrawOverFloorSoftware)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LevelScreenDrawOverFloorAccelerated)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
