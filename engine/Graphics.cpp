@@ -21,6 +21,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextInternal.h"
 #include "engine/TextRenderer.h"
+#include "engine/Threads.h"
 #include "engine/UI.h"
 
 namespace eng {
@@ -143,13 +144,11 @@ class Rasteriser {
 };
 
 // Workers for a window's pictures: a few, leaving the other cores to the game and the desktop.
+// None in a build without threads: every picture is drawn in place there.
 int RasterWorkers() {
-#ifdef QV_NO_THREADS
-  return 0;
-#else
+  if constexpr (!kThreads) return 0;
   const unsigned cores = std::thread::hardware_concurrency();
   return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u));
-#endif
 }
 
 // A quad's corners: local rect mapped through an affine into SDL pixels (y down).
