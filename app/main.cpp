@@ -9,6 +9,7 @@
 
 #include "app/LevelFileCommands.h"
 #include "app/Options.h"
+#include "app/PageProbe.h"
 #include "app/ResourcesCheck.h"
 #include "board/AutoPlayer.h"
 #include "content/MainScene.h"
@@ -224,6 +225,7 @@ int main(int argc, char** argv) {
   // The browser owns the loop: main returns at once and the run lives on with the page.
   auto* run = new GameRun(opt);
   if (int status = run->app.Start(run->Setup())) return status;
+  StartPageProbe(run->app);
   emscripten_set_main_loop_arg(PageFrame, run, 0, false);
   return 0;
 #else

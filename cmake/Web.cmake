@@ -54,7 +54,7 @@ function(qv_web_page target)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','ccall']"
     "SHELL:--pre-js ${web}/storage.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
     # The game's font where the desktop finds it (Debian's fonts-comfortaa).
