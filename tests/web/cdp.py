@@ -167,6 +167,14 @@ class Browser:
         button = "left" if kind != "mouseMoved" or buttons else "none"
         self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button, buttons=buttons, clickCount=1)
 
+    def click(self, x, y):
+        # The pointer comes to the place first, as a hand's would.
+        self.mouse("mouseMoved", x, y, buttons=0)
+        self.pump(0.05)
+        self.mouse("mousePressed", x, y)
+        self.pump(0.05)
+        self.mouse("mouseReleased", x, y, buttons=0)
+
     def drag(self, points, step=0.03):
         self.mouse("mousePressed", *points[0])
         for p in points[1:]:
