@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
+#include "engine/ScreenLayout.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "services/Button.h"
@@ -55,18 +56,23 @@ void ToolTip::Init(const std::string& powerup, eng::Object* target, std::string_
   const eng::Vec3 be = _bubbleRend->GetBounds().extents;
   const float bx = be.x, by = be.y;
   float ts = target ? target->GetTransform().LocalScale().x : 1;
+  // Offsets are in the tip's own units. In landscape the tip grows with the disc it sits on, so the
+  // world sizes above are taken back by its own scale, for the arrow as for the bubble.
+  float as = 1;
+  if (eng::ScreenLayout(GetScene().GetCamera()).Landscape()) ts = as = GetTransform().LossyScale().x;
   if (ts == 0) ts = 1;
+  if (as == 0) as = 1;
   eng::Transform& at = a->GetTransform();
   eng::Transform& bt = b->GetTransform();
   // Bottom buttons get the bubble above them, top buttons below (the arrow flipped), each leaning
   // towards the middle of the screen.
   if (pos == TOOLTIP_POS_BOTTOMLEFT || pos == TOOLTIP_POS_BOTTOMRIGHT) {
     const float side = pos == TOOLTIP_POS_BOTTOMLEFT ? 1.0f : -1.0f;
-    at.SetLocalPosition({0, 3 * ay, 0});
+    at.SetLocalPosition({0, 3 * ay / as, 0});
     bt.SetLocalPosition({side * 0.75f * bx / ts, 0.95f * (3.5f * ay + by) / ts, 0});
   } else if (pos == TOOLTIP_POS_TOPLEFT || pos == TOOLTIP_POS_TOPRIGHT) {
     const float side = pos == TOOLTIP_POS_TOPLEFT ? 1.0f : -1.0f;
-    at.SetLocalPosition({0, -3.5f * ay, 0});
+    at.SetLocalPosition({0, -3.5f * ay / as, 0});
     at.SetLocalScale({1, -1, 1});
     bt.SetLocalPosition({side * 0.75f * bx / ts, -0.95f * (4 * ay + by) / ts, 0});
   }

@@ -156,6 +156,36 @@ INSTANTIATE_TEST_SUITE_P(
                       UnlockCase{13, {Type::Shuffle, Type::AskFriend, Type::Hint, Type::Mega}, nullptr, false, false}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
+// Gap between two boxes (0 when they touch or overlap).
+float Gap(const eng::Bounds& a, const eng::Bounds& b) {
+  const float dx = std::max({0.0f, a.min().x - b.max().x, b.min().x - a.max().x});
+  const float dy = std::max({0.0f, a.min().y - b.max().y, b.min().y - a.max().y});
+  return std::hypot(dx, dy);
+}
+
+// On every screen shape the bubble stays on its arrow, the arrow on its button, and all of it in view:
+// a landscape wheel is larger than a portrait one, and the tip with it.
+TEST(ToolTipPlace, TheBubbleMeetsItsArrowOnEveryShape) {
+  for (leveltest::ScreenDef screen : {leveltest::ScreenDef{1080, 1920}, leveltest::ScreenDef{1280, 720},
+                                      leveltest::ScreenDef{844, 390}, leveltest::ScreenDef{1024, 768}})
+    for (int level : {9, 10, 11, 12}) {
+      SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + " level " +
+                   std::to_string(level));
+      LevelWorld world(Levels(), screen);
+      ToolTip* tip = world.Show(level).Board()->CurrentToolTip();
+      ASSERT_NE(tip, nullptr);
+      world.Scene().Frame();
+      const eng::Bounds bubble = BoundsOf(*tip->bubble), arrow = BoundsOf(*tip->arrow);
+      const eng::Bounds button = BoundsOf(*tip->Target());
+      EXPECT_LT(Gap(bubble, arrow), 0.1f) << "bubble " << bubble.center.x << ", " << bubble.center.y << " arrow "
+                                          << arrow.center.x << ", " << arrow.center.y;
+      EXPECT_LT(Gap(arrow, button), 0.6f);
+      const eng::Rect view = world.Scene().GetCamera().ViewRect();
+      EXPECT_TRUE(bubble.min().x >= view.XMin() && bubble.max().x <= view.XMax() && bubble.min().y >= view.YMin() &&
+                  bubble.max().y <= view.YMax());
+    }
+}
+
 // A tooltip introduces its power-up once: not again when the level screen is built anew, after a
 // visit home or a restart, and not for a power-up already used in a save written before the list.
 TEST(ToolTipOnce, ShownOncePerUnlockAndRememberedInTheSave) {

@@ -220,6 +220,7 @@ TEST_F(PopupResizeLayout, OpenPopupsLayOutAgainInsideTheView) {
          return p.TopPopup();
        }},
       {"game over", true, [](PopUpManager& p) { return p.CreatePopup(PopUpManager::GAME_OVER, true); }},
+      {"how to play", true, [](PopUpManager& p) { return p.CreatePopup(PopUpManager::TUTORIAL, true); }},
       // Not one of the popup manager's: the consent service shows it over whatever is up.
       {"consent banner", false, [](PopUpManager& p) { return p.GetScene().Instantiate("ConsentBanner"); }},
   };
