@@ -14,13 +14,7 @@ ScreenLayout::ScreenLayout(const Camera& camera) {
     leftInset_ = std::max(0.0f, screen.safeArea.XMin()) / static_cast<float>(screen.width) * view_.x;
   }
   const Camera::ReferenceScale ref = camera.GetReferenceScale();
-  if (landscape_) {
-    itemScale_ = ref.ScaleY();
-    columnWidth_ = view_.y * Camera::kReferenceResolution.x / Camera::kReferenceResolution.y;
-  } else {
-    itemScale_ = ref.ScaleX();
-    columnWidth_ = view_.x;
-  }
+  itemScale_ = landscape_ ? ref.ScaleY() : ref.ScaleX();
 }
 
 }  // namespace eng

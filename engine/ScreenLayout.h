@@ -22,15 +22,12 @@ class ScreenLayout {
   // portrait it follows the view's width; in landscape it is what a portrait screen of the reference
   // shape and the same height gives, so nothing grows with the width, nor shrinks below portrait.
   float ItemScale() const { return itemScale_; }
-  // The width a screen's portrait arrangement is laid into: the view in portrait, a column of the
-  // reference shape at the view's height in landscape.
-  float ColumnWidth() const { return columnWidth_; }
 
  private:
   bool landscape_ = false;
   Vec2 view_{};
   float topInset_ = 0, leftInset_ = 0;
-  float itemScale_ = 1, columnWidth_ = 0;
+  float itemScale_ = 1;
 };
 
 }  // namespace eng
