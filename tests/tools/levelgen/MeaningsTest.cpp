@@ -212,6 +212,8 @@ Fixture ReverseFixture() {
   f.Entry("plant", "plant /plˈɑːnt/\n\nεργοστάσιο, φυτό\n");
   f.Entry("sow", "sow /sˈəʊ/\n\nσπέρνω (σπόρο), Ελλάδα\n");
   f.Entry("water", "water /wˈɔːtə/\n\nνερό\n");
+  f.Entry("strong", "strong /stɹˈɒŋ/\n\nγερός\n");
+  f.Entry("canoe", "canoe /kənˈuː/\n\nκανώ\n");
   return f;
 }
 
@@ -241,6 +243,8 @@ TEST(MeaningsToolRanking, PlainSensesLeadAndEveryFormFindsItsHeadword) {
   f.Entry("ρόδι", "ρόδι /ˈro.ði/ <n>\npomegranate\n");
   f.Entry("νερά", "νερά /neˈra/ <n>\ngrain\n");
   f.Entry("νερό", "νερό /neˈro/ <n>\nwater\n");
+  f.Entry("γέρος", "γέρος /ˈʝe.ɾos/ <n>\nold man\n");
+  f.Entry("κάνω", "κάνω /ˈka.no/ <v>\ndo, make\n");
   Dictionary dict;
   ReverseDictionary reverse;
   std::string error;
@@ -264,6 +268,8 @@ TEST(MeaningsToolRanking, PlainSensesLeadAndEveryFormFindsItsHeadword) {
   spellings[W("ΣΗΜΑΤΑ")] = {"σήματα", "σήματά"};
   spellings[W("ΡΟΔΙΑ")] = {"ρόδια"};
   spellings[W("ΝΕΡΑ")] = {"νερά"};
+  spellings[W("ΓΕΡΟΣ")] = {"γερός", "γέρος"};
+  spellings[W("ΚΑΝΩ")] = {"κάνω"};
   const CommonSpellings common{"ρόδι", "ρόδια", "νερά"};
   const MeaningsSources sources{&dict, &spellings, nullptr, &common, &reverse, &reverseEntries};
   struct Case {
@@ -280,6 +286,10 @@ TEST(MeaningsToolRanking, PlainSensesLeadAndEveryFormFindsItsHeadword) {
       // headword of its own goes to another headword when only that one translates back.
       {"ΡΟΔΙΑ", {{"ρόδια", "ρόδι", "pomegranate"}}},
       {"ΝΕΡΑ", {{"νερά", "νερό", "water"}, {"νερά", "", "grain"}}},
+      // A stress form only the English side knows joins the other (γερός); a spelling of its own
+      // that hunspell does not know (κανώ) does not.
+      {"ΓΕΡΟΣ", {{"γερός", "", "strong"}, {"γέρος", "", "old man"}}},
+      {"ΚΑΝΩ", {{"κάνω", "", "do", "make"}}},
       {"ΤΟΣ", {{"τος", ""}}},
       {"ΑΥΤΙ", {{"αυτί", "", "ear"}}},
       {"ΡΟΛΟ", {{"ρόλο", "ρόλος", "role"}, {"ρολό", "", "roll", "roller door"}}},

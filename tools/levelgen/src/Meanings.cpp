@@ -908,7 +908,21 @@ std::vector<Sense> FindSenses(const std::string& word, const MeaningsSources& so
             found.end());
     };
     if (sources.dictionary) lookUp(*sources.dictionary);
-    if (found.empty() && sources.reverseEntries) lookUp(*sources.reverseEntries);
+    if (found.empty() && sources.reverseEntries) {
+        lookUp(*sources.reverseEntries);
+    } else if (sources.reverseEntries) {
+        // A stress form the first dictionary lacks may be in the second (γερός beside γέρος), when
+        // hunspell spells it so: the second one's own misspellings (κανώ, λιμανι) are left out.
+        if (auto it = sources.reverseEntries->find(word); it != sources.reverseEntries->end())
+            for (const DictEntry& e : it->second) {
+                if (std::find(spellings.begin(), spellings.end(), e.headword) == spellings.end()) continue;
+                const bool shown = std::any_of(found.begin(), found.end(),
+                                               [&](const Candidate& c) { return c.sense.accented == e.headword; });
+                if (shown) continue;
+                Picked p = PickGlosses({&e}, sources.reverse);
+                add({e.headword, "", std::move(p.glosses)}, true, p.confirmed);
+            }
+    }
 
     if (!found.empty()) {
         // A form that keeps its headword's stress wins over one that would move it (καλή: καλός, not κάλος).
