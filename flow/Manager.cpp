@@ -108,9 +108,12 @@ void Manager::CreateLevelLoader() {
   if (_levelLoader) return;  // given by a test
   // The level loader's creation reads the saved current level and starts loading two level files;
   // its OnFilesLoaded is the second loading step.
-  _levelLoader =
-      std::make_shared<LevelLoader>(GetScene().GetResources(), [] { return Shared::Persistency().CurrentLevel(); });
+  auto current = [] { return Shared::Persistency().CurrentLevel(); };
+  _levelLoader = _levelFileSource ? std::make_shared<LevelLoader>(LevelLoader::Sources{_levelFileSource, current})
+                                  : std::make_shared<LevelLoader>(GetScene().GetResources(), current);
   _loadingOperations.Track(_levelLoader->OnFilesLoaded);
+  // Files that are late (the page's, over a slow network) show the waiting sign over the backdrop.
+  WaitForFiles(false, [] {});
 }
 
 void Manager::CreateLocale() {

@@ -13,13 +13,13 @@
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "flow/LoadingCounter.h"
+#include "level/LevelLoader.h"
 #include "services/GameFlow.h"
 
 class PopUpManager;
 class ParticleManager;
 class SoundManager;
 class LocaleManager;
-class LevelLoader;
 class Background;
 struct SaveProblem;
 
@@ -70,6 +70,8 @@ class Manager : public eng::Component, public GameFlow {
   void OnPlayFromThousand();
   // Tests: the level loader to use instead of the one the first frame creates.
   void SetLevelLoader(std::shared_ptr<LevelLoader> loader) { _levelLoader = std::move(loader); }
+  // Tests: where the loader the first frame creates reads its files (the scene's resources when unset).
+  void SetLevelFileSource(LevelLoader::AsyncLoad load) { _levelFileSource = std::move(load); }
 
   // Loading steps still outstanding (3 at start).
   int LoadingOperations() const { return _loadingOperations.Remaining(); }
@@ -133,6 +135,7 @@ class Manager : public eng::Component, public GameFlow {
   ::ParticleManager* _particleManager = nullptr;
   ::SoundManager* _soundManager = nullptr;
   std::shared_ptr<LevelLoader> _levelLoader;
+  LevelLoader::AsyncLoad _levelFileSource;
   std::shared_ptr<LocaleManager> _locale;
   eng::Ref<eng::Object> _level;
   eng::Ref<eng::Object> _intro;

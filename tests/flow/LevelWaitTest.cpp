@@ -59,8 +59,8 @@ class HeldFiles {
 
 class LevelWaitTest : public ::testing::Test {
  public:
-  void Boot(int level) {
-    Shared::Persistency().SetCurrentLevel(level);
+  // The game's main object; its loader reads the scene's resources unless the held files are asked for.
+  void Build(bool heldFromTheStart = false) {
     scene.reset();
     held = std::make_unique<HeldFiles>();
     scene = std::make_unique<eng::Scene>();
@@ -70,6 +70,11 @@ class LevelWaitTest : public ::testing::Test {
     manager->introPrefab = "LevelWaitTestHome";
     popups = &main.AddComponent<PopUpManager>();
     main.AddComponent<SoundManager>();
+    if (heldFromTheStart) manager->SetLevelFileSource(held->Sources().load);
+  }
+  void Boot(int level) {
+    Shared::Persistency().SetCurrentLevel(level);
+    Build();
     ASSERT_TRUE(testsupport::RunUntil(
         *scene, [&] { return manager->currentState == std::string("home"); }, "the home screen"));
   }
@@ -179,8 +184,23 @@ TEST_F(LevelWaitTest, AWaitingLevelShowsTheSignUntilItsFilesArrive) {
   }
 }
 
+TEST_F(LevelWaitTest, StartUpWithLateFilesShowsTheSignOverTheBackdrop) {
+  Build(true);
+  eng::LogCapture log;
+  scene->RunSeconds(20);
+  EXPECT_FALSE(manager->currentState.has_value()) << "no home screen without the level files";
+  ASSERT_NE(Sign(), nullptr);
+  EXPECT_TRUE(Sign()->Shown());
+  EXPECT_FALSE(Complains(log));
+  held->Release();
+  EXPECT_TRUE(testsupport::RunUntil(
+      *scene, [&] { return manager->currentState == std::string("home"); }, "the home screen", 1));
+  EXPECT_EQ(manager->LevelWaitObject(), nullptr);
+}
+
 TEST_F(LevelWaitTest, FilesReadAtOnceShowNoSign) {
   Boot(99);  // the desktop's loader: the files are in on the next frame
+  EXPECT_EQ(manager->LevelWaitObject(), nullptr) << "nor at start-up";
   manager->DisplayState("game");
   Shared::Persistency().SetCurrentLevel(200);
   manager->NextLevel();
