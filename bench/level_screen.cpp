@@ -1,4 +1,5 @@
-// One frame of the level screen on a 1080 x 1920 screen, with a drag always under way across the wheel
+// One frame of the level screen on a 1080 x 1920 screen (and, drawn, on a 1920 x 1080 landscape one),
+// with a drag always under way across the wheel
 // and letter bursts going off: the logic alone (pointer dispatch, board routine, tweens, particles), then
 // with drawing, beside the floor of the same target (one full-screen textured quad).
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include "board/Level.h"
 #include "board/SelectionBoard.h"
 #include "content/MainScene.h"
+#include "engine/Camera.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -32,7 +34,7 @@ constexpr int kLevel = 1500;
 
 class LevelScreen {
  public:
-  LevelScreen() {
+  explicit LevelScreen(int width = 1080, int height = 1920) {
     eng::log::SetConsole(false);
     dir_ = std::filesystem::temp_directory_path() / ("qv_bench_level." + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
@@ -42,7 +44,7 @@ class LevelScreen {
     Shared::Persistency().SetCurrentLevel(kLevel);
 
     eng::SceneConfig c;
-    c.screen = {1080, 1920, {0, 0, 1080, 1920}};
+    c.screen = eng::NotchedScreen(width, height, 0);
     scene_ = std::make_unique<eng::Scene>(c);
     scene_->GetPaths().SetPersistentDataPath(dir_);
     BuildMainScene(*scene_);
@@ -105,8 +107,9 @@ void BM_LevelScreenLogic(benchmark::State& state) {
   }
 }
 
-std::unique_ptr<eng::Graphics> MakeGraphics(bool accelerated) {
-  return accelerated ? eng::Graphics::CreateOffscreenAccelerated(1080, 1920) : eng::Graphics::CreateSoftware(1080, 1920);
+std::unique_ptr<eng::Graphics> MakeGraphics(bool accelerated, int width = 1080, int height = 1920) {
+  return accelerated ? eng::Graphics::CreateOffscreenAccelerated(width, height)
+                     : eng::Graphics::CreateSoftware(width, height);
 }
 
 void LevelScreenDrawn(benchmark::State& state, bool accelerated) {
@@ -164,9 +167,9 @@ void Floor(benchmark::State& state, bool accelerated) {
 }
 
 // The floor's scene: the sky alone over the whole target.
-std::unique_ptr<eng::Scene> FloorScene() {
+std::unique_ptr<eng::Scene> FloorScene(int width = 1080, int height = 1920) {
   eng::SceneConfig c;
-  c.screen = {1080, 1920, {0, 0, 1080, 1920}};
+  c.screen = eng::NotchedScreen(width, height, 0);
   auto scene = std::make_unique<eng::Scene>(c);
   scene->CreateObject("Sky").AddComponent<eng::SpriteRenderer>(scene->Service<eng::Sprites>().Get("Art/Backdrop/sky"));
   scene->Frame();
@@ -175,21 +178,21 @@ std::unique_ptr<eng::Scene> FloorScene() {
 
 // Drawing the level screen (the logic left out of the timing) and its floor in turn, timed alike, so a
 // busy machine slows both alike: the drawing's cost in floors. Goal: at most 3.
-void DrawOverFloor(benchmark::State& state, bool accelerated) {
-  auto g = MakeGraphics(accelerated);
-  auto floorGraphics = MakeGraphics(accelerated);
+void DrawOverFloor(benchmark::State& state, bool accelerated, int width = 1080, int height = 1920) {
+  auto g = MakeGraphics(accelerated, width, height);
+  auto floorGraphics = MakeGraphics(accelerated, width, height);
   if (!g || !floorGraphics) {
     state.SkipWithError("renderer not available");
     return;
   }
-  LevelScreen screen;
+  LevelScreen screen(width, height);
   if (!screen.Ready()) {
     state.SkipWithError("the level screen did not come up");
     return;
   }
   eng::Scene& scene = screen.Scene();
   g->Attach(scene);
-  auto floor = FloorScene();
+  auto floor = FloorScene(width, height);
   floorGraphics->Attach(*floor);
   for (int i = 0; i < 120; ++i) {
     screen.Feed();
@@ -230,6 +233,9 @@ void DrawOverFloor(benchmark::State& state, bool accelerated) {
 void BM_LevelScreenSoftware(benchmark::State& s) { LevelScreenDrawn(s, false); }
 void BM_LevelScreenDrawOverFloorSoftware(benchmark::State& s) { DrawOverFloor(s, false); }
 void BM_LevelScreenDrawOverFloorAccelerated(benchmark::State& s) { DrawOverFloor(s, true); }
+// A monitor's landscape window: the grid and the wheel side by side, the whole width drawn.
+void BM_LevelScreenDrawOverFloorSoftwareLandscape(benchmark::State& s) { DrawOverFloor(s, false, 1920, 1080); }
+void BM_LevelScreenDrawOverFloorAcceleratedLandscape(benchmark::State& s) { DrawOverFloor(s, true, 1920, 1080); }
 void BM_FloorSoftware(benchmark::State& s) { Floor(s, false); }
 void BM_LevelScreenAccelerated(benchmark::State& s) { LevelScreenDrawn(s, true); }
 void BM_FloorAccelerated(benchmark::State& s) { Floor(s, true); }
@@ -241,5 +247,7 @@ BENCHMARK(BM_LevelScreenAccelerated)->Unit(benchmark::kMillisecond)->MinTime(1.0
 BENCHMARK(BM_FloorAccelerated)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_LevelScreenDrawOverFloorSoftware)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_LevelScreenDrawOverFloorAccelerated)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LevelScreenDrawOverFloorSoftwareLandscape)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LevelScreenDrawOverFloorAcceleratedLandscape)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
