@@ -154,7 +154,14 @@ EM_JS(void, ReportToPage, (int status, const char* line, const char* title), {
 // save closed; the outcome goes to the page's title and Module.qvExit for a test to read.
 void PageFrame(void* arg) {
   auto* run = static_cast<GameRun*>(arg);
-  if (run->app.Frame()) return;
+  const bool more = run->app.Frame();
+  // For the page's figures: when the first picture reached the canvas.
+  static bool drawn = false;
+  if (!drawn && run->app.DrawnFrames() > 0) {
+    drawn = true;
+    EM_ASM(performance.mark('qv-first-frame'));
+  }
+  if (more) return;
   emscripten_cancel_main_loop();
   run->app.Finish();
   const int status = run->End(0);

@@ -28,6 +28,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (status) status.textContent = '';
     Module.canvas.focus();
   };
+  // For the page's figures: when Play could first be pressed.
+  window.addEventListener('qv-playable', function () { performance.mark('qv-playable'); }, {once: true});
   Module.onAbort = function (what) {
     if (status) status.textContent = 'Το παιχνίδι σταμάτησε (' + what + ')';
   };

@@ -99,21 +99,26 @@ class Page:
         else:
             self.b.click(x, y)
 
-    def save(self):
-        return self.probe("save")
+    def press_until(self, what, touch, description, probe, done, timeout=10):
+        """Presses until it takes: a popup opening may still ignore a press on a button already in place."""
+        deadline = time.time() + timeout
+        while True:
+            self.press(what, touch, description)
+            try:
+                return self.wait_probe(probe, done, 1.5, f"{description} to take")
+            except BrowserError:
+                if time.time() > deadline:
+                    raise
 
     def to_level(self, touch):
         """From a fresh start to level 1 with nothing over it: the consent answered, Play pressed, the
         how-to-play page closed."""
         self.wait_probe("state", lambda s: s == "home", 30, "the home screen")
-        self.press("agree", touch, "the consent banner's Agree")
-        self.wait_probe("agree", lambda p: p is None, 10, "the consent banner to go")
-        self.press("play", touch, "the Play button")
-        self.wait_probe("tiles", lambda t: t, 20, "the level's wheel")
+        self.press_until("agree", touch, "the consent banner's Agree", "agree", lambda p: p is None)
+        self.press_until("play", touch, "the Play button", "tiles", lambda t: t, timeout=20)
         # The first visit opens how to play over level 1.
         self.wait_probe("popups", lambda n: n > 0, 10, "the how-to-play page")
-        self.press("close", touch, "the how-to-play page's close button")
-        self.wait_probe("popups", lambda n: n == 0, 10, "the how-to-play page to close")
+        self.press_until("close", touch, "the how-to-play page's close button", "popups", lambda n: n == 0)
 
     def word_path(self, word):
         tiles = self.probe("tiles")
@@ -151,33 +156,70 @@ def case_autoplay(page, shots):
 
 def case_touch_word(page, shots):
     """A finger on a phone: taps press the banner's Agree, Play and the close button; a drag across
-    the wheel spells level 1's first word, which fills the grid and is saved. A phone screenshot."""
+    the wheel spells level 1's first word, which fills the grid and is saved. A phone screenshot.
+    The phone turned on its side: the canvas takes the new size at the same density, the wheel is
+    laid out again, and a drag over the tiles where they now are spells the other word."""
     page.b.send("Storage.clearDataForOrigin", origin=page.url.rstrip("/"), storageTypes="all")
     page.open("", **PHONE)
+    assert page.b.evaluate("[Module.canvas.width, Module.canvas.height]") == [390 * 3, 844 * 3], \
+        "the canvas is not drawn at the device's pixel ratio"
     page.to_level(touch=True)
-    word = page.probe("words")[0]
-    page.b.touch_drag(page.word_path(word), step=0.02)
-    page.wait_probe("save", lambda s: s and word in s["_levelWords"], 10, f"{word} to be found and saved")
+    words = page.probe("words")
+    page.b.touch_drag(page.word_path(words[0]), step=0.02)
+    page.wait_probe("save", lambda s: s and words[0] in s["_levelWords"], 10, f"{words[0]} to be found and saved")
     page.b.pump(1.5)
     page.b.screenshot(os.path.join(shots, "phone-390x844@3.png"))
-    return word
+    upright = page.probe("tiles")
+    page.b.viewport(**dict(PHONE, width=PHONE["height"], height=PHONE["width"]))
+    page.b.wait_for(f"Module.canvas.width === {844 * 3} && Module.canvas.height === {390 * 3}", 10,
+                    "the canvas to take the turned size")
+    turned = page.wait_probe("tiles", lambda t: t and t != upright, 10, "the wheel to be laid out again")
+    for t in turned:
+        assert 0 <= t["x"] <= 844 * 3 and 0 <= t["y"] <= 390 * 3, f"a tile off the turned screen: {turned}"
+    page.b.touch_drag(page.word_path(words[1]), step=0.02)
+    page.wait_probe("save", lambda s: s and s["_currentLevel"] == 1, 10, f"{words[1]} to clear level 1")
+    page.b.viewport(**PHONE)
+    return f"{words[0]} upright, {words[1]} turned"
+
+
+GREEK_ON_LATIN = {"Α": "a", "Β": "b", "Γ": "g", "Δ": "d", "Ε": "e", "Ζ": "z", "Η": "h", "Θ": "u", "Ι": "i",
+                  "Κ": "k", "Λ": "l", "Μ": "m", "Ν": "n", "Ξ": "j", "Ο": "o", "Π": "p", "Ρ": "r", "Σ": "s",
+                  "Τ": "t", "Υ": "y", "Φ": "f", "Χ": "x", "Ψ": "c", "Ω": "v"}
 
 
 def case_keys_and_reload(page, shots):
-    """Mouse and keys on a laptop: a word typed with Greek keys is found; a reload finds the level, the
-    coins and the found words as they were. A laptop screenshot."""
+    """Mouse and keys on a laptop: one word typed with Greek keys, the other with Latin keys where a
+    Greek keyboard has its letters, which clears level 1; a reload finds the level, the coins and the
+    found words as they were. A laptop screenshot."""
     page.b.send("Storage.clearDataForOrigin", origin=page.url.rstrip("/"), storageTypes="all")
     page.open("", **LAPTOP)
     page.to_level(touch=False)
     words = page.probe("words")
-    word = words[-1]
-    for letter in word:
+    for letter in words[-1]:
         page.b.key(text=letter)
         page.b.pump(0.05)
     page.b.key(key="Enter", code="Enter", keyCode=13)
-    before = page.wait_probe("save", lambda s: s and word in s["_levelWords"], 10, f"typed {word} to be saved")
+    page.wait_probe("save", lambda s: s and words[-1] in s["_levelWords"], 10, f"Greek-typed {words[-1]} to be saved")
     page.b.pump(1.0)
     page.b.screenshot(os.path.join(shots, "laptop-1280x800.png"))
+    for letter in words[0]:
+        latin = GREEK_ON_LATIN[letter]
+        page.b.key(text=latin, key=latin, code="Key" + latin.upper(), keyCode=ord(latin.upper()))
+        page.b.pump(0.05)
+    page.b.key(key="Enter", code="Enter", keyCode=13)
+    page.wait_probe("save", lambda s: s and s["_currentLevel"] == 1, 10, f"Latin-typed {words[0]} to clear level 1")
+    # Enter presses Next on the level-cleared screen; a word of level 2 gives the reload found words to keep.
+    deadline = time.time() + 30
+    while page.probe("words") in (None, words) and time.time() < deadline:
+        page.b.key(key="Enter", code="Enter", keyCode=13)
+        page.b.pump(1.0)
+    second = page.wait_probe("words", lambda w: w and w != words, 5, "level 2")
+    page.b.pump(1.0)
+    for letter in second[0]:
+        page.b.key(text=letter)
+        page.b.pump(0.05)
+    page.b.key(key="Enter", code="Enter", keyCode=13)
+    before = page.wait_probe("save", lambda s: s and second[0] in s["_levelWords"], 10, f"{second[0]} of level 2")
     # Give the browser's storage its copy, then start again from the address.
     page.b.pump(0.5)
     page.b.reload()
@@ -195,7 +237,7 @@ def case_keys_and_reload(page, shots):
     again = page.wait_probe("save", lambda s: s is not None, 10, "the save after the browser's restart")
     for key in ("_currentLevel", "_coins", "_levelWords"):
         assert again[key] == before[key], f"{key}: {before[key]!r} before, {again[key]!r} after the browser's restart"
-    return (f"{word} typed; level {after['_currentLevel'] + 1}, {after['_coins']} coins, {after['_levelWords']} "
+    return (f"{words[-1]} and {words[0]} typed; level {after['_currentLevel'] + 1}, {after['_coins']} coins, {after['_levelWords']} "
             "kept across a reload and a browser restart")
 
 
