@@ -7,7 +7,7 @@
 // letter (Greek lowercase with a final sigma, or the Latin keys at the Greek letters' places) and
 // Enter; a button pressed with Enter once Tab (or Shift+Tab) has brought the focus ring onto it,
 // Escape for close buttons and tips, Space to shuffle while the ring is hidden, Ctrl+H for a hint.
-// It leaves alone what a key cannot reach (a cell's meaning) and the store.
+// It leaves alone only what no key reaches: a cell's meaning.
 #include <deque>
 #include <functional>
 #include <optional>

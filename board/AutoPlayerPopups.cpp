@@ -165,7 +165,6 @@ bool AutoPlayer::WatchAdvert() {
 }
 
 bool AutoPlayer::VisitStore(Level& level) {
-  if (_keyboard) _store = StoreVisit::Done;  // the coins holder has no key
   if (_store == StoreVisit::Done) return false;
   eng::Object* store = StorePopup();
   if (_store == StoreVisit::Closing) {

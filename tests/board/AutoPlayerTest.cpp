@@ -146,9 +146,9 @@ struct PressWatch : eng::SceneService {
   int tabs = 0, pointer = 0;
 };
 
-// Level 19 on a fresh save, through the keys alone: the consent banner's deny, the daily bonus, the
-// book, ask a friend, the mega with its letter picker and the settings' tour are each reached with
-// Tab and pressed with Enter.
+// Levels 19 to 25 on a fresh save, through the keys alone: the consent banner's deny, the daily
+// bonus, the book, ask a friend, the mega with its letter picker, the settings' tour and the store's
+// free coins are each reached with Tab and pressed with Enter.
 TEST(AutoPlayer, ReachesEveryButtonThroughTabAndEnter) {
   testsupport::TempSave save;
   Shared::Persistency().SetCurrentLevel(18);
@@ -160,10 +160,10 @@ TEST(AutoPlayer, ReachesEveryButtonThroughTabAndEnter) {
   PressWatch& watch = scene.Service<PressWatch>();
   AutoPlayer& player = scene.Service<AutoPlayer>();
   eng::LogCapture log;
-  player.Play(2, nullptr, true);
-  RunUntilDone(scene, player, 200);
+  player.Play(7, nullptr, true);
+  RunUntilDone(scene, player, 600);
 
-  ASSERT_TRUE(player.Done()) << "still playing after 200 s";
+  ASSERT_TRUE(player.Done()) << "still playing after 600 s";
   EXPECT_EQ(player.Status(), 0) << player.Message();
   EXPECT_EQ(watch.pointer, 0) << "not one pointer event";
   EXPECT_GT(watch.tabs, 0);
@@ -171,16 +171,17 @@ TEST(AutoPlayer, ReachesEveryButtonThroughTabAndEnter) {
                            "askfriend",   "mega",        "LevelsHolder",  "settingsButton", "Language",
                            "en_US",       "el_GR",       "SoundOnButton", "MusicOnButton",  "NotificationsOnButton",
                            "RelativeAds", "Policy",      "GDPR",          "HowToPlay",      "HomeButton",
-                           "CloseButton"})
+                           "CloseButton", "CoinsHolder", "FreeCoins"})
     EXPECT_TRUE(Has(watch.pressed, name)) << name;
   EXPECT_EQ(player.GetTally().askFriends, 1);
   EXPECT_EQ(player.GetTally().megas, 1);
+  EXPECT_EQ(player.GetTally().adverts, 1) << "watched to its end from the store";
   EXPECT_TRUE(Shared::Persistency().MegaPowerupUsed());
   // Every switch ends as it was, the language too.
   EXPECT_TRUE(Shared::Persistency().SoundsEnabled());
   EXPECT_TRUE(Shared::Persistency().MusicEnabled());
   EXPECT_EQ(Manager::GetInstance()->Locale()->Locale(), "el_GR");
-  EXPECT_EQ(Shared::Persistency().CurrentLevel(), 20);
+  EXPECT_EQ(Shared::Persistency().CurrentLevel(), 25);
 }
 
 TEST(AutoPlayer, PlaysAWrongAndAnExtraWordBesideTheGridWords) {
