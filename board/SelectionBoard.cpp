@@ -258,8 +258,9 @@ void SelectionBoard::UpdateWordDisplay(WordMarkUp m) {
       break;
     case WordMarkUp::ALREADY_FOUND:
     case WordMarkUp::ALREADY_EXTRA_FOUND:
+      // Shown as long as the other verdicts, still, with its loop mark: found before, not wrong.
       PlayEffect(SoundManager::SoundEvents::WrongWord);
-      hide();
+      eng::tween::Scale(t, _validationRestScale, 0.9f).OnComplete(hide);
       break;
     case WordMarkUp::DISPLAY_EXTRA_POP:
       hide();

@@ -13,7 +13,34 @@ void SelectionDisplay::SetSprites(eng::SpriteRef selection, eng::SpriteRef wrong
   _correctSprite = std::move(correct);
 }
 
+void SelectionDisplay::SetMarks(eng::SpriteRenderer* mark, eng::SpriteRef correct, eng::SpriteRef wrong,
+                                eng::SpriteRef extra, eng::SpriteRef repeated) {
+  _mark = mark;
+  _correctMark = std::move(correct);
+  _wrongMark = std::move(wrong);
+  _extraMark = std::move(extra);
+  _repeatedMark = std::move(repeated);
+  if (mark) {
+    mark->SetDrawMode(eng::SpriteDrawMode::Sliced);
+    mark->SetSize({MARK_SIZE, MARK_SIZE});
+    mark->SetEnabled(false);
+  }
+}
+
+const eng::SpriteRef& SelectionDisplay::MarkFor(WordMarkUp markUp) const {
+  switch (markUp) {
+    case WordMarkUp::Correct: return _correctMark;
+    case WordMarkUp::Wrong: return _wrongMark;
+    case WordMarkUp::Extra:
+    case WordMarkUp::DISPLAY_EXTRA_POP: return _extraMark;
+    case WordMarkUp::ALREADY_FOUND:
+    case WordMarkUp::ALREADY_EXTRA_FOUND: return _repeatedMark;
+    default: return _noMark;
+  }
+}
+
 void SelectionDisplay::Start() {
+  if (eng::TextRenderer* t = _tmPro.Get()) _textX = t->GetTransform().LocalPosition().x;
   _spriteRenderer = GetComponent<eng::SpriteRenderer>();
   if (eng::SpriteRenderer* r = _spriteRenderer.Get()) {
     r->SetDrawMode(eng::SpriteDrawMode::Sliced);
@@ -35,8 +62,26 @@ void SelectionDisplay::Update() {
     case WordMarkUp::Extra: r->SetSprite(_extraSprite); break;
     default: r->SetSprite(_selectionSprite); break;
   }
-  // The pill hugs the word with a quarter unit of room on each side.
-  if (eng::TextRenderer* t = _tmPro.Get()) r->SetSize({2 * t->TextBounds().extents.x + 0.5f, r->Size().y});
+  // The pill hugs the word (and its mark) with a quarter unit of room on each side.
+  eng::TextRenderer* t = _tmPro.Get();
+  const float textWidth = t ? 2 * t->TextBounds().extents.x : 0;
+  const eng::SpriteRef& markSprite = MarkFor(_wordMarkUp);
+  eng::SpriteRenderer* mark = _mark.Get();
+  const bool marked = mark && markSprite && _word != " ";
+  const float width = textWidth + (marked ? MARK_SIZE + MARK_GAP : 0);
+  if (mark) {
+    mark->SetEnabled(marked);
+    if (marked) {
+      mark->SetSprite(markSprite);
+      const eng::Vec3 at = mark->GetTransform().LocalPosition();
+      mark->GetTransform().SetLocalPosition({-width / 2 + MARK_SIZE / 2, at.y, at.z});
+    }
+  }
+  if (t) {
+    const eng::Vec3 at = t->GetTransform().LocalPosition();
+    t->GetTransform().SetLocalPosition({marked ? width / 2 - textWidth / 2 : _textX, at.y, at.z});
+  }
+  r->SetSize({width + 0.5f, r->Size().y});
   r->SetColor(r->GetColor().WithAlpha(_word == " " ? 0.0f : 1.0f));
 }
 

@@ -91,10 +91,18 @@ QV_TEMPLATE("SelectionDisplay", [](eng::Object& root) {
   text.SetSortingLayer(sorting::kBoard);
   text.SetSortingOrder(kLabelOrder + 1);
 
+  eng::Object& markObject = scene.CreateObject("Mark", &root.GetTransform());
+  markObject.GetTransform().SetLocalPosition({0, 0.02f, 0});
+  auto& mark = markObject.AddComponent<eng::SpriteRenderer>();
+  mark.SetSortingLayer(sorting::kBoard);
+  mark.SetSortingOrder(kLabelOrder + 1);
+
   auto& display = root.AddComponent<SelectionDisplay>();
   display.SetText(&text);
   display.SetSprites(sprites.Get("Art/Wheel/label_selection"), sprites.Get("Art/Wheel/label_wrong"),
                      sprites.Get("Art/Wheel/label_extra"), sprites.Get("Art/Wheel/label_correct"));
+  display.SetMarks(&mark, sprites.Get("Art/Wheel/mark_correct"), sprites.Get("Art/Wheel/mark_wrong"),
+                   sprites.Get("Art/Wheel/mark_extra"), sprites.Get("Art/Wheel/mark_repeated"));
 });
 
 QV_TEMPLATE("SelectionBoard", [](eng::Object& root) {

@@ -62,6 +62,7 @@ TEST_F(SelectionDisplayTest, LiveLabelFollowsTheSelection) {
 }
 
 TEST_F(SelectionDisplayTest, EachVerdictHasItsSoundAndEnding) {
+  // Each verdict the label shows has a mark of its own shape beside the word, besides its colour.
   struct Case {
     WordMarkUp m;
     const char* sound;  // "" for none
@@ -69,15 +70,18 @@ TEST_F(SelectionDisplayTest, EachVerdictHasItsSoundAndEnding) {
     bool shownAtEnd;
     float endScale;
     const char* sprite;
+    const char* mark;  // null: none
   };
   const Case cases[] = {
-      {WordMarkUp::Correct, "CorrectWord", true, false, 1.2f, "Art/Wheel/label_correct"},
-      {WordMarkUp::Wrong, "WrongWord", true, false, 1.0f, "Art/Wheel/label_wrong"},
-      {WordMarkUp::Extra, "ExtraWord", true, false, 1.2f, "Art/Wheel/label_extra"},
-      {WordMarkUp::Selection, "", true, true, 1.0f, "Art/Wheel/label_selection"},
-      {WordMarkUp::ALREADY_FOUND, "WrongWord", false, false, 1.0f, nullptr},
-      {WordMarkUp::ALREADY_EXTRA_FOUND, "WrongWord", false, false, 1.0f, nullptr},
-      {WordMarkUp::DISPLAY_EXTRA_POP, "", false, false, 1.0f, nullptr},
+      {WordMarkUp::Correct, "CorrectWord", true, false, 1.2f, "Art/Wheel/label_correct", "Art/Wheel/mark_correct"},
+      {WordMarkUp::Wrong, "WrongWord", true, false, 1.0f, "Art/Wheel/label_wrong", "Art/Wheel/mark_wrong"},
+      {WordMarkUp::Extra, "ExtraWord", true, false, 1.2f, "Art/Wheel/label_extra", "Art/Wheel/mark_extra"},
+      {WordMarkUp::Selection, "", true, true, 1.0f, "Art/Wheel/label_selection", nullptr},
+      {WordMarkUp::ALREADY_FOUND, "WrongWord", true, false, 1.0f, "Art/Wheel/label_selection",
+       "Art/Wheel/mark_repeated"},
+      {WordMarkUp::ALREADY_EXTRA_FOUND, "WrongWord", true, false, 1.0f, "Art/Wheel/label_selection",
+       "Art/Wheel/mark_repeated"},
+      {WordMarkUp::DISPLAY_EXTRA_POP, "", false, false, 1.0f, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.m));
@@ -96,6 +100,17 @@ TEST_F(SelectionDisplayTest, EachVerdictHasItsSoundAndEnding) {
       EXPECT_EQ(Validation().Text()->Text(), "ΑΒ");
       if (c.sprite) {
         EXPECT_EQ(Validation().Background()->GetSprite()->Path(), c.sprite);
+      }
+      eng::SpriteRenderer* mark = Validation().Mark();
+      ASSERT_NE(mark, nullptr);
+      EXPECT_EQ(mark->IsVisible(), c.mark != nullptr);
+      if (c.mark) {
+        EXPECT_EQ(mark->GetSprite()->Path(), c.mark);
+        // Mark and word side by side inside the pill, not over each other.
+        const eng::Bounds word = Validation().Text()->GetBounds(), pill = Validation().Background()->GetBounds();
+        EXPECT_LE(mark->GetBounds().max().x, word.min().x + 1e-3f);
+        EXPECT_GE(mark->GetBounds().min().x, pill.min().x);
+        EXPECT_LE(word.max().x, pill.max().x);
       }
     }
     scene.RunSeconds(0.6);
@@ -151,6 +166,11 @@ TEST_F(SelectionDisplayTest, AWordFoundTwiceIsCorrectThenAlreadyFound) {
   Drag({"Α", "Β"});
   pointer.Release(Near("Β"));
   EXPECT_EQ(sounds.Count("WrongWord"), 1);
+  // Shown with the loop that says found before, then gone as the others go.
+  scene.Frame();
+  EXPECT_TRUE(ValidationShown());
+  EXPECT_EQ(Validation().Mark()->GetSprite()->Path(), "Art/Wheel/mark_repeated");
+  scene.RunSeconds(1);
   EXPECT_FALSE(ValidationShown());
 }
 

@@ -232,7 +232,8 @@ TEST_P(ContrastTest, EveryTextOfEveryScreenAndPopupStandsOut) {
       const char* name;
     };
     for (const Verdict& v : {Verdict{WordMarkUp::Selection, "selection"}, Verdict{WordMarkUp::Correct, "correct"},
-                             Verdict{WordMarkUp::Wrong, "wrong"}, Verdict{WordMarkUp::Extra, "extra"}}) {
+                             Verdict{WordMarkUp::Wrong, "wrong"}, Verdict{WordMarkUp::Extra, "extra"},
+                             Verdict{WordMarkUp::ALREADY_FOUND, "repeated"}}) {
       label->GetObject().SetActive(true);
       label->GetTransform().SetLocalScale({1, 1, 1});
       label->DisplayWord(std::string("ΑΒΓ"));

@@ -354,6 +354,20 @@ def wheel():
     label("Wheel/label_correct.svg", "LabelCorrect", "GreenRim", "_correctSprite; text LabelText")
     label("Wheel/label_wrong.svg", "LabelWrong", "RedRim", "_wrongSprite; text LabelText")
     label("Wheel/label_extra.svg", "LabelExtra", "BlueRim", "_extraSprite; text LabelText")
+    # A mark beside the word for each verdict, so the verdicts differ by shape as well as by colour;
+    # in the label's ink, which reads on every label colour.
+    sec = "Wheel"
+    sprite(sec, "Wheel/mark_correct.svg", 128, 128, [path("M22 66 L52 96 L106 32", stroke="ButtonText", width=20)],
+           note="verdict mark: a word of the grid")
+    sprite(sec, "Wheel/mark_wrong.svg", 128, 128,
+           [path("M30 30 L98 98 M98 30 L30 98", stroke="ButtonText", width=20)], note="verdict mark: not a word")
+    sprite(sec, "Wheel/mark_extra.svg", 128, 128,
+           [path(rounded_poly_path(star_points(64, 66, 58, 25, 5, -90), 6), fill="ButtonText")],
+           note="verdict mark: an extra word, for the book")
+    sprite(sec, "Wheel/mark_repeated.svg", 128, 128,
+           [path("M100 64 A36 36 0 1 1 82 33", stroke="ButtonText", width=16),
+            poly([(68, 12), (104, 26), (76, 52)], fill="ButtonText")],
+           note="verdict mark: a word found before")
 
 
 # --- buttons --------------------------------------------------------------------------
