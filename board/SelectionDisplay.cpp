@@ -2,6 +2,7 @@
 
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
+#include "services/Accessibility.h"
 
 void SelectionDisplay::SetText(eng::TextRenderer* text) { _tmPro = text; }
 
@@ -40,7 +41,10 @@ const eng::SpriteRef& SelectionDisplay::MarkFor(WordMarkUp markUp) const {
 }
 
 void SelectionDisplay::Start() {
-  if (eng::TextRenderer* t = _tmPro.Get()) _textX = t->GetTransform().LocalPosition().x;
+  if (eng::TextRenderer* t = _tmPro.Get()) {
+    _textX = t->GetTransform().LocalPosition().x;
+    _textSize = t->FontSize();
+  }
   _spriteRenderer = GetComponent<eng::SpriteRenderer>();
   if (eng::SpriteRenderer* r = _spriteRenderer.Get()) {
     r->SetDrawMode(eng::SpriteDrawMode::Sliced);
@@ -62,26 +66,32 @@ void SelectionDisplay::Update() {
     case WordMarkUp::Extra: r->SetSprite(_extraSprite); break;
     default: r->SetSprite(_selectionSprite); break;
   }
+  if (_baseHeight <= 0) _baseHeight = r->Size().y;
+  // Larger letters: the word, its mark and the pill grow by the text factor.
+  const float factor = accessibility::TextScale(GetScene());
+  const float markSize = MARK_SIZE * factor;
   // The pill hugs the word (and its mark) with a quarter unit of room on each side.
   eng::TextRenderer* t = _tmPro.Get();
+  if (t && _textSize > 0 && t->FontSize() != _textSize * factor) t->SetFontSize(_textSize * factor);
   const float textWidth = t ? 2 * t->TextBounds().extents.x : 0;
   const eng::SpriteRef& markSprite = MarkFor(_wordMarkUp);
   eng::SpriteRenderer* mark = _mark.Get();
   const bool marked = mark && markSprite && _word != " ";
-  const float width = textWidth + (marked ? MARK_SIZE + MARK_GAP : 0);
+  const float width = textWidth + (marked ? markSize + MARK_GAP : 0);
   if (mark) {
     mark->SetEnabled(marked);
     if (marked) {
       mark->SetSprite(markSprite);
+      mark->SetSize({markSize, markSize});
       const eng::Vec3 at = mark->GetTransform().LocalPosition();
-      mark->GetTransform().SetLocalPosition({-width / 2 + MARK_SIZE / 2, at.y, at.z});
+      mark->GetTransform().SetLocalPosition({-width / 2 + markSize / 2, at.y, at.z});
     }
   }
   if (t) {
     const eng::Vec3 at = t->GetTransform().LocalPosition();
     t->GetTransform().SetLocalPosition({marked ? width / 2 - textWidth / 2 : _textX, at.y, at.z});
   }
-  r->SetSize({width + 0.5f, r->Size().y});
+  r->SetSize({width + 0.5f, _baseHeight * factor});
   r->SetColor(r->GetColor().WithAlpha(_word == " " ? 0.0f : 1.0f));
 }
 

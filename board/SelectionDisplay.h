@@ -50,6 +50,7 @@ class SelectionDisplay : public eng::Component {
   eng::Ref<eng::SpriteRenderer> _mark;
   eng::SpriteRef _correctMark, _wrongMark, _extraMark, _repeatedMark, _noMark;
   float _textX = 0;  // where the template put the word, with no mark
+  float _textSize = 0, _baseHeight = 0;  // the template's word size and pill height
   std::string _word = " ";
   WordMarkUp _wordMarkUp = WordMarkUp::Selection;
 };

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
+#include "services/Accessibility.h"
 
 eng::Vec2 WordBubble::Show(const std::string& titleText, const std::string& bodyText) {
   _title = titleText;
@@ -14,6 +15,12 @@ eng::Vec2 WordBubble::Show(const std::string& titleText, const std::string& body
   eng::TextRenderer* b = body.Get();
   if (t) t->SetText(titleText);
   if (b) b->SetText(bodyText);
+  // Larger letters: the template's sizes times the text factor, read as it opens.
+  const float factor = accessibility::TextScale(GetScene());
+  if (_titleSize <= 0 && t) _titleSize = t->FontSize();
+  if (_bodySize <= 0 && b) _bodySize = b->FontSize();
+  if (t) t->SetFontSize(_titleSize * factor);
+  if (b) b->SetFontSize(_bodySize * factor);
   const eng::Vec3 te = t ? t->TextBounds().extents : eng::Vec3{};
   const eng::Vec3 be = b && !bodyText.empty() ? b->TextBounds().extents : eng::Vec3{};
   const float width = 2 * std::max(te.x, be.x) + 2 * PADDING;

@@ -37,4 +37,5 @@ class WordBubble : public eng::Component {
   eng::Vec2 _size{};
   std::string _title, _body;
   float _closeTimer = CLOSE_AFTER;
+  float _titleSize = 0, _bodySize = 0;  // the template's font sizes
 };

@@ -7,6 +7,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Templates.h"
 #include "engine/TextRenderer.h"
+#include "services/LargerText.h"
 #include "grid/Crossword.h"
 #include "grid/LetterContainer.h"
 
@@ -43,6 +44,7 @@ QV_TEMPLATE("LetterContainer", [](eng::Object& root) {
   text.SetAlignment(eng::TextAlign::Center);
   text.SetColor(build::Col(palette::kCellLetter));
   text.Block().SetOnTile(true);
+  label.AddComponent<LargerText>();
   text.SetSortingOrder(kCellOrder + 3);
   cell.letterText = &text;
 });

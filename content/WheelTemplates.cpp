@@ -8,6 +8,7 @@
 #include "content/Build.h"
 #include "content/Palette.h"
 #include "services/ContrastShade.h"
+#include "services/LargerText.h"
 #include "content/Sorting.h"
 #include "engine/Physics2D.h"
 #include "engine/Renderer.h"
@@ -57,6 +58,7 @@ void build::LetterTile(eng::Object& root, int layer, int order, float size, floa
   text.SetEnableWordWrapping(false);
   text.SetColor(build::Col(palette::kWheelLetter));
   text.Block().SetOnTile(true);
+  label.AddComponent<LargerText>();
   text.SetSortingLayer(layer);
   text.SetSortingOrder(2);
 

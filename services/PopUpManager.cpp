@@ -7,9 +7,12 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/TextRenderer.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "services/Accessibility.h"
 #include "services/Button.h"
+#include "services/LargerText.h"
 #include "services/Notification.h"
 #include "services/SoundManager.h"
 
@@ -104,6 +107,25 @@ void PopUpManager::FitToView(Fit& fit) {
 
 void PopUpManager::Awake() { GetScene().Provide<PopUpManager>(*this); }
 
+namespace {
+template <class T>
+void AddLargerText(eng::Object& popup) {
+  for (T* t : popup.GetComponentsInChildren<T>(true))
+    if (!t->GetObject().template GetComponent<LargerText>()) t->GetObject().template AddComponent<LargerText>();
+}
+}  // namespace
+
+void PopUpManager::FollowTextScale(eng::Object& popup) {
+  AddLargerText<eng::Text>(popup);
+  AddLargerText<eng::TextRenderer>(popup);
+}
+
+void PopUpManager::LateUpdate() {
+  if (accessibility::TextScale(GetScene()) == 1.0f) return;
+  for (auto& ref : _popups)
+    if (eng::Object* p = ref.Get(); p && !p->IsDestroying()) FollowTextScale(*p);
+}
+
 void PopUpManager::OnDestroy() {
   _shadowClick.Disconnect();
   GetScene().Withdraw<PopUpManager>(*this);
@@ -124,6 +146,7 @@ eng::Object* PopUpManager::CreatePopup(std::string_view popup, bool showShadowBg
   if (!instance) return nullptr;
   Prune();
   _popups.emplace_back(instance);
+  FollowTextScale(*instance);
 
   if (!_popups.empty() && showShadowBg && _shadow) {
     _shadow->SetActive(true);

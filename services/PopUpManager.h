@@ -79,12 +79,15 @@ class PopUpManager : public eng::Component {
   float ShadowAlpha() const;
 
  private:
+  void FollowTextScale(eng::Object& popup);
   float CameraHeight() const;
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
   // The shadow covers the new view, and each open popup fits in it (see Fit).
   void OnScreenChanged() override;
+  // With larger letters, every text of an open popup (also one a popup adds later) follows the factor.
+  void LateUpdate() override;
   // A popup keeps the layout it opened in; where the new canvas is smaller than the one it was made
   // for (a square layout in a narrow window), its content shrinks to fit, full-screen parts still
   // covering the screen. It is back to its own size once the window is.
