@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -269,5 +270,33 @@ TEST(AutoplayRunTest, SaveProblemsAreToldOnceAndPlayGoesOn) {
     c.check(save.Dir());
   }
 }
+
+// Each way to see and feel the game more easily, on from the first start: three levels are played through
+// the pointer to their end, the settings' tour of the first level included, and the setting is still on.
+class AutoplayAccessibility : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AutoplayAccessibility, ThreeLevelsArePlayedWithTheOptionOn) {
+  testsupport::TempSave save;
+  const std::string dir = testsupport::Quoted(save.Dir());
+  const std::string option = GetParam();
+  const RunResult play =
+      Quorvane("--headless --autoplay 3 --" + option + " --data-dir " + dir + " --cache-dir " + dir);
+  ASSERT_EQ(play.status, 0) << play.out;
+  EXPECT_NE(play.out.find("3 levels cleared"), std::string::npos) << play.out;
+  const std::string key = option == "larger-letters" ? "largerLetters"
+                          : option == "high-contrast" ? "highContrast"
+                                                      : "reduceMotion";
+  const RunResult saved = Quorvane("--print-save --data-dir " + dir);
+  EXPECT_NE(saved.out.find("\"" + key + "\": true"), std::string::npos) << saved.out;
+  EXPECT_NE(saved.out.find("\"_currentLevel\": 3"), std::string::npos) << saved.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, AutoplayAccessibility,
+                         ::testing::Values("larger-letters", "high-contrast", "reduce-motion"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                           return name;
+                         });
 
 }  // namespace

@@ -22,11 +22,14 @@
 #include "engine/Camera.h"
 #include "engine/Graphics.h"
 #include "engine/Screenshot.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "engine/UI.h"
 #include "grid/Crossword.h"
 #include "grid/WordMarkUp.h"
 #include "services/PopUpManager.h"
+#include "services/SettingsPaths.h"
+#include "support/PopupLook.h"
 #include "tests/board/LevelWorld.h"
 
 namespace {
@@ -257,5 +260,42 @@ INSTANTIATE_TEST_SUITE_P(Looks, ContrastTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? std::string("HighContrast") : std::string("Normal");
                          });
+
+// The settings' row: from the next frame the texts are on plates, the backdrop is dark and the empty cells
+// are filled; switched off, all of it is as before; the level is the same throughout.
+TEST(HighContrastSwitch, TheRowAppliesAtOnceAndBack) {
+  LevelWorld world;
+  world.Store().SetReduceMotion(true);
+  Level& level = world.Show(2);
+  world.Run(1);
+  const eng::SpriteRenderer* sky = nullptr;
+  for (auto* r : world.GetManager().BackgroundObject()->GetComponentsInChildren<eng::SpriteRenderer>())
+    if (r->IsVisible()) sky = r;
+  ASSERT_NE(sky, nullptr);
+  const eng::Color skyColour = sky->GetColor();
+  const CrossWordLetter* cell = level.Cross()->At(0, 0);
+  ASSERT_TRUE(cell && cell->letterContainer && !cell->letterContainer->GetLetter());
+  auto* fill = cell->letterContainer->letterContainerFill->GetComponent<eng::SpriteRenderer>();
+  EXPECT_FALSE(fill->IsVisible());
+  const auto board = world.Store().BoardDump();
+
+  eng::Object* settings = world.Scene().Service<PopUpManager>().CreatePopup(PopUpManager::SETTINGS, true);
+  ASSERT_NE(settings, nullptr);
+  world.Run(1);
+  eng::Transform* row = eng::SearchTransform(&settings->GetTransform(), settingspaths::HIGH_CONTRAST_PATH);
+  ASSERT_NE(row, nullptr);
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    testsupport::TapCentre(world.Scene(), *row);
+    world.Scene().Frame();
+    EXPECT_EQ(world.Scene().GetCamera().TextPlates(), on);
+    EXPECT_EQ(sky->GetColor() == skyColour, !on);
+    if (on) {
+      EXPECT_LT(eng::RelativeLuminance(sky->GetColor()), eng::RelativeLuminance(skyColour) / 4);
+    }
+    EXPECT_EQ(fill->IsVisible(), on) << "an empty cell is filled";
+    EXPECT_EQ(world.Store().BoardDump(), board);
+  }
+}
 
 }  // namespace
