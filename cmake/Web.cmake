@@ -56,15 +56,30 @@ function(qv_web_page target)
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','ccall']"
     "SHELL:--pre-js ${web}/storage.js"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
+    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/page-resources@/resources"
     # The game's font where the desktop finds it (Debian's fonts-comfortaa).
     "SHELL:--preload-file ${QV_WEB_FONT}@${QV_WEB_FONT}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/storage.js)
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packed})
-  # The shell: copied as it is, beside what the link writes.
-  file(GLOB shell CONFIGURE_DEPENDS ${web}/*.html ${web}/*.css ${web}/*.svg ${web}/page.js)
+  # A small first download: the package carries the sounds as Ogg and only the two level files a new
+  # player starts on; the others lie beside the page, fetched when first needed.
+  add_custom_target(${target}_resources
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web/stage.py ${CMAKE_SOURCE_DIR}/resources
+            ${CMAKE_BINARY_DIR}/page-resources "${QV_WEB_OUT}/resources"
+    COMMENT "Laying out the page's resources"
+    VERBATIM)
+  add_dependencies(${target} ${target}_resources)
+  # The shell: copied as it is, beside what the link writes; then the app's manifest and icons, and
+  # the service worker, which lists every file of this build.
+  file(GLOB shell CONFIGURE_DEPENDS ${web}/*.html ${web}/*.css ${web}/*.svg ${web}/page.js ${web}/offline.js
+       ${web}/manifest.webmanifest)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${shell} "${QV_WEB_OUT}/"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${QV_WEB_OUT}/icons"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/icons/icon_192.png ${web}/icons/icon_512.png
+            ${web}/icons/icon_maskable_192.png ${web}/icons/icon_maskable_512.png "${QV_WEB_OUT}/icons/"
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web/offline.py "${QV_WEB_OUT}" --later "resources/*"
     VERBATIM)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/service-worker.js)
 endfunction()
