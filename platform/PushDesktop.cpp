@@ -11,6 +11,13 @@
 #include <cstring>
 #include <random>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <functional>
+#include <map>
+#endif
+
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
@@ -73,25 +80,21 @@ int Abort(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
 }
 
+#endif
+
 bool IsJsonObject(const std::string& text) {
   simdjson::padded_string padded(text);
   simdjson::dom::parser parser;
   simdjson::dom::element doc;
   return parser.parse(padded).get(doc) == simdjson::SUCCESS && doc.is_object();
 }
-#endif
 
 struct PostResult {
   std::optional<std::string> result;
   std::string why;
 };
 
-#ifdef __EMSCRIPTEN__
-// A page has no HTTP client of its own here: the post is answered with none.
-PostResult HttpPost(const std::string&, const std::string&, const std::string&, long, std::atomic<bool>&) {
-  return {std::nullopt, "no HTTP client in the page"};
-}
-#else
+#ifndef __EMSCRIPTEN__
 PostResult HttpPost(const std::string& url, const std::string& appId, const std::string& body, long timeoutMs,
                     std::atomic<bool>& stopping) {
   PostResult out;
@@ -139,6 +142,66 @@ PostResult HttpPost(const std::string& url, const std::string& appId, const std:
 #endif
 
 }  // namespace
+}  // namespace platform
+
+#ifdef __EMSCRIPTEN__
+// The page posts with the browser's fetch, which answers later on the main loop; the endpoint must
+// allow the page's origin (CORS). Answers by post number, until the service that posted takes them.
+namespace {
+
+struct PagePost {
+  std::string body;
+  std::function<void(platform::PostResult)> answered;
+};
+std::map<int, PagePost>& PagePosts() {
+  static std::map<int, PagePost> posts;
+  return posts;
+}
+int gNextPost = 0;
+
+}  // namespace
+
+// clang-format off
+EM_JS(void, qv_push_post, (int post, const char* url, const char* appId, const char* body, int timeoutMs), {
+  const controller = typeof AbortController !== 'undefined' ? new AbortController() : null;
+  const answer = function (status, text) {
+    clearTimeout(timer);
+    const bytes = new TextEncoder().encode(text);
+    const room = _qv_push_room(post, bytes.length);
+    if (room) HEAPU8.set(bytes, room);
+    _qv_push_answered(post, status);
+  };
+  const timer = setTimeout(function () { if (controller) controller.abort(); }, timeoutMs);
+  fetch(UTF8ToString(url), {method: 'POST', mode: 'cors', body: UTF8ToString(body),
+                            headers: {'Content-Type': 'application/json', 'X-App-Id': UTF8ToString(appId)},
+                            signal: controller ? controller.signal : undefined})
+    .then(function (r) { return r.text().then(function (t) { answer(r.status, t); }); })
+    .catch(function (e) { answer(0, String(e)); });
+});
+// clang-format on
+
+extern "C" EMSCRIPTEN_KEEPALIVE char* qv_push_room(int post, int size) {
+  auto it = PagePosts().find(post);
+  if (it == PagePosts().end() || size < 0) return nullptr;
+  it->second.body.resize(static_cast<std::size_t>(size));
+  return it->second.body.data();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void qv_push_answered(int post, int status) {
+  auto node = PagePosts().extract(post);
+  if (node.empty()) return;
+  platform::PostResult r;
+  const std::string& body = node.mapped().body;
+  if (status == 0) r.why = "no answer (" + body + ")";
+  else if (status < 200 || status >= 300) r.why = "HTTP " + std::to_string(status);
+  else if (!platform::IsJsonObject(body)) r.why = "the answer is not a JSON object";
+  else r.result = body;
+  node.mapped().answered(std::move(r));
+}
+
+#endif
+
+namespace platform {
 
 std::string JsonString(std::string_view text) {
   std::string out;
@@ -157,6 +220,9 @@ DesktopPushService::DesktopPushService(Config config) : _config(std::move(config
 }
 
 DesktopPushService::~DesktopPushService() {
+#ifdef __EMSCRIPTEN__
+  for (int post : _pagePosts) PagePosts().erase(post);
+#endif
   {
     std::lock_guard lock(_mutex);
     _stopping = true;  // a post under way gives up; queued file writes still run
@@ -328,6 +394,19 @@ void DesktopPushService::PostNotification(std::string document, PostAnswer answe
     return;
   }
   if (Posting()) {
+#ifdef __EMSCRIPTEN__
+    const int post = ++gNextPost;
+    _pagePosts.push_back(post);
+    PagePosts()[post] = {{}, [this, post, answer = std::move(answer)](PostResult r) {
+                           std::erase(_pagePosts, post);
+                           if (!r.result) eng::log::Warning("Push: the post failed: " + r.why);
+                           std::lock_guard lock(_mutex);
+                           _done.push_back([r = std::move(r), answer] {
+                             if (answer) answer(r.result);
+                           });
+                         }};
+    qv_push_post(post, _config.endpoint.c_str(), _appId.c_str(), document.c_str(), static_cast<int>(_config.timeoutMs));
+#else
     Run([this, url = _config.endpoint, appId = _appId, timeout = _config.timeoutMs, document = std::move(document),
          answer = std::move(answer)] {
       PostResult r = HttpPost(url, appId, document, timeout, _stopping);
@@ -336,6 +415,7 @@ void DesktopPushService::PostNotification(std::string document, PostAnswer answe
         if (answer) answer(r.result);
       });
     });
+#endif
     return;
   }
   // Kept here: read the document as the service would.

@@ -140,6 +140,9 @@ class DesktopPushService final : public PushService {
   bool _busy = false;
   std::atomic<bool> _stopping{false};
   std::thread _worker;
+#ifdef __EMSCRIPTEN__
+  std::vector<int> _pagePosts;  // the page's posts still to be answered
+#endif
 };
 
 // A JSON string literal of the text, quotes included.
