@@ -23,9 +23,10 @@ class Browser:
     """One headless Chromium on 127.0.0.1:port with its own profile folder (kept across restarts
     when profile is given, so its IndexedDB outlives the process)."""
 
-    def __init__(self, port, profile=None, binary=None):
+    def __init__(self, port, profile=None, binary=None, extra_args=()):
         self.port = port
         self.binary = binary or shutil.which("chromium")
+        self.extraArgs = list(extra_args)
         if not self.binary:
             raise BrowserError("chromium is not installed (Debian package chromium)")
         self.ownProfile = profile is None
@@ -42,7 +43,7 @@ class Browser:
                 "--autoplay-policy=no-user-gesture-required", "--disable-background-timer-throttling",
                 "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows",
                 f"--remote-debugging-port={self.port}", "--remote-debugging-address=127.0.0.1",
-                f"--user-data-dir={self.profile}", "about:blank"]
+                f"--user-data-dir={self.profile}", *self.extraArgs, "about:blank"]
         self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.time() + 30
         target = None
