@@ -40,6 +40,7 @@ struct Tex {
   SDL_Texture* tex = nullptr;
   int w = 0, h = 0;
   int lastUsed = 0;
+  int frames = 1;  // frames it was drawn in
 };
 
 using SpriteKey = std::tuple<std::string, int, int>;  // (file, width, height); 0 x 0: a bitmap's own size
@@ -282,7 +283,7 @@ struct Graphics::Impl {
     SpriteKey key = KeyOf(f, w, h);
     auto it = sprites.find(key);
     if (it != sprites.end()) {
-      it->second.lastUsed = frame;
+      Touch(it->second);
       return it->second.tex ? &it->second : nullptr;
     }
     if (rasteriser) {
@@ -290,7 +291,7 @@ struct Graphics::Impl {
         nearest[key] = sp.Border().Any();
         rasteriser->Queue(key);
         ++stats.standIns;
-        standIn->lastUsed = frame;
+        Touch(*standIn);
         return standIn;
       }
       // Nothing to show meanwhile. A big picture is drawn here at half its size, a quarter of the work,
@@ -396,14 +397,23 @@ struct Graphics::Impl {
   // (each new one evicting one the same frame has yet to reach), and a screen changing back and forth
   // would rasterise its pictures anew each time.
   // A window keeps more: what its screens show stays rasterised when the player comes back to them.
-  static constexpr std::size_t kSpriteBudget = 16u << 20, kWindowSpriteBudget = 48u << 20;
+  static constexpr std::size_t kSpriteBudget = 8u << 20, kWindowSpriteBudget = 48u << 20;
   static constexpr int kRecentFrames = 120;
   std::size_t Budget() const { return software ? kSpriteBudget : kWindowSpriteBudget; }
+  // Headless keeps over the budget only what the last frame drew: its runs go on without a player to
+  // come back to a screen, and the steps of a picture in motion would otherwise pile up.
+  int RecentFrames() const { return software ? 1 : kRecentFrames; }
   std::size_t spriteBytes = 0;
+  void Touch(Tex& t) {
+    if (t.lastUsed != frame) ++t.frames;
+    t.lastUsed = frame;
+  }
+  // A size drawn in one frame only is a step of something in motion: gone once the next frame is.
   void TrimSprites(std::size_t incoming) {
     std::vector<decltype(sprites)::iterator> old;
     for (auto it = sprites.begin(); it != sprites.end(); ++it)
-      if (frame - it->second.lastUsed > kRecentFrames) old.push_back(it);
+      if (frame - it->second.lastUsed > RecentFrames() || (it->second.frames < 2 && it->second.lastUsed < frame - 1))
+        old.push_back(it);
     std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
     for (auto it : old) {
       if (spriteBytes + incoming <= Budget() * 3 / 4) break;

@@ -50,8 +50,9 @@ void DrawFrame(Scene& scene, Graphics& g) {
 }
 
 // Six pictures of 1000 x 1000 px (4 MB each), more than the cache's budget, drawn every frame beside
-// a coin that grows (a new size to rasterise each frame). What the last frames drew stays, so the
-// coin's new sizes never push out a picture the same frame has yet to draw.
+// a coin that grows (a new size to rasterise each frame). What the last frame drew stays, so the
+// coin's new sizes never push out a picture the same frame has yet to draw; the coin's past sizes,
+// each drawn once, go rather than pile up over the budget.
 TEST(SpriteCache, KeepsWhatRecentFramesDrewEvenOverTheBudget) {
   log::SetConsole(false);
   const fs::path dir = TestDir("SpriteCache.Keeps");
@@ -75,7 +76,8 @@ TEST(SpriteCache, KeepsWhatRecentFramesDrewEvenOverTheBudget) {
     DrawFrame(scene, *g);
   }
   EXPECT_EQ(g->GetStats().textureUploads, 6 + kFrames) << "each picture once, and each size of the coin";
-  EXPECT_EQ(g->GetStats().textureDrops, 0);
+  EXPECT_EQ(g->GetStats().textureDrops, kFrames - 2) << "the coin's sizes but the last two";
+  EXPECT_LT(g->GetStats().spriteBytes, 6u * 1000 * 1000 * 4 + 2u * 280 * 280 * 4);
 }
 
 // A sliced panel growing to 1.9 times its size over a second, then holding it, on the accelerated
