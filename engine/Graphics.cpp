@@ -454,17 +454,17 @@ struct Graphics::Impl {
     return {authored.x * step(px.x / authored.x), authored.y * step(px.y / authored.y)};
   }
 
-  // The accelerated renderer scales for free: the authored size times a power of two from a quarter to
-  // four, the smallest drawn no more than 5 % larger than its pixels (a small window rasterises at its
-  // own scale), and none over twice the screen's area (the rays grown over the screen would take 22 MB
-  // and 70 ms for detail nobody sees). Rotated pictures of the software renderer: from one to four.
+  // A picture the renderer scales itself (any picture with the accelerated one; with the software one
+  // a turned picture or one far larger than the screen): the authored size times a power of two from a
+  // quarter to four, the smallest drawn no more than 5 % larger than its pixels (a small screen
+  // rasterises at its own scale), and none over twice the screen's area (the rays grown over the screen
+  // would take 22 MB and 70 ms for detail nobody sees).
+  float MaxArea() const { return 2.0f * static_cast<float>(width) * static_cast<float>(height); }
   SpriteKey LevelKey(const Sprite& sp, float drawnScale) const {
-    // The software renderer keeps its sizes, so what headless runs draw stays the same.
-    const float screenArea = software ? INFINITY : 2.0f * static_cast<float>(width) * static_cast<float>(height);
     const Vec2 size = sp.PixelSize();
-    int level = software ? 0 : -2;
+    int level = -2;
     while (level < 2 && drawnScale > std::exp2(static_cast<float>(level)) * 1.05f &&
-           (level + 1 <= 0 || size.x * size.y * std::exp2(2.0f * static_cast<float>(level + 1)) <= screenArea))
+           (level + 1 <= 0 || size.x * size.y * std::exp2(2.0f * static_cast<float>(level + 1)) <= MaxArea()))
       ++level;
     const float k = std::exp2(static_cast<float>(level));
     return KeyOf(sp.File(), static_cast<int>(std::lround(std::max(1.0f, size.x * k))),
@@ -664,7 +664,8 @@ struct Graphics::Impl {
     Tex* t = nullptr;
     if (!sp) {
       t = &White();
-    } else if ((software || slicedHere) && upright) {
+    } else if ((software || slicedHere) && upright &&
+               (slicedHere || axis.x * r.width * axis.y * r.height <= MaxArea())) {
       // The software renderer blends unscaled copies several times faster than scaled ones: rasterise at the
       // drawn size (for sliced sprites, at the size that draws the borders unscaled).
       Vec2 px = slicedHere ? Vec2{sp->PixelSize().x * axis.x * localPerSpritePixel,

@@ -56,8 +56,8 @@ void DrawFrame(Scene& scene, Graphics& g) {
 TEST(SpriteCache, KeepsWhatRecentFramesDrewEvenOverTheBudget) {
   log::SetConsole(false);
   const fs::path dir = TestDir("SpriteCache.Keeps");
-  Scene scene(Config(64, 64));
-  auto g = Graphics::CreateSoftware(64, 64);
+  Scene scene(Config(1024, 1024));  // the pictures within the screen, so drawn at their size
+  auto g = Graphics::CreateSoftware(1024, 1024);
   ASSERT_TRUE(g);
   g->Attach(scene);
   const float px = 1 / scene.GetCamera().PixelsPerUnit();
@@ -141,6 +141,26 @@ TEST(SpriteCache, AWindowRasterisesAtPowersOfTwoOfTheSizeNoLargerThanTheScreenNe
         << "drawn at " << c.drawn;
     g->Detach(scene);
   }
+}
+
+// Headless, a picture grown far past the screen (the rays as a screen opens) is scaled from its own
+// size rather than rasterised at a size whose detail the screen cannot show (a 2000 px square: 16 MB).
+TEST(SpriteCache, HeadlessScalesAPictureFarLargerThanTheScreen) {
+  log::SetConsole(false);
+  const fs::path dir = TestDir("SpriteCache.Huge");
+  Scene scene(Config(64, 64));
+  auto g = Graphics::CreateSoftware(64, 64);
+  ASSERT_TRUE(g);
+  g->Attach(scene);
+  Object& o = scene.CreateObject("Picture");
+  o.GetTransform().SetLocalScale({ScaleDrawing(scene, 20), ScaleDrawing(scene, 20), 1});
+  o.AddComponent<SpriteRenderer>(WriteSvg(dir / "picture.svg", "red"));
+  DrawFrame(scene, *g);
+  EXPECT_EQ(g->GetStats().spriteBytes, 100u * 100 * 4);
+  PixelImage shot;
+  ASSERT_TRUE(g->ReadPixels(shot));
+  EXPECT_GT(shot.At(32, 32).r, 0.9f) << "drawn all the same";
+  g->Detach(scene);
 }
 
 // A window draws a picture wanted at a size it has not got from another size of it, while a worker
