@@ -63,7 +63,7 @@ void Crossword::CreateLevel() {
 
   const LevelInfo::GridCells& grid = level->Grid();
   const int rows = static_cast<int>(grid.size());
-  const int columns = grid.empty() ? 0 : static_cast<int>(grid.front().size());
+  const int columns = level->Columns();
   _crossWordLetters.assign(rows, std::vector<std::optional<CrossWordLetter>>(columns));
   // What the save holds for this level and the level does not have is dropped first.
   savedlevel::Fit(*store, *level, _levelIndex);

@@ -29,11 +29,9 @@ class FastReader {
     for (auto item : arr) {
       od::object level;
       if (item.get_object().get(level)) return false;
-      std::vector<std::string> allWords;
-      LevelInfo::GridCells grid;
-      std::vector<WordLocation> words;
-      if (!ReadLevel(level, allWords, grid, words)) return false;
-      LevelInfo info(std::move(allWords), std::move(grid), std::move(words));
+      _level.Clear();
+      if (!ReadLevel(level, _level)) return false;
+      LevelInfo info = _level.Build();
       std::string why = info.Problem();
       if (why.empty()) {
         out.levels.emplace_back(std::move(info));
@@ -49,6 +47,43 @@ class FastReader {
   }
 
  private:
+  struct Placed {
+    std::string_view dir, word;
+    int x, y;
+  };
+  // One level as read: views into the parser's buffers, which hold for the whole document. The
+  // level is then built from them at its exact sizes, and these lists are kept for the next one.
+  struct Scratch {
+    std::vector<std::string_view> allWords;
+    std::vector<std::optional<std::string_view>> cells;
+    std::size_t rows = 0, columns = 0;
+    std::vector<Placed> words;
+
+    void Clear() {
+      allWords.clear();
+      cells.clear();
+      words.clear();
+      rows = columns = 0;
+    }
+    LevelInfo Build() const {
+      std::vector<LevelGrid::Cell> grid;
+      grid.reserve(cells.size());
+      for (const auto& c : cells) {
+        if (c) {
+          grid.emplace_back(std::in_place, *c);
+        } else {
+          grid.emplace_back();
+        }
+      }
+      std::vector<WordLocation> placed;
+      placed.reserve(words.size());
+      for (const Placed& w : words) placed.emplace_back(std::string(w.dir), std::string(w.word), w.x, w.y);
+      return LevelInfo(std::vector<std::string>(allWords.begin(), allWords.end()),
+                       LevelGrid(std::move(grid), rows, columns), std::move(placed));
+    }
+  };
+  Scratch _level;
+
   // The key as written; false when it holds an escape, which only the careful way compares right.
   static bool Key(od::field& f, std::string_view& key) {
     const char* begin = f.key().raw();
@@ -125,7 +160,7 @@ class FastReader {
     return false;
   }
 
-  static bool ReadWord(od::value v, std::vector<WordLocation>& out) {
+  static bool ReadWord(od::value v, std::vector<Placed>& out) {
     od::object obj;
     if (v.get_object().get(obj)) return false;
     std::string_view dir, word;
@@ -163,13 +198,11 @@ class FastReader {
       }
     }
     if (!hasDir || !hasWord || !hasX || !hasY) return false;
-    // The string views die with the next value read: copy now.
-    out.emplace_back(std::string(dir), std::string(word), x, y);
+    out.push_back({dir, word, x, y});
     return true;
   }
 
-  static bool ReadLevel(od::object& obj, std::vector<std::string>& allWords, LevelInfo::GridCells& grid,
-                        std::vector<WordLocation>& words) {
+  static bool ReadLevel(od::object& obj, Scratch& level) {
     bool hasAll = false, hasGrid = false, hasWords = false;
     for (auto item : obj) {
       od::field f;
@@ -178,44 +211,45 @@ class FastReader {
       if (key == "all_words") {
         od::array arr;
         if (f.value().get_array().get(arr)) return false;
-        allWords.reserve(32);
         for (auto w : arr) {
           std::string_view text;
           if (w.get_string().get(text)) return false;
-          allWords.emplace_back(text);
+          level.allWords.push_back(text);
         }
         hasAll = true;
       } else if (key == "grid") {
         od::array rows;
         if (f.value().get_array().get(rows)) return false;
-        grid.reserve(8);
         for (auto rowItem : rows) {
           od::array row;
           if (rowItem.get_array().get(row)) return false;
-          auto& cells = grid.emplace_back();
-          cells.reserve(grid.size() > 1 ? grid.front().size() : 8);
+          const std::size_t before = level.cells.size();
           for (auto cell : row) {
             od::value c;
             if (cell.get(c)) return false;
             bool isNull = false;
             if (c.is_null().get(isNull)) return false;
             if (isNull) {
-              cells.emplace_back();
+              level.cells.emplace_back();
             } else {
               std::string_view text;
               if (c.get_string().get(text)) return false;
-              cells.emplace_back(std::in_place, text);
+              level.cells.emplace_back(text);
             }
           }
+          // A ragged grid is refused with its reason the careful way.
+          const std::size_t n = level.cells.size() - before;
+          if (level.rows == 0) level.columns = n;
+          if (n != level.columns) return false;
+          ++level.rows;
         }
         hasGrid = true;
       } else if (key == "words") {
         od::array arr;
         if (f.value().get_array().get(arr)) return false;
-        words.reserve(8);
         for (auto w : arr) {
           od::value v;
-          if (w.get(v) || !ReadWord(v, words)) return false;
+          if (w.get(v) || !ReadWord(v, level.words)) return false;
         }
         hasWords = true;
       } else if (!Skip(f.value(), 0)) {
@@ -257,7 +291,9 @@ LevelFileContent ParseWithTree(std::string& json) {
 LevelFileContent ParseLevelFile(std::string& json) {
   if (json.capacity() < json.size() + simdjson::SIMDJSON_PADDING) json.reserve(json.size() + simdjson::SIMDJSON_PADDING);
   LevelFileContent out;
-  if (FastReader().Read(json, out)) return out;
+  // Main thread only, like its parser: its lists are kept from file to file.
+  static FastReader fast;
+  if (fast.Read(json, out)) return out;
   return ParseWithTree(json);
 }
 

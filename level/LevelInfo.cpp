@@ -7,9 +7,19 @@
 #include <utility>
 
 #include "level/LevelJson.h"
+#include "engine/Assert.h"
 #include "engine/Utf8.h"
 
 namespace dom = simdjson::dom;
+
+LevelGrid::LevelGrid(std::vector<Cell> cells, std::size_t rows, std::size_t columns)
+    : _cells(std::move(cells)), _rows(rows), _columns(columns) {
+  if (!QV_ASSERT(_cells.size() == rows * columns, "LevelGrid: " + std::to_string(_cells.size()) + " cells for " +
+                                                      std::to_string(rows) + " x " + std::to_string(columns))) {
+    _cells.clear();
+    _rows = _columns = 0;
+  }
+}
 
 LevelInfo::LevelInfo(std::vector<std::string> allWords, GridCells grid, std::vector<WordLocation> wordsLocation)
     : _allWords(std::move(allWords)), _grid(std::move(grid)), _wordsLocation(std::move(wordsLocation)) {
@@ -17,12 +27,16 @@ LevelInfo::LevelInfo(std::vector<std::string> allWords, GridCells grid, std::vec
   for (const auto& w : _wordsLocation)
     if (!longest || w.LetterCount() > longest->LetterCount()) longest = &w;
   if (longest) _allLetters = longest->Letters();
-  _extraWords.reserve(_allWords.size());
-  for (const auto& word : _allWords) {
-    const bool placed = std::any_of(_wordsLocation.begin(), _wordsLocation.end(),
-                                    [&](const WordLocation& w) { return w.Word() == word; });
-    if (!placed) _extraWords.push_back(word);
-  }
+  auto placed = [&](const std::string& word) {
+    return std::any_of(_wordsLocation.begin(), _wordsLocation.end(),
+                       [&](const WordLocation& w) { return w.Word() == word; });
+  };
+  // Counted first, so the list is allocated once at its size.
+  const auto extras = std::count_if(_allWords.begin(), _allWords.end(), [&](const std::string& w) { return !placed(w); });
+  if (extras == 0) return;
+  _extraWords.reserve(static_cast<std::size_t>(extras));
+  for (const auto& word : _allWords)
+    if (!placed(word)) _extraWords.push_back(word);
 }
 
 std::string LevelInfo::Problem() const {
@@ -32,12 +46,7 @@ std::string LevelInfo::Problem() const {
     return "the grid is " + std::to_string(rows) + " x " + std::to_string(columns) + " (at most " +
            std::to_string(MAX_GRID_SIDE) + " x " + std::to_string(MAX_GRID_SIDE) + ")";
   };
-  if (rows > MAX_GRID_SIDE) return size();
-  for (int r = 0; r < rows; ++r)
-    if (static_cast<int>(_grid[r].size()) != columns)
-      return "grid row " + std::to_string(r) + " has " + std::to_string(_grid[r].size()) + " cells, row 0 has " +
-             std::to_string(columns);
-  if (columns > MAX_GRID_SIDE) return size();
+  if (rows > MAX_GRID_SIDE || columns > MAX_GRID_SIDE) return size();
 
   if (_allLetters.size() < 3 || _allLetters.size() > 7)
     return "the wheel has " + std::to_string(_allLetters.size()) + " letters (3 to 7 are possible)";
@@ -158,7 +167,7 @@ bool ReadWord(dom::element v, std::vector<WordLocation>& out, std::string& error
   return true;
 }
 
-bool ReadLevel(dom::element level, std::vector<std::string>& allWords, LevelInfo::GridCells& grid,
+bool ReadLevel(dom::element level, std::vector<std::string>& allWords, GridBuilder& grid,
                std::vector<WordLocation>& words, std::string& error) {
   dom::object obj;
   if (level.get_object().get(obj) != simdjson::SUCCESS) return Fail(error, "not a JSON object");
@@ -177,21 +186,20 @@ bool ReadLevel(dom::element level, std::vector<std::string>& allWords, LevelInfo
     } else if (key == "grid") {
       dom::array rows;
       if (v.get_array().get(rows) != simdjson::SUCCESS) return Fail(error, "\"grid\" is not an array");
-      grid.reserve(rows.size());
       for (dom::element rowItem : rows) {
         dom::array row;
         if (rowItem.get_array().get(row) != simdjson::SUCCESS) return Fail(error, "a \"grid\" row is not an array");
-        auto& cells = grid.emplace_back();
-        cells.reserve(row.size());
+        const std::size_t before = grid.cells.size();
         for (dom::element cell : row) {
           if (cell.is_null()) {
-            cells.emplace_back();
+            grid.cells.emplace_back();
           } else {
             std::string_view c;
             if (!ReadText(cell, c, error, "a \"grid\" entry")) return false;
-            cells.emplace_back(std::in_place, c);
+            grid.cells.emplace_back(std::in_place, c);
           }
         }
+        if (!grid.AddRow(grid.cells.size() - before, error)) return false;
       }
       hasGrid = true;
     } else if (key == "words") {
@@ -213,10 +221,10 @@ bool ReadLevel(dom::element level, std::vector<std::string>& allWords, LevelInfo
 
 std::optional<LevelInfo> LevelFromJson(dom::element level, std::string& error) {
   std::vector<std::string> allWords;
-  LevelInfo::GridCells grid;
+  GridBuilder grid;
   std::vector<WordLocation> words;
   if (!ReadLevel(level, allWords, grid, words, error)) return std::nullopt;
-  LevelInfo info(std::move(allWords), std::move(grid), std::move(words));
+  LevelInfo info(std::move(allWords), grid.Build(), std::move(words));
   error = info.Problem();
   if (!error.empty()) return std::nullopt;
   return info;

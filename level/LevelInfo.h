@@ -2,17 +2,41 @@
 // One level: the crossword grid, the placed words, every accepted word, the wheel letters (those of
 // the longest placed word) and the extra words. Built once when its file is read; afterwards only
 // the reveal state inside its word locations changes.
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "level/WordLocation.h"
 
+// The crossword grid, [row][column]; an empty entry is a place without a cell. Rectangular, and
+// kept in one block: levels are loaded by hundreds, and a block per row was most of their allocations.
+class LevelGrid {
+ public:
+  using Cell = std::optional<std::string>;
+
+  LevelGrid() = default;
+  // cells holds rows x columns entries, row after row.
+  LevelGrid(std::vector<Cell> cells, std::size_t rows, std::size_t columns);
+
+  std::size_t size() const { return _rows; }
+  bool empty() const { return _rows == 0; }
+  std::span<const Cell> operator[](std::size_t row) const {
+    return std::span<const Cell>(_cells).subspan(row * _columns, _columns);
+  }
+  bool operator==(const LevelGrid& o) const = default;
+
+ private:
+  std::vector<Cell> _cells;
+  std::size_t _rows = 0;
+  std::size_t _columns = 0;
+};
+
 class LevelInfo {
  public:
-  // [row][column]; an empty entry is a place without a cell.
-  using GridCells = std::vector<std::vector<std::optional<std::string>>>;
+  using GridCells = LevelGrid;
 
   // Longest word: the first of the longest placed words wins. Extra words: the entries of
   // allWords that are no placed word, in order, repeats kept.
@@ -31,11 +55,11 @@ class LevelInfo {
   const std::vector<std::string>& ExtraWords() const { return _extraWords; }
 
   int Rows() const { return static_cast<int>(_grid.size()); }
-  int Columns() const { return _grid.empty() ? 0 : static_cast<int>(_grid.front().size()); }
+  int Columns() const { return _grid.empty() ? 0 : static_cast<int>(_grid[0].size()); }
 
   static constexpr int MAX_GRID_SIDE = 20;
 
-  // Why the level cannot be played, or empty when it is sound: a grid over 20 x 20 or ragged, a
+  // Why the level cannot be played, or empty when it is sound: a grid over 20 x 20, a
   // wheel of fewer than 3 or more than 7 letters, a direction other than "x"/"y", an empty word, a
   // word placed twice, a word the wheel's tiles cannot spell, a letter outside the grid, off a letter
   // cell or other than the grid's letter there.

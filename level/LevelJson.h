@@ -2,10 +2,34 @@
 // Level objects straight from a parsed level file.
 #include <simdjson.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "level/LevelInfo.h"
+
+// Gathers a grid's cells row by row as they are read; rows of different lengths are refused.
+struct GridBuilder {
+  std::vector<LevelGrid::Cell> cells;
+  std::size_t rows = 0;
+  std::size_t columns = 0;
+
+  // A row of n cells has just been appended to cells; false, with the reason in error, when its
+  // length differs from the first row's.
+  bool AddRow(std::size_t n, std::string& error) {
+    if (rows == 0) columns = n;
+    if (n != columns) {
+      error = "grid row " + std::to_string(rows) + " has " + std::to_string(n) + " cells, row 0 has " +
+              std::to_string(columns);
+      return false;
+    }
+    ++rows;
+    return true;
+  }
+  LevelGrid Build() { return LevelGrid(std::move(cells), rows, columns); }
+};
 
 // Reads and checks one level object; empty, with the reason in error, when it is malformed or unsound.
 std::optional<LevelInfo> LevelFromJson(simdjson::dom::element level, std::string& error);
