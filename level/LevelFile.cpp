@@ -51,7 +51,7 @@ class FastReader {
     std::string_view dir, word;
     int x, y;
   };
-  // One level as read: views into the parser's buffers, which hold for the whole document. The
+  // One level as read: views into the text, which holds for the whole document. The
   // level is then built from them at its exact sizes, and these lists are kept for the next one.
   struct Scratch {
     std::vector<std::string_view> allWords;
@@ -96,7 +96,18 @@ class FastReader {
     return true;
   }
 
-  static bool Text(od::value v, std::string_view& out) { return !v.get_string().get(out); }
+  // A text as written, a view into the file's own buffer with no copy; false when it holds an escape
+  // or a control character, which the careful way judges.
+  static bool Text(od::value v, std::string_view& out) {
+    od::raw_json_string raw;
+    if (v.get_raw_json_string().get(raw)) return false;
+    const char* begin = raw.raw();
+    const char* p = begin;
+    for (; *p != '"'; ++p)
+      if (*p == '\\' || static_cast<unsigned char>(*p) < 0x20) return false;
+    out = std::string_view(begin, static_cast<std::size_t>(p - begin));
+    return true;
+  }
 
   // As the careful way reads a start coordinate, for the values it accepts.
   static bool Coordinate(od::value v, int& out) {
@@ -170,23 +181,23 @@ class FastReader {
       od::field f;
       std::string_view key;
       if (std::move(item).get(f) || !Key(f, key)) return false;
-      if (key == "dir") {
+      if (SameText(key, "dir")) {
         if (!Text(f.value(), dir)) return false;
         hasDir = true;
-      } else if (key == "word") {
+      } else if (SameText(key, "word")) {
         if (!Text(f.value(), word)) return false;
         hasWord = true;
-      } else if (key == "start") {
+      } else if (SameText(key, "start")) {
         od::object start;
         if (f.value().get_object().get(start)) return false;
         for (auto sitem : start) {
           od::field sf;
           std::string_view skey;
           if (std::move(sitem).get(sf) || !Key(sf, skey)) return false;
-          if (skey == "x") {
+          if (SameText(skey, "x")) {
             if (!Coordinate(sf.value(), x)) return false;
             hasX = true;
-          } else if (skey == "y") {
+          } else if (SameText(skey, "y")) {
             if (!Coordinate(sf.value(), y)) return false;
             hasY = true;
           } else if (!Skip(sf.value(), 0)) {
@@ -208,16 +219,17 @@ class FastReader {
       od::field f;
       std::string_view key;
       if (std::move(item).get(f) || !Key(f, key)) return false;
-      if (key == "all_words") {
+      if (SameText(key, "all_words")) {
         od::array arr;
         if (f.value().get_array().get(arr)) return false;
         for (auto w : arr) {
+          od::value v;
           std::string_view text;
-          if (w.get_string().get(text)) return false;
+          if (w.get(v) || !Text(v, text)) return false;
           level.allWords.push_back(text);
         }
         hasAll = true;
-      } else if (key == "grid") {
+      } else if (SameText(key, "grid")) {
         od::array rows;
         if (f.value().get_array().get(rows)) return false;
         for (auto rowItem : rows) {
@@ -233,7 +245,7 @@ class FastReader {
               level.cells.emplace_back();
             } else {
               std::string_view text;
-              if (c.get_string().get(text)) return false;
+              if (!Text(c, text)) return false;
               level.cells.emplace_back(text);
             }
           }
@@ -244,7 +256,7 @@ class FastReader {
           ++level.rows;
         }
         hasGrid = true;
-      } else if (key == "words") {
+      } else if (SameText(key, "words")) {
         od::array arr;
         if (f.value().get_array().get(arr)) return false;
         for (auto w : arr) {

@@ -29,7 +29,7 @@ LevelInfo::LevelInfo(std::vector<std::string> allWords, GridCells grid, std::vec
   if (longest) _allLetters = longest->Letters();
   auto placed = [&](const std::string& word) {
     return std::any_of(_wordsLocation.begin(), _wordsLocation.end(),
-                       [&](const WordLocation& w) { return w.Word() == word; });
+                       [&](const WordLocation& w) { return SameText(w.Word(), word); });
   };
   // Counted first, so the list is allocated once at its size.
   const auto extras = std::count_if(_allWords.begin(), _allWords.end(), [&](const std::string& w) { return !placed(w); });
@@ -57,21 +57,23 @@ std::string LevelInfo::Problem() const {
   for (std::size_t k = 0; k < _wordsLocation.size(); ++k) {
     const WordLocation& w = _wordsLocation[k];
     auto name = [&] { return "word " + std::to_string(k) + " (" + w.Word() + ")"; };
-    if (w.Direction() != "x" && w.Direction() != "y") return name() + " has the direction \"" + w.Direction() + "\"";
+    if (!SameText(w.Direction(), "x") && !SameText(w.Direction(), "y")) return name() + " has the direction \"" + w.Direction() + "\"";
     if (w.LetterCount() == 0) return name() + " is empty";
     for (std::size_t j = 0; j < k; ++j)
-      if (_wordsLocation[j].Word() == w.Word()) return name() + " is placed twice";
+      if (SameText(_wordsLocation[j].Word(), w.Word())) return name() + " is placed twice";
     // Each wheel tile serves once per word, so a word needs its letters on as many tiles.
     std::string_view tiles[7];
     std::size_t left = _allLetters.size();
     std::copy(_allLetters.begin(), _allLetters.end(), tiles);
     for (std::size_t i = 0; i < w.LetterCount(); ++i) {
-      std::string_view* tile = std::find(tiles, tiles + left, w.LetterAt(i));
+      const std::string_view letter = w.LetterAt(i);
+      std::string_view* tile =
+          std::find_if(tiles, tiles + left, [&](std::string_view t) { return SameText(t, letter); });
       if (tile == tiles + left)
         return name() + " cannot be spelled from the wheel (no tile left for " + std::string(w.LetterAt(i)) + ")";
       *tile = tiles[--left];
     }
-    const long long dr = w.Direction() == "y" ? 1 : 0, dc = 1 - dr;
+    const long long dr = SameText(w.Direction(), "y") ? 1 : 0, dc = 1 - dr;
     auto cellOf = [&](std::size_t i) {
       const long long n = static_cast<long long>(i);
       return std::pair<long long, long long>{w.Y() + dr * n, w.X() + dc * n};
@@ -86,7 +88,7 @@ std::string LevelInfo::Problem() const {
     for (std::size_t i = 0; i < w.LetterCount(); ++i) {
       const auto [row, column] = cellOf(i);
       const std::string& cell = *_grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-      if (cell != w.LetterAt(i))
+      if (!SameText(cell, w.LetterAt(i)))
         return name() + " has " + std::string(w.LetterAt(i)) + " where the grid has " + cell + at(row, column);
     }
   }

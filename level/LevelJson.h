@@ -5,10 +5,20 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "level/LevelInfo.h"
+
+// Texts of level files are a few bytes long: a plain loop beats a call into memcmp for each pair,
+// and most pairs differ in length or soon after the first byte.
+inline bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 
 // Gathers a grid's cells row by row as they are read; rows of different lengths are refused.
 struct GridBuilder {
