@@ -1,36 +1,41 @@
 #include "level/LevelFile.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <utility>
+
+#include "engine/Utf8.h"
 
 #include "level/LevelJson.h"
 #include "level/RC4.h"
 
 namespace {
 
-namespace od = simdjson::ondemand;
+// The quick way through a level file: one pass over the text, straight into the levels, for level
+// files as they are made (texts without escapes, no other keys, whole numbers, "-" nowhere). It reads
+// a strict subset of JSON, so whatever it takes is JSON and means the same; on anything else it gives
+// up and the file goes the careful way through the tree, which gives every reason and whole-file
+// failure exactly. Rejections for unsound levels (LevelInfo::Problem) come the same way from both.
+// Bytes a text holds as they are: all but the quote, the backslash and the control characters.
+constexpr std::array<bool, 256> MakePlain() {
+  std::array<bool, 256> t{};
+  for (int c = 0x20; c < 256; ++c) t[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+  return t;
+}
+constexpr auto kPlain = MakePlain();
 
-// The quick way through a level file: simdjson On-Demand straight into the level objects, with no
-// tree in between. It only ever answers for a file it read without a single doubt; on anything odd
-// (a syntax error, a reading error in a level object, an escaped key, deep nesting) it gives up and
-// the file goes the careful way through the tree, which gives every reason and whole-file failure
-// exactly. Rejections for unsound levels (LevelInfo::Problem) come the same way from both.
-class FastReader {
+class QuickReader {
  public:
-  // False: read the file the careful way.
-  bool Read(std::string& json, LevelFileContent& out) {
-    static od::parser parser;  // main thread only, buffers kept for every file
-    od::document doc;
-    od::array arr;
-    if (parser.iterate(json.data(), json.size(), json.capacity()).get(doc)) return false;
-    if (doc.get_array().get(arr)) return false;
+  // False: read the file the careful way. The text must be valid UTF-8.
+  bool Read(std::string_view json, LevelFileContent& out) {
+    _p = json.data();
+    _end = _p + json.size();
     out.levels.reserve(128);
-    for (auto item : arr) {
-      od::object level;
-      if (item.get_object().get(level)) return false;
+    const bool read = Array([&] {
       _level.Clear();
-      if (!ReadLevel(level, _level)) return false;
+      if (!Level()) return false;
       LevelInfo info = _level.Build();
       std::string why = info.Problem();
       if (why.empty()) {
@@ -39,9 +44,11 @@ class FastReader {
         out.levels.emplace_back();
         out.rejected.emplace_back(static_cast<int>(out.levels.size() - 1), std::move(why));
       }
-    }
-    // Nothing but whitespace may follow the array (3.0.1 has no document::at_end()).
-    if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS) return false;
+      return true;
+    });
+    if (!read) return false;
+    Space();
+    if (_p != _end) return false;
     out.ok = true;
     return true;
   }
@@ -51,8 +58,8 @@ class FastReader {
     std::string_view dir, word;
     int x, y;
   };
-  // One level as read: views into the text, which holds for the whole document. The
-  // level is then built from them at its exact sizes, and these lists are kept for the next one.
+  // One level as read: views into the text. The level is then built from them at its exact sizes,
+  // and these lists are kept for the next one.
   struct Scratch {
     std::vector<std::string_view> allWords;
     std::vector<std::optional<std::string_view>> cells;
@@ -82,194 +89,155 @@ class FastReader {
                        LevelGrid(std::move(grid), rows, columns), std::move(placed));
     }
   };
-  Scratch _level;
 
-  // The key as written; false when it holds an escape, which only the careful way compares right.
-  static bool Key(od::field& f, std::string_view& key) {
-    const char* begin = f.key().raw();
-    const char* p = begin;
-    while (*p != '"') {
-      if (*p == '\\') return false;
-      ++p;
-    }
-    key = std::string_view(begin, static_cast<std::size_t>(p - begin));
+  void Space() {
+    while (_p != _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')) ++_p;
+  }
+  bool Eat(char c) {
+    if (_p == _end || *_p != c) return false;
+    ++_p;
     return true;
   }
 
-  // A text as written, a view into the file's own buffer with no copy; false when it holds an escape
-  // or a control character, which the careful way judges.
-  static bool Text(od::value v, std::string_view& out) {
-    od::raw_json_string raw;
-    if (v.get_raw_json_string().get(raw)) return false;
-    const char* begin = raw.raw();
-    const char* p = begin;
-    for (; *p != '"'; ++p)
-      if (*p == '\\' || static_cast<unsigned char>(*p) < 0x20) return false;
-    out = std::string_view(begin, static_cast<std::size_t>(p - begin));
+  // "[" items "]", each item read by item() after the whitespace before it.
+  template <class Item>
+  bool Array(Item&& item) {
+    Space();
+    if (!Eat('[')) return false;
+    Space();
+    if (Eat(']')) return true;
+    for (;;) {
+      Space();
+      if (!item()) return false;
+      Space();
+      if (Eat(']')) return true;
+      if (!Eat(',')) return false;
+    }
+  }
+
+  // "{" key ":" value ... "}", each value read by member(key) after the whitespace before it.
+  template <class Member>
+  bool Object(Member&& member) {
+    Space();
+    if (!Eat('{')) return false;
+    Space();
+    if (Eat('}')) return true;
+    for (;;) {
+      Space();
+      std::string_view key;
+      if (!Text(key)) return false;
+      Space();
+      if (!Eat(':')) return false;
+      Space();
+      if (!member(key)) return false;
+      Space();
+      if (Eat('}')) return true;
+      if (!Eat(',')) return false;
+    }
+  }
+
+  // A text as written, a view into the file; an escape or a control character is left to the careful way.
+  bool Text(std::string_view& out) {
+    if (!Eat('"')) return false;
+    const char* begin = _p;
+    while (_p != _end && kPlain[static_cast<unsigned char>(*_p)]) ++_p;
+    if (_p == _end || *_p != '"') return false;
+    out = std::string_view(begin, static_cast<std::size_t>(_p - begin));
+    ++_p;
     return true;
   }
 
-  // As the careful way reads a start coordinate, for the values it accepts.
-  static bool Coordinate(od::value v, int& out) {
-    od::json_type type;
-    if (v.type().get(type)) return false;
-    if (type == od::json_type::number) {
-      std::int64_t n = 0;
-      if (v.get_int64().get(n) || n < INT32_MIN || n > INT32_MAX) return false;
-      out = static_cast<int>(n);
-      return true;
+  static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+  // A start coordinate as the careful way reads the values it accepts: a whole number of at most 10
+  // digits, or a text of decimal digits.
+  bool Coordinate(int& out) {
+    if (_p != _end && *_p == '"') {
+      std::string_view digits;
+      if (!Text(digits)) return false;
+      if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-') digits.remove_prefix(1);
+      const char* end = digits.data() + digits.size();
+      auto [p, ec] = std::from_chars(digits.data(), end, out);
+      return !digits.empty() && ec == std::errc() && p == end;
     }
-    std::string_view digits;
-    if (type != od::json_type::string || v.get_string().get(digits)) return false;
-    if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-') digits.remove_prefix(1);
-    const char* end = digits.data() + digits.size();
-    auto [p, ec] = std::from_chars(digits.data(), end, out);
-    return !digits.empty() && ec == std::errc() && p == end;
+    if (_p == _end || !Digit(*_p)) return false;
+    const char* begin = _p;
+    std::int64_t v = 0;
+    for (; _p != _end && Digit(*_p); ++_p) {
+      if (_p - begin == 10) return false;
+      v = v * 10 + (*_p - '0');
+    }
+    // A leading zero, a fraction or an exponent: not a plain whole number.
+    if ((*begin == '0' && _p - begin > 1) || (_p != _end && (*_p == '.' || *_p == 'e' || *_p == 'E'))) return false;
+    if (v > INT32_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
   }
 
-  // Reads and checks a value nobody uses, as the tree would have.
-  static bool Skip(od::value v, int depth) {
-    od::json_type type;
-    if (v.type().get(type)) return false;
-    switch (type) {
-      case od::json_type::array: {
-        od::array a;
-        if (depth >= 32 || v.get_array().get(a)) return false;
-        for (auto item : a) {
-          od::value x;
-          if (item.get(x) || !Skip(x, depth + 1)) return false;
-        }
-        return true;
-      }
-      case od::json_type::object: {
-        od::object o;
-        if (depth >= 32 || v.get_object().get(o)) return false;
-        for (auto item : o) {
-          od::field f;
-          std::string_view key;
-          if (std::move(item).get(f) || !Key(f, key) || !Skip(f.value(), depth + 1)) return false;
-        }
-        return true;
-      }
-      case od::json_type::number: {
-        od::number n;
-        return !v.get_number().get(n);
-      }
-      case od::json_type::string: {
-        std::string_view s;
-        return !v.get_string().get(s);
-      }
-      case od::json_type::boolean: {
-        bool b;
-        return !v.get_bool().get(b);
-      }
-      case od::json_type::null: {
-        bool isNull = false;
-        return !v.is_null().get(isNull) && isNull;
-      }
-    }
-    return false;
-  }
-
-  static bool ReadWord(od::value v, std::vector<Placed>& out) {
-    od::object obj;
-    if (v.get_object().get(obj)) return false;
+  bool Word() {
     std::string_view dir, word;
     int x = 0, y = 0;
     bool hasDir = false, hasWord = false, hasX = false, hasY = false;
-    for (auto item : obj) {
-      od::field f;
-      std::string_view key;
-      if (std::move(item).get(f) || !Key(f, key)) return false;
-      if (SameText(key, "dir")) {
-        if (!Text(f.value(), dir)) return false;
-        hasDir = true;
-      } else if (SameText(key, "word")) {
-        if (!Text(f.value(), word)) return false;
-        hasWord = true;
-      } else if (SameText(key, "start")) {
-        od::object start;
-        if (f.value().get_object().get(start)) return false;
-        for (auto sitem : start) {
-          od::field sf;
-          std::string_view skey;
-          if (std::move(sitem).get(sf) || !Key(sf, skey)) return false;
-          if (SameText(skey, "x")) {
-            if (!Coordinate(sf.value(), x)) return false;
-            hasX = true;
-          } else if (SameText(skey, "y")) {
-            if (!Coordinate(sf.value(), y)) return false;
-            hasY = true;
-          } else if (!Skip(sf.value(), 0)) {
-            return false;
-          }
-        }
-      } else if (!Skip(f.value(), 0)) {
+    const bool read = Object([&](std::string_view key) {
+      if (SameText(key, "dir")) return hasDir = Text(dir);
+      if (SameText(key, "word")) return hasWord = Text(word);
+      if (!SameText(key, "start")) return false;
+      return Object([&](std::string_view k) {
+        if (SameText(k, "x")) return hasX = Coordinate(x);
+        if (SameText(k, "y")) return hasY = Coordinate(y);
         return false;
-      }
-    }
-    if (!hasDir || !hasWord || !hasX || !hasY) return false;
-    out.push_back({dir, word, x, y});
+      });
+    });
+    if (!read || !hasDir || !hasWord || !hasX || !hasY) return false;
+    _level.words.push_back({dir, word, x, y});
     return true;
   }
 
-  static bool ReadLevel(od::object& obj, Scratch& level) {
-    bool hasAll = false, hasGrid = false, hasWords = false;
-    for (auto item : obj) {
-      od::field f;
-      std::string_view key;
-      if (std::move(item).get(f) || !Key(f, key)) return false;
-      if (SameText(key, "all_words")) {
-        od::array arr;
-        if (f.value().get_array().get(arr)) return false;
-        for (auto w : arr) {
-          od::value v;
-          std::string_view text;
-          if (w.get(v) || !Text(v, text)) return false;
-          level.allWords.push_back(text);
-        }
-        hasAll = true;
-      } else if (SameText(key, "grid")) {
-        od::array rows;
-        if (f.value().get_array().get(rows)) return false;
-        for (auto rowItem : rows) {
-          od::array row;
-          if (rowItem.get_array().get(row)) return false;
-          const std::size_t before = level.cells.size();
-          for (auto cell : row) {
-            od::value c;
-            if (cell.get(c)) return false;
-            bool isNull = false;
-            if (c.is_null().get(isNull)) return false;
-            if (isNull) {
-              level.cells.emplace_back();
-            } else {
-              std::string_view text;
-              if (!Text(c, text)) return false;
-              level.cells.emplace_back(text);
-            }
-          }
-          // A ragged grid is refused with its reason the careful way.
-          const std::size_t n = level.cells.size() - before;
-          if (level.rows == 0) level.columns = n;
-          if (n != level.columns) return false;
-          ++level.rows;
-        }
-        hasGrid = true;
-      } else if (SameText(key, "words")) {
-        od::array arr;
-        if (f.value().get_array().get(arr)) return false;
-        for (auto w : arr) {
-          od::value v;
-          if (w.get(v) || !ReadWord(v, level.words)) return false;
-        }
-        hasWords = true;
-      } else if (!Skip(f.value(), 0)) {
-        return false;
-      }
+  bool Cell() {
+    if (_end - _p >= 4 && std::memcmp(_p, "null", 4) == 0) {
+      _p += 4;
+      _level.cells.emplace_back();
+      return true;
     }
-    return hasAll && hasGrid && hasWords;
+    std::string_view text;
+    if (!Text(text)) return false;
+    _level.cells.emplace_back(text);
+    return true;
   }
+
+  bool Row() {
+    const std::size_t before = _level.cells.size();
+    if (!Array([&] { return Cell(); })) return false;
+    // A ragged grid is refused with its reason the careful way.
+    const std::size_t n = _level.cells.size() - before;
+    if (_level.rows == 0) _level.columns = n;
+    if (n != _level.columns) return false;
+    ++_level.rows;
+    return true;
+  }
+
+  // Keys given twice add to the lists, as the careful way reads them.
+  bool Level() {
+    bool hasAll = false, hasGrid = false, hasWords = false;
+    const bool read = Object([&](std::string_view key) {
+      if (SameText(key, "all_words")) {
+        return hasAll = Array([&] {
+                 std::string_view w;
+                 if (!Text(w)) return false;
+                 _level.allWords.push_back(w);
+                 return true;
+               });
+      }
+      if (SameText(key, "grid")) return hasGrid = Array([&] { return Row(); });
+      if (SameText(key, "words")) return hasWords = Array([&] { return Word(); });
+      return false;
+    });
+    return read && hasAll && hasGrid && hasWords;
+  }
+
+  const char* _p = nullptr;
+  const char* _end = nullptr;
+  Scratch _level;
 };
 
 // The careful way: the whole text as a tree first, so any syntax error fails the file as a whole,
@@ -300,14 +268,20 @@ LevelFileContent ParseWithTree(std::string& json) {
 
 }  // namespace
 
-LevelFileContent ParseLevelFile(std::string& json) {
+namespace {
+
+LevelFileContent Parse(std::string& json, bool utf8Checked) {
   if (json.capacity() < json.size() + simdjson::SIMDJSON_PADDING) json.reserve(json.size() + simdjson::SIMDJSON_PADDING);
   LevelFileContent out;
-  // Main thread only, like its parser: its lists are kept from file to file.
-  static FastReader fast;
-  if (fast.Read(json, out)) return out;
+  // Main thread only, like the tree's parser: its lists are kept from file to file.
+  static QuickReader quick;
+  if ((utf8Checked || utf8::IsValid(json)) && quick.Read(json, out)) return out;
   return ParseWithTree(json);
 }
+
+}  // namespace
+
+LevelFileContent ParseLevelFile(std::string& json) { return Parse(json, false); }
 
 LevelFileContent ReadLevelFile(std::string_view enciphered) {
   // Main thread only, like the parser: the text buffer is kept from file to file, sparing an allocation
@@ -322,5 +296,6 @@ LevelFileContent ReadLevelFile(std::string_view enciphered) {
     out.error = error;
     return out;
   }
-  return ParseLevelFile(json);
+  // Deciphering checked the UTF-8.
+  return Parse(json, true);
 }

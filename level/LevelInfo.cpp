@@ -31,10 +31,8 @@ LevelInfo::LevelInfo(std::vector<std::string> allWords, GridCells grid, std::vec
     return std::any_of(_wordsLocation.begin(), _wordsLocation.end(),
                        [&](const WordLocation& w) { return SameText(w.Word(), word); });
   };
-  // Counted first, so the list is allocated once at its size.
-  const auto extras = std::count_if(_allWords.begin(), _allWords.end(), [&](const std::string& w) { return !placed(w); });
-  if (extras == 0) return;
-  _extraWords.reserve(static_cast<std::size_t>(extras));
+  // All words list each placed word once as a rule, which makes this the exact size.
+  if (_allWords.size() > _wordsLocation.size()) _extraWords.reserve(_allWords.size() - _wordsLocation.size());
   for (const auto& word : _allWords)
     if (!placed(word)) _extraWords.push_back(word);
 }
