@@ -28,8 +28,9 @@ constexpr auto kPlain = MakePlain();
 
 class QuickReader {
  public:
-  // False: read the file the careful way. The text must be valid UTF-8.
-  bool Read(std::string_view json, LevelFileContent& out) {
+  // False: read the file the careful way. The text must be valid UTF-8. Its closing NUL stops
+  // every scan, so no loop needs to look for the end as well.
+  bool Read(const std::string& json, LevelFileContent& out) {
     _p = json.data();
     _end = _p + json.size();
     out.levels.reserve(128);
@@ -91,10 +92,10 @@ class QuickReader {
   };
 
   void Space() {
-    while (_p != _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')) ++_p;
+    while (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t') ++_p;
   }
   bool Eat(char c) {
-    if (_p == _end || *_p != c) return false;
+    if (*_p != c) return false;
     ++_p;
     return true;
   }
@@ -140,8 +141,8 @@ class QuickReader {
   bool Text(std::string_view& out) {
     if (!Eat('"')) return false;
     const char* begin = _p;
-    while (_p != _end && kPlain[static_cast<unsigned char>(*_p)]) ++_p;
-    if (_p == _end || *_p != '"') return false;
+    while (kPlain[static_cast<unsigned char>(*_p)]) ++_p;
+    if (*_p != '"') return false;
     out = std::string_view(begin, static_cast<std::size_t>(_p - begin));
     ++_p;
     return true;
@@ -152,7 +153,7 @@ class QuickReader {
   // A start coordinate as the careful way reads the values it accepts: a whole number of at most 10
   // digits, or a text of decimal digits.
   bool Coordinate(int& out) {
-    if (_p != _end && *_p == '"') {
+    if (*_p == '"') {
       std::string_view digits;
       if (!Text(digits)) return false;
       if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-') digits.remove_prefix(1);
@@ -160,15 +161,15 @@ class QuickReader {
       auto [p, ec] = std::from_chars(digits.data(), end, out);
       return !digits.empty() && ec == std::errc() && p == end;
     }
-    if (_p == _end || !Digit(*_p)) return false;
+    if (!Digit(*_p)) return false;
     const char* begin = _p;
     std::int64_t v = 0;
-    for (; _p != _end && Digit(*_p); ++_p) {
+    for (; Digit(*_p); ++_p) {
       if (_p - begin == 10) return false;
       v = v * 10 + (*_p - '0');
     }
     // A leading zero, a fraction or an exponent: not a plain whole number.
-    if ((*begin == '0' && _p - begin > 1) || (_p != _end && (*_p == '.' || *_p == 'e' || *_p == 'E'))) return false;
+    if ((*begin == '0' && _p - begin > 1) || *_p == '.' || *_p == 'e' || *_p == 'E') return false;
     if (v > INT32_MAX) return false;
     out = static_cast<int>(v);
     return true;

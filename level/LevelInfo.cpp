@@ -60,13 +60,14 @@ std::string LevelInfo::Problem() const {
     for (std::size_t j = 0; j < k; ++j)
       if (SameText(_wordsLocation[j].Word(), w.Word())) return name() + " is placed twice";
     // Each wheel tile serves once per word, so a word needs its letters on as many tiles.
-    std::string_view tiles[7];
+    // Left uninitialised: clearing it took longer than the rest of the check.
+    const std::string* tiles[7];
     std::size_t left = _allLetters.size();
-    std::copy(_allLetters.begin(), _allLetters.end(), tiles);
+    for (std::size_t t = 0; t < left; ++t) tiles[t] = &_allLetters[t];
     for (std::size_t i = 0; i < w.LetterCount(); ++i) {
       const std::string_view letter = w.LetterAt(i);
-      std::string_view* tile =
-          std::find_if(tiles, tiles + left, [&](std::string_view t) { return SameText(t, letter); });
+      const std::string** tile =
+          std::find_if(tiles, tiles + left, [&](const std::string* t) { return SameText(*t, letter); });
       if (tile == tiles + left)
         return name() + " cannot be spelled from the wheel (no tile left for " + std::string(w.LetterAt(i)) + ")";
       *tile = tiles[--left];
