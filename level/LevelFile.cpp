@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "engine/Utf8.h"
-
 #include "level/LevelJson.h"
 #include "level/RC4.h"
 

@@ -1,14 +1,13 @@
 #include "level/LevelInfo.h"
 
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <utility>
 
-#include "level/LevelJson.h"
 #include "engine/Assert.h"
 #include "engine/Utf8.h"
+#include "level/LevelJson.h"
 
 namespace dom = simdjson::dom;
 
@@ -55,7 +54,8 @@ std::string LevelInfo::Problem() const {
   for (std::size_t k = 0; k < _wordsLocation.size(); ++k) {
     const WordLocation& w = _wordsLocation[k];
     auto name = [&] { return "word " + std::to_string(k) + " (" + w.Word() + ")"; };
-    if (!SameText(w.Direction(), "x") && !SameText(w.Direction(), "y")) return name() + " has the direction \"" + w.Direction() + "\"";
+    if (!SameText(w.Direction(), "x") && !SameText(w.Direction(), "y"))
+      return name() + " has the direction \"" + w.Direction() + "\"";
     if (w.LetterCount() == 0) return name() + " is empty";
     for (std::size_t j = 0; j < k; ++j)
       if (SameText(_wordsLocation[j].Word(), w.Word())) return name() + " is placed twice";

@@ -30,17 +30,15 @@ TEST(LevelFileTest, ABadLevelObjectIsRejectedAndTheRestIsUsed) {
 }
 
 TEST(LevelFileTest, TextThatIsNotAJsonArrayFailsAsAWhole) {
-  for (std::string bad : {std::string(""), std::string("{}"), std::string("[") + fixtures::Level(),
-                          std::string("[") + fixtures::Level() + "] []", std::string("[") + fixtures::Level() + ",]",
-                          std::string("[1, 2"),
-                          std::string("\"text\""),
-                          // Cut off inside a text, and a NUL byte inside and after the array.
-                          std::string(R"([{"all_words":["ΑΓ)"),
-                          std::string("[") +
-                              fixtures::Level(std::string(R"([{"dir":"x","word":"ΓΑ)") + '\0' +
-                                              R"(ΤΑ","start":{"x":0,"y":0}}])") +
-                              "]",
-                          std::string("[") + fixtures::Level() + "]" + std::string(1, '\0')}) {
+  for (std::string bad :
+       {std::string(""), std::string("{}"), std::string("[") + fixtures::Level(),
+        std::string("[") + fixtures::Level() + "] []", std::string("[") + fixtures::Level() + ",]",
+        std::string("[1, 2"), std::string("\"text\""),
+        // Cut off inside a text, and a NUL byte inside and after the array.
+        std::string(R"([{"all_words":["ΑΓ)"),
+        std::string("[") +
+            fixtures::Level(std::string(R"([{"dir":"x","word":"ΓΑ)") + '\0' + R"(ΤΑ","start":{"x":0,"y":0}}])") + "]",
+        std::string("[") + fixtures::Level() + "]" + std::string(1, '\0')}) {
     const LevelFileContent content = ParseLevelFile(bad);
     EXPECT_FALSE(content.ok) << bad;
     EXPECT_NE(content.error.find("does not parse as a JSON array"), std::string::npos) << content.error;
@@ -82,16 +80,19 @@ TEST(LevelFileTest, EveryLevelObjectComesOutAsItDoesOnItsOwn) {
       fixtures::Level(kWords, R"([["Γ","Α","Τ","Α"],[null,"Τ"],[null,"Α",null,null]])"),
       fixtures::Level(kWords, R"([["Γ","Α","Τ","Α"],[null,7,null,null],[null,"Α",null,null]])"),
       // Whitespace of every kind between every token.
-      " {\t\"all_words\" :\r\n[ \"ΑΓΑ\" , \"ΓΑΤΑ\",\"ΑΤΑ\",\"ΤΑΓΑ\",\"ΑΓΑ\" ] ,\n\"grid\":[ [\"Γ\", \"Α\",\"Τ\",\"Α\"] ,"
+      " {\t\"all_words\" :\r\n[ \"ΑΓΑ\" , \"ΓΑΤΑ\",\"ΑΤΑ\",\"ΤΑΓΑ\",\"ΑΓΑ\" ] ,\n\"grid\":[ [\"Γ\", \"Α\",\"Τ\",\"Α\"] "
+      ","
       "[ null,\"Τ\" ,null,null],[null,\"Α\",null , null ] ] ,\"words\" : [ { \"dir\" : \"x\" , \"word\":\"ΓΑΤΑ\","
-      "\"start\" : { \"x\" : 0 , \"y\" : 0 } } , {\"dir\":\"y\",\"word\":\"ΑΤΑ\",\"start\":{\"y\":\"0\",\"x\":\"1\"}}]\t} ",
+      "\"start\" : { \"x\" : 0 , \"y\" : 0 } } , "
+      "{\"dir\":\"y\",\"word\":\"ΑΤΑ\",\"start\":{\"y\":\"0\",\"x\":\"1\"}}]\t} ",
       // Escapes in every kind of text, and an empty level object.
       fixtures::Level(kWords, R"([["\u0393","Α","Τ","Α"],[null,"Τ",null,null],[null,"Α",null,null]])",
                       R"(["ΑΓΑ","\u0393ΑΤΑ","ΑΤΑ","ΤΑΓΑ","ΑΓΑ"])"),
       fixtures::Level(R"([{"d\u0069r":"x","word":"ΓΑΤΑ","start":{"\u0078":0,"y":0}}])"),
       "{}",
       // Numbers of every form JSON allows, and the same texts with a raw control character.
-      fixtures::Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":-0,"y":0}},{"dir":"y","word":"ΑΤΑ","start":{"x":1,"y":-1}}])"),
+      fixtures::Level(
+          R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":-0,"y":0}},{"dir":"y","word":"ΑΤΑ","start":{"x":1,"y":-1}}])"),
       fixtures::Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":0e0,"y":0}}])"),
       fixtures::Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":0,"y":0.0}}])"),
       fixtures::Level(R"([{"dir":"x","word":"ΓΑΤΑ","start":{"x":2147483648,"y":0}}])"),
