@@ -70,6 +70,7 @@ std::string Probe(const std::string& what) {
   eng::Scene* scene = gApp ? gApp->GetScene() : nullptr;
   if (!scene) return "null";
   GameFlow* flow = scene->FindService<GameFlow>();
+  if (what == "frames") return std::to_string(gApp->Frames());
   if (what == "state") {
     const auto& state = flow ? flow->CurrentState() : std::optional<std::string>();
     return state ? Quoted(*state) : "null";

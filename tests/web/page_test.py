@@ -241,7 +241,33 @@ def case_keys_and_reload(page, shots):
             "kept across a reload and a browser restart")
 
 
-CASES = [("autoplay", case_autoplay), ("touch", case_touch_word), ("keys-reload", case_keys_and_reload)]
+def case_hidden(page, shots):
+    """The tab hidden behind another: the game holds still (no steps, the sound suspended) and goes on
+    when it is shown again."""
+    page.open("", **LAPTOP)
+    page.wait_probe("state", lambda s: s == "home", 30, "the home screen")
+    sound = "Object.keys(AL.contexts).map(k => AL.contexts[k].audioCtx.state)"
+    assert page.b.evaluate(sound) == ["running"], page.b.evaluate(sound)
+    other = page.b.send("Target.createTarget", url="about:blank")["targetId"]
+    try:
+        page.b.wait_for("document.visibilityState === 'hidden'", 5, "the tab to be hidden")
+        held = page.probe("frames")
+        page.b.pump(2)
+        moved = page.probe("frames") - held
+        assert moved <= 6, f"the game ran {moved} steps while its tab was hidden"
+        assert page.b.evaluate(sound) == ["suspended"], f"the sound plays on while hidden: {page.b.evaluate(sound)}"
+    finally:
+        page.b.send("Target.closeTarget", targetId=other)
+    page.b.wait_for("document.visibilityState === 'visible'", 5, "the tab to be shown again")
+    shown = page.probe("frames")
+    page.b.pump(1)
+    assert page.probe("frames") - shown > 30, "the game did not go on once shown"
+    assert page.b.evaluate(sound) == ["running"], page.b.evaluate(sound)
+    return f"{moved} steps in 2 s hidden"
+
+
+CASES = [("autoplay", case_autoplay), ("touch", case_touch_word), ("keys-reload", case_keys_and_reload),
+         ("hidden", case_hidden)]
 
 
 def main():
