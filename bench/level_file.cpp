@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -122,29 +123,43 @@ void BM_RC4Alone(benchmark::State& state) {
 }
 BENCHMARK(BM_RC4Alone)->Unit(benchmark::kMicrosecond);
 
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Both in turn, timed alike, so a busy machine slows them alike: the pipeline's cost in RC4s over the
-// same text. Goal: at most 2.
+// same text. Goal: at most 2 on the shipped first file (its small levels cost the least per byte).
 void PipelineOverRC4(benchmark::State& state, std::string_view text) {
   std::string cipher;
   base64::Decode(text, cipher);
   const std::string key = *RC4::Key();
-  double pipeline = 0, rc4 = 0;
+  double pipeline = 0, rc4 = 0, pipelineCpu = 0, rc4Cpu = 0;
   std::size_t sound = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = ThreadSeconds();
     LevelFileContent content = ReadLevelFile(text);
     benchmark::DoNotOptimize(content);
     sound = content.ok ? content.levels.size() - content.rejected.size() : 0;
     content = {};
     const auto t1 = std::chrono::steady_clock::now();
+    const double c1 = ThreadSeconds();
     RC4::Apply(key, reinterpret_cast<std::uint8_t*>(cipher.data()), cipher.size());
     benchmark::ClobberMemory();
     const auto t2 = std::chrono::steady_clock::now();
+    const double c2 = ThreadSeconds();
     pipeline += std::chrono::duration<double>(t1 - t0).count();
     rc4 += std::chrono::duration<double>(t2 - t1).count();
+    pipelineCpu += c1 - c0;
+    rc4Cpu += c2 - c1;
   }
   if (sound != 100) state.SkipWithError("the file did not give 100 sound levels");
   state.counters["pipeline_over_rc4"] = pipeline / rc4;
+  // The same in this thread's CPU time: on a loaded machine the time the thread waits for a core
+  // lands on either side at random and only widens the spread of the wall-clock figure.
+  state.counters["cpu_pipeline_over_rc4"] = pipelineCpu / rc4Cpu;
   state.counters["goal_at_most"] = 2.0;
   state.counters["pipeline_ms"] = pipeline * 1e3 / static_cast<double>(state.iterations());
 }
