@@ -23,12 +23,11 @@ constexpr const char* kLanguageRow = settingspaths::LANGUAGE_PATH;
 constexpr const char* kHomeRow = settingspaths::HOME_BUTTON_PATH;
 constexpr const char* kConsentRow = settingspaths::GDPR_PATH;
 constexpr const char* kClose = settingspaths::CLOSE_BUTTON_PATH;
-// Tapped one after the other, each switch twice (off, then on again), then the policy row.
+// Tapped one after the other, each switch twice (so it ends as it started), then the policy row.
 constexpr const char* kSwitches[] = {
-    settingspaths::SOUND_BUTTON_PATH,
-    settingspaths::MUSIC_BUTTON_PATH,
-    settingspaths::NOTIFICATIONS_BUTTON_PATH,
-    settingspaths::RELATIVE_ADS_PATH,
+    settingspaths::SOUND_BUTTON_PATH,  settingspaths::MUSIC_BUTTON_PATH,   settingspaths::NOTIFICATIONS_BUTTON_PATH,
+    settingspaths::RELATIVE_ADS_PATH,  settingspaths::LARGER_LETTERS_PATH, settingspaths::HIGH_CONTRAST_PATH,
+    settingspaths::REDUCE_MOTION_PATH,
 };
 constexpr const char* kPolicyRow = settingspaths::POLICY_PATH;
 // The same presses in order, for the keys: the first switch twice, each other twice, the policy row.
@@ -41,6 +40,12 @@ constexpr const char* kSwitchTour[] = {
     settingspaths::NOTIFICATIONS_BUTTON_PATH,
     settingspaths::RELATIVE_ADS_PATH,
     settingspaths::RELATIVE_ADS_PATH,
+    settingspaths::LARGER_LETTERS_PATH,
+    settingspaths::LARGER_LETTERS_PATH,
+    settingspaths::HIGH_CONTRAST_PATH,
+    settingspaths::HIGH_CONTRAST_PATH,
+    settingspaths::REDUCE_MOTION_PATH,
+    settingspaths::REDUCE_MOTION_PATH,
     settingspaths::POLICY_PATH,
 };
 constexpr const char* kHowToPlayRow = settingspaths::HOW_TO_PLAY_PATH;
@@ -179,7 +184,7 @@ bool AutoPlayer::HomeTour() {
     const char* path = kSwitchTour[_switchTaps];
     TapWhenSettled(root.Find(path));
     if (!Tapped(queued)) return true;
-    if (_switchTaps == 0) eng::log::Info("Autoplay: each switch of the settings off and on again, then the policy");
+    if (_switchTaps == 0) eng::log::Info("Autoplay: each switch of the settings pressed twice, then the policy");
     if (++_switchTaps == std::size(kSwitchTour)) _switchesDone = true;
     return true;
   }
@@ -188,7 +193,7 @@ bool AutoPlayer::HomeTour() {
     const std::size_t queued = _steps.size();
     TapWhenSettled(PointOf(root.Find(kSwitches[0])));
     if (_steps.size() == queued) return true;
-    eng::log::Info("Autoplay: each switch of the settings off and on again, then the policy");
+    eng::log::Info("Autoplay: each switch of the settings pressed twice, then the policy");
     auto tap = [&](const char* path) {
       if (const auto at = PointOf(root.Find(path)))
         QueueTap(_scene.GetCamera().ScreenToWorldPoint(*at), eng::Key::Enter, FRAMES_AFTER_WORD);

@@ -3,16 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/AutoPlayer.h"
 #include "board/KeyboardFocus.h"
 #include "content/MainScene.h"
+#include "engine/Tween.h"
+#include "engine/UI.h"
 #include "engine/Utf8.h"
 #include "flow/Shared.h"
 #include "level/LevelInfo.h"
 #include "level/LevelLoader.h"
 #include "platform/Browser.h"
+#include "services/Accessibility.h"
+#include "services/LargerText.h"
+#include "services/PopUpManager.h"
 #include "services/Settings.h"
+#include "services/SettingsPaths.h"
 #include "tests/board/LevelWorld.h"
 #include "tests/support/TempSave.h"
 
@@ -128,6 +135,60 @@ TEST(AutoPlayer, ClearsThreeLevelsThroughTheKeyboardOnlyOnAFreshSave) {
   EXPECT_EQ(Shared::Persistency().CurrentLevel(), 3);
 }
 
+// The three ways to see the game more easily as the tours press them: each change of a saved switch, and
+// every frame where the game shows something other than what the save holds (a frame after the
+// change, once the step has laid the screen out again). Larger letters is read off the settings'
+// how-to-play row, while that popup is up.
+struct AccessibilityWatch : eng::SceneService {
+  explicit AccessibilityWatch(eng::Scene& s) : scene(s) {}
+  void FrameStart() override {
+    const Persistency* saved = scene.FindService<Persistency>();
+    if (!saved) return;
+    const bool now[3] = {saved->LargerLetters(), saved->HighContrast(), saved->ReduceMotion()};
+    for (int i = 0; i < 3; ++i) {
+      if (frames > 0 && now[i] != last[i]) changes[i].push_back(now[i]);
+      stable[i] = frames > 0 && now[i] == last[i] ? stable[i] + 1 : 0;
+      last[i] = now[i];
+    }
+    ++frames;
+    if (stable[1] >= 2 && scene.GetCamera().TextPlates() != now[1]) ++wrong[1];
+    if (stable[2] >= 2 && scene.Service<eng::TweenRunner>().ReducedMotion() != now[2]) ++wrong[2];
+    const eng::Text* row = HowToPlayLabel();
+    const LargerText* larger = row ? row->GetObject().GetComponent<LargerText>() : nullptr;
+    if (stable[0] >= 2 && larger && larger->BaseSize() > 0) {
+      const float k = row->FontSize() / larger->BaseSize();
+      const float want = now[0] ? accessibility::kLargerLettersScale : 1.0f;
+      if (std::abs(k - want) > 1e-3f) ++wrong[0];
+      if (now[0]) ++measuredOn;
+    }
+  }
+  const eng::Text* HowToPlayLabel() const {
+    const PopUpManager* popups = scene.FindService<PopUpManager>();
+    if (!popups) return nullptr;
+    for (eng::Object* p : popups->Popups()) {
+      if (p->Name() != "SettingsPopup" || p->IsDestroying()) continue;
+      eng::Transform* t = p->GetTransform().Find(settingspaths::HOW_TO_PLAY_PATH);
+      eng::Transform* label = t ? t->Find(settingspaths::LABEL) : nullptr;
+      if (label) return label->GetObject().GetComponent<eng::Text>();
+    }
+    return nullptr;
+  }
+  // Each switch went on, showed it, went off again and showed that too.
+  void ExpectOnThenOffAndShown() const {
+    const char* names[3] = {"larger letters", "high contrast", "reduce motion"};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(changes[i], (std::vector<bool>{true, false})) << names[i];
+      EXPECT_EQ(wrong[i], 0) << names[i] << ": frames showing other than the save";
+    }
+    EXPECT_GT(measuredOn, 0) << "the settings' row read while larger letters was on";
+  }
+  eng::Scene& scene;
+  bool last[3] = {};
+  int stable[3] = {}, wrong[3] = {};
+  int frames = 0, measuredOn = 0;
+  std::vector<bool> changes[3];
+};
+
 // The buttons Enter pressed through the focus ring, each as the ring was on it just before the key.
 struct PressWatch : eng::SceneService {
   explicit PressWatch(eng::Scene& s) : scene(s) {}
@@ -158,6 +219,7 @@ TEST(AutoPlayer, ReachesEveryButtonThroughTabAndEnter) {
   scene.GetPaths().SetPersistentDataPath(save.Dir());
   BuildMainScene(scene);
   PressWatch& watch = scene.Service<PressWatch>();
+  AccessibilityWatch& shown = scene.Service<AccessibilityWatch>();
   AutoPlayer& player = scene.Service<AutoPlayer>();
   eng::LogCapture log;
   player.Play(7, nullptr, true);
@@ -167,16 +229,18 @@ TEST(AutoPlayer, ReachesEveryButtonThroughTabAndEnter) {
   EXPECT_EQ(player.Status(), 0) << player.Message();
   EXPECT_EQ(watch.pointer, 0) << "not one pointer event";
   EXPECT_GT(watch.tabs, 0);
-  for (const char* name : {"DenyButton",  "AgreeButton", "bonusButton",   "OkButton",       "BookIcon",
-                           "askfriend",   "mega",        "LevelsHolder",  "settingsButton", "Language",
-                           "en_US",       "el_GR",       "SoundOnButton", "MusicOnButton",  "NotificationsOnButton",
-                           "RelativeAds", "Policy",      "GDPR",          "HowToPlay",      "HomeButton",
-                           "CloseButton", "CoinsHolder", "FreeCoins"})
+  for (const char* name : {"DenyButton",  "AgreeButton",   "bonusButton",   "OkButton",       "BookIcon",
+                           "askfriend",   "mega",          "LevelsHolder",  "settingsButton", "Language",
+                           "en_US",       "el_GR",         "SoundOnButton", "MusicOnButton",  "NotificationsOnButton",
+                           "RelativeAds", "LargerLetters", "HighContrast",  "ReduceMotion",   "Policy",
+                           "GDPR",        "HowToPlay",     "HomeButton",    "CloseButton",    "CoinsHolder",
+                           "FreeCoins"})
     EXPECT_TRUE(Has(watch.pressed, name)) << name;
   EXPECT_EQ(player.GetTally().askFriends, 1);
   EXPECT_EQ(player.GetTally().megas, 1);
   EXPECT_EQ(player.GetTally().adverts, 1) << "watched to its end from the store";
   EXPECT_TRUE(Shared::Persistency().MegaPowerupUsed());
+  shown.ExpectOnThenOffAndShown();
   // Every switch ends as it was, the language too.
   EXPECT_TRUE(Shared::Persistency().SoundsEnabled());
   EXPECT_TRUE(Shared::Persistency().MusicEnabled());
@@ -242,6 +306,7 @@ TEST(AutoPlayer, TakesTheSettingsTourThroughThePointer) {
   world.Store().SetCurrentLevel(2);
   world.GetManager().DisplayState(Manager::STATE_HOME);
   AutoPlayer& player = world.Player();
+  AccessibilityWatch& shown = world.Scene().Service<AccessibilityWatch>();
   eng::LogCapture log;
   player.Play(1, nullptr);
   std::vector<std::string> seen, localeOfWord;
@@ -284,6 +349,7 @@ TEST(AutoPlayer, TakesTheSettingsTourThroughThePointer) {
                            "User response received: personalised", "Autoplay: how to play from the settings"})
     EXPECT_EQ(log.Count(line), 1) << line;
   EXPECT_EQ(browser.opened, std::vector<std::string>{Settings::PrivacyPolicyUrl(world.Scene())});
+  shown.ExpectOnThenOffAndShown();
 
   EXPECT_EQ(world.GetManager().Locale()->Locale(), "el_GR");
   EXPECT_EQ(world.Store().Locale(), std::optional<std::string>("el_GR"));
