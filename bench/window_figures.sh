@@ -121,11 +121,13 @@ idle "level 4" "$work/level" 270 590     # the play button
 
 # 4. Drawing the level screen beside its floor, both renderers.
 if [ -x "$build/bench/bench_level_screen" ]; then
-  "$build/bench/bench_level_screen" --benchmark_filter=DrawOverFloor --benchmark_format=json 2>/dev/null |
-    python3 -c '
+  # The figures through a file of their own: nothing else the run prints can get in their way.
+  "$build/bench/bench_level_screen" --benchmark_filter=DrawOverFloor --benchmark_out="$work/draw.json" \
+    --benchmark_out_format=json >/dev/null 2>&1
+  python3 -c '
 import json, sys
-for b in json.load(sys.stdin)["benchmarks"]:
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if "draw_over_floor" in b:
         print("%s: drawing %.2f ms, floor %.2f ms: %.1fx the floor (goal 3)" % (
-            b["name"].split("/")[0], b["draw_ms"], b["floor_ms"], b["draw_over_floor"]))'
+            b["name"].split("/")[0], b["draw_ms"], b["floor_ms"], b["draw_over_floor"]))' "$work/draw.json"
 fi
