@@ -19,6 +19,12 @@ void BoardLetter::ButtonAwake() {
 
 void BoardLetter::ButtonStart() { _startingLocalScale = GetTransform().LocalScale(); }
 
+void BoardLetter::Rescale(float factor) {
+  _startingLocalScale = _startingLocalScale * factor;
+  const float s = _locked && _hasTweens ? _startingLocalScale.x + 0.1f : _startingLocalScale.x;
+  GetTransform().SetLocalScale({s, s, _startingLocalScale.z});
+}
+
 void BoardLetter::ButtonDestroy() {
   _downConnection.Disconnect();
   _overConnection.Disconnect();

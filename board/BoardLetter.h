@@ -40,6 +40,8 @@ class BoardLetter : public Button {
   bool SelectionMode() const { return _selectionMode; }
   void SetSelectionMode(bool value) { _selectionMode = value; }
   eng::Vec3 StartingLocalScale() const { return _startingLocalScale; }
+  // The disc's parts were resized: the tile rests, and swells while held, at its new size.
+  void Rescale(float factor);
 
   // World width and height of the selection effect's sprite.
   eng::Vec2 GetSize() const;

@@ -292,6 +292,7 @@ void Level::Invalidate() {
 
   if (LevelNotification* strip = _notification.Get())
     strip->GetTransform().SetPosition({0, barBottom - laneHeight / 2, 0});
+  if (SelectionBoard* b = _board.Get()) b->FollowDisc();
 }
 
 float Level::PlaceTopBar(float scale, float left, float right, float topInset) {
@@ -376,6 +377,7 @@ void Level::InvalidateLandscape() {
 
   if (LevelNotification* strip = _notification.Get())
     strip->GetTransform().SetPosition({0, barBottom - laneHeight / 2, 0});
+  if (SelectionBoard* b = _board.Get()) b->FollowDisc();
 }
 
 void Level::OnWordSelected(const std::string& word) {

@@ -62,6 +62,7 @@ void SelectionBoard::Start() {
   CreatePowerUps();
   CreateTutorialHand();
   SubscribePowerUpUsed();
+  _partFactors = CurrentPartFactors();
 }
 
 void SelectionBoard::OnDestroy() {
@@ -356,6 +357,42 @@ void SelectionBoard::DisplayWordSelection() {
 float SelectionBoard::WorldPartScale(float portrait) const {
   if (!eng::ScreenLayout(GetScene().GetCamera()).Landscape()) return portrait;
   return GetTransform().LossyScale().x;
+}
+
+SelectionBoard::PartFactors SelectionBoard::CurrentPartFactors() const {
+  // The same sums the parts are made with: a tall portrait screen sizes them by its width, a squarer
+  // one by its height, landscape by the disc.
+  const eng::Camera& camera = GetScene().GetCamera();
+  const eng::Camera::ReferenceScale ref = camera.GetReferenceScale();
+  const float shape =
+      camera.GetCameraOrientation() == eng::Camera::CameraPortraitType::Square ? ref.ScaleY() : ref.ScaleX();
+  const float disc = std::max(1e-6f, GetTransform().LossyScale().x);
+  return {WorldPartScale(shape) / disc, WorldPartScale(ref.ScaleY()) / disc, LocalPartScale(shape),
+          LocalPartScale(ref.ScaleY())};
+}
+
+void SelectionBoard::FollowDisc() {
+  if (!(_partFactors.tile > 0)) return;  // the parts are not made yet: they are made at this size
+  const PartFactors now = CurrentPartFactors();
+  // The same screen shape and disc: nothing to do, and a tile swelling under the finger goes on.
+  if (now.tile == _partFactors.tile && now.line == _partFactors.line && now.powerUp == _partFactors.powerUp &&
+      now.label == _partFactors.label)
+    return;
+  const float tile = now.tile / _partFactors.tile, line = now.line / _partFactors.line,
+              powerUp = now.powerUp / _partFactors.powerUp, label = now.label / _partFactors.label;
+  _partFactors = now;
+  for (const eng::Ref<BoardLetter>& t : _letterInstances)
+    if (BoardLetter* letter = t.Get()) letter->Rescale(tile);
+  auto rescale = [](eng::Object* o, float k) {
+    if (!o) return;
+    eng::Transform& t = o->GetTransform();
+    t.SetLocalScale(t.LocalScale() * k);
+  };
+  for (const eng::Ref<eng::Object>& l : _lineInstances) rescale(l.Get(), line);
+  rescale(_activeLine.Get(), line);
+  for (const auto& [type, button] : _powerDict) rescale(button.Get(), powerUp);
+  if (SelectionDisplay* live = _selectionDisplay.Get()) rescale(&live->GetObject(), label);
+  rescale(_tutorialHand.Get(), label);
 }
 
 float SelectionBoard::LocalPartScale(float portrait) const {

@@ -63,6 +63,9 @@ class SelectionBoard : public eng::Component {
   // the disc to the height it has and every part follows it, in the proportions of the reference screen.
   float WorldPartScale(float portrait) const;
   float LocalPartScale(float portrait) const;
+  // Gives the tiles, lines, power-ups, word label and hand the sizes on the disc a fresh start would give them at
+  // this screen: a resize between screen shapes rescales the disc, and its parts scale with it.
+  void FollowDisc();
   // How far above the board's top edge the word labels reach at their largest (a verdict's pop, its
   // ease's overshoot included); 0 before the labels exist.
   float WordLabelReach() const;
@@ -158,6 +161,12 @@ class SelectionBoard : public eng::Component {
   eng::Ref<eng::Object> _activeLine;
   eng::Ref<SelectionDisplay> _selectionDisplay;
   eng::Ref<SelectionDisplay> _selectionDisplayValidation;
+  // The parts' scales relative to the disc, as a start at the current screen makes them; 0 until made.
+  struct PartFactors {
+    float tile = 0, line = 0, powerUp = 0, label = 0;  // label: the live word label and the hand
+  };
+  PartFactors CurrentPartFactors() const;
+  PartFactors _partFactors;
   eng::Vec3 _validationRestScale{1, 1, 1};  // the validation label's own scale, which every verdict starts from
   bool _typing = false;     // the selection was typed, not dragged
   eng::Tween _rejectShake;

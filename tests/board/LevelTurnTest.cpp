@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/SelectionDisplay.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/ScreenLayout.h"
@@ -36,6 +37,11 @@ std::string Layout(Level& level) {
   for (const auto& tile : level.Board()->LetterInstances())
     put(tile->Value().c_str(), tile->GetTransform(),
         tile->GetTransform().Parent()->LossyScale().x * tile->StartingLocalScale().x);
+  for (const auto& [type, button] : level.Board()->PowerDict())
+    put(button->Name().c_str(), button->GetTransform(), button->GetTransform().LossyScale().x);
+  // The word label's place follows the selection; its size follows the disc.
+  if (const SelectionDisplay* live = level.Board()->LiveDisplay())
+    out << "word label scale " << live->GetTransform().LossyScale().x << "\n";
   return out.str();
 }
 
@@ -120,6 +126,28 @@ TEST_F(LevelTurn, MidDragAndUnderAPopupTheScreenIsLaidOutAsFromTheStart) {
   EXPECT_EQ(Layout(level), landscape);
   EXPECT_TRUE(settings) << "the popup stays open";
   EXPECT_EQ(State(store), after);
+}
+
+// Every shape of screen sizes the wheel's parts by its own sums (a squarer portrait one by its height):
+// turned to another, the tiles, power-ups and word label take the sizes a start there gives them.
+TEST_F(LevelTurn, TheWheelsPartsTakeTheSizesOfAStartAtTheNewShape) {
+  const struct {
+    ScreenDef from, to;
+  } cases[] = {
+      {{768, 1024}, {1280, 720}}, {{1280, 720}, {768, 1024}}, {{768, 1024}, {540, 960}},
+      {{720, 1560}, {1024, 768}}, {{844, 390}, {720, 1560}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from.width) + "x" + std::to_string(c.from.height) + " to " +
+                 std::to_string(c.to.width) + "x" + std::to_string(c.to.height));
+    world.reset();  // one world at a time
+    const std::string fresh = LayoutFromTheStart(c.to);
+    world = std::make_unique<LevelWorld>(std::vector<std::string>{leveltest::Five()}, c.from, kLevel);
+    Level& level = world->Show(kLevel);
+    world->Run(0.5);
+    Turn(c.to.width, c.to.height);
+    EXPECT_EQ(Layout(level), fresh);
+  }
 }
 
 }  // namespace
