@@ -1,6 +1,7 @@
 #include "board/Level.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "board/LevelNotification.h"
 #include "board/SelectionBoard.h"
@@ -14,6 +15,7 @@
 #include "grid/Crossword.h"
 #include "level/LevelInfo.h"
 #include "level/LevelLoader.h"
+#include "services/Accessibility.h"
 #include "services/Button.h"
 #include "services/LocaleManager.h"
 #include "services/PopUpManager.h"
@@ -168,7 +170,11 @@ void Level::SetLevelLabel(int shownNumber) {
   // Past the last level there is no level to name: the label stays on the last one.
   shownNumber = std::min(shownNumber, LevelLoader::MAX_LEVELS);
   _shownLevelNumber = shownNumber;
-  const std::string number = "<color=green><size=6>" + std::to_string(shownNumber) + "</size></color>";
+  char size[16];
+  _topLabelScale = accessibility::TextScale(GetScene());
+  std::snprintf(size, sizeof size, "%.2f", 6 * _topLabelScale);
+  const std::string number =
+      std::string("<color=green><size=") + size + ">" + std::to_string(shownNumber) + "</size></color>";
   SetLabel(levelsHolder.Get(), Str(GetScene(), StringIds::kCurrentLevel, {number}));
   PlaceLevelHolder();
 }
@@ -295,8 +301,23 @@ void Level::Invalidate() {
   if (SelectionBoard* b = _board.Get()) b->FollowDisc();
 }
 
+void Level::ScaleTopBarLabels() {
+  const float k = accessibility::TextScale(GetScene());
+  eng::Object* holders[3] = {coinsHolder.Get(), bookIcon.Get(), levelsHolder.Get()};
+  for (int i = 0; i < 3; ++i)
+    if (eng::TextRenderer* label = LabelOf(holders[i])) {
+      if (_topLabelBase[i] <= 0) _topLabelBase[i] = label->FontSize();
+      label->SetFontSize(_topLabelBase[i] * k);
+    }
+  // The level's number carries its own size.
+  if (k != _topLabelScale) SetLevelLabel(_shownLevelNumber);
+  // A larger number may no longer fit the coins' box.
+  FitToBox(LabelOf(coinsHolder.Get()));
+}
+
 float Level::PlaceTopBar(float scale, float left, float right, float topInset) {
   const float viewHeight = GetScene().GetCamera().GetCameraSize().y;
+  ScaleTopBarLabels();
   const float t = std::max(HOLDER_TOP_GAP, topInset);
   ScaleTo(bookIcon.Get(), scale);
   MoveTo(bookIcon.Get(), {(left + right) / 2, viewHeight / 2 - Extents(_rBookIcon.Get()).y - topInset, 0});

@@ -114,6 +114,8 @@ class Level : public eng::Component {
   void SetLabel(eng::Object* holder, const std::string& text);
   // The book's badge shows while the extra-words bonus is due.
   void ShowBookBonus();
+  // The top bar's labels at the template's size times the text factor.
+  void ScaleTopBarLabels();
 
   eng::Ref<Crossword> _cross;
   eng::Ref<SelectionBoard> _board;
@@ -126,6 +128,9 @@ class Level : public eng::Component {
   // The level holder's size and its label's box as the template made them.
   bool _levelHolderMeasured = false;
   eng::Vec2 _levelHolderSize{}, _levelLabelBox{};
+  // The top bar's label sizes (coins, book, level) as the template made them, before larger letters.
+  float _topLabelBase[3] = {};
+  float _topLabelScale = 1;  // the factor the level label's number was written with
 
   eng::Connection _wordSelected, _powerUpSelected, _levelUpdated, _coinsUpdated;
   eng::Connection _bookClick, _coinsClick, _levelsClick;

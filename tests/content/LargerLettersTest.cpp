@@ -165,6 +165,53 @@ TEST_P(LargerLettersFit, EveryPopupAndTheLevelStillFit) {
   }
 }
 
+// The top bar's labels (coins, book, level) grow with larger letters and shrink back, each still on the
+// screen, the coins and the level inside their holders, the book's clear of both.
+TEST_P(LargerLettersFit, TheTopBarLabelsGrowAndStillFit) {
+  const Shape& shape = GetParam();
+  LevelWorld world(leveltest::AllLevels(), leveltest::ScreenDef{shape.width, shape.height});
+  world.Store().SetReduceMotion(true);
+  Level& level = world.Show(2);
+  world.Run(1);
+  eng::Object* holders[3] = {level.coinsHolder.Get(), level.bookIcon.Get(), level.levelsHolder.Get()};
+  const char* names[3] = {"coins", "book", "level"};
+  auto label = [&](int i) {
+    return holders[i]->GetTransform().Find("Label")->GetObject().GetComponent<eng::TextRenderer>();
+  };
+  auto art = [&](int i) { return holders[i]->GetComponent<eng::SpriteRenderer>()->GetBounds(); };
+  float offHeight[3];
+  for (int i = 0; i < 3; ++i) offHeight[i] = label(i)->GetBounds().size().y;
+
+  const eng::Camera& camera = world.Scene().GetCamera();
+  const eng::Vec2 view = camera.GetCameraSize();
+  const eng::Vec3 at = camera.Position();
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    world.Store().SetLargerLetters(on);
+    world.Run(1);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(names[i]);
+      const eng::Bounds b = label(i)->GetBounds();
+      const float grown = b.size().y / offHeight[i];
+      if (!on) EXPECT_NEAR(grown, 1.0f, 0.02f) << label(i)->Text();
+      // The level's label is fitted to its holder's height, so it grows only as far as that lets it.
+      else if (i == 2) EXPECT_GT(grown, 1.1f) << label(i)->Text();
+      else EXPECT_NEAR(grown, accessibility::kLargerLettersScale, 0.02f) << label(i)->Text();
+      EXPECT_GE(b.min().x, at.x - view.x / 2 - 1e-3f);
+      EXPECT_LE(b.max().x, at.x + view.x / 2 + 1e-3f);
+      EXPECT_LE(b.max().y, at.y + view.y / 2 + 1e-3f);
+      if (i != 1) {
+        EXPECT_GE(b.min().x, art(i).min().x - 1e-3f);
+        EXPECT_LE(b.max().x, art(i).max().x + 1e-3f);
+        EXPECT_LE(b.size().y, art(i).size().y);
+      }
+    }
+    const eng::Bounds book = label(1)->GetBounds();
+    EXPECT_GE(book.min().x, art(0).max().x) << "the book's label clear of the coins";
+    EXPECT_LE(book.max().x, art(2).min().x) << "the book's label clear of the level";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, LargerLettersFit,
                          ::testing::Values(Shape{"Tall_9x16", 540, 960}, Shape{"Square_3x4", 1080, 1440},
                                            Shape{"Long_9x19_5", 1080, 2340}, Shape{"Landscape_16x9", 1280, 720},
