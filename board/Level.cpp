@@ -172,7 +172,7 @@ void Level::SetLevelLabel(int shownNumber) {
   _shownLevelNumber = shownNumber;
   char size[16];
   _topLabelScale = accessibility::TextScale(GetScene());
-  std::snprintf(size, sizeof size, "%.2f", 6 * _topLabelScale);
+  std::snprintf(size, sizeof size, "%g", 6 * _topLabelScale);
   const std::string number =
       std::string("<color=green><size=") + size + ">" + std::to_string(shownNumber) + "</size></color>";
   SetLabel(levelsHolder.Get(), Str(GetScene(), StringIds::kCurrentLevel, {number}));
