@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "board/GridMeanings.h"
 #include "board/Level.h"
 #include "board/SelectionBoard.h"
 #include "board/SelectionDisplay.h"
+#include "board/WordBubble.h"
 #include "engine/Camera.h"
 #include "engine/Graphics.h"
 #include "engine/Screenshot.h"
@@ -29,6 +31,7 @@
 #include "grid/WordMarkUp.h"
 #include "services/PopUpManager.h"
 #include "services/SettingsPaths.h"
+#include "services/WordMeanings.h"
 #include "support/PopupLook.h"
 #include "tests/board/LevelWorld.h"
 
@@ -228,6 +231,14 @@ TEST_P(ContrastTest, EveryTextOfEveryScreenAndPopupStandsOut) {
     level.Cross()->ValidateWord("ΑΒΓΔΕ", true);
     world->Run(1);
     Check("level" + in, level.GetObject());
+    // The found word's meaning, opened by a tap on its first cell.
+    ASSERT_TRUE(world->RunUntil([&] { return world->Scene().Service<WordMeanings>().Ready(); }, "meanings", 1));
+    world->Tap(level.Cross()->At(0, 0)->letterContainer->GetTransform().Position());
+    GridMeanings* meanings = level.GetObject().GetComponent<GridMeanings>();
+    ASSERT_TRUE(meanings && meanings->Bubble()) << "the meaning bubble is up";
+    Check("meaning" + in, meanings->Bubble()->GetObject());
+    meanings->Bubble()->Close();
+    world->Run(1);
     SelectionDisplay* label = level.Board()->ValidationDisplay();
     ASSERT_NE(label, nullptr);
     struct Verdict {
