@@ -20,6 +20,7 @@
 #include "board/Level.h"
 #include "board/SelectionBoard.h"
 #include "board/SelectionDisplay.h"
+#include "board/ToolTip.h"
 #include "board/WordBubble.h"
 #include "engine/Camera.h"
 #include "engine/Graphics.h"
@@ -254,6 +255,13 @@ TEST_P(ContrastTest, EveryTextOfEveryScreenAndPopupStandsOut) {
       label->MarkUp(v.markUp);
       Check(std::string("label_") + v.name + in, label->GetObject());
       label->GetObject().SetActive(false);
+    }
+    // Each power-up's tooltip, shown once on the level that unlocks it.
+    for (int unlocks : {9, 10, 11, 12}) {
+      ToolTip* tip = world->Show(unlocks).Board()->CurrentToolTip();
+      ASSERT_NE(tip, nullptr) << unlocks;
+      world->Run(1);
+      Check("tooltip_" + std::to_string(unlocks) + in, tip->GetObject());
     }
     for (std::string_view name :
          {PopUpManager::STORE, PopUpManager::EXTRA_WORDS, PopUpManager::MEGA_HINT, PopUpManager::NOTIFICATION})
