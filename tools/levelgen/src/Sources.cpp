@@ -261,8 +261,10 @@ bool ReadSpellings(const std::string& dicPath, const std::set<std::string>& want
     return true;
 }
 
-bool ReadDictionary(const std::string& path, Dictionary& out, std::string& error) {
-    std::string body;
+namespace {
+
+// A dictd dictionary is its gzipped body and its index beside it.
+bool ReadDictdFiles(const std::string& path, std::string& body, std::string& index, std::string& error) {
     if (!ReadGzip(path + ".dict.dz", body)) {
         error = path + ".dict.dz: cannot read";
         return false;
@@ -272,13 +274,22 @@ bool ReadDictionary(const std::string& path, Dictionary& out, std::string& error
         error = path + ".index: cannot open";
         return false;
     }
-    std::stringstream index;
-    index << in.rdbuf();
-    auto normalise = [](std::string_view utf8) {
-        return NormaliseUs(
-            icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size()))));
-    };
-    if (!ParseDictd(index.str(), body, normalise, out, error)) {
+    std::stringstream text;
+    text << in.rdbuf();
+    index = text.str();
+    return true;
+}
+
+std::string NormaliseUtf8(std::string_view utf8) {
+    return NormaliseUs(icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size()))));
+}
+
+}  // namespace
+
+bool ReadDictionary(const std::string& path, Dictionary& out, std::string& error) {
+    std::string body, index;
+    if (!ReadDictdFiles(path, body, index, error)) return false;
+    if (!ParseDictd(index, body, NormaliseUtf8, out, error)) {
         error = path + ": " + error;
         return false;
     }
@@ -287,26 +298,13 @@ bool ReadDictionary(const std::string& path, Dictionary& out, std::string& error
 
 bool ReadReverseDictionary(const std::string& path, const Dictionary& dictionary, ReverseDictionary& reverse,
                            Dictionary& entries, std::string& error) {
-    std::string body;
-    if (!ReadGzip(path + ".dict.dz", body)) {
-        error = path + ".dict.dz: cannot read";
-        return false;
-    }
-    std::ifstream in(path + ".index", std::ios::binary);
-    if (!in) {
-        error = path + ".index: cannot open";
-        return false;
-    }
-    std::stringstream index;
-    index << in.rdbuf();
-    if (!ParseReverseDictd(index.str(), body, reverse, error)) {
+    std::string body, index;
+    if (!ReadDictdFiles(path, body, index, error)) return false;
+    if (!ParseReverseDictd(index, body, reverse, error)) {
         error = path + ": " + error;
         return false;
     }
-    entries = ReverseEntries(reverse, dictionary, [](std::string_view utf8) {
-        return NormaliseUs(
-            icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size()))));
-    });
+    entries = ReverseEntries(reverse, dictionary, NormaliseUtf8);
     return true;
 }
 
