@@ -18,6 +18,7 @@
 
 #include "board/GridMeanings.h"
 #include "board/Level.h"
+#include "board/LevelNotification.h"
 #include "board/SelectionBoard.h"
 #include "board/SelectionDisplay.h"
 #include "board/ToolTip.h"
@@ -30,6 +31,8 @@
 #include "engine/UI.h"
 #include "grid/Crossword.h"
 #include "grid/WordMarkUp.h"
+#include "platform/ConsentBanner.h"
+#include "platform/HouseAdsNetwork.h"
 #include "services/PopUpManager.h"
 #include "services/SettingsPaths.h"
 #include "services/WordMeanings.h"
@@ -256,6 +259,15 @@ TEST_P(ContrastTest, EveryTextOfEveryScreenAndPopupStandsOut) {
       Check(std::string("label_") + v.name + in, label->GetObject());
       label->GetObject().SetActive(false);
     }
+    // The word-length strip, once it has slid in and before it grows.
+    {
+      Level& stripped = world->Show(2);
+      LevelNotification* strip = stripped.Notification();
+      ASSERT_NE(strip, nullptr);
+      ASSERT_TRUE(world->RunUntil([&] { return strip->GetObject().ActiveSelf(); }, "the strip shows", 5));
+      world->Run(1);
+      Check("strip" + in, strip->GetObject());
+    }
     // Each power-up's tooltip, shown once on the level that unlocks it.
     for (int unlocks : {9, 10, 11, 12}) {
       ToolTip* tip = world->Show(unlocks).Board()->CurrentToolTip();
@@ -267,6 +279,31 @@ TEST_P(ContrastTest, EveryTextOfEveryScreenAndPopupStandsOut) {
          {PopUpManager::STORE, PopUpManager::EXTRA_WORDS, PopUpManager::MEGA_HINT, PopUpManager::NOTIFICATION})
       CheckPopup(std::string(name) + in, name);
     CheckPopup(std::string(PopUpManager::GAME_OVER) + in, PopUpManager::GAME_OVER, 8);  // its texts come last
+
+    // Not popups: the consent service and the house adverts draw these over whatever is up.
+    {
+      eng::Object* banner = world->Scene().Instantiate(platform::DesktopConsentService::BANNER_TEMPLATE);
+      ASSERT_NE(banner, nullptr);
+      world->Run(1);
+      Check("consent_banner" + in, *banner);
+      world->Scene().Destroy(banner);
+      world->Run(0.1);
+    }
+    for (const platform::HouseCard& card :
+         {platform::HouseCard{"Λέξη της ημέρας", "ΜΕΛΤΕΜΙ", "Ο δυνατός βοριάς του Αιγαίου.", "Icons/book",
+                              "Word of the day", "The strong north wind of the Aegean."},
+          platform::HouseCard{"Συμβουλή", "", "Ανακάτεψε τα γράμματα του τροχού.", "Icons/shuffle", "Tip",
+                              "Shuffle the letters of the wheel."}}) {
+      eng::Object* ad = world->Scene().Instantiate(platform::HouseAdsNetwork::CARD_TEMPLATE);
+      ASSERT_NE(ad, nullptr);
+      auto* script = ad->GetComponent<platform::HouseAdCard>();
+      ASSERT_NE(script, nullptr);
+      script->Setup(card.In(locale), 5, {}, {});
+      world->Run(1);
+      Check("house_ad_" + std::string(card.word.empty() ? "tip" : "word") + in, *ad);
+      script->Close();
+      world->Run(0.1);
+    }
 
     eng::Object* cleared = Popups().CreatePopup(PopUpManager::LEVEL_CLEARED, true);
     ASSERT_NE(cleared, nullptr);
